@@ -1,0 +1,192 @@
+#include "core/files.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace ekiroam::core {
+
+Error PathError(std::string_view op, std::string_view path, int errnum) {
+  std::string reason = std::strerror(errnum);
+  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  std::string msg(op);
+  msg += ' ';
+  msg += path;
+  msg += ": ";
+  msg += reason;
+  return Error::System(std::move(msg), errnum);
+}
+
+namespace {
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+}  // namespace
+
+Result<std::string> ReadWholeFileLimited(const std::string& path, size_t limit) {
+  Fd f;
+  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f.fd < 0) return Fail(PathError("open", path, errno));
+  struct stat st {};
+  if (::fstat(f.fd, &st) == 0 && S_ISDIR(st.st_mode)) return Fail(PathError("read", path, EISDIR));
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail(PathError("read", path, errno));
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+    if (out.size() > limit) return Fail(Error("read " + path + ": file too large"));
+  }
+  return out;
+}
+
+Result<std::string> ReadWholeFile(const std::string& path) {
+  return ReadWholeFileLimited(path, static_cast<size_t>(1) << 31);
+}
+
+Result<FileInfo> StatPath(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Fail(PathError("stat", path, errno));
+  FileInfo fi;
+  fi.isDir = S_ISDIR(st.st_mode);
+  fi.size = static_cast<long long>(st.st_size);
+  return fi;
+}
+
+bool IsDir(const std::string& path) {
+  auto st = StatPath(path);
+  return st && st->isDir;
+}
+
+Result<std::vector<std::string>> ListDir(const std::string& dir, const std::string& pattern) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return Fail(PathError("open", dir, errno));
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (::fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) == 0) names.push_back(std::move(name));
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Status MakeDirs(const std::string& path) {
+  std::string p = CleanPath(path);
+  if (IsDir(p)) return Ok();
+  std::string parent = DirName(p);
+  if (parent != p && parent != "." && parent != "/") EK_TRY(MakeDirs(parent));
+  if (::mkdir(p.c_str(), 0755) != 0 && errno != EEXIST) return Fail(PathError("mkdir", p, errno));
+  return Ok();
+}
+
+Status WriteFileAtomic(const std::string& path, std::string_view data) {
+  std::string tmp = path + ".tmp";
+  Fd f;
+  f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (f.fd < 0) return Fail(PathError("open", tmp, errno));
+  size_t off = 0;
+  while (off < data.size()) {
+    ssize_t n = ::write(f.fd, data.data() + off, data.size() - off);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::unlink(tmp.c_str());
+      return Fail(PathError("write", tmp, err));
+    }
+    off += static_cast<size_t>(n);
+  }
+  if (::fsync(f.fd) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return Fail(PathError("sync", tmp, err));
+  }
+  int fd = f.fd;
+  f.fd = -1;
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return Fail(PathError("close", tmp, err));
+  }
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return Fail(PathError("rename", tmp, err));
+  }
+  // Flush the folder so the rename itself survives a power cut.
+  Fd dir;
+  dir.fd = ::open(DirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir.fd >= 0) ::fsync(dir.fd);
+  return Ok();
+}
+
+std::string JoinPath(std::string_view a, std::string_view b) {
+  if (a.empty()) return CleanPath(b);
+  if (b.empty()) return CleanPath(a);
+  std::string s(a);
+  s += '/';
+  s += b;
+  return CleanPath(s);
+}
+
+std::string CleanPath(std::string_view p) {
+  if (p.empty()) return ".";
+  bool rooted = p[0] == '/';
+  std::vector<std::string_view> parts;
+  size_t i = 0;
+  while (i < p.size()) {
+    size_t j = p.find('/', i);
+    if (j == std::string_view::npos) j = p.size();
+    std::string_view part = p.substr(i, j - i);
+    i = j + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (!rooted) {
+        parts.push_back(part);
+      }
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string out = rooted ? "/" : "";
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0) out += '/';
+    out += parts[k];
+  }
+  if (out.empty()) return ".";
+  return out;
+}
+
+std::string DirName(std::string_view p) {
+  size_t k = p.rfind('/');
+  if (k == std::string_view::npos) return ".";
+  if (k == 0) return "/";
+  return CleanPath(p.substr(0, k));
+}
+
+std::string BaseName(std::string_view p) {
+  while (p.size() > 1 && p.back() == '/') p.remove_suffix(1);
+  size_t k = p.rfind('/');
+  if (k == std::string_view::npos) return std::string(p);
+  if (p.size() == 1) return "/";
+  return std::string(p.substr(k + 1));
+}
+
+}  // namespace ekiroam::core

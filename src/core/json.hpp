@@ -1,0 +1,143 @@
+// Lenient JSON reading. Object keys match fields without regard to letter
+// case (an exact match wins over a case-insensitive one; of repeated keys the
+// last wins), unknown keys are ignored, absent keys and null leave the zero
+// value. A value of the wrong JSON type is an error naming the key, and
+// integers must be written as integers. Parse checks size and nesting while
+// reading, before any tree exists, so hostile files fail cleanly.
+//
+// A record reads itself with
+//   Status Decode(const Json& j, Train& t) {
+//     return json::Object(j).Field("platform", t.Platform).Field("cars", t.Cars).Done();
+//   }
+// declared in the record's namespace, so vectors and maps of it decode too.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/error.hpp"
+#include "core/format.hpp"
+
+namespace ekiroam::core::json {
+
+using Json = nlohmann::ordered_json;
+
+inline constexpr size_t kMaxDataFile = 4u << 20;
+inline constexpr int kMaxDepth = 64;
+
+// Parses bytes into a tree; fails on malformed JSON, more than limit bytes
+// or more than kMaxDepth levels of nesting.
+Result<Json> Parse(std::string_view bytes, size_t limit = kMaxDataFile);
+
+// The JSON type of a value, as a word for messages.
+std::string KindName(const Json& j);
+
+// The member of an object for a field key: the exact key if present, else
+// the last key equal to it ignoring ASCII case. nullptr when absent.
+const Json* Member(const Json& obj, std::string_view key);
+
+Status Decode(const Json& j, std::string& out);
+Status Decode(const Json& j, bool& out);
+Status Decode(const Json& j, int& out);
+Status Decode(const Json& j, long& out);
+Status Decode(const Json& j, long long& out);
+Status Decode(const Json& j, unsigned long& out);
+Status Decode(const Json& j, unsigned long long& out);
+Status Decode(const Json& j, double& out);
+// The raw value (for members decoded later).
+Status Decode(const Json& j, Json& out);
+
+template <class T>
+Status Decode(const Json& j, std::vector<T>& out);
+template <class T>
+Status Decode(const Json& j, std::map<std::string, T>& out);
+template <class T>
+Status Decode(const Json& j, std::optional<T>& out);
+
+// Reads the members of one object into fields; keeps the first error.
+class Object {
+ public:
+  explicit Object(const Json& j);
+
+  template <class T>
+  Object& Field(std::string_view key, T& out) {
+    if (!status_ || !isObject_) return *this;
+    const Json* m = Member(*j_, key);
+    if (m == nullptr || m->is_null()) return *this;
+    if (auto st = Decode(*m, out); !st) status_ = Fail(fieldError(key, st.error()));
+    return *this;
+  }
+
+  Status Done() const { return status_; }
+  bool Has(std::string_view key) const { return isObject_ && Member(*j_, key) != nullptr; }
+
+ private:
+  static Error fieldError(std::string_view key, const Error& cause);
+  const Json* j_;
+  bool isObject_ = false;
+  Status status_;
+};
+
+// "väntade X, fick Y" for a value of the wrong type.
+Error TypeError(std::string_view want, const Json& got);
+
+template <class T>
+Status Decode(const Json& j, std::vector<T>& out) {
+  if (j.is_null()) return Ok();
+  if (!j.is_array()) return Fail(TypeError("lista", j));
+  std::vector<T> items;
+  items.reserve(j.size());
+  for (size_t k = 0; k < j.size(); ++k) {
+    T item{};
+    if (!j[k].is_null()) {
+      if (auto st = Decode(j[k], item); !st)
+        return Fail(Errorf("element %d: %w", static_cast<int>(k), st.error()));
+    }
+    items.push_back(std::move(item));
+  }
+  out = std::move(items);
+  return Ok();
+}
+
+template <class T>
+Status Decode(const Json& j, std::map<std::string, T>& out) {
+  if (j.is_null()) return Ok();
+  if (!j.is_object()) return Fail(TypeError("objekt", j));
+  std::map<std::string, T> items;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    T item{};
+    if (!it.value().is_null()) {
+      if (auto st = Decode(it.value(), item); !st)
+        return Fail(Errorf("nyckeln %q: %w", it.key(), st.error()));
+    }
+    items[it.key()] = std::move(item);
+  }
+  out = std::move(items);
+  return Ok();
+}
+
+template <class T>
+Status Decode(const Json& j, std::optional<T>& out) {
+  if (j.is_null()) return Ok();
+  T v{};
+  EK_TRY(Decode(j, v));
+  out = std::move(v);
+  return Ok();
+}
+
+// Parses bytes and decodes them into out in one step.
+template <class T>
+Status Unmarshal(std::string_view bytes, T& out, size_t limit = kMaxDataFile) {
+  auto j = Parse(bytes, limit);
+  if (!j) return Fail(j.error());
+  return Decode(*j, out);
+}
+
+}  // namespace ekiroam::core::json

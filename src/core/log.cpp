@@ -1,0 +1,26 @@
+#include "core/log.hpp"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+namespace ekiroam::core {
+
+std::string LogPrefix(long long unixSeconds) {
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S ", &tm);
+  return buf;
+}
+
+void LogLine(std::string_view message) {
+  std::string line = LogPrefix(static_cast<long long>(std::time(nullptr)));
+  line.append(message);
+  if (line.empty() || line.back() != '\n') line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace ekiroam::core

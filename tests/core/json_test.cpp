@@ -1,0 +1,89 @@
+#include "core/json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "testutil.hpp"
+
+namespace ekiroam::core::json {
+namespace {
+
+struct Inner {
+  std::string Name;
+  int Count = 0;
+};
+Status Decode(const Json& j, Inner& in) { return Object(j).Field("name", in.Name).Field("count", in.Count).Done(); }
+
+struct Outer {
+  std::string ID;
+  bool Flag = false;
+  double Speed = 0;
+  unsigned long long Seed = 0;
+  std::vector<Inner> Items;
+  std::map<std::string, std::string> Text;
+};
+Status Decode(const Json& j, Outer& o) {
+  return Object(j)
+      .Field("id", o.ID)
+      .Field("flag", o.Flag)
+      .Field("speed", o.Speed)
+      .Field("seed", o.Seed)
+      .Field("items", o.Items)
+      .Field("text", o.Text)
+      .Done();
+}
+
+TEST(JsonTest, LenientReading) {
+  Outer o;
+  ASSERT_OK(Unmarshal(R"({"ID":"a","FLAG":true,"speed":2,"seed":18446744073709551615,
+      "items":[{"Name":"x","count":3},null],"text":{"ja":"東京","en":"Tokyo"},"unknown":[1,2]})",
+                      o));
+  EXPECT_EQ(o.ID, "a");
+  EXPECT_TRUE(o.Flag);
+  EXPECT_EQ(o.Speed, 2.0);
+  EXPECT_EQ(o.Seed, 18446744073709551615ull);
+  ASSERT_EQ(o.Items.size(), 2u);
+  EXPECT_EQ(o.Items[0].Name, "x");
+  EXPECT_EQ(o.Items[0].Count, 3);
+  EXPECT_EQ(o.Items[1].Count, 0);
+  EXPECT_EQ(o.Text.at("ja"), "東京");
+}
+
+TEST(JsonTest, ExactKeyWinsAndLastRepeatWins) {
+  Outer o;
+  ASSERT_OK(Unmarshal(R"({"id":"exact","ID":"folded"})", o));
+  EXPECT_EQ(o.ID, "exact");
+  ASSERT_OK(Unmarshal(R"({"Id":"first","ID":"second"})", o));
+  EXPECT_EQ(o.ID, "second");
+  ASSERT_OK(Unmarshal(R"({"id":"one","id":"two"})", o));
+  EXPECT_EQ(o.ID, "two");
+}
+
+TEST(JsonTest, Errors) {
+  Outer o;
+  EXPECT_ERR(Unmarshal(R"({"id":5})", o), "fältet \"id\": väntade text, fick tal");
+  EXPECT_ERR(Unmarshal(R"({"items":[{"count":1.5}]})", o),
+             "fältet \"items\": element 0: fältet \"count\": väntade heltal, fick 1.5");
+  EXPECT_ERR(Unmarshal(R"([1])", o), "väntade objekt, fick lista");
+  EXPECT_FALSE(Unmarshal(R"({"id":)", o).has_value());
+  EXPECT_FALSE(Unmarshal("", o).has_value());
+}
+
+TEST(JsonTest, HostileInputFailsCleanly) {
+  std::string deep(100000, '[');
+  auto r = Parse(deep);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().Message(), "JSON är nästlad djupare än 64 nivåer");
+  std::string ok64 = std::string(64, '[') + std::string(64, ']');
+  EXPECT_OK(Parse(ok64));
+  std::string deep65 = std::string(65, '[') + std::string(65, ']');
+  EXPECT_FALSE(Parse(deep65).has_value());
+  EXPECT_FALSE(Parse(std::string(kMaxDataFile + 1, ' ')).has_value());
+  EXPECT_FALSE(Parse("\"\xff\"").has_value());
+}
+
+}  // namespace
+}  // namespace ekiroam::core::json
