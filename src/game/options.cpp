@@ -1,0 +1,258 @@
+#include "game/options.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+
+#include "core/format.hpp"
+
+namespace ekiroam::game {
+
+namespace {
+
+enum class Kind { Flag, Int, Uint, String };
+
+struct OptionDef {
+  const char* name;
+  Kind kind;
+  const char* help;
+  const char* def;  // default as printed; "" for the zero value
+};
+
+// In name order, as the help lists them.
+const OptionDef kOptions[] = {
+    {"card", Kind::Int, "kortets startsaldo i yen, -1 = standard (tester/skärmdumpar)", "-1"},
+    {"debuffs", Kind::String,
+     "debuffar från start, kommaseparerade, t.ex. sore_feet,tired (tester/skärmdumpar)", ""},
+    {"ending", Kind::Flag, "öppna slutscenen direkt (tester/skärmdumpar)", ""},
+    {"endless", Kind::Flag, "starta oändligt läge direkt (tester/skärmdumpar)", ""},
+    {"know", Kind::String, "japanska ord spelaren kan från start, kommaseparerade (tester/skärmdumpar)", ""},
+    {"level", Kind::String, "hoppa direkt in i en bana (id = filnamn utan .json); tom = meny", ""},
+    {"mode", Kind::String, "navigeringsläge från start: list eller signs (tomt = sparfilens)", ""},
+    {"mute", Kind::Flag, "inget ljud", ""},
+    {"nosave", Kind::Flag, "läs sparfilen men skriv aldrig (tester/skärmdumpar)", ""},
+    {"phone", Kind::Flag, "ha tågkortet i telefonen från start", ""},
+    {"points", Kind::Int, "språkpoäng från start (tester/skärmdumpar)", ""},
+    {"save", Kind::String, "sparfil (standard: ~/.config/ekiroam/save.json resp. %AppData%)", ""},
+    {"scale", Kind::Int, "fönsterskala (intern upplösning 320x180 × skala)", "4"},
+    {"script", Kind::String,
+     "skriptade steg för skärmdumpar/tester, t.ex. \"wait 10; shot menu.png; quit\" (se internal/game/script)", ""},
+    {"seed", Kind::Uint, "fast seed för banorna, 0 = slumpad (tester/skärmdumpar)", ""},
+    {"smoke", Kind::Int, "avsluta automatiskt efter N bildrutor (smoke-test)", ""},
+    {"version", Kind::Flag, "skriv ut version och avsluta", ""},
+};
+
+const OptionDef* findOption(const std::string& name) {
+  for (const auto& o : kOptions)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+// Integers as the platform's option parser reads them: decimal, or with a
+// 0x / 0o / 0b / leading-0 base prefix, an optional sign, underscores between
+// digits only with a prefix.
+bool parseInteger(const std::string& text, bool isUnsigned, long long& sOut, unsigned long long& uOut,
+                  bool& outOfRange) {
+  outOfRange = false;
+  std::string s = text;
+  bool neg = false;
+  size_t i = 0;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    if (isUnsigned) return false;
+    neg = s[0] == '-';
+    i = 1;
+  }
+  int base = 10;
+  bool prefixed = false;
+  if (s.size() - i >= 2 && s[i] == '0') {
+    char b = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i + 1])));
+    if (b == 'x') base = 16, i += 2, prefixed = true;
+    else if (b == 'o') base = 8, i += 2, prefixed = true;
+    else if (b == 'b') base = 2, i += 2, prefixed = true;
+    else base = 8, i += 1, prefixed = true;
+  }
+  if (i >= s.size()) return false;
+  unsigned long long v = 0;
+  bool any = false;
+  char prev = 0;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '_') {
+      if (!prefixed || prev == '_') return false;
+      prev = c;
+      continue;
+    }
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return false;
+    if (d >= base) return false;
+    if (v > (std::numeric_limits<unsigned long long>::max() - static_cast<unsigned>(d)) / static_cast<unsigned>(base))
+      outOfRange = true;
+    else
+      v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+    any = true;
+    prev = c;
+  }
+  if (!any || prev == '_') return false;
+  if (outOfRange) return false;
+  if (isUnsigned) {
+    uOut = v;
+    return true;
+  }
+  // Option integers are the platform's int: 64 bits.
+  if (neg) {
+    if (v > static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + 1) {
+      outOfRange = true;
+      return false;
+    }
+    sOut = v == static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + 1
+               ? std::numeric_limits<long long>::min()
+               : -static_cast<long long>(v);
+  } else {
+    if (v > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
+      outOfRange = true;
+      return false;
+    }
+    sOut = static_cast<long long>(v);
+  }
+  return true;
+}
+
+bool parseBool(const std::string& s, bool& out) {
+  if (s == "1" || s == "t" || s == "T" || s == "true" || s == "TRUE" || s == "True") return out = true, true;
+  if (s == "0" || s == "f" || s == "F" || s == "false" || s == "FALSE" || s == "False") return out = false, true;
+  return false;
+}
+
+int clampInt(long long v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+// Stores a parsed value; returns an error text or "".
+std::string setOption(Options& o, bool& version, const OptionDef& def, const std::string& value, bool hasValue) {
+  const std::string name = def.name;
+  if (def.kind == Kind::Flag) {
+    bool b = true;
+    if (hasValue && !parseBool(value, b))
+      return core::Sprintf("invalid boolean value %q for -%s: parse error", value, name);
+    if (name == "ending") o.Ending = b;
+    else if (name == "endless") o.Endless = b;
+    else if (name == "mute") o.Mute = b;
+    else if (name == "nosave") o.NoSave = b;
+    else if (name == "phone") o.Phone = b;
+    else if (name == "version") version = b;
+    return "";
+  }
+  if (def.kind == Kind::String) {
+    if (name == "debuffs") o.Debuffs = splitWords(value);
+    else if (name == "know") o.Know = splitWords(value);
+    else if (name == "level") o.Level = value;
+    else if (name == "mode") o.Mode = value;
+    else if (name == "save") o.Save = value;
+    else if (name == "script") o.Script = value;
+    return "";
+  }
+  long long sv = 0;
+  unsigned long long uv = 0;
+  bool range = false;
+  if (!parseInteger(value, def.kind == Kind::Uint, sv, uv, range))
+    return core::Sprintf("invalid value %q for flag -%s: %s", value, name, range ? "value out of range" : "parse error");
+  if (name == "seed") o.Seed = uv;
+  else if (name == "card") o.Card = clampInt(sv);
+  else if (name == "points") o.Points = clampInt(sv);
+  else if (name == "scale") o.Scale = clampInt(sv);
+  else if (name == "smoke") o.Smoke = clampInt(sv);
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string> splitWords(const std::string& s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i <= s.size()) {
+    size_t j = s.find(',', i);
+    if (j == std::string::npos) j = s.size();
+    std::string piece = s.substr(i, j - i);
+    size_t a = piece.find_first_not_of(" \t\r\n\v\f");
+    size_t b = piece.find_last_not_of(" \t\r\n\v\f");
+    if (a != std::string::npos) out.push_back(piece.substr(a, b - a + 1));
+    i = j + 1;
+  }
+  return out;
+}
+
+std::string Usage() {
+  std::string out = "Usage of ekiroam:\n";
+  for (const auto& o : kOptions) {
+    out += "  -";
+    out += o.name;
+    switch (o.kind) {
+      case Kind::Int: out += " int"; break;
+      case Kind::Uint: out += " uint"; break;
+      case Kind::String: out += " string"; break;
+      case Kind::Flag: break;
+    }
+    out += "\n    \t";
+    out += o.help;
+    if (o.def[0] != '\0') {
+      if (o.kind == Kind::String) out += core::Sprintf(" (default %q)", o.def);
+      else out += core::Sprintf(" (default %s)", o.def);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args) {
+  ParsedArgs r;
+  auto fail = [&](const std::string& msg) {
+    r.Stderr = msg + "\n" + Usage();
+    r.Exit = 2;
+    return r;
+  };
+  size_t i = 0;
+  while (i < args.size()) {
+    const std::string& a = args[i];
+    if (a.size() < 2 || a[0] != '-') break;  // first word that is no option
+    size_t dashes = (a[1] == '-') ? 2 : 1;
+    if (dashes == 2 && a.size() == 2) {  // "--" ends the options
+      ++i;
+      break;
+    }
+    std::string body = a.substr(dashes);
+    if (body.empty() || body[0] == '-' || body[0] == '=') return fail("bad flag syntax: " + a);
+    ++i;
+    std::string name = body, value;
+    bool hasValue = false;
+    if (size_t eq = body.find('='); eq != std::string::npos) {
+      name = body.substr(0, eq);
+      value = body.substr(eq + 1);
+      hasValue = true;
+    }
+    if (name == "h" || name == "help") {
+      r.Stderr.clear();
+      r.Stdout = Usage();
+      r.Exit = 0;
+      return r;
+    }
+    const OptionDef* def = findOption(name);
+    if (def == nullptr) return fail("flag provided but not defined: -" + name);
+    if (def->kind != Kind::Flag && !hasValue) {
+      if (i >= args.size()) return fail("flag needs an argument: -" + name);
+      value = args[i++];
+      hasValue = true;
+    }
+    std::string err = setOption(r.Opts, r.Version, *def, value, hasValue);
+    if (!err.empty()) return fail(err);
+  }
+  r.Rest.assign(args.begin() + static_cast<long>(i), args.end());
+  return r;
+}
+
+}  // namespace ekiroam::game

@@ -1,0 +1,48 @@
+// The command line of the game: the options of one start and their parser.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ekiroam::game {
+
+struct Options {
+  std::string Level;
+  int Smoke = 0;
+  std::string Script;
+  std::vector<std::string> Know;
+  int Points = 0;
+  uint64_t Seed = 0;
+  bool Phone = false;
+  int Card = -1;
+  std::vector<std::string> Debuffs;
+  bool Mute = false;
+  std::string Save;
+  bool NoSave = false;
+  bool Ending = false;
+  bool Endless = false;
+  int Scale = 4;
+  std::string Mode;
+};
+
+// What the entry should do after parsing.
+struct ParsedArgs {
+  Options Opts;
+  bool Version = false;   // -version: print the version line and stop
+  int Exit = -1;          // >= 0: stop with this status (help or a bad command line)
+  std::string Stdout;     // text for standard output
+  std::string Stderr;     // text for standard error
+  std::vector<std::string> Rest;  // words after the options
+};
+
+// Parses the arguments after the program name.
+ParsedArgs ParseArgs(const std::vector<std::string>& args);
+
+// The option list as printed by -h.
+std::string Usage();
+
+// Splits at commas, trims white space, drops empty pieces.
+std::vector<std::string> splitWords(const std::string& s);
+
+}  // namespace ekiroam::game

@@ -1,0 +1,80 @@
+#include "game/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ekiroam::game {
+namespace {
+
+TEST(OptionsTest, FormsAndValues) {
+  auto r = ParseArgs({"-level", "001-flygplatsen", "--smoke=3", "-mute", "-phone=false", "-seed",
+                      "18446744073709551615", "-card", "0", "-know", " 駅 ,,出口 ", "-debuffs=tired", "-scale=0x2",
+                      "rest", "-mute"});
+  ASSERT_EQ(r.Exit, -1) << r.Stderr;
+  EXPECT_EQ(r.Opts.Level, "001-flygplatsen");
+  EXPECT_EQ(r.Opts.Smoke, 3);
+  EXPECT_TRUE(r.Opts.Mute);
+  EXPECT_FALSE(r.Opts.Phone);
+  EXPECT_EQ(r.Opts.Seed, 18446744073709551615ull);
+  EXPECT_EQ(r.Opts.Card, 0);
+  EXPECT_EQ(r.Opts.Know, (std::vector<std::string>{"駅", "出口"}));
+  EXPECT_EQ(r.Opts.Debuffs, (std::vector<std::string>{"tired"}));
+  EXPECT_EQ(r.Opts.Scale, 2);
+  EXPECT_EQ(r.Rest, (std::vector<std::string>{"rest", "-mute"}));
+
+  auto d = ParseArgs({});
+  EXPECT_EQ(d.Exit, -1);
+  EXPECT_EQ(d.Opts.Card, -1);
+  EXPECT_EQ(d.Opts.Scale, 4);
+  EXPECT_FALSE(d.Version);
+  EXPECT_TRUE(ParseArgs({"-version"}).Version);
+}
+
+TEST(OptionsTest, BadCommandLines) {
+  struct {
+    std::vector<std::string> args;
+    std::string firstLine;
+  } cases[] = {
+      {{"-nope"}, "flag provided but not defined: -nope"},
+      {{"-scale", "big"}, "invalid value \"big\" for flag -scale: parse error"},
+      {{"-seed", "-1"}, "invalid value \"-1\" for flag -seed: parse error"},
+      {{"-smoke", "99999999999999999999"}, "invalid value \"99999999999999999999\" for flag -smoke: value out of range"},
+      {{"-mute=maybe"}, "invalid boolean value \"maybe\" for -mute: parse error"},
+      {{"-level"}, "flag needs an argument: -level"},
+      {{"---x"}, "bad flag syntax: ---x"},
+  };
+  for (const auto& c : cases) {
+    auto r = ParseArgs(c.args);
+    EXPECT_EQ(r.Exit, 2);
+    EXPECT_EQ(r.Stderr.substr(0, r.Stderr.find('\n')), c.firstLine);
+    EXPECT_NE(r.Stderr.find("Usage of ekiroam:\n"), std::string::npos);
+  }
+  for (const char* h : {"-h", "--help"}) {
+    auto r = ParseArgs({h});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Stdout, Usage());
+  }
+}
+
+TEST(OptionsTest, HelpText) {
+  std::string u = Usage();
+  EXPECT_EQ(u.substr(0, u.find("  -debuffs")),
+            "Usage of ekiroam:\n"
+            "  -card int\n"
+            "    \tkortets startsaldo i yen, -1 = standard (tester/skärmdumpar) (default -1)\n");
+  EXPECT_NE(u.find("  -mute\n    \tinget ljud\n"), std::string::npos);
+  EXPECT_NE(u.find("  -scale int\n    \tfönsterskala (intern upplösning 320x180 × skala) (default 4)\n"),
+            std::string::npos);
+  EXPECT_NE(u.find("  -seed uint\n    \tfast seed för banorna, 0 = slumpad (tester/skärmdumpar)\n"), std::string::npos);
+  EXPECT_NE(u.find("  -script string\n    \tskriptade steg för skärmdumpar/tester, t.ex. \"wait 10; shot menu.png; "
+                   "quit\" (se internal/game/script)\n"),
+            std::string::npos);
+  // 17 options, two lines each.
+  EXPECT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + 17 * 2);
+  EXPECT_TRUE(u.ends_with("  -version\n    \tskriv ut version och avsluta\n"));
+}
+
+}  // namespace
+}  // namespace ekiroam::game
