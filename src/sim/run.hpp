@@ -1,0 +1,252 @@
+// One play of a level (or of a journey of chained levels): the leader, the
+// party, the wallet, the crowd, the fog, the active minigame and the result.
+// The level scene steps it once per tick: Step while no minigame is active,
+// StepMini while one is.
+//
+// Fields in lower case are the run's own bookkeeping; the rest is read by the
+// level scene and the level flow.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lang/dictionary.hpp"
+#include "lang/knowledge.hpp"
+#include "level/level.hpp"
+#include "minigame/game.hpp"
+#include "nav/network.hpp"
+#include "rng/rng.hpp"
+#include "sim/crowd.hpp"
+#include "sim/movement.hpp"
+#include "sim/party.hpp"
+#include "sim/score.hpp"
+#include "sim/trains.hpp"
+#include "sim/wallet.hpp"
+
+namespace ekiroam::sim {
+
+struct RunOptions {
+  double Speed = 0;                        // tiles per second; <= 0 means 6
+  const lang::Dictionary* Dict = nullptr;  // absent: an empty dictionary
+  lang::Knowledge* Know = nullptr;         // absent: an empty knowledge; written in place
+  sim::Wallet* Wallet = nullptr;           // absent: a fresh wallet; spent from in place
+  std::vector<Debuff> Debuffs;             // persistent debuffs in force
+  rng::Seed Seed{};
+  sim::Stats Extra{};                      // skill and item multipliers; all zero means none
+  int FogRadius = 0;                       // added to the base fog radius 3
+  bool Landmarks = false;                  // facilities show through the fog
+  bool FreeGates = false;                  // gates always open and charge nothing
+  bool RevealAll = false;                  // the whole level uncovered at each leg's start
+  bool InfiniteBattery = false;            // the phone battery never drains
+  nav::Mode Mode{};                        // navigation mode
+  std::vector<const level::Level*> Chain;  // further legs in riding order
+  int ExtraParty = 0;                      // members added to the level's party size
+};
+
+enum Outcome : int { OutcomePlaying = 0, OutcomeWon = 1, OutcomeLost = 2 };
+
+enum MiniKind : int {
+  MiniNone = 0,
+  MiniTopUp = 1,
+  MiniTicket = 2,
+  MiniCrowd = 3,
+  MiniRide = 4,
+  MiniCarPick = 5,
+  MiniPayer = 6,
+};
+
+// The three waits (staff at a one-way gate, help at a sign, a toilet) count
+// down only while the leader stands still on At.
+struct StaffState {
+  bool Active = false;
+  level::Point At{};
+  double Remaining = 0;
+  double Total = 0;
+};
+struct HelpState {
+  bool Active = false;
+  level::Point At{};
+  double Remaining = 0;
+  double Total = 0;
+};
+struct FacilityState {
+  bool Active = false;
+  level::Point At{};
+  double Remaining = 0;
+  double Total = 0;
+  int Count = 0;  // members being served
+};
+
+struct Run {
+  const level::Level* Level = nullptr;  // the current leg's level
+  Mover Player;                         // the leader
+  sim::Wallet* Wallet = nullptr;        // shared with the options
+  double Time = 0;                      // run time, summed over all legs
+  int Steps = 0;                        // tiles walked by the leader
+  int GatePasses = 0;                   // check-ins
+  double DeniedAt = -1;                 // last refusal at a gate
+  sim::Outcome Outcome = OutcomePlaying;
+  const level::Train* Boarded = nullptr;  // the train of the final ride
+  nav::Mode Mode{};
+  int LegIndex = 0;
+  double TransferAt = -1;
+  std::vector<const level::Train*> Rides;
+  int calmCars = 0;
+  bool crowdedRide = false;
+  double exploreSum = 0;
+  int legsDone = 0;
+  int timeLimit = 0;
+  int maxMissed = 0;
+  std::map<level::Point, bool> inside;
+  bool checkedIn = false;
+  bool gateFromIn = false;
+  bool StaffUnlocked = false;
+  StaffState Staff;
+  int StaffCalls = 0;
+  double NoExitAt = -1;
+  const lang::Dictionary* Dict = nullptr;
+  lang::Knowledge* Know = nullptr;
+  HelpState Help;
+  std::map<level::Point, bool> Revealed;  // signs translated by asking for help
+  std::string Learned;                    // last word learned
+  double LearnedAt = -1;
+  rng::Seed Seed{};
+  std::map<level::Point, int> Visits;  // times each sign tile was read
+  level::Point lastTile{};
+  std::vector<std::string> Progressed;  // last reading's progress lines
+  double ProgressedAt = -1;
+  int FloorChanges = 0;
+  int Stars = 0;
+  int PointsEarned = 0;
+  std::vector<std::string> LearnedDest;
+  double parSec = 0;
+  sim::Fog Fog;
+  sim::Party Party;
+  FacilityState Facility;
+  double baseSpeed = 0;
+  int Served = 0;
+  std::string Notice;
+  double NoticeAt = -1;
+  std::unique_ptr<minigame::Game> Mini;
+  sim::MiniKind MiniKind = MiniNone;
+  int miniCount = 0;
+  const level::Train* PendingTrain = nullptr;
+  int MissedTrains = 0;
+  int TopUps = 0;
+  int Rescans = 0;
+  double RescanUntil = 0;
+  std::string LostReason;
+  std::string FlashKey;
+  double FlashAt = -1;
+  sim::Stats Stats{};
+  int Grumpy = 0;
+  bool poisoned = false;
+  int spentStart = 0;
+  ScoreBreakdown Score;
+  std::vector<Debuff> NewDebuffs;
+  RunOptions opts;
+  std::optional<minigame::Car> CarChosen;
+  int EarlyBoard = 0;
+  bool WomenOnlyViolation = false;
+  int Blocked = 0;
+  std::vector<NPC> NPCs;
+  rng::Rand npcRand;
+  std::map<char, level::Phase> platformPhase;
+  double BumpedAt = -1;
+  bool WrongLane = false;
+
+  // Storage for what the options left out (dictionary, knowledge, wallet).
+  std::unique_ptr<lang::Dictionary> ownDict;
+  std::unique_ptr<lang::Knowledge> ownKnow;
+  std::unique_ptr<sim::Wallet> ownWallet;
+
+  Run() = default;
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  // --- legs and limits (run.cpp)
+  int Legs() const;
+  int LegNo() const { return LegIndex + 1; }
+  bool IsLastLeg() const;
+  level::Text FinalDestination() const;
+  int TimeLimit() const { return timeLimit; }
+  int MaxMissed() const { return maxMissed; }
+  double ParSec() const { return parSec; }
+  int StarsFor(double seconds) const;
+  double TimeLeft() const;
+  void startLeg(const level::Level& next);
+  rng::Seed miniSeed();
+
+  // --- one tick of walking (run.cpp)
+  void Step(double dt, Dir dir, bool act);
+  bool CanEnter(level::Point p);
+  bool PathCanEnter(level::Point p) const;
+  bool canPassGate() const;
+  bool CheckedIn() const { return checkedIn; }
+  bool NeedsStaff() const;
+  bool AskHelp();
+  const level::SignText* SignHere() const;
+  bool SignRevealed(level::Point p) const;
+  std::vector<Member*> MembersWithoutFare();
+  bool Flashing(double seconds) const;
+  void flash(const std::string& key);
+  double StaffProgress() const;
+  double HelpProgress() const;
+  double FacilityProgress() const;
+  void checkIn();
+  void stepHelp(double dt);
+  void stepToilet(double dt);
+  void stepStaff(double dt);
+  void readHere();
+  void act();
+
+  // --- trains, platforms and boarding (trains.cpp)
+  std::pair<level::Phase, double> PlatformPhase(char letter) const;
+  bool TrainVisible(char letter) const;
+  std::optional<PlatformInfo> PlatformHere() const;
+  TrackInfo NearTrack(int radius) const;
+  std::vector<const level::Train*> NextTrains() const;
+  std::vector<std::string> TerminalLines() const;
+  void tryBoard(const level::Train& train);
+  void carPicked(const minigame::Car& car, int early);
+  void startRide();
+  std::pair<std::vector<std::string>, int> networkStops(const level::Train& train) const;
+  std::vector<std::string> stationPool(const std::string& exclude, int n) const;
+  void startMachine();
+
+  // --- scoring and the end (score.cpp)
+  void checkLimits();
+  void finish(const level::Train* train, bool won, const std::string& reason);
+  void computeScore();
+  std::vector<Debuff> earnedDebuffs();
+
+  // --- the kiosk (wallet.cpp)
+  void buyAtKiosk();
+  std::vector<minigame::PayOption> payOptions() const;
+  void purchaseAtKiosk(const std::function<bool(int)>& pay);
+  std::function<bool(int)> payFrom(int member);
+
+  // --- the crowd (crowd.cpp)
+  void stepNPCs(double dt);
+
+  // --- minigames (step_mini.cpp)
+  void StepMini(double dt, const minigame::Input& in);
+};
+
+// Builds a run of the level. The level holds exactly one start tile.
+std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options);
+
+// The par time of a level: its ParSec, or one derived from the walk from the
+// start to the right platform.
+double parFor(const level::Level& lvl);
+
+// Display name of a network station: "ja", else "romaji", else "en".
+std::string stationDisplayName(const nav::Network* net, const std::string& id);
+
+}  // namespace ekiroam::sim
