@@ -1,0 +1,67 @@
+// The station crowd: passers-by wander between kiosks, machines, toilets,
+// the entrance and the platforms, and passengers leave every train that
+// stops. They block the leader's way.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "level/level.hpp"
+#include "rng/rng.hpp"
+#include "sim/movement.hpp"
+
+namespace ekiroam::sim {
+
+enum NPCKind : int { NPCWanderer = 0, NPCAlighting = 1 };
+
+inline constexpr double npcSpeed = 3.5;  // tiles per second
+inline const std::string npcSpawnTiles = ".<>";
+// Kiosks, toilets, signs, machines and the entrance, then the platforms.
+inline const std::string npcTargetTiles = "KWiTSPpQqRr";
+
+// Shortest walking paths over a level's static grid (walls only), the same
+// as level::Path with the level's CanEnter, tie-breaks included. Each target
+// gets a distance field on first use; the path is then read off the field by
+// taking, at every point, the first neighbour one step nearer.
+class PathCache {
+ public:
+  explicit PathCache(const level::Level& lvl);
+  const level::Level* Level() const { return lvl_; }
+  std::vector<level::Point> Path(level::Point from, level::Point to);
+  // How many distance fields have been built (for tests and benchmarks).
+  int Fields() const { return static_cast<int>(fields_.size()); }
+
+ private:
+  int index(level::Point p) const;
+  const std::vector<int32_t>& field(level::Point to);
+
+  const level::Level* lvl_;
+  int w_ = 0, h_ = 0, floors_ = 0;
+  std::vector<uint8_t> open_;  // per cell: not a wall
+  std::vector<char> tiles_;    // per cell: the tile
+  std::map<level::Point, std::vector<int32_t>> fields_;
+};
+
+struct NPC {
+  sim::Mover Mover;  // speed 3.5, facing down at the start
+  level::Point Target{};
+  NPCKind Kind = NPCWanderer;
+  double Pause = 0;                // seconds to wait before walking on
+  std::vector<level::Point> path;  // the planned route; empty when not planned
+  bool Done = false;               // gone; removed at the end of the tick
+  // Paths shared by the crowd of one level; planned with level::Path when absent.
+  std::shared_ptr<PathCache> paths;
+
+  bool Occupies(level::Point p) const;
+  void step(const level::Level& lvl, rng::Rand& g, double dt);
+  void arrived(const level::Level& lvl, rng::Rand& g);
+  std::vector<level::Point> plan(const level::Level& lvl) const;
+};
+
+std::vector<level::Point> npcTargets(const level::Level& lvl);
+// Wanderers on random floor and lane tiles, each with a random target.
+std::vector<NPC> spawnNPCs(const level::Level& lvl, int count, rng::Rand& g);
+
+}  // namespace ekiroam::sim
