@@ -205,6 +205,8 @@ struct Run {
   void stepStaff(double dt);
   void readHere();
   void act();
+  bool isInside(level::Point p) const;
+  bool standingOn(level::Point at) const;
 
   // --- trains, platforms and boarding (trains.cpp)
   std::pair<level::Phase, double> PlatformPhase(char letter) const;
