@@ -1,0 +1,150 @@
+#include "gfx/font.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "core/format.hpp"
+#include "core/utf8.hpp"
+
+namespace ekiroam::gfx {
+
+namespace {
+
+std::string ftReason(FT_Error err) {
+  const char* s = FT_Error_String(err);
+  if (s != nullptr) return s;
+  return core::Sprintf("FreeType-fel %d", static_cast<int>(err));
+}
+
+}  // namespace
+
+struct Font::Impl {
+  struct Glyph {
+    Image Bitmap;        // white, opaque where the glyph is set
+    int Left = 0;        // bitmap offset from the pen position
+    int Top = 0;         // bitmap top above the baseline
+    double Advance = 0;  // unhinted advance in pixels
+  };
+
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  std::string bytes;  // FreeType reads the face from this buffer for its whole life
+  int size = 0;
+  double ascent = 0, descent = 0;
+  std::unordered_map<char32_t, Glyph> cache;
+
+  ~Impl() {
+    if (face != nullptr) FT_Done_Face(face);
+    if (lib != nullptr) FT_Done_FreeType(lib);
+  }
+
+  const Glyph& glyph(char32_t cp) {
+    auto it = cache.find(cp);
+    if (it != cache.end()) return it->second;
+    Glyph g;
+    // A glyph that fails to load is cached empty so that a bad character
+    // costs nothing the next time and never stops the text.
+    if (FT_Load_Char(face, cp,
+                     FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) == 0) {
+      const FT_GlyphSlot slot = face->glyph;
+      g.Advance = slot->linearHoriAdvance / 65536.0;
+      g.Left = slot->bitmap_left;
+      g.Top = slot->bitmap_top;
+      const FT_Bitmap& bm = slot->bitmap;
+      g.Bitmap = Image(static_cast<int>(bm.width), static_cast<int>(bm.rows));
+      for (int y = 0; y < g.Bitmap.H; y++) {
+        const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+        for (int x = 0; x < g.Bitmap.W; x++) {
+          bool on = false;
+          if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+            on = (row[x >> 3] & (0x80 >> (x & 7))) != 0;
+          } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            on = row[x] >= 128;
+          }
+          if (on) g.Bitmap.Set(x, y, White);
+        }
+      }
+    }
+    return cache.emplace(cp, std::move(g)).first->second;
+  }
+};
+
+core::Result<Font> Font::Load(std::string_view bytes, int pixelSize) {
+  if (pixelSize <= 0) return core::Failf("ogiltig teckenstorlek %d", pixelSize);
+  auto impl = std::make_shared<Impl>();
+  impl->bytes.assign(bytes);
+  impl->size = pixelSize;
+  if (FT_Error err = FT_Init_FreeType(&impl->lib); err != 0) return core::Fail(core::Error(ftReason(err)));
+  if (FT_Error err = FT_New_Memory_Face(impl->lib, reinterpret_cast<const FT_Byte*>(impl->bytes.data()),
+                                        static_cast<FT_Long>(impl->bytes.size()), 0, &impl->face);
+      err != 0) {
+    return core::Fail(core::Error(ftReason(err)));
+  }
+  if (FT_Error err = FT_Set_Pixel_Sizes(impl->face, 0, static_cast<FT_UInt>(pixelSize)); err != 0) {
+    return core::Fail(core::Error(ftReason(err)));
+  }
+  if (FT_IS_SCALABLE(impl->face) && impl->face->units_per_EM > 0) {
+    // Unrounded design metrics, so the line box is the font's own.
+    const double k = static_cast<double>(pixelSize) / impl->face->units_per_EM;
+    impl->ascent = impl->face->ascender * k;
+    impl->descent = -impl->face->descender * k;
+  } else {
+    impl->ascent = impl->face->size->metrics.ascender / 64.0;
+    impl->descent = -impl->face->size->metrics.descender / 64.0;
+  }
+  Font f;
+  f.impl_ = std::move(impl);
+  return f;
+}
+
+int Font::PixelSize() const { return impl_ ? impl_->size : 0; }
+double Font::Ascent() const { return impl_ ? impl_->ascent : 0; }
+double Font::Descent() const { return impl_ ? impl_->descent : 0; }
+double Font::LineHeight() const { return impl_ ? impl_->ascent + impl_->descent : 0; }
+
+void Font::Draw(Image& dst, std::string_view text, double x, double y, Color c) const {
+  if (!impl_) return;
+  DrawOptions op;
+  op.Color = ColorScale::Of(c);
+  double penX = x, baseline = y + impl_->ascent;
+  for (size_t i = 0; i < text.size();) {
+    const auto [cp, n] = core::DecodeRune(text, i);
+    i += n;
+    if (cp == U'\n') {
+      penX = x;
+      baseline += LineHeight();
+      continue;
+    }
+    const Impl::Glyph& g = impl_->glyph(cp);
+    if (!g.Bitmap.Empty()) {
+      op.X = std::lround(penX) + g.Left;
+      op.Y = std::lround(baseline) - g.Top;
+      DrawImage(dst, g.Bitmap, op);
+    }
+    penX += g.Advance;
+  }
+}
+
+double Font::Advance(std::string_view text) const {
+  if (!impl_) return 0;
+  double w = 0, best = 0;
+  for (size_t i = 0; i < text.size();) {
+    const auto [cp, n] = core::DecodeRune(text, i);
+    i += n;
+    if (cp == U'\n') {
+      best = std::max(best, w);
+      w = 0;
+      continue;
+    }
+    w += impl_->glyph(cp).Advance;
+  }
+  return std::max(best, w);
+}
+
+int Font::Width(std::string_view text) const { return static_cast<int>(std::trunc(Advance(text))); }
+
+}  // namespace ekiroam::gfx

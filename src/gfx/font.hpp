@@ -1,0 +1,43 @@
+// Text through FreeType: a TrueType face loaded from bytes at one pixel
+// size, rendered monochrome (the game's fonts are pixel fonts drawn at their
+// native size). Glyphs are rasterised once and cached.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/error.hpp"
+#include "gfx/image.hpp"
+
+namespace ekiroam::gfx {
+
+class Font {
+ public:
+  Font() = default;
+  // Fails with FreeType's reason when the bytes are no usable face.
+  static core::Result<Font> Load(std::string_view bytes, int pixelSize);
+
+  bool Valid() const { return impl_ != nullptr; }
+  int PixelSize() const;
+  // Line-box metrics in pixels (ascent + descent = line height).
+  double Ascent() const;
+  double Descent() const;
+  double LineHeight() const;
+
+  // Draws UTF-8 text so that the top-left corner of its line box lies at
+  // (x, y); glyphs are white tinted by multiplying with c. A "\n" starts a
+  // new line one line height lower. Nothing happens on an invalid font.
+  void Draw(Image& dst, std::string_view text, double x, double y, Color c) const;
+  // The sum of the advances of text (the widest line for several lines),
+  // truncated to whole pixels. 0 for "" or an invalid font.
+  int Width(std::string_view text) const;
+  // The unrounded advance sum (of the widest line).
+  double Advance(std::string_view text) const;
+
+ private:
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace ekiroam::gfx
