@@ -1,0 +1,21 @@
+// The SDL side of the platform: the window and fixed-rate loop, and the
+// sound device. The declarations here include no SDL.
+#pragma once
+
+#include <memory>
+
+#include "core/error.hpp"
+#include "platform/api.hpp"
+
+namespace ekiroam::platform {
+
+// Opens the window and runs the loop until the window is closed (success),
+// Update returns Termination() (success) or another error (returned).
+core::Status Run(App& app, const WindowOptions& options);
+
+// The sound device: 44100 Hz, signed 16-bit stereo, mixing started players
+// on SDL's audio thread. When no device opens, a silent output is returned
+// and one line is logged, so the game plays on.
+std::unique_ptr<AudioOutput> OpenAudio();
+
+}  // namespace ekiroam::platform
