@@ -1,0 +1,43 @@
+// The player's word knowledge: learned words, sightings, language points and
+// the kana skill. One record lives for the whole game and is saved whole.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "lang/dictionary.hpp"
+
+namespace ekiroam::lang {
+
+// Sightings of a word that teach it.
+inline constexpr int kSightingsToLearn = 3;
+// Learned words containing kana that teach reading kana.
+inline constexpr int kKanaWordsForSkill = 3;
+
+struct Knowledge {
+  std::map<std::string, bool> Words;    // learned words
+  std::map<std::string, int> Progress;  // sightings of words not yet learned
+  int Points = 0;
+  bool Kana = false;
+  int Helps = 0;
+
+  bool Knows(const std::string& word) const;
+  // False when already known; sets Kana once three learned words hold kana.
+  bool Learn(const std::string& word);
+  int Count() const;
+  int Level() const;  // min(5, Count / 4)
+  bool ShowsDestinationJP() const { return Level() >= 1; }
+  bool ShowsReadings() const { return Level() >= 2; }
+  // One sighting; true when this third sighting taught the word.
+  bool AddProgress(const std::string& word);
+  int ProgressOf(const std::string& word) const;
+  // Adds n points (negative counts as 0) and returns the amount added.
+  int Award(int n);
+  bool CanBuy(const Entry* entry) const;
+  bool Buy(const Entry* entry);
+};
+
+// max(1, tier) points.
+int Price(const Entry& e);
+
+}  // namespace ekiroam::lang

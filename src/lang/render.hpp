@@ -1,0 +1,34 @@
+// Japanese text as the player sees it: the Japanese line and the translated
+// line, built from what the player knows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lang/dictionary.hpp"
+#include "lang/knowledge.hpp"
+
+namespace ekiroam::lang {
+
+struct Shown {
+  std::string Text;
+  bool Known = false;    // the player understands this piece
+  bool Reading = false;  // an unknown kana word the player can read, or its romaji
+  std::string Romaji;    // reading shown with a known word; "" when none
+};
+
+struct Rendering {
+  std::vector<Shown> Japanese;
+  std::vector<Shown> Translated;
+  bool Full = true;  // no Japanese word was left untranslated
+};
+
+// know may be null: then every word counts as known and no readings show.
+Rendering Render(const Dictionary& dict, const Knowledge* know, std::string_view text, std::string_view lang);
+
+// Whether a translation hint is offered, the same way every time for the
+// same inputs; the level's difficulty sets how often.
+bool ShowEnglish(std::string_view key, int a, int b, int difficulty);
+
+}  // namespace ekiroam::lang

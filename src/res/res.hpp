@@ -1,0 +1,90 @@
+// The resource folder: found once per process, then every content file is
+// read through a path relative to it.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "core/error.hpp"
+#include "core/format.hpp"
+#include "core/json.hpp"
+#include "gfx/image.hpp"
+
+namespace ekiroam::res {
+
+inline constexpr const char* kFolderName = "resources";
+inline constexpr const char* kEnvVar = "EKIROAM_RESOURCES";
+
+// The folder, searched on first use and cached (a failure too) for the life
+// of the process; safe to call from several threads.
+core::Result<std::string> Dir();
+
+// The search itself, with the process environment passed in: the variable,
+// then "resources" beside the executable, then in the working folder and
+// each of its ancestors, nearest first.
+core::Result<std::string> Locate(std::string_view env, std::string_view exeDir, std::string_view cwd,
+                                 const std::function<bool(const std::string&)>& exists);
+
+// True when path exists and is a folder; a failed status query counts as not.
+bool dirExists(const std::string& path);
+
+using Elems = std::initializer_list<std::string_view>;
+
+// The folder joined with the elements and cleaned.
+core::Result<std::string> Path(Elems elems);
+core::Result<std::string> ReadFile(Elems elems);
+core::Result<gfx::Image> LoadImage(Elems elems);
+
+// Reads the file and decodes its JSON into dest with the lenient rules.
+template <class T>
+core::Status LoadJSON(T& dest, Elems elems);
+
+// The elements joined with '/', for messages that name a file by its place
+// inside the folder.
+std::string joinElems(Elems elems);
+
+// Decodes PNG or JPEG bytes into premultiplied RGBA8; name is only for the
+// error message ("res: NAME: reason").
+core::Result<gfx::Image> DecodeImage(std::string_view bytes, std::string_view name);
+
+// The same with the elements as separate arguments: res::ReadFile("data", "network.json").
+template <class... S>
+requires(sizeof...(S) > 0 && (std::is_convertible_v<const S&, std::string_view> &&
+                              ...)) core::Result<std::string> Path(const S&... elems) {
+  return Path(Elems{std::string_view(elems)...});
+}
+template <class... S>
+requires(sizeof...(S) > 0 && (std::is_convertible_v<const S&, std::string_view> &&
+                              ...)) core::Result<std::string> ReadFile(const S&... elems) {
+  return ReadFile(Elems{std::string_view(elems)...});
+}
+template <class... S>
+requires(sizeof...(S) > 0 && (std::is_convertible_v<const S&, std::string_view> &&
+                              ...)) core::Result<gfx::Image> LoadImage(const S&... elems) {
+  return LoadImage(Elems{std::string_view(elems)...});
+}
+template <class T, class... S>
+requires(sizeof...(S) > 0 && (std::is_convertible_v<const S&, std::string_view> && ...)) core::Status
+    LoadJSON(T& dest, const S&... elems) {
+  return LoadJSON(dest, Elems{std::string_view(elems)...});
+}
+
+template <class T>
+core::Status LoadJSON(T& dest, Elems elems) {
+  auto bytes = ReadFile(elems);
+  if (!bytes) return core::Fail(bytes.error());
+  auto j = core::json::Parse(*bytes);
+  if (!j) return core::Failf("res: %s: %w", joinElems(elems), j.error());
+  T out{};
+  using core::json::Decode;
+  if (auto st = Decode(*j, out); !st) return core::Failf("res: %s: %w", joinElems(elems), st.error());
+  dest = std::move(out);
+  return core::Ok();
+}
+
+}  // namespace ekiroam::res
