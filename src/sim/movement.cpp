@@ -1,0 +1,189 @@
+#include "sim/movement.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
+namespace ekiroam::sim {
+
+std::pair<int, int> Delta(Dir d) {
+  switch (d) {
+    case DirUp: return {0, -1};
+    case DirDown: return {0, 1};
+    case DirLeft: return {-1, 0};
+    case DirRight: return {1, 0};
+    default: return {0, 0};
+  }
+}
+
+Dir Opposite(Dir d) {
+  switch (d) {
+    case DirUp: return DirDown;
+    case DirDown: return DirUp;
+    case DirLeft: return DirRight;
+    case DirRight: return DirLeft;
+    default: return DirNone;
+  }
+}
+
+std::string String(Dir d) {
+  switch (d) {
+    case DirNone: return "none";
+    case DirUp: return "up";
+    case DirDown: return "down";
+    case DirLeft: return "left";
+    case DirRight: return "right";
+  }
+  return "none";
+}
+
+std::pair<double, double> Mover::WorldPos(double size) const {
+  double x = Tile.X * size, y = Tile.Y * size;
+  if (Moving()) {
+    x += (Target.X - Tile.X) * size * Progress;
+    y += (Target.Y - Tile.Y) * size * Progress;
+  }
+  return {x, y};
+}
+
+namespace {
+double followAxis(double target, double view, double world, double margin) {
+  double e = world + 2 * margin;
+  double f;
+  if (view >= e) {
+    f = -(view - e) / 2;
+  } else {
+    f = std::clamp(target - view / 2 + margin, 0.0, e - view);
+  }
+  return f - margin;
+}
+}  // namespace
+
+void Camera::Follow(double x, double y) {
+  X = followAxis(x, ViewW, WorldW, Margin);
+  Y = followAxis(y, ViewH, WorldH, Margin);
+}
+
+Camera NewCamera(double viewW, double viewH, double worldW, double worldH) {
+  Camera c;
+  c.ViewW = viewW, c.ViewH = viewH, c.WorldW = worldW, c.WorldH = worldH;
+  c.Follow(worldW / 2, worldH / 2);
+  return c;
+}
+
+Fog NewFog(const level::Level& lvl, int radius) {
+  Fog f;
+  f.w = lvl.Width();
+  f.h = lvl.Height();
+  f.floors = lvl.NumFloors();
+  f.seen.assign(static_cast<size_t>(f.w) * f.h * f.floors, 0);
+  f.Radius = radius;
+  return f;
+}
+
+void Fog::mark(level::Point p) {
+  if (p.X < 0 || p.Y < 0 || p.Z < 0 || p.X >= w || p.Y >= h || p.Z >= floors) return;
+  auto& c = seen[p.X + static_cast<size_t>(w) * (p.Y + static_cast<size_t>(p.Z) * h)];
+  if (!c) {
+    c = 1;
+    count++;
+  }
+}
+
+bool Fog::Seen(level::Point p) const {
+  if (p.X < 0 || p.Y < 0 || p.Z < 0 || p.X >= w || p.Y >= h || p.Z >= floors) return false;
+  return seen[p.X + static_cast<size_t>(w) * (p.Y + static_cast<size_t>(p.Z) * h)] != 0;
+}
+
+void Fog::Reveal(const level::Level& lvl, level::Point start) {
+  // Distances are kept per call in a small map: the walk only touches the
+  // tiles within Radius steps.
+  std::unordered_map<int64_t, int> dist;
+  auto key = [](level::Point p) {
+    return (static_cast<int64_t>(p.Z) << 40) ^ (static_cast<int64_t>(p.Y + 1048576) << 20) ^
+           static_cast<int64_t>(p.X + 1048576);
+  };
+  std::deque<level::Point> queue{start};
+  dist[key(start)] = 0;
+  while (!queue.empty()) {
+    level::Point q = queue.front();
+    queue.pop_front();
+    mark(q);
+    char t = lvl.At(q);
+    if (t == 'D') {
+      level::Point b = q;
+      b.Z--;
+      mark(b);
+    } else if (t == 'U') {
+      level::Point b = q;
+      b.Z++;
+      mark(b);
+    }
+    for (int j = -1; j <= 1; j++) {
+      for (int i = -1; i <= 1; i++) {
+        level::Point n = q;
+        n.X += i;
+        n.Y += j;
+        if (lvl.At(n) == '#') mark(n);
+      }
+    }
+    int d = dist[key(q)];
+    if (d >= Radius) continue;
+    static constexpr int dx[] = {1, -1, 0, 0};
+    static constexpr int dy[] = {0, 0, 1, -1};
+    for (int k = 0; k < 4; k++) {
+      level::Point n = q;
+      n.X += dx[k];
+      n.Y += dy[k];
+      if (lvl.At(n) == '#') continue;
+      if (dist.contains(key(n))) continue;
+      dist[key(n)] = d + 1;
+      queue.push_back(n);
+    }
+  }
+}
+
+void Fog::RevealAll(const level::Level& lvl) {
+  (void)lvl;
+  for (int z = 0; z < floors; z++)
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) mark(level::Point{x, y, z});
+}
+
+bool Fog::Visible(const level::Level& lvl, level::Point p) const {
+  if (Seen(p)) return true;
+  switch (lvl.At(p)) {
+    case 'D':
+    case 'U':
+    case 'G':
+    case 'S':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'p':
+    case 'q':
+    case 'r': return true;
+    case 'K':
+    case 'T':
+    case 'W': return ExtraLandmarks;
+    default: return false;
+  }
+}
+
+double Fog::Explored(const level::Level& lvl) const {
+  int total = 0, seenCount = 0;
+  int floorsN = lvl.NumFloors(), hh = lvl.Height(), ww = lvl.Width();
+  for (int z = 0; z < floorsN; z++) {
+    for (int y = 0; y < hh; y++) {
+      for (int x = 0; x < ww; x++) {
+        level::Point p{x, y, z};
+        if (lvl.At(p) == '#') continue;
+        total++;
+        if (Seen(p)) seenCount++;
+      }
+    }
+  }
+  return total == 0 ? 0.0 : static_cast<double>(seenCount) / total;
+}
+
+}  // namespace ekiroam::sim

@@ -1,0 +1,496 @@
+#include "sim/run.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "core/format.hpp"
+
+namespace ekiroam::sim {
+
+namespace {
+
+// The first start tile in scan order.
+level::Point spawnOf(const level::Level& lvl) {
+  auto starts = lvl.Find('S');
+  return starts.empty() ? level::Point{} : starts.front();
+}
+
+bool samePoint(level::Point a, level::Point b) { return a == b; }
+
+}  // namespace
+
+double parFor(const level::Level& lvl) {
+  if (lvl.ParSec > 0) return lvl.ParSec;
+  auto path =
+      lvl.Path(spawnOf(lvl), lvl.CorrectPlatform(), [&lvl](level::Point p) { return lvl.CanEnter(p); });
+  if (path.empty()) return 20;
+  return 20 + 0.5 * std::max<double>(0, static_cast<double>(path.size()) - 1);
+}
+
+std::string stationDisplayName(const nav::Network* net, const std::string& id) {
+  if (net == nullptr) return "";
+  // The network's name lookup already falls back ja → romaji → en, and gives
+  // the empty string for an unknown station.
+  return net->StationName(id, "ja");
+}
+
+std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) {
+  auto r = std::make_unique<Run>();
+  // 1. The options with their defaults.
+  r->opts = options;
+  if (r->opts.Dict == nullptr) {
+    r->ownDict = std::make_unique<lang::Dictionary>();
+    r->opts.Dict = r->ownDict.get();
+  }
+  if (r->opts.Know == nullptr) {
+    r->ownKnow = std::make_unique<lang::Knowledge>();
+    r->opts.Know = r->ownKnow.get();
+  }
+  if (!(r->opts.Speed > 0)) r->opts.Speed = 6;  // also catches NaN
+  if (r->opts.Wallet == nullptr) {
+    r->ownWallet = std::make_unique<sim::Wallet>();
+    r->ownWallet->Card = 2000;
+    r->ownWallet->Cash = 5000;
+    r->ownWallet->Battery = 100;
+    r->ownWallet->Phone = false;
+    r->opts.Wallet = r->ownWallet.get();
+  }
+  const RunOptions& o = r->opts;
+
+  // 2-3. The leader on the start tile.
+  level::Point spawn = spawnOf(lvl);
+  r->Level = &lvl;
+  r->Player.Tile = spawn;
+  r->Player.Target = spawn;
+  r->Player.Facing = DirDown;
+  r->Player.Speed = o.Speed;
+
+  // 4-5.
+  r->parSec = parFor(lvl);
+  r->inside = lvl.InsideGates();
+  r->Party = NewParty(lvl.Party + o.ExtraParty, spawn, o.Seed.Derive("party"));
+
+  // 6. Debuffs shape the stats.
+  r->Stats = StatsOf(o.Debuffs);
+
+  // 7.
+  r->Wallet = o.Wallet;
+  r->Dict = o.Dict;
+  r->Know = o.Know;
+  r->Seed = o.Seed;
+  r->lastTile = spawn;
+  r->timeLimit = lvl.TimeLimitSec;
+  r->maxMissed = lvl.MaxMissedTrains;
+  r->baseSpeed = o.Speed;
+  r->spentStart = r->Wallet->Spent;
+
+  // 8. The crowd.
+  r->npcRand = o.Seed.Derive("npc").New();
+  r->NPCs = spawnNPCs(lvl, 2 * lvl.Crowd, r->npcRand);
+
+  // 9. Trains already standing bring no passengers.
+  for (char letter : std::string_view(level::platformTiles))
+    r->platformPhase[letter] = r->PlatformPhase(letter).first;
+
+  // 10. Skills and items.
+  bool anyExtra = false;
+  for (int i = 0; i < 5; i++) anyExtra = anyExtra || o.Extra[i] != 0;
+  if (anyExtra)
+    for (int i = 0; i < 5; i++) r->Stats[i] *= o.Extra[i];
+
+  // 11-13. Fog and the party's rates.
+  r->Fog = NewFog(lvl, o.FogRadius + 3);
+  r->Fog.ExtraLandmarks = o.Landmarks;
+  r->Party.Rates.Thirst = r->Stats[StatThirst];
+  r->Party.Rates.Toilet = r->Stats[StatToilet];
+  if (o.RevealAll) r->Fog.RevealAll(lvl);
+  r->Fog.Reveal(lvl, spawn);
+
+  // 14.
+  r->Mode = o.Mode;
+  r->Outcome = OutcomePlaying;
+  r->Time = 0;
+  return r;
+}
+
+int Run::Legs() const { return static_cast<int>(opts.Chain.size()) + 1; }
+
+bool Run::IsLastLeg() const { return LegIndex >= static_cast<int>(opts.Chain.size()); }
+
+level::Text Run::FinalDestination() const {
+  if (!opts.Chain.empty() && opts.Chain.back() != nullptr) return opts.Chain.back()->Destination;
+  return Level->Destination;
+}
+
+int Run::StarsFor(double seconds) const {
+  if (seconds <= parSec) return 3;
+  if (seconds <= 1.5 * parSec) return 2;
+  return 1;
+}
+
+double Run::TimeLeft() const {
+  if (timeLimit <= 0) return 0;
+  return std::max(0.0, timeLimit - Time);
+}
+
+rng::Seed Run::miniSeed() {
+  miniCount++;
+  return Seed.Derive(core::Sprintf("mini:%d", miniCount));
+}
+
+void Run::startLeg(const level::Level& next) {
+  // 1.
+  exploreSum += Fog.Explored(*Level);
+  legsDone++;
+  LegIndex++;
+  Level = &next;
+  // 2.
+  level::Point spawn = spawnOf(next);
+  Player = Mover{};
+  Player.Tile = spawn;
+  Player.Target = spawn;
+  Player.Facing = DirDown;
+  Player.Speed = baseSpeed;
+  Party.Reset(spawn);
+  // 3.
+  Fog = NewFog(next, opts.FogRadius + 3);
+  Fog.ExtraLandmarks = opts.Landmarks;
+  if (opts.RevealAll) Fog.RevealAll(next);
+  Fog.Reveal(next, spawn);
+  // 4.
+  NPCs = spawnNPCs(next, 2 * next.Crowd, npcRand);
+  // 5.
+  platformPhase.clear();
+  for (char letter : std::string_view(level::platformTiles))
+    platformPhase[letter] = PlatformPhase(letter).first;
+  // 6.
+  Revealed.clear();
+  Visits.clear();
+  lastTile = spawn;
+  // 7.
+  Mini.reset();
+  MiniKind = MiniNone;
+  PendingTrain = nullptr;
+  CarChosen.reset();
+  Help = HelpState{};
+  Facility = FacilityState{};
+  DeniedAt = -1;
+  BumpedAt = -1;
+  WrongLane = false;
+  // 8.
+  inside = next.InsideGates();
+  checkedIn = false;
+  gateFromIn = false;
+  StaffUnlocked = false;
+  Staff = StaffState{};
+  // 9-10.
+  parSec += parFor(next);
+  TransferAt = Time;
+  flash("hud.transfer_done");
+}
+
+// ---------------------------------------------------------------------------
+// One tick of walking.
+
+void Run::flash(const std::string& key) {
+  FlashKey = key;
+  FlashAt = Time;
+}
+
+bool Run::Flashing(double seconds) const { return FlashAt >= 0 && Time - FlashAt < seconds; }
+
+namespace {
+template <class W>
+double waitProgress(const W& w) {
+  if (w.Active && w.Total > 0) return 1 - w.Remaining / w.Total;
+  return 0;
+}
+}  // namespace
+
+double Run::StaffProgress() const { return waitProgress(Staff); }
+double Run::HelpProgress() const { return waitProgress(Help); }
+double Run::FacilityProgress() const { return waitProgress(Facility); }
+
+bool Run::isInside(level::Point p) const {
+  auto it = inside.find(p);
+  return it != inside.end() && it->second;
+}
+
+void Run::Step(double dt, Dir dir, bool actPressed) {
+  // 1-3.
+  if (Outcome != OutcomePlaying || Mini) return;
+  Time += dt;
+  if (!opts.InfiniteBattery && Wallet->Phone) Wallet->Battery = std::max(0.0, Wallet->Battery - dt / 9);
+
+  // 4.
+  const level::Point oldTile = Player.Tile;
+  const char oldLetter = Level->At(oldTile);
+
+  // 5-6. Speed.
+  double speed = Party.SpeedFactor() * baseSpeed * Stats[StatSpeed];
+  if (Wallet->Phone && Wallet->Battery > 0) speed *= 1.1;
+  if (Time < RescanUntil) speed = 0;
+  WrongLane = false;
+  if (oldLetter == '<') WrongLane = dir == DirDown || dir == DirRight;
+  if (oldLetter == '>') WrongLane = dir == DirUp || dir == DirLeft;
+  if (WrongLane) speed *= 0.7;
+  Player.Speed = speed;
+
+  // 7.
+  Steps += Player.Step(dt, dir, [this](level::Point p) { return CanEnter(p); });
+
+  // 8.
+  const bool changed = !samePoint(Player.Tile, oldTile);
+  if (changed) {
+    char t = Level->At(Player.Tile);
+    if (t == 'D' || t == 'U') {
+      Player.Tile.Z += t == 'D' ? -1 : 1;
+      Player.Target = Player.Tile;
+      Player.Progress = 0;
+      FloorChanges++;
+    }
+    Party.OnLeaderArrived(Player.Tile);
+    Fog.Reveal(*Level, Player.Tile);
+  }
+
+  // 9. Party needs.
+  size_t logLen = Party.Log.size();
+  Party.Advance(dt, Time);
+  if (Party.Log.size() > logLen) {
+    Notice = Party.Log.back();
+    NoticeAt = Time;
+  }
+
+  // 10-13.
+  stepHelp(dt);
+  stepToilet(dt);
+  stepStaff(dt);
+  readHere();
+  stepNPCs(dt);
+  checkLimits();
+
+  // 14-16. Gates.
+  const char newLetter = Level->At(Player.Tile);
+  if (changed && newLetter == 'G' && oldLetter != 'G') gateFromIn = isInside(oldTile);
+  if (changed && isInside(Player.Tile) && !isInside(oldTile)) checkIn();
+  if (Level->OneWayGates && changed && oldLetter == 'G' && gateFromIn && !isInside(Player.Tile) &&
+      newLetter != 'G') {
+    checkedIn = false;
+    StaffUnlocked = false;
+  }
+
+  // 17. The action key.
+  if (!actPressed || Player.Moving()) return;
+  act();
+}
+
+void Run::act() {
+  const level::Point here = Player.Tile;
+  switch (Level->At(here)) {
+    case 'G':
+      if (Level->OneWayGates && checkedIn && !StaffUnlocked && !Staff.Active)
+        Staff = StaffState{true, here, 10, 10};
+      return;
+    case 'K': buyAtKiosk(); return;
+    case 'T': startMachine(); return;
+    case 'W': {
+      if (Facility.Active) return;
+      int n = static_cast<int>(Party.NeedsToilet().size());
+      if (n > 0) Facility = FacilityState{true, here, 3.0 * n, 3.0 * n, n};
+      return;
+    }
+    default: {
+      auto ph = PlatformHere();
+      if (ph && ph->Train != nullptr && ph->Boardable) tryBoard(*ph->Train);
+      return;
+    }
+  }
+}
+
+void Run::checkIn() {
+  GatePasses++;
+  if (Level->OneWayGates) checkedIn = true;
+  if (Level->TicketRequired || opts.FreeGates) return;
+  const int fare = Level->FareYen;
+  if ((!Wallet->Phone || Wallet->Battery > 0) && Wallet->Card >= fare) {
+    Wallet->Card -= fare;
+    Wallet->Spent += fare;
+    if (Level->IndividualCards) {
+      // The gate already made sure every follower's card holds the fare.
+      for (size_t i = 1; i < Party.Members.size(); i++) {
+        Party.Members[i].Card -= fare;
+        Wallet->Spent += fare;
+      }
+    }
+  }
+  if (Wallet->Phone) {
+    auto g = Seed.Derive(core::Sprintf("rescan:%d", GatePasses)).New();
+    if (g.Float() < 0.15 / Stats[StatLuck]) {
+      Rescans++;
+      RescanUntil = Time + 1.5;
+      flash("hud.rescan");
+    }
+  }
+}
+
+bool Run::standingOn(level::Point at) const { return !Player.Moving() && samePoint(Player.Tile, at); }
+
+void Run::stepHelp(double dt) {
+  if (!Help.Active) return;
+  if (!standingOn(Help.At)) {
+    Help = HelpState{};
+    return;
+  }
+  Help.Remaining -= dt;
+  if (Help.Remaining > 0) return;
+  level::Point at = Help.At;
+  Help = HelpState{};
+  Revealed[at] = true;
+  Know->Helps++;
+  if (const level::SignText* sign = Level->SignAt(at)) {
+    for (const auto& w : Dict->WordsIn(sign->Text.Get("ja"))) {
+      if (Know->Knows(w)) continue;
+      Know->Learn(w);
+      Learned = w;
+      LearnedAt = Time;
+      break;
+    }
+  }
+}
+
+void Run::stepToilet(double dt) {
+  if (!Facility.Active) return;
+  if (!standingOn(Facility.At)) {
+    Facility = FacilityState{};
+    return;
+  }
+  Facility.Remaining -= dt;
+  if (Facility.Remaining > 0) return;
+  Served += Party.UseToilet();
+  Facility = FacilityState{};
+}
+
+void Run::stepStaff(double dt) {
+  if (!Staff.Active) return;
+  if (!standingOn(Staff.At)) {
+    Staff = StaffState{};
+    return;
+  }
+  Staff.Remaining -= dt;
+  if (Staff.Remaining > 0) return;
+  Staff = StaffState{};
+  StaffUnlocked = true;
+  StaffCalls++;
+  flash("hud.staff_unlocked");
+}
+
+void Run::readHere() {
+  if (Player.Moving() || samePoint(Player.Tile, lastTile)) return;
+  const level::Point tile = Player.Tile;
+  lastTile = tile;
+  std::string text;
+  if (const level::SignText* sign = Level->SignAt(tile)) {
+    text = sign->Text.Get("ja");
+  } else if (auto ph = PlatformHere(); ph && ph->Train != nullptr) {
+    text = ph->Train->BoardText();
+  }
+  if (text.empty()) return;
+  int visit = ++Visits[tile];
+  auto g = Seed.Derive(core::Sprintf("read:%d,%d:%d", tile.X, tile.Y, visit)).New();
+  std::set<std::string> met;
+  std::vector<std::string> lines;
+  for (const auto& w : Dict->WordsIn(text)) {
+    if (met.contains(w) || Know->Knows(w)) continue;
+    met.insert(w);
+    if (g.Float() < 0.35 * Stats[StatFocus]) {
+      if (Know->AddProgress(w)) {
+        Learned = w;
+        LearnedAt = Time;
+      } else {
+        lines.push_back(core::Sprintf("%s %d/%d", w, Know->ProgressOf(w), 3));
+      }
+    }
+  }
+  if (!lines.empty()) {
+    Progressed = std::move(lines);
+    ProgressedAt = Time;
+  }
+}
+
+bool Run::canPassGate() const {
+  if (opts.FreeGates) return true;
+  if (Level->TicketRequired) {
+    if (Wallet->Ticket.empty()) return false;
+    if (Level->IndividualCards && Wallet->TicketCount < Party.Size()) return false;
+    return true;
+  }
+  if (Wallet->Phone && Wallet->Battery <= 0) return false;
+  if (Wallet->Card < Level->FareYen) return false;
+  if (Level->IndividualCards) {
+    for (size_t i = 1; i < Party.Members.size(); i++)
+      if (Party.Members[i].Card < Level->FareYen) return false;
+  }
+  return true;
+}
+
+bool Run::CanEnter(level::Point p) {
+  if (!Level->CanEnter(p)) return false;
+  const char target = Level->At(p);
+  const char here = Level->At(Player.Tile);
+  if (target == 'G' && here != 'G' && !canPassGate()) {
+    DeniedAt = Time;
+    return false;
+  }
+  if (Level->OneWayGates && checkedIn && !StaffUnlocked && here == 'G' && gateFromIn && target != 'G' &&
+      !isInside(p)) {
+    NoExitAt = Time;
+    return false;
+  }
+  for (const auto& npc : NPCs) {
+    if (npc.Occupies(p)) {
+      BumpedAt = Time;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Run::PathCanEnter(level::Point p) const {
+  if (!Level->CanEnter(p)) return false;
+  if (Level->At(p) != 'G') return true;
+  return Level->At(Player.Tile) == 'G' || canPassGate();
+}
+
+bool Run::NeedsStaff() const { return Level->OneWayGates && checkedIn && !StaffUnlocked; }
+
+bool Run::AskHelp() {
+  if (Outcome != OutcomePlaying || Player.Moving() || Help.Active) return false;
+  const level::Point here = Player.Tile;
+  if (Level->SignAt(here) == nullptr) return false;
+  if (SignRevealed(here)) return false;
+  int k = std::min(5, Know->Count() / 4);
+  double dur = std::max(2.0, 6 - 0.8 * k) / Stats[StatFocus];
+  Help = HelpState{true, here, dur, dur};
+  return true;
+}
+
+const level::SignText* Run::SignHere() const {
+  if (Player.Moving()) return nullptr;
+  return Level->SignAt(Player.Tile);
+}
+
+bool Run::SignRevealed(level::Point p) const {
+  auto it = Revealed.find(p);
+  return it != Revealed.end() && it->second;
+}
+
+std::vector<Member*> Run::MembersWithoutFare() {
+  std::vector<Member*> out;
+  if (!Level->IndividualCards) return out;
+  for (size_t i = 1; i < Party.Members.size(); i++)
+    if (Party.Members[i].Card < Level->FareYen) out.push_back(&Party.Members[i]);
+  return out;
+}
+
+}  // namespace ekiroam::sim

@@ -1,0 +1,192 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "minigame/carpick.hpp"
+#include "minigame/crowd.hpp"
+#include "minigame/ride.hpp"
+#include "minigame/ticket.hpp"
+#include "minigame/topup.hpp"
+#include "sim/run.hpp"
+
+namespace ekiroam::sim {
+
+std::pair<level::Phase, double> Run::PlatformPhase(char letter) const {
+  const level::Train* t = Level->TrainAt(letter);
+  if (t == nullptr) return {level::Phase{}, 0.0};
+  return t->Schedule.Phase(Time);
+}
+
+bool Run::TrainVisible(char letter) const {
+  const level::Train* t = Level->TrainAt(letter);
+  return t != nullptr && t->Schedule.Present(Time);
+}
+
+std::optional<PlatformInfo> Run::PlatformHere() const {
+  const char letter = Level->At(Player.Tile);
+  if (!level::IsPlatform(letter)) return std::nullopt;
+  const level::Train* t = Level->TrainAt(letter);
+  if (t == nullptr) return std::nullopt;
+  PlatformInfo info;
+  info.Train = t;
+  info.Boardable = t->Schedule.Boardable(Time);
+  info.Seconds = t->Schedule.Status(Time).second;
+  return info;
+}
+
+TrackInfo Run::NearTrack(int radius) const {
+  TrackInfo out;
+  int best = radius + 1;
+  for (char letter : std::string_view(level::platformTiles)) {
+    const level::Train* t = Level->TrainAt(letter);
+    if (t == nullptr) continue;
+    for (const level::Point& p : Level->Find(letter)) {
+      if (p.Z != Player.Tile.Z) continue;
+      int d = std::max(std::abs(p.X - Player.Tile.X), std::abs(p.Y - Player.Tile.Y));
+      if (d < best) {
+        best = d;
+        out.Train = t;
+        out.At = p;
+        out.Distance = d;
+        out.Found = true;
+      }
+    }
+  }
+  if (out.Found) {
+    auto [ph, prog] = out.Train->Schedule.Phase(Time);
+    out.Phase = ph;
+    out.Progress = prog;
+  }
+  return out;
+}
+
+std::vector<const level::Train*> Run::NextTrains() const {
+  std::vector<const level::Train*> out;
+  for (const auto& t : Level->Trains)
+    if (t.Correct) out.push_back(&t);
+  return out;
+}
+
+std::vector<std::string> Run::TerminalLines() const {
+  std::vector<std::string> out;
+  const nav::Network* net = Level->Net.get();
+  if (net == nullptr) return out;
+  const std::string& st = Level->Station;
+  for (const nav::Line* line : net->LinesAt(st)) {
+    auto ja = line->Name.find("ja");
+    std::string s = (ja != line->Name.end() ? ja->second : std::string()) + ": ";
+    auto back = net->StopsDir(line->ID, st, -1, 3);
+    if (!back.empty()) {
+      for (auto it = back.rbegin(); it != back.rend(); ++it) s += stationDisplayName(net, *it) + " ";
+      s += "← ";
+    }
+    s += stationDisplayName(net, st);
+    auto fwd = net->StopsDir(line->ID, st, 1, 3);
+    if (!fwd.empty()) {
+      s += " →";
+      for (const auto& id : fwd) s += " " + stationDisplayName(net, id);
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+void Run::tryBoard(const level::Train& train) {
+  if (Mini) return;
+  if (Level->TicketRequired && train.Destination.Get("ja") != Wallet->Ticket) {
+    flash("hud.wrong_ticket");
+    return;
+  }
+  PendingTrain = &train;
+  int womenCar = train.WomenOnlyCar;
+  if ((train.WomenOnlyFrom != 0 || train.WomenOnlyTo != 0) &&
+      !(train.WomenOnlyFrom <= Time && Time < train.WomenOnlyTo))
+    womenCar = 0;
+  Mini = std::make_unique<minigame::CarPick>(minigame::NewCarPick(miniSeed(), train.Cars, womenCar, 1.5));
+  MiniKind = MiniCarPick;
+}
+
+void Run::carPicked(const minigame::Car& car, int early) {
+  CarChosen = car;
+  EarlyBoard += early;
+  if (early > 0) flash("hud.early_board");
+  if (car.WomenOnly && Party.HasMen()) {
+    WomenOnlyViolation = true;
+    flash("hud.women_only");
+  }
+  if ((PendingTrain != nullptr && PendingTrain->Crowded) || car.Crowd == 2) {
+    Mini = std::make_unique<minigame::Crowd>(minigame::NewCrowd(miniSeed(), 2, car.Crowd, Stats[StatLuck]));
+    MiniKind = MiniCrowd;
+    return;
+  }
+  startRide();
+}
+
+void Run::startRide() {
+  if (PendingTrain == nullptr) return;
+  if (Level->TicketRequired) {
+    Wallet->Ticket.clear();
+    Wallet->TicketFare = 0;
+    Wallet->TicketCount = 0;
+  }
+  const int crowd = CarChosen ? CarChosen->Crowd : 0;
+  if (Level->Net != nullptr) {
+    auto [stops, dest] = networkStops(*PendingTrain);
+    Mini = std::make_unique<minigame::Ride>(minigame::NewRideStops(miniSeed(), stops, dest, crowd));
+  } else {
+    std::string dest = Level->Destination.Get("ja");
+    auto pool = stationPool(dest, 8);
+    Mini = std::make_unique<minigame::Ride>(
+        minigame::NewRide(miniSeed(), dest, pool, Level->RideStops, PendingTrain->Correct, crowd));
+  }
+  MiniKind = MiniRide;
+}
+
+std::pair<std::vector<std::string>, int> Run::networkStops(const level::Train& train) const {
+  const nav::Network* net = Level->Net.get();
+  if (net == nullptr) return {{}, -1};
+  auto ids = net->Stops(train.LineID, Level->Station, train.Terminus, 14);
+  int i = -1;
+  for (size_t k = 0; k < ids.size(); k++) {
+    if (ids[k] == Level->To) {
+      i = static_cast<int>(k);
+      break;
+    }
+  }
+  int n = Level->RideStops;
+  if (i >= 0 && n < i + 2) n = i + 2;
+  n = std::min(n, static_cast<int>(ids.size()));
+  std::vector<std::string> names;
+  for (int k = 0; k < n; k++) names.push_back(stationDisplayName(net, ids[k]));
+  return {names, i < n ? i : -1};
+}
+
+std::vector<std::string> Run::stationPool(const std::string& exclude, int n) const {
+  std::vector<std::string> words;
+  for (const auto& w : Dict->OfKind("station"))
+    if (w != exclude) words.push_back(w);
+  auto g = Seed.Derive("pool:" + exclude).New();
+  g.Shuffle(static_cast<int>(words.size()), [&words](int a, int b) { std::swap(words[a], words[b]); });
+  if (static_cast<int>(words.size()) > n) words.resize(std::max(0, n));
+  return words;
+}
+
+void Run::startMachine() {
+  if (Mini) return;
+  if (!Level->TicketRequired) {
+    std::vector<std::string> names;
+    if (Level->IndividualCards) names = Party.Names();
+    Mini = std::make_unique<minigame::TopUp>(minigame::NewTopUp(miniSeed(), Wallet->Cash, names));
+    MiniKind = MiniTopUp;
+    return;
+  }
+  std::string dest = Level->Destination.Get("ja");
+  auto pool = stationPool(dest, 4);
+  int cash = Wallet->Cash;
+  if (Level->IndividualCards && Party.Size() > 0) cash /= Party.Size();
+  std::vector<std::string> names;
+  if (Level->SeatSelection) names = Party.Names();
+  Mini = std::make_unique<minigame::Ticket>(minigame::NewTicket(miniSeed(), dest, pool, cash, names));
+  MiniKind = MiniTicket;
+}
+
+}  // namespace ekiroam::sim
