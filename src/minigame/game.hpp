@@ -33,8 +33,6 @@ struct Base : Game {
 
   bool Done() const override { return done; }
   bool Success() const override { return success; }
-
- protected:
   void end(bool won) {
     done = true;
     success = won;

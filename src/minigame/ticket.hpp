@@ -51,10 +51,10 @@ struct Ticket : Base {
   TicketStage Stage = TicketChooseDest;
   std::vector<std::string> Members;  // empty without seat choice
   std::vector<SeatPref> Prefs;
-  std::vector<Seat> Assigned;  // one per member; Row -1 while unseated
-  int Current = 0;             // member being seated
-  minigame::Seat Seat;         // the seat cursor
-  std::vector<int> Unhappy;    // members whose wish was not met
+  std::vector<minigame::Seat> Assigned;  // one per member; Row -1 while unseated
+  int Current = 0;                       // member being seated
+  minigame::Seat Seat;                   // the seat cursor
+  std::vector<int> Unhappy;              // members whose wish was not met
 
   bool SeatTaken(const minigame::Seat& s) const;
   void Update(const Input& in, double dt) override;

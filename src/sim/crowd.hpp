@@ -27,21 +27,27 @@ inline const std::string npcTargetTiles = "KWiTSPpQqRr";
 // taking, at every point, the first neighbour one step nearer.
 class PathCache {
  public:
+  // Builds the fields of every crowd target at once, so play never waits
+  // for one.
   explicit PathCache(const level::Level& lvl);
   const level::Level* Level() const { return lvl_; }
   std::vector<level::Point> Path(level::Point from, level::Point to);
-  // How many distance fields have been built (for tests and benchmarks).
+  // The crowd's targets (npcTargets), computed once.
+  const std::vector<level::Point>& Targets() const { return targets_; }
+  // How many distance fields have been built.
   int Fields() const { return static_cast<int>(fields_.size()); }
 
  private:
-  int index(level::Point p) const;
-  const std::vector<int32_t>& field(level::Point to);
+  int index(level::Point p) const;  // -1 outside the grid
+  const std::vector<int32_t>& field(int to);
 
   const level::Level* lvl_;
   int w_ = 0, h_ = 0, floors_ = 0;
-  std::vector<uint8_t> open_;  // per cell: not a wall
-  std::vector<char> tiles_;    // per cell: the tile
-  std::map<level::Point, std::vector<int32_t>> fields_;
+  std::vector<uint8_t> open_;                 // per cell: the level's CanEnter
+  std::vector<char> tiles_;                   // per cell: the tile
+  std::vector<int32_t> fieldOf_;              // per cell: its field in fields_, -1 when none yet
+  std::vector<std::vector<int32_t>> fields_;  // steps to the target, -1 unreachable
+  std::vector<level::Point> targets_;
 };
 
 struct NPC {

@@ -1,0 +1,88 @@
+#include "minigame/ticket.hpp"
+
+#include <algorithm>
+
+#include "minigame/rand_src.hpp"
+
+namespace ekiroam::minigame {
+
+bool SeatPref::Satisfied(const std::vector<Seat>& assigned) const {
+  if (Member < 0 || Member >= static_cast<int>(assigned.size())) return false;
+  const Seat& s = assigned[Member];
+  if (s.Row < 0) return false;
+  switch (Kind) {
+    case PrefWindow: return s.Window();
+    case PrefAisle: return s.Aisle();
+    case PrefLeft: return s.Left();
+    case PrefRight: return s.Right();
+    case PrefBeside: {
+      if (With < 0 || With >= static_cast<int>(assigned.size())) return false;
+      const Seat& p = assigned[With];
+      return p.Row >= 0 && s.Beside(p);
+    }
+    default: return true;
+  }
+}
+
+Ticket NewTicket(rng::Seed seed, const std::string& dest, const std::vector<std::string>& pool, int cash,
+                 const std::vector<std::string>& members) {
+  randSrc r = newRand(seed, "ticket");
+  Ticket g;
+  g.Cash = cash;
+  g.Options.push_back({dest, 140 + 10 * r.intn(49)});
+  for (const auto& name : pool) g.Options.push_back({name, 140 + 10 * r.intn(49)});
+  r.shuffle(static_cast<int>(g.Options.size()), [&](int i, int j) { std::swap(g.Options[i], g.Options[j]); });
+  // Twelve seats: a bigger party could never be seated.
+  int n = static_cast<int>(members.size());
+  if (n >= 1 && n <= 12) {
+    g.Members = members;
+    if (n >= 2) {
+      for (int i = 1; i < n; i++) {
+        SeatPref p{.Member = i, .Kind = static_cast<PrefKind>(r.intn(5)), .With = 0};
+        if (p.Kind == PrefBeside) {
+          int j = r.intn(n - 1);
+          p.With = j >= i ? j + 1 : j;
+        }
+        g.Prefs.push_back(p);
+      }
+    }
+    g.Assigned.assign(n, minigame::Seat{-1, 0});
+  }
+  g.Seat = minigame::Seat{0, 0};
+  return g;
+}
+
+bool Ticket::SeatTaken(const minigame::Seat& s) const {
+  return std::any_of(Assigned.begin(), Assigned.end(),
+                     [&](const minigame::Seat& a) { return a.Row >= 0 && a == s; });
+}
+
+void Ticket::Update(const Input& in, double) {
+  if (done) return;
+  if (in.Cancel) {
+    end(false);
+    return;
+  }
+  if (Stage == TicketChooseDest) {
+    int n = static_cast<int>(Options.size());
+    if (in.Move != 0) Cursor = wrap(Cursor, in.Move, n);
+    if (!in.Confirm || n == 0 || Options[Cursor].Fare > Cash) return;
+    Chosen = Options[Cursor];
+    if (Members.empty()) {
+      end(true);
+    } else {
+      Stage = TicketChooseSeats;
+    }
+    return;
+  }
+  if (in.Move != 0) Seat.Row = wrap(Seat.Row, in.Move, 3);
+  if (in.MoveX != 0) Seat.Col = wrap(Seat.Col, in.MoveX, 4);
+  if (!in.Confirm || SeatTaken(Seat) || Current >= static_cast<int>(Assigned.size())) return;
+  Assigned[Current++] = Seat;
+  if (Current < static_cast<int>(Assigned.size())) return;
+  for (const auto& p : Prefs)
+    if (!p.Satisfied(Assigned)) Unhappy.push_back(p.Member);
+  end(true);
+}
+
+}  // namespace ekiroam::minigame

@@ -1,0 +1,266 @@
+#include "sim/crowd.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sim/run.hpp"
+
+namespace ekiroam::sim {
+
+namespace {
+
+// Neighbours in search order: right, left, down, up, then the stairs.
+template <class F>
+void eachNeighbor(level::Point p, char tile, F&& f) {
+  f(level::Point{p.X + 1, p.Y, p.Z});
+  f(level::Point{p.X - 1, p.Y, p.Z});
+  f(level::Point{p.X, p.Y + 1, p.Z});
+  f(level::Point{p.X, p.Y - 1, p.Z});
+  if (tile == 'D') f(level::Point{p.X, p.Y, p.Z - 1});
+  if (tile == 'U') f(level::Point{p.X, p.Y, p.Z + 1});
+}
+
+std::vector<level::Point> findAll(const level::Level& lvl, const std::string& letters) {
+  std::vector<level::Point> out;
+  for (char c : letters) {
+    auto pts = lvl.Find(c);
+    out.insert(out.end(), pts.begin(), pts.end());
+  }
+  return out;
+}
+
+NPC newNPC(level::Point at, level::Point target, NPCKind kind) {
+  NPC n;
+  n.Mover.Tile = at;
+  n.Mover.Target = at;
+  n.Mover.Facing = DirDown;
+  n.Mover.Speed = npcSpeed;
+  n.Target = target;
+  n.Kind = kind;
+  return n;
+}
+
+}  // namespace
+
+// --- paths
+
+PathCache::PathCache(const level::Level& lvl) : lvl_(&lvl) {
+  w_ = lvl.Width();
+  h_ = lvl.Height();
+  floors_ = lvl.NumFloors();
+  size_t cells = static_cast<size_t>(w_) * h_ * floors_;
+  open_.assign(cells, 0);
+  tiles_.assign(cells, '#');
+  fieldOf_.assign(cells, -1);
+  for (int z = 0; z < floors_; z++)
+    for (int y = 0; y < h_; y++)
+      for (int x = 0; x < w_; x++) {
+        level::Point p{x, y, z};
+        int i = index(p);
+        tiles_[i] = lvl.At(p);
+        open_[i] = lvl.CanEnter(p) ? 1 : 0;
+      }
+  targets_ = findAll(lvl, npcTargetTiles);
+  for (const auto& t : targets_) field(index(t));
+}
+
+int PathCache::index(level::Point p) const {
+  if (p.X < 0 || p.Y < 0 || p.Z < 0 || p.X >= w_ || p.Y >= h_ || p.Z >= floors_) return -1;
+  return p.X + w_ * (p.Y + p.Z * h_);
+}
+
+// Steps from every cell to the target: a breadth-first walk backwards over
+// the moves a path may make (into any open cell, stairs included).
+const std::vector<int32_t>& PathCache::field(int to) {
+  if (fieldOf_[to] >= 0) return fields_[fieldOf_[to]];
+  std::vector<int32_t> dist(open_.size(), -1);
+  std::vector<int> queue;
+  queue.reserve(open_.size());
+  dist[to] = 0;
+  queue.push_back(to);
+  for (size_t head = 0; head < queue.size(); head++) {
+    int c = queue[head];
+    if (!open_[c]) continue;  // a path can never enter it, so nothing leads through it
+    int x = c % w_, y = (c / w_) % h_, z = c / (w_ * h_);
+    auto reach = [&](level::Point v) {
+      int i = index(v);
+      if (i < 0 || dist[i] >= 0) return;
+      dist[i] = dist[c] + 1;
+      queue.push_back(i);
+    };
+    reach({x + 1, y, z});
+    reach({x - 1, y, z});
+    reach({x, y + 1, z});
+    reach({x, y - 1, z});
+    // Stairs lead here from the cell above when it goes down, from below when it goes up.
+    if (int a = index({x, y, z + 1}); a >= 0 && tiles_[a] == 'D') reach({x, y, z + 1});
+    if (int b = index({x, y, z - 1}); b >= 0 && tiles_[b] == 'U') reach({x, y, z - 1});
+  }
+  fieldOf_[to] = static_cast<int32_t>(fields_.size());
+  fields_.push_back(std::move(dist));
+  return fields_.back();
+}
+
+std::vector<level::Point> PathCache::Path(level::Point from, level::Point to) {
+  if (from == to) return {from};
+  int f = index(from), t = index(to);
+  if (t < 0) return {};  // outside the grid is a wall: never entered
+  if (f < 0) return lvl_->Path(from, to, [this](level::Point p) { return lvl_->CanEnter(p); });
+  const auto& dist = field(t);
+  if (dist[f] < 0) return {};
+  std::vector<level::Point> out;
+  out.reserve(dist[f] + 1);
+  out.push_back(from);
+  level::Point cur = from;
+  int c = f;
+  while (c != t) {
+    level::Point next{};
+    int ni = -1;
+    eachNeighbor(cur, tiles_[c], [&](level::Point n) {
+      if (ni >= 0) return;
+      int i = index(n);
+      if (i >= 0 && open_[i] && dist[i] == dist[c] - 1) ni = i, next = n;
+    });
+    if (ni < 0) return {};  // cannot happen with a consistent field
+    cur = next;
+    c = ni;
+    out.push_back(cur);
+  }
+  return out;
+}
+
+// --- one passer-by
+
+bool NPC::Occupies(level::Point p) const {
+  if (Done) return false;
+  return p == Mover.Tile || (Mover.Moving() && p == Mover.Target);
+}
+
+std::vector<level::Point> NPC::plan(const level::Level& lvl) const {
+  if (paths && paths->Level() == &lvl) return paths->Path(Mover.Tile, Target);
+  return lvl.Path(Mover.Tile, Target, [&lvl](level::Point p) { return lvl.CanEnter(p); });
+}
+
+void NPC::arrived(const level::Level& lvl, rng::Rand& g) {
+  if (Kind == NPCAlighting) {
+    Done = true;
+    return;
+  }
+  std::vector<level::Point> own;
+  const std::vector<level::Point>* targets = &own;
+  if (paths && paths->Level() == &lvl) {
+    targets = &paths->Targets();
+  } else {
+    own = npcTargets(lvl);
+  }
+  if (!targets->empty()) Target = (*targets)[g.IntN(static_cast<int>(targets->size()))];
+  Pause = 1 + 2 * g.Float();
+  path.clear();
+}
+
+void NPC::step(const level::Level& lvl, rng::Rand& g, double dt) {
+  if (Done) return;
+  if (Pause > 0) {
+    Pause -= dt;
+    return;
+  }
+  if (!Mover.Moving() && Mover.Tile == Target) {
+    arrived(lvl, g);
+    return;
+  }
+  if (path.size() < 2 || !(path[0] == Mover.Tile)) {
+    path = plan(lvl);
+    if (path.size() < 2) {
+      arrived(lvl, g);
+      return;
+    }
+  }
+  level::Point next = path[1];
+  if (next == Mover.Tile) {
+    path.erase(path.begin());
+    return;
+  }
+  if (next.Z != Mover.Tile.Z) {
+    // The path takes the stairs under the passer-by (walking onto a stair
+    // tile carried him to a floor he did not want): he takes them back.
+    // Only dropping the point would plan the same hop again for ever.
+    if (!Mover.Moving()) {
+      Mover.Tile = next;
+      Mover.Target = next;
+      Mover.Progress = 0;
+    }
+    path.erase(path.begin());
+    return;
+  }
+  const level::Point& at = Mover.Tile;
+  Dir dir = next.X < at.X ? DirLeft : next.Y > at.Y ? DirDown : next.Y < at.Y ? DirUp : DirRight;
+  if (Mover.Moving()) dir = Mover.Target == next ? Mover.Facing : DirNone;
+  level::Point before = Mover.Tile;
+  Mover.Step(dt, dir, [&](level::Point p) { return p == next && lvl.CanEnter(p); });
+  if (!(Mover.Tile == before)) {
+    char t = lvl.At(Mover.Tile);
+    if (t == 'D' || t == 'U') {
+      Mover.Tile.Z += t == 'D' ? -1 : 1;
+      Mover.Target = Mover.Tile;
+      Mover.Progress = 0;
+    }
+    path.clear();
+  }
+}
+
+// --- the crowd
+
+std::vector<level::Point> npcTargets(const level::Level& lvl) { return findAll(lvl, npcTargetTiles); }
+
+std::vector<NPC> spawnNPCs(const level::Level& lvl, int count, rng::Rand& g) {
+  std::vector<NPC> out;
+  auto candidates = findAll(lvl, npcSpawnTiles);
+  auto targets = npcTargets(lvl);
+  if (count <= 0 || candidates.empty() || targets.empty()) return out;
+  auto cache = std::make_shared<PathCache>(lvl);
+  for (int i = 0; i < count; i++) {
+    level::Point at = candidates[g.IntN(static_cast<int>(candidates.size()))];
+    level::Point target = targets[g.IntN(static_cast<int>(targets.size()))];
+    NPC n = newNPC(at, target, NPCWanderer);
+    n.paths = cache;
+    out.push_back(std::move(n));
+  }
+  return out;
+}
+
+void Run::stepNPCs(double dt) {
+  std::shared_ptr<PathCache> cache;
+  for (const auto& n : NPCs)
+    if (n.paths && n.paths->Level() == Level) {
+      cache = n.paths;
+      break;
+    }
+  for (char letter : std::string_view(level::platformTiles)) {
+    level::Phase phase = PlatformPhase(letter).first;
+    auto it = platformPhase.find(letter);
+    level::Phase before = it == platformPhase.end() ? level::PhaseAway : it->second;
+    if (phase == before) continue;
+    platformPhase[letter] = phase;
+    if (phase != level::PhaseDwelling) continue;
+    auto tiles = Level->Find(letter);
+    if (tiles.empty()) continue;
+    auto entrances = Level->Find('S');
+    int m = static_cast<int>(tiles.size());
+    for (int k = 0; k <= Level->Crowd; k++) {
+      level::Point at = tiles[k % m];
+      NPC n = newNPC(at, entrances.empty() ? at : entrances.front(), NPCAlighting);
+      n.Pause = 0.3 * (k / m);
+      NPCs.push_back(std::move(n));
+    }
+  }
+  for (auto& n : NPCs) {
+    if (!n.paths || n.paths->Level() != Level) {
+      if (!cache) cache = std::make_shared<PathCache>(*Level);
+      n.paths = cache;
+    }
+    n.step(*Level, npcRand, dt);
+  }
+  std::erase_if(NPCs, [](const NPC& n) { return n.Done; });
+}
+
+}  // namespace ekiroam::sim
