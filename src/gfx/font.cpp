@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +15,24 @@ namespace ekiroam::gfx {
 
 namespace {
 
-std::string ftReason(FT_Error err) {
-  const char* s = FT_Error_String(err);
-  if (s != nullptr) return s;
+// FreeType's own error texts; Debian builds it without FT_Error_String's table.
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST \
+  { 0, nullptr }          \
+  }                       \
+  ;
+const struct {
+  int code;
+  const char* text;
+} ftErrors[] =
+#include FT_ERRORS_H
+
+    std::string ftReason(FT_Error err) {
+  for (const auto& e : ftErrors) {
+    if (e.text != nullptr && e.code == err) return e.text;
+  }
   return core::Sprintf("FreeType-fel %d", static_cast<int>(err));
 }
 
@@ -51,7 +67,15 @@ struct Font::Impl {
     if (FT_Load_Char(face, cp,
                      FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) == 0) {
       const FT_GlyphSlot slot = face->glyph;
-      g.Advance = slot->linearHoriAdvance / 65536.0;
+      // From design units: FreeType's scaled 16.16 advance loses a hair
+      // (9.99998 for a 10 px em), which truncation would turn into a pixel.
+      FT_Fixed units = 0;
+      if (FT_IS_SCALABLE(face) && face->units_per_EM > 0 &&
+          FT_Get_Advance(face, FT_Get_Char_Index(face, cp), FT_LOAD_NO_SCALE, &units) == 0) {
+        g.Advance = static_cast<double>(units) * size / face->units_per_EM;
+      } else {
+        g.Advance = slot->advance.x / 64.0;
+      }
       g.Left = slot->bitmap_left;
       g.Top = slot->bitmap_top;
       const FT_Bitmap& bm = slot->bitmap;

@@ -1,0 +1,187 @@
+#include "gfx/image.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ekiroam::gfx {
+namespace {
+
+constexpr Color kA{255, 0, 0, 255}, kB{0, 255, 0, 255}, kC{0, 0, 255, 255}, kD{255, 255, 255, 255};
+
+// The image as rows of characters: '.' transparent, and a letter per known colour.
+std::vector<std::string> picture(const Image& img) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < img.H; y++) {
+    std::string r;
+    for (int x = 0; x < img.W; x++) {
+      const Color c = img.At(x, y);
+      r += c == Transparent ? '.' : c == kA ? 'a' : c == kB ? 'b' : c == kC ? 'c' : c == kD ? 'd' : '?';
+    }
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// [a b]
+// [c d]
+Image quad() {
+  Image q(2, 2);
+  q.Set(0, 0, kA), q.Set(1, 0, kB), q.Set(0, 1, kC), q.Set(1, 1, kD);
+  return q;
+}
+
+TEST(Blend, SourceOverPremultiplied) {
+  struct Case {
+    Color dst, src, want;
+  } cases[] = {
+      {{10, 20, 30, 255}, {1, 2, 3, 255}, {1, 2, 3, 255}},   // opaque source replaces
+      {{10, 20, 30, 255}, {0, 0, 0, 0}, {10, 20, 30, 255}},  // transparent source keeps
+      {{255, 255, 255, 255}, {0, 0, 128, 128}, {127, 127, 255, 255}},
+      {{0, 0, 0, 0}, {24, 20, 37, 230}, {24, 20, 37, 230}},  // onto nothing: the source
+      {{200, 100, 0, 200}, {50, 50, 50, 100}, {172, 111, 50, 222}},
+  };
+  for (const auto& c : cases) {
+    const Color got = Blend(c.dst, c.src);
+    EXPECT_EQ(got, c.want) << int(got.R) << "," << int(got.G) << "," << int(got.B) << "," << int(got.A);
+  }
+}
+
+TEST(FillRect, FractionalEdgesCoverPixelCentresInside) {
+  struct Case {
+    double x, y, w, h;
+    std::vector<std::string> want;
+  } cases[] = {
+      {1, 0, 2, 1, {".aa..", ".....", "....."}},
+      {0.5, 0.5, 2, 1, {"aa...", ".....", "....."}},    // centres on the left/top edge are inside
+      {0.6, 1.4, 2, 1.1, {".....", ".aa..", "....."}},  // ... on the right/bottom edge are not
+      {0.6, 0, 0.8, 1, {".....", ".....", "....."}},    // covers no centre
+      {-3, -3, 5, 4.5, {"aa...", ".....", "....."}},    // clipped; 1.5 is the bottom edge
+      {3, 0, -2, 3, {".....", ".....", "....."}},       // negative size draws nothing
+  };
+  for (const auto& c : cases) {
+    Image img(5, 3);
+    FillRect(img, c.x, c.y, c.w, c.h, kA);
+    EXPECT_EQ(picture(img), c.want) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+  }
+}
+
+TEST(FillRect, BlendsOverWhatIsThere) {
+  Image img(1, 1);
+  img.Fill({255, 255, 255, 255});
+  FillRect(img, 0, 0, 1, 1, {24, 20, 37, 230});
+  EXPECT_EQ(img.At(0, 0), (Color{49, 45, 62, 255}));  // 24 + 255·25/255, ...
+}
+
+TEST(DrawLine, WidthAndSquareEnds) {
+  Image img(8, 7);
+  DrawLine(img, 2, 3, 5, 3, 2, kA);  // reaches one pixel past both ends
+  EXPECT_EQ(picture(img), (std::vector<std::string>{"........", "........", ".aaaaa..", ".aaaaa..",
+                                                    "........", "........", "........"}));
+  Image v(5, 6);
+  DrawLine(v, 2.5, 1, 2.5, 4, 1, kA);  // y from 0.5 to 4.5: centres 0.5 to 3.5
+  EXPECT_EQ(picture(v), (std::vector<std::string>{"..a..", "..a..", "..a..", "..a..", ".....", "....."}));
+  // A diagonal of width 1 keeps to the pixels along it.
+  Image d(5, 5);
+  DrawLine(d, 0.5, 0.5, 4.5, 4.5, 1, kA);
+  EXPECT_EQ(picture(d), (std::vector<std::string>{"a....", ".a...", "..a..", "...a.", "....a"}));
+}
+
+TEST(DrawImage, QuarterTurnsClockwiseAboutTheCentre) {
+  struct Case {
+    int turns;
+    std::vector<std::string> want;
+  } cases[] = {
+      {0, {"....", ".ab.", ".cd.", "...."}}, {1, {"....", ".ca.", ".db.", "...."}},
+      {2, {"....", ".dc.", ".ba.", "...."}}, {3, {"....", ".bd.", ".ac.", "...."}},
+      {4, {"....", ".ab.", ".cd.", "...."}}, {-1, {"....", ".bd.", ".ac.", "...."}},
+  };
+  for (const auto& c : cases) {
+    Image img(4, 4);
+    DrawOptions op;
+    op.X = 1, op.Y = 1, op.QuarterTurns = c.turns;
+    DrawImage(img, quad(), op);
+    EXPECT_EQ(picture(img), c.want) << c.turns << " turns";
+  }
+}
+
+TEST(DrawImage, NonSquareTurnKeepsItsCentre) {
+  Image bar(4, 2);  // a a b b / c c d d
+  for (int x = 0; x < 4; x++) bar.Set(x, 0, x < 2 ? kA : kB), bar.Set(x, 1, x < 2 ? kC : kD);
+  Image img(4, 6);
+  DrawOptions op;
+  op.X = 0, op.Y = 2, op.QuarterTurns = 1;  // centre (2, 3): turned it spans x 1..3, y 1..5
+  DrawImage(img, bar, op);
+  EXPECT_EQ(picture(img), (std::vector<std::string>{"....", ".ca.", ".ca.", ".db.", ".db.", "...."}));
+}
+
+TEST(DrawImage, NearestScalingAndRoundedPositions) {
+  Image img(7, 4);
+  DrawOptions op;
+  op.X = 0.5, op.ScaleX = 1.5, op.ScaleY = 2;  // x rounds half away from zero to 1
+  DrawImage(img, quad(), op);
+  EXPECT_EQ(picture(img), (std::vector<std::string>{".abb...", ".abb...", ".cdd...", ".cdd..."}));
+
+  Image neg(3, 2);
+  DrawOptions n;
+  n.X = -0.5, n.Y = -0.5;  // -0.5 rounds to -1
+  DrawImage(neg, quad(), n);
+  EXPECT_EQ(picture(neg), (std::vector<std::string>{"d..", "..."}));
+  neg.Fill(Transparent);
+  n.X = -0.49, n.Y = 0.49;  // both round to 0
+  DrawImage(neg, quad(), n);
+  EXPECT_EQ(picture(neg), (std::vector<std::string>{"ab.", "cd."}));
+
+  Image big(6, 6);
+  DrawOptions t;
+  t.ScaleX = t.ScaleY = 3;
+  DrawImage(big, quad(), t);
+  EXPECT_EQ(picture(big),
+            (std::vector<std::string>{"aaabbb", "aaabbb", "aaabbb", "cccddd", "cccddd", "cccddd"}));
+  // Scaled and turned: the turn is about the centre of the scaled image.
+  Image bt(6, 6);
+  t.QuarterTurns = 1;
+  DrawImage(bt, quad(), t);
+  EXPECT_EQ(picture(bt),
+            (std::vector<std::string>{"cccaaa", "cccaaa", "cccaaa", "dddbbb", "dddbbb", "dddbbb"}));
+}
+
+TEST(DrawImage, ColorMultiplierTintsBeforeBlending) {
+  Image white(1, 1);
+  white.Fill(White);
+  Image img(2, 1);
+  img.Fill({0, 0, 0, 255});
+  DrawOptions op;
+  op.Color = ColorScale::Of({254, 174, 52, 255});
+  DrawImage(img, white, op);
+  EXPECT_EQ(img.At(0, 0), (Color{254, 174, 52, 255}));
+  // Half alpha on every channel keeps the pixel premultiplied: half of it over black.
+  op.X = 1, op.Color = {0.5f, 0.5f, 0.5f, 0.5f};
+  DrawImage(img, white, op);
+  EXPECT_EQ(img.At(1, 0), (Color{128, 128, 128, 255}));
+}
+
+TEST(SubImage, CutsAndClips) {
+  const Image q = quad();
+  EXPECT_EQ(picture(SubImage(q, 1, 0, 1, 2)), (std::vector<std::string>{"b", "d"}));
+  EXPECT_EQ(picture(SubImage(q, 1, 1, 5, 5)), (std::vector<std::string>{"d"}));
+  EXPECT_TRUE(SubImage(q, 3, 0, 1, 1).Empty());
+  // A cut is a copy: drawing into it leaves the sheet alone.
+  Image cut = SubImage(q, 0, 0, 1, 1);
+  cut.Set(0, 0, kD);
+  EXPECT_EQ(q.At(0, 0), kA);
+}
+
+TEST(Image, ReadsOutsideAreTransparent) {
+  const Image q = quad();
+  EXPECT_EQ(q.At(-1, 0), Transparent);
+  EXPECT_EQ(q.At(0, 2), Transparent);
+  EXPECT_EQ(q.At(1, 1), kD);
+  Image none(-3, 4);
+  EXPECT_TRUE(none.Empty());
+  EXPECT_EQ(none.Pix.size(), 0u);
+}
+
+}  // namespace
+}  // namespace ekiroam::gfx
