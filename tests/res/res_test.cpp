@@ -1,0 +1,190 @@
+#include "res/res.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/files.hpp"
+#include "testutil.hpp"
+
+namespace ekiroam::res {
+namespace {
+
+const std::string kRes = testutil::Fixture("res/resources");
+
+// Every test in this binary finds the fixture folder through the variable;
+// the lookup is cached for the whole process.
+class ResEnv : public ::testing::Environment {
+ public:
+  void SetUp() override { ::setenv(kEnvVar, kRes.c_str(), 1); }
+};
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new ResEnv);
+
+// An exists test over a fixed set of folders that records what it was asked.
+struct FakeFS {
+  std::set<std::string> dirs;
+  std::vector<std::string> asked;
+  std::function<bool(const std::string&)> fn() {
+    return [this](const std::string& p) {
+      asked.push_back(p);
+      return dirs.contains(core::CleanPath(p));  // as a real status query would
+    };
+  }
+};
+
+TEST(ResLocate, EnvWins) {
+  FakeFS fs{{"/opt/game/resources", "/data/res"}, {}};
+  // A variable naming a folder is returned cleaned.
+  auto r = Locate("/data//res/", "/opt/game", "/home/u", fs.fn());
+  ASSERT_OK(r);
+  EXPECT_EQ(*r, "/data/res");
+  // Once set, nothing else is tried, even when a folder exists beside the executable.
+  fs.asked.clear();
+  EXPECT_ERR(Locate("/data/file.txt", "/opt/game", "/home/u", fs.fn()),
+             "res: EKIROAM_RESOURCES=\"/data/file.txt\" pekar inte på en mapp");
+  EXPECT_EQ(fs.asked, std::vector<std::string>{"/data/file.txt"});
+  // The value is quoted with escapes.
+  EXPECT_ERR(Locate("a\"b\n", "", "", fs.fn()), "res: EKIROAM_RESOURCES=\"a\\\"b\\n\" pekar inte på en mapp");
+}
+
+TEST(ResLocate, SearchOrder) {
+  struct Case {
+    std::string exe, cwd;
+    std::set<std::string> dirs;
+    std::string want;  // "" when the search fails
+    std::vector<std::string> tried;
+  } cases[] = {
+      {"/opt/game",
+       "/home/u",
+       {"/opt/game/resources", "/home/u/resources"},
+       "/opt/game/resources",
+       {"/opt/game/resources"}},
+      {"/opt/game",
+       "/home/u/src",
+       {"/home/resources"},
+       "/home/resources",
+       {"/opt/game/resources", "/home/u/src/resources", "/home/u/resources", "/home/resources"}},
+      {"", "/a/b", {}, "", {"/a/b/resources", "/a/resources", "/resources"}},
+      {"/opt/game", "", {}, "", {"/opt/game/resources"}},
+      {"", "", {}, "", {}},
+  };
+  for (const auto& c : cases) {
+    FakeFS fs{c.dirs, {}};
+    auto r = Locate("", c.exe, c.cwd, fs.fn());
+    EXPECT_EQ(fs.asked, c.tried) << c.exe << " " << c.cwd;
+    if (!c.want.empty()) {
+      ASSERT_OK(r);
+      EXPECT_EQ(*r, c.want);
+    } else {
+      EXPECT_ERR(r, core::Sprintf("res: hittade ingen \"resources\"-mapp (sökte: %v); sätt EKIROAM_RESOURCES",
+                                  c.tried));
+    }
+  }
+  FakeFS fs;
+  EXPECT_ERR(Locate("", "", "/a/b", fs.fn()),
+             "res: hittade ingen \"resources\"-mapp (sökte: [/a/b/resources /a/resources /resources]); sätt "
+             "EKIROAM_RESOURCES");
+}
+
+TEST(ResLocate, DirExists) {
+  EXPECT_TRUE(dirExists(kRes));
+  EXPECT_FALSE(dirExists(kRes + "/data/ok.json"));
+  EXPECT_FALSE(dirExists(kRes + "/nothing"));
+}
+
+TEST(ResDir, CachesFailure) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // In a fresh process: the first search fails and later calls give the same
+  // error without searching again, even once the variable would now succeed.
+  EXPECT_EXIT(
+      {
+        ::setenv(kEnvVar, "/nonexistent/ekiroam", 1);
+        auto first = Dir();
+        ::setenv(kEnvVar, kRes.c_str(), 1);
+        auto second = Dir();
+        bool same = !first && !second && first.error().Message() == second.error().Message() &&
+                    first.error().Message() ==
+                        "res: EKIROAM_RESOURCES=\"/nonexistent/ekiroam\" pekar inte på en mapp";
+        auto p = Path({"data"});
+        same = same && !p && p.error().Message() == first.error().Message();
+        std::exit(same ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ResFiles, PathAndReadFile) {
+  auto p = Path("data", "ok.json");
+  ASSERT_OK(p);
+  EXPECT_EQ(*p, kRes + "/data/ok.json");
+  auto bytes = ReadFile("data", "ok.json");
+  ASSERT_OK(bytes);
+  EXPECT_EQ(bytes->substr(0, 8), "{\"Name\":");
+  auto missing = ReadFile("data", "missing.json");
+  EXPECT_ERR(missing, "res: open " + kRes + "/data/missing.json: no such file or directory");
+  EXPECT_TRUE(core::IsNotExist(missing.error()));
+  // A name from a save file must not lead outside the folder.
+  EXPECT_ERR(ReadFile("text", "../../res_test.cpp"), "res: \"../res_test.cpp\" ligger utanför resursmappen");
+  // An absolute element is joined below the folder, like any other.
+  EXPECT_EQ(Path("/etc/passwd").value_or(""), kRes + "/etc/passwd");
+}
+
+struct Doc {
+  std::string Name;
+  int Count = 0;
+  std::vector<int> List;
+};
+core::Status Decode(const core::json::Json& j, Doc& d) {
+  return core::json::Object(j).Field("name", d.Name).Field("count", d.Count).Field("list", d.List).Done();
+}
+
+TEST(ResFiles, LoadJSON) {
+  Doc d;
+  ASSERT_OK(LoadJSON(d, "data", "ok.json"));
+  EXPECT_EQ(d.Name, "tåg");
+  EXPECT_EQ(d.Count, 3);
+  EXPECT_EQ(d.List, (std::vector<int>{1, 2}));
+  // Parse and decode failures name the path inside the folder, not the full path.
+  Doc bad;
+  auto st = LoadJSON(bad, "data", "bad.json");
+  ASSERT_FALSE(st);
+  EXPECT_TRUE(st.error().Message().starts_with("res: data/bad.json: ")) << st.error().Message();
+  EXPECT_ERR(LoadJSON(bad, "data", "wrongtype.json"),
+             "res: data/wrongtype.json: fältet \"name\": väntade text, fick tal");
+  EXPECT_EQ(bad.Name, "");  // no partial result
+  EXPECT_ERR(LoadJSON(bad, "data", "none.json"),
+             "res: open " + kRes + "/data/none.json: no such file or directory");
+}
+
+TEST(ResFiles, LoadImage) {
+  auto png = LoadImage("sprites", "tiny.png");
+  ASSERT_OK(png);
+  ASSERT_EQ(png->W, 2);
+  ASSERT_EQ(png->H, 2);
+  // Straight alpha in the file, premultiplied in memory.
+  EXPECT_EQ(png->Pix, (std::vector<uint8_t>{255, 0, 0, 255, 128, 128, 128, 128, 0, 0, 0, 0, 0, 0, 255, 255}));
+  auto jpg = LoadImage("sprites", "grey.jpg");
+  ASSERT_OK(jpg);
+  ASSERT_EQ(jpg->W, 8);
+  ASSERT_EQ(jpg->H, 8);
+  for (size_t k = 0; k < jpg->Pix.size(); k += 4) {
+    ASSERT_NEAR(jpg->Pix[k], 128, 2);
+    ASSERT_EQ(jpg->Pix[k + 3], 255);
+  }
+  // A corrupt image names the full path and the decoder's reason.
+  auto bad = LoadImage("sprites", "corrupt.png");
+  ASSERT_FALSE(bad);
+  EXPECT_TRUE(bad.error().Message().starts_with("res: " + kRes + "/sprites/corrupt.png: "))
+      << bad.error().Message();
+  EXPECT_GT(bad.error().Message().size(), ("res: " + kRes + "/sprites/corrupt.png: ").size());
+  auto text = LoadImage("data", "ok.json");
+  ASSERT_FALSE(text);
+  EXPECT_TRUE(text.error().Message().starts_with("res: " + kRes + "/data/ok.json: "));
+  EXPECT_ERR(LoadImage("sprites", "none.png"),
+             "res: open " + kRes + "/sprites/none.png: no such file or directory");
+}
+
+}  // namespace
+}  // namespace ekiroam::res
