@@ -29,7 +29,7 @@ void TopUp::Update(const Input& in, double dt) {
     end(false);
     return;
   }
-  if (Penalty > 0) {
+  if (Penalty > timeEps) {
     Penalty = std::max(0.0, Penalty - dt);
     return;
   }
