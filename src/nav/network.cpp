@@ -1,0 +1,205 @@
+#include "nav/network.hpp"
+
+#include <algorithm>
+
+#include "core/files.hpp"
+#include "core/format.hpp"
+
+namespace ekiroam::nav {
+
+namespace {
+
+std::string nameOf(const std::map<std::string, std::string>& names, const std::string& lang) {
+  auto it = names.find(lang);
+  return it == names.end() ? std::string() : it->second;
+}
+
+}  // namespace
+
+std::string String(Verdict v) {
+  switch (v) {
+    case VerdictDirect: return "direct";
+    case VerdictWrongDirection: return "wrong_direction";
+    case VerdictTooFar: return "too_far";
+    case VerdictNoService: return "no_service";
+    default: return "unjudged";
+  }
+}
+
+std::string String(Mode m) { return m == ModeSigns ? "signs" : "list"; }
+
+int Line::index(std::string_view id) const {
+  for (size_t k = 0; k < Stations.size(); ++k)
+    if (Stations[k] == id) return static_cast<int>(k);
+  return -1;
+}
+
+int Line::dir(std::string_view a, std::string_view b) const {
+  int i = index(a), j = index(b);
+  if (i < 0 || j < 0 || i == j) return 0;
+  if (!Loop) return i < j ? 1 : -1;
+  int n = static_cast<int>(Stations.size());
+  int f = (j - i + n) % n;
+  return f <= n / 2 ? 1 : -1;
+}
+
+int Line::distance(std::string_view a, std::string_view b, int d) const {
+  int i = index(a), j = index(b);
+  if (i < 0 || j < 0 || d == 0) return -1;
+  int s = d * (j - i);
+  if (!Loop) return s >= 0 ? s : -1;
+  int n = static_cast<int>(Stations.size());
+  return ((n + s) % n + n) % n;
+}
+
+const nav::Station* Network::Station(std::string_view id) const {
+  auto it = stations.find(std::string(id));
+  return it == stations.end() ? nullptr : &Stations[it->second];
+}
+
+const nav::Line* Network::Line(std::string_view id) const {
+  auto it = lines.find(std::string(id));
+  return it == lines.end() ? nullptr : &Lines[it->second];
+}
+
+std::string Network::StationName(std::string_view id, std::string_view lang) const {
+  const nav::Station* s = Station(id);
+  if (s == nullptr) return "";
+  for (const std::string& l :
+       {std::string(lang), std::string("romaji"), std::string("en"), std::string("ja")}) {
+    std::string n = nameOf(s->Name, l);
+    if (!n.empty()) return n;
+  }
+  return "";
+}
+
+std::vector<const nav::Line*> Network::LinesAt(std::string_view id) const {
+  std::vector<const nav::Line*> out;
+  for (const nav::Line& l : Lines)
+    if (l.index(id) >= 0) out.push_back(&l);
+  return out;
+}
+
+Verdict Network::Judge(std::string_view lineID, std::string_view station, std::string_view terminus,
+                       std::string_view to) const {
+  const nav::Line* line = Line(lineID);
+  if (line == nullptr || Station(to) == nullptr) return VerdictUnjudged;
+  if (station == to) return VerdictUnjudged;
+  int d = line->dir(station, terminus);
+  if (d == 0) return VerdictUnjudged;
+  if (line->index(to) < 0) return VerdictNoService;
+  int k = line->distance(station, to, d);
+  if (k < 0) return VerdictWrongDirection;
+  if (line->Loop || line->distance(station, terminus, d) >= k)
+    return k <= kMaxDirectStops ? VerdictDirect : VerdictTooFar;
+  return VerdictNoService;
+}
+
+std::vector<std::string> Network::StopsDir(std::string_view lineID, std::string_view from, int dir,
+                                           int count) const {
+  std::vector<std::string> out;
+  const nav::Line* line = Line(lineID);
+  if (line == nullptr || dir == 0) return out;
+  int i = line->index(from);
+  if (i < 0) return out;
+  int n = static_cast<int>(line->Stations.size());
+  for (int j = 1; j <= count; ++j) {
+    long long p = i + static_cast<long long>(dir) * j;
+    if (line->Loop) {
+      p = ((p % n) + n) % n;
+    } else if (p < 0 || p >= n) {
+      break;
+    }
+    out.push_back(line->Stations[static_cast<size_t>(p)]);
+  }
+  return out;
+}
+
+std::vector<std::string> Network::Stops(std::string_view lineID, std::string_view from,
+                                        std::string_view terminus, int count) const {
+  const nav::Line* line = Line(lineID);
+  if (line == nullptr) return {};
+  return StopsDir(lineID, from, line->dir(from, terminus), count);
+}
+
+std::vector<Route> Network::Routes(std::string_view from, std::string_view to) const {
+  std::vector<Route> out;
+  for (const nav::Line& l : Lines) {
+    int i = l.index(from);
+    if (i < 0 || l.index(to) < 0 || from == to) continue;
+    int n = static_cast<int>(l.Stations.size());
+    for (int d : {1, -1}) {
+      int k = l.distance(from, to, d);
+      if (k < 1 || k > kMaxDirectStops) continue;
+      std::string terminus;
+      if (l.Loop) {
+        terminus = l.Stations[static_cast<size_t>(((i + d * (n / 2)) % n + n) % n)];
+      } else {
+        terminus = d > 0 ? l.Stations.back() : l.Stations.front();
+      }
+      out.push_back(Route{&l, d, k, terminus});
+    }
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Route& a, const Route& b) { return a.Stops < b.Stops; });
+  return out;
+}
+
+core::Status Network::index() {
+  stations.clear();
+  lines.clear();
+  for (size_t i = 0; i < Stations.size(); ++i) {
+    const nav::Station& s = Stations[i];
+    if (s.ID.empty() || nameOf(s.Name, "ja").empty())
+      return core::Failf("nav: station %d saknar id eller japanskt namn", static_cast<int>(i));
+    if (stations.contains(s.ID)) return core::Failf("nav: stationen %q finns två gånger", s.ID);
+    stations.emplace(s.ID, i);
+  }
+  for (size_t j = 0; j < Lines.size(); ++j) {
+    const nav::Line& l = Lines[j];
+    if (l.ID.empty() || nameOf(l.Name, "ja").empty())
+      return core::Failf("nav: linje %d saknar id eller japanskt namn", static_cast<int>(j));
+    if (lines.contains(l.ID)) return core::Failf("nav: linjen %q finns två gånger", l.ID);
+    if (l.Stations.size() < 2) return core::Failf("nav: linjen %q har färre än två stationer", l.ID);
+    for (size_t k = 0; k < l.Stations.size(); ++k) {
+      const std::string& st = l.Stations[k];
+      if (!stations.contains(st)) return core::Failf("nav: linjen %q har okänd station %q", l.ID, st);
+      for (size_t m = 0; m < k; ++m)
+        if (l.Stations[m] == st) return core::Failf("nav: linjen %q har stationen %q två gånger", l.ID, st);
+    }
+    lines.emplace(l.ID, j);
+  }
+  return core::Ok();
+}
+
+core::Status Decode(const core::json::Json& j, nav::Station& s) {
+  return core::json::Object(j).Field("id", s.ID).Field("name", s.Name).Done();
+}
+
+core::Status Decode(const core::json::Json& j, nav::Line& l) {
+  return core::json::Object(j)
+      .Field("id", l.ID)
+      .Field("name", l.Name)
+      .Field("loop", l.Loop)
+      .Field("stations", l.Stations)
+      .Done();
+}
+
+core::Status Decode(const core::json::Json& j, Network& n) {
+  return core::json::Object(j).Field("stations", n.Stations).Field("lines", n.Lines).Done();
+}
+
+core::Result<std::shared_ptr<const Network>> Parse(std::string_view bytes) {
+  auto net = std::make_shared<Network>();
+  if (auto st = core::json::Unmarshal(bytes, *net); !st)
+    return core::Failf("nav: ogiltig JSON: %w", st.error());
+  EK_TRY(net->index());
+  return std::shared_ptr<const Network>(std::move(net));
+}
+
+core::Result<std::shared_ptr<const Network>> LoadFile(const std::string& path) {
+  auto bytes = core::ReadWholeFileLimited(path, core::json::kMaxDataFile);
+  if (!bytes) return core::Failf("nav: %w", bytes.error());
+  return Parse(*bytes);
+}
+
+}  // namespace ekiroam::nav
