@@ -336,7 +336,7 @@ def check_catalog(skills_path, items_path, level_ids):
         for r in s.get("requires", []) or []:
             if r not in ids:
                 fail(f"skill {s.get('id')!r} requires unknown skill {r!r}")
-    iids = set()
+    iids = {}
     for i in lower_keys(it).get("items", []):
         name = i.get("name", {})
         if not i.get("id") or not name.get("sv") or not name.get("en"):
@@ -344,7 +344,7 @@ def check_catalog(skills_path, items_path, level_ids):
             continue
         if i["id"] in iids:
             fail(f"item {i['id']!r}: duplicate")
-        iids.add(i["id"])
+        iids[i["id"]] = i.get("price", 0)
         if i.get("slot") not in SLOTS:
             fail(f"item {i['id']!r}: unknown slot {i.get('slot')!r}")
         tint = i.get("tint") or []
@@ -421,13 +421,22 @@ def main():
     item_ids = check_catalog(os.path.join(res, "data", "skills.json"),
                              os.path.join(res, "data", "items.json"), level_ids)
     if os.path.isdir(levels_dir) and item_ids:
+        rewarded = set()
         for n in sorted(os.listdir(levels_dir)):
             lv = load(os.path.join(levels_dir, n)) if n.endswith(".json") else None
             if isinstance(lv, dict):
                 lv = lower_keys(lv)
-                for ref in list((lv.get("rewards") or {}).get("items", []) or []) + list(lv.get("shop") or []):
+                rewards = list((lv.get("rewards") or {}).get("items", []) or [])
+                rewarded |= set(rewards)
+                for ref in rewards + list(lv.get("shop") or []):
                     if ref not in item_ids:
                         fail(f"{n}: item {ref!r} is not in the catalogue")
+                for ref in lv.get("shop") or []:
+                    if item_ids.get(ref) == 0:
+                        fail(f"{n}: shop offers {ref!r}, a reward-only item that cannot be bought")
+        for ref, price in sorted(item_ids.items()):
+            if price == 0 and ref not in rewarded:
+                warn(f"catalogue: reward-only item {ref!r} is given by no level")
     check_texts(os.path.join(res, "text"), d, keys_file)
     if d:
         for s in CODE_STRINGS:
