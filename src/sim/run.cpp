@@ -237,22 +237,21 @@ void Run::Step(double dt, Dir dir, bool actPressed) {
   if (WrongLane) speed *= 0.7;
   Player.Speed = speed;
 
-  // 7.
-  Steps += Player.Step(dt, dir, [this](level::Point p) { return CanEnter(p); });
-
-  // 8.
-  const bool changed = !samePoint(Player.Tile, oldTile);
-  if (changed) {
-    char t = Level->At(Player.Tile);
-    if (t == 'D' || t == 'U') {
-      Player.Tile.Z += t == 'D' ? -1 : 1;
-      Player.Target = Player.Tile;
-      Player.Progress = 0;
-      FloorChanges++;
+  // 7-8. Move. A fast leader can cross more than one tile in a tick; every
+  // tile it walks on over gets the arrival and gate rules too, and stairs
+  // always stop the walk so that they are taken rather than walked over.
+  level::Point from = oldTile;  // the tile the newest arrival came from
+  Steps += Player.Step(dt, dir, [&](level::Point p) {
+    if (!samePoint(Player.Tile, from)) {
+      if (level::IsStairs(Level->At(Player.Tile))) return false;
+      arrive();
+      passGates(from);
+      from = Player.Tile;
     }
-    Party.OnLeaderArrived(Player.Tile);
-    Fog.Reveal(*Level, Player.Tile);
-  }
+    return CanEnter(p);
+  });
+  const bool changed = !samePoint(Player.Tile, from);
+  if (changed) arrive();
 
   // 9. Party needs.
   size_t logLen = Party.Log.size();
@@ -271,18 +270,34 @@ void Run::Step(double dt, Dir dir, bool actPressed) {
   checkLimits();
 
   // 14-16. Gates.
-  const char newLetter = Level->At(Player.Tile);
-  if (changed && newLetter == 'G' && oldLetter != 'G') gateFromIn = isInside(oldTile);
-  if (changed && isInside(Player.Tile) && !isInside(oldTile)) checkIn();
-  if (Level->OneWayGates && changed && oldLetter == 'G' && gateFromIn && !isInside(Player.Tile) &&
-      newLetter != 'G') {
-    checkedIn = false;
-    StaffUnlocked = false;
-  }
+  if (changed) passGates(from);
 
   // 17. The action key.
   if (!actPressed || Player.Moving()) return;
   act();
+}
+
+void Run::arrive() {
+  const char t = Level->At(Player.Tile);
+  if (t == 'D' || t == 'U') {
+    Player.Tile.Z += t == 'D' ? -1 : 1;
+    Player.Target = Player.Tile;
+    Player.Progress = 0;
+    FloorChanges++;
+  }
+  Party.OnLeaderArrived(Player.Tile);
+  Fog.Reveal(*Level, Player.Tile);
+}
+
+void Run::passGates(level::Point from) {
+  const char was = Level->At(from);
+  const char now = Level->At(Player.Tile);
+  if (now == 'G' && was != 'G') gateFromIn = isInside(from);
+  if (isInside(Player.Tile) && !isInside(from)) checkIn();
+  if (Level->OneWayGates && was == 'G' && gateFromIn && !isInside(Player.Tile) && now != 'G') {
+    checkedIn = false;
+    StaffUnlocked = false;
+  }
 }
 
 void Run::act() {

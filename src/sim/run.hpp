@@ -200,6 +200,8 @@ struct Run {
   double HelpProgress() const;
   double FacilityProgress() const;
   void checkIn();
+  void arrive();
+  void passGates(level::Point from);
   void stepHelp(double dt);
   void stepToilet(double dt);
   void stepStaff(double dt);
