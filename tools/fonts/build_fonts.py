@@ -44,7 +44,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(ROOT, "resources", "text", "fonts")
 MISC = "/usr/share/fonts/X11/misc"
-UNITS = 100  # font units per pixel
+UNITS = 10  # font units per pixel: small enough that every outline step fits in a byte
 
 # size -> (ascent, descent) of the line box in pixels; the JIS faces' own box.
 SIZES = {10: (9, 2), 12: (11, 2)}
@@ -207,6 +207,44 @@ def rectangles(pixels):
     return sorted(rects)
 
 
+def contours(pixels):
+    """Pixels -> closed outlines along the ink's border, clockwise around ink
+    and counter-clockwise around holes (y up), corners only. Fewer points
+    than one square per pixel run, and the same area under any fill rule."""
+    out_edges = {}
+    for x, y in pixels:
+        for (a, b), nb in ((((x, y), (x, y + 1)), (x - 1, y)),          # left side, going up
+                           (((x, y + 1), (x + 1, y + 1)), (x, y + 1)),  # top, going right
+                           (((x + 1, y + 1), (x + 1, y)), (x + 1, y)),  # right side, going down
+                           (((x + 1, y), (x, y)), (x, y - 1))):         # bottom, going left
+            if nb not in pixels:
+                out_edges.setdefault(a, []).append(b)
+    loops = []
+    for start in sorted(out_edges):
+        while out_edges.get(start):
+            loop = [start]
+            prev, cur = start, out_edges[start].pop(0)
+            while cur != start:
+                loop.append(cur)
+                nxt = out_edges[cur]
+                if len(nxt) > 1:
+                    # Where two pixels touch only at a corner, turn right to
+                    # keep to the pixel we came along.
+                    dx, dy = cur[0] - prev[0], cur[1] - prev[1]
+                    right = (cur[0] + dy, cur[1] - dx)
+                    pick = right if right in nxt else nxt[0]
+                    nxt.remove(pick)
+                else:
+                    pick = nxt.pop()
+                prev, cur = cur, pick
+            # Keep the corners only.
+            pts = [p for i, p in enumerate(loop)
+                   if (loop[i - 1][0] - p[0]) * (loop[(i + 1) % len(loop)][1] - p[1]) !=
+                   (loop[i - 1][1] - p[1]) * (loop[(i + 1) % len(loop)][0] - p[0])]
+            loops.append(pts)
+    return loops
+
+
 def build(size, tmp):
     asc, desc = SIZES[size]
     glyphs = collect(size, tmp)
@@ -216,12 +254,10 @@ def build(size, tmp):
 
     def outline(pixels):
         pen = TTGlyphPen(None)
-        for x0, y0, x1, y1 in rectangles(pixels):
-            # clockwise: the outer direction of TrueType
-            pen.moveTo((x0 * UNITS, y0 * UNITS))
-            pen.lineTo((x0 * UNITS, y1 * UNITS))
-            pen.lineTo((x1 * UNITS, y1 * UNITS))
-            pen.lineTo((x1 * UNITS, y0 * UNITS))
+        for loop in contours(set(pixels)):
+            pen.moveTo((loop[0][0] * UNITS, loop[0][1] * UNITS))
+            for x, y in loop[1:]:
+                pen.lineTo((x * UNITS, y * UNITS))
             pen.closePath()
         return pen.glyph()
 
@@ -338,12 +374,30 @@ def verify(tmp):
         lines = [text[i:i + 64] for i in range(0, len(text), 64)]
         res = subprocess.run([exe, path, str(size)], input="\n".join(lines).encode() + b"\n",
                              capture_output=True, check=True)
-        out, mixed, pos = res.stdout, 0, 0
-        for _ in lines:
+        out, mixed, pos, wrong = res.stdout, 0, 0, set()
+        source = collect(size, tmp)
+        asc, _ = SIZES[size]
+        for line in lines:
             nl = out.index(b"\n", pos)
             w, h, m = map(int, out[pos:nl].split())
             mixed += m
+            got = out[nl + 1:nl + 1 + w * h]
             pos = nl + 1 + w * h
+            # The rendered line must be exactly the source bitmaps side by side.
+            want = bytearray(w * h)
+            pen = 0
+            for ch in line:
+                adv, px = source[ord(ch)]
+                for x, y in px:
+                    X, Y = pen + x, asc - 1 - y
+                    if 0 <= X < w and 0 <= Y < h:
+                        want[Y * w + X] = 255
+                pen += adv
+            if bytes(want) != got:
+                wrong.add(line)
+        if wrong:
+            ok = False
+            print(f"{os.path.basename(path)}: FreeType output differs from the bitmaps in {len(wrong)} lines")
         if mixed:
             ok = False
             print(f"{os.path.basename(path)}: {mixed} pixels do not render crisp at {size} px")
