@@ -1,0 +1,39 @@
+// The loop's arithmetic, kept apart from SDL so that it can be tested: how
+// many ticks a displayed frame gets, and where the frame goes in the window.
+#pragma once
+
+namespace ekiroam::platform {
+
+// Accumulates real time and hands out whole ticks of 1/60 s.
+class FrameClock {
+ public:
+  static constexpr double Tick = 1.0 / 60;
+  // The most real time one frame may catch up: a longer stall (a debugger,
+  // a dragged window) is forgotten rather than replayed as a burst.
+  static constexpr double MaxCatchUp = 0.25;
+  // Frame times this close to a whole number of ticks count as exactly that:
+  // a steady 60 Hz vsync then gives one update per frame instead of an
+  // occasional 0 or 2 from its jitter.
+  static constexpr double Snap = 0.001;
+
+  // Adds the real time since the last frame; returns how many updates to run.
+  int Advance(double seconds);
+  // Real time still missing until the next tick is due.
+  double UntilNextTick() const { return acc_ >= Tick ? 0 : Tick - acc_; }
+  double Pending() const { return acc_; }
+
+ private:
+  double acc_ = 0;
+};
+
+struct Rect {
+  int X = 0, Y = 0, W = 0, H = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Where a w×h frame goes in a window of outW×outH pixels: scaled by the
+// largest whole factor that fits, centred; shrunk with its aspect kept when
+// even 1× does not fit.
+Rect FitFrame(int w, int h, int outW, int outH);
+
+}  // namespace ekiroam::platform

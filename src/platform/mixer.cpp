@@ -1,0 +1,77 @@
+#include "platform/mixer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ekiroam::platform {
+
+namespace {
+float clampVolume(double v) { return static_cast<float>(std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0)); }
+}  // namespace
+
+Mixer::Mixer() {
+  // Room up front so the audio thread seldom allocates.
+  inbox_.reserve(64);
+  work_.reserve(64);
+  voices_.reserve(64);
+}
+
+void Mixer::push(Command c) {
+  std::lock_guard<std::mutex> lock(mu_);
+  inbox_.push_back(std::move(c));
+}
+
+PlayerID Mixer::Start(std::shared_ptr<const PCM> pcm, double volume, bool loop) {
+  if (!pcm) return 0;
+  const PlayerID id = ++last_;
+  push({Op::Start, id, std::move(pcm), clampVolume(volume), loop});
+  return id;
+}
+
+void Mixer::SetVolume(PlayerID id, double volume) {
+  if (id != 0) push({Op::Volume, id, nullptr, clampVolume(volume), false});
+}
+
+void Mixer::Stop(PlayerID id) {
+  if (id != 0) push({Op::Stop, id, nullptr, 0, false});
+}
+
+void Mixer::Mix(int16_t* out, int frames) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    work_.swap(inbox_);
+  }
+  for (Command& c : work_) {
+    switch (c.op) {
+      case Op::Start:
+        if (c.pcm->size() >= 2) voices_.push_back({c.id, std::move(c.pcm), 0, c.volume, c.loop});
+        break;
+      case Op::Volume:
+        for (Voice& v : voices_) {
+          if (v.id == c.id) v.volume = c.volume;
+        }
+        break;
+      case Op::Stop: std::erase_if(voices_, [&](const Voice& v) { return v.id == c.id; }); break;
+    }
+  }
+  work_.clear();
+
+  const size_t n = static_cast<size_t>(std::max(frames, 0)) * 2;
+  acc_.assign(n, 0);
+  for (Voice& v : voices_) {
+    const PCM& pcm = *v.pcm;
+    const size_t total = pcm.size() / 2;
+    size_t i = 0;
+    while (i < n && v.frame < total) {
+      acc_[i] += static_cast<int32_t>(std::lround(pcm[v.frame * 2] * v.volume));
+      acc_[i + 1] += static_cast<int32_t>(std::lround(pcm[v.frame * 2 + 1] * v.volume));
+      i += 2;
+      if (++v.frame == total && v.loop) v.frame = 0;
+    }
+  }
+  // Players that reached their end are done.
+  std::erase_if(voices_, [](const Voice& v) { return v.frame >= v.pcm->size() / 2; });
+  for (size_t i = 0; i < n; i++) out[i] = static_cast<int16_t>(std::clamp(acc_[i], -32768, 32767));
+}
+
+}  // namespace ekiroam::platform

@@ -1,0 +1,255 @@
+// The window and the fixed-rate loop through SDL.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <thread>
+
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "gfx/png.hpp"
+#include "platform/clock.hpp"
+#include "platform/platform.hpp"
+#include "platform/sdl_keys.hpp"
+#include "platform/tracker.hpp"
+
+namespace ekiroam::platform {
+
+namespace {
+
+// A frame shorter than half a refresh did not wait for vsync, whatever the
+// driver claims (the dummy and some software drivers claim it and do not, a
+// hidden window never waits): the loop then sleeps instead of spinning, and
+// after this many such frames in a row stops trusting vsync at all.
+constexpr int kNoVsyncFrames = 30;
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window() {
+    for (auto& [id, gc] : pads_) SDL_GameControllerClose(gc);
+    if (tex_ != nullptr) SDL_DestroyTexture(tex_);
+    if (ren_ != nullptr) SDL_DestroyRenderer(ren_);
+    if (win_ != nullptr) SDL_DestroyWindow(win_);
+    if (padsInited_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (videoInited_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  core::Status Open(const WindowOptions& opt) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest-neighbour scaling
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return core::Failf("sdl: video: %s", SDL_GetError());
+    videoInited_ = true;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opt.Resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (opt.State.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int w = std::max(opt.State.Width, 1), h = std::max(opt.State.Height, 1);
+    win_ = SDL_CreateWindow(opt.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (win_ == nullptr) return core::Failf("sdl: fönster: %s", SDL_GetError());
+    applied_ = opt.State;
+    if (opt.Icon && !opt.Icon->Empty()) setIcon(*opt.Icon);
+
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (opt.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    ren_ = SDL_CreateRenderer(win_, -1, rflags);
+    if (ren_ == nullptr) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
+    if (ren_ == nullptr) return core::Failf("sdl: renderare: %s", SDL_GetError());
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(ren_, &info) == 0)
+      vsync_ = opt.VSync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, ScreenW, ScreenH);
+    if (tex_ == nullptr) return core::Failf("sdl: textur: %s", SDL_GetError());
+    // The frame is opaque by contract; a stray transparent pixel shows as its
+    // premultiplied colour rather than whatever lay behind.
+    SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_NONE);
+    return core::Ok();
+  }
+
+  // Opened after the first frame is on screen: finding the pads can take a
+  // noticeable moment on some systems.
+  void OpenPads() {
+    if (padsTried_) return;
+    padsTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+      core::Logf("handkontroller: %s", SDL_GetError());
+      return;
+    }
+    padsInited_ = true;  // the devices already connected arrive as added events
+  }
+
+  // Applies the game's wish when it changed since the last one applied.
+  void Apply(const WindowState& want) {
+    if (want == applied_) return;
+    if (want.Fullscreen != applied_.Fullscreen) {
+      SDL_SetWindowFullscreen(win_, want.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    if (want.Width != applied_.Width || want.Height != applied_.Height) {
+      SDL_SetWindowSize(win_, std::max(want.Width, 1), std::max(want.Height, 1));
+    }
+    applied_ = want;
+  }
+
+  // False when the window was closed.
+  bool Poll(InputTracker& in) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+      switch (e.type) {
+        case SDL_QUIT: return false;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.ReleaseKeys();
+          break;
+        case SDL_KEYDOWN:
+          if (e.key.repeat == 0) in.KeyDown(KeyFromScancode(e.key.keysym.scancode));
+          break;
+        case SDL_KEYUP: in.KeyUp(KeyFromScancode(e.key.keysym.scancode)); break;
+        case SDL_CONTROLLERDEVICEADDED: addPad(e.cdevice.which, in); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+            SDL_GameControllerClose(it->second);
+            pads_.erase(it);
+          }
+          in.PadRemoved(e.cdevice.which);
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+          in.PadButton(e.cbutton.which,
+                       StandardButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)),
+                       e.type == SDL_CONTROLLERBUTTONDOWN);
+          break;
+        case SDL_CONTROLLERAXISMOTION: {
+          const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+          const double v = AxisValue(e.caxis.value);
+          if (int a = StandardAxis(axis); a >= 0) in.PadAxis(e.caxis.which, a, v);
+          if (int b = TriggerButton(axis); b >= 0) in.PadButton(e.caxis.which, b, v > 0.5);
+          break;
+        }
+        default: break;
+      }
+    }
+    return true;
+  }
+
+  core::Status Present(const gfx::Image& frame) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(tex_, nullptr, &pixels, &pitch) != 0)
+      return core::Failf("sdl: textur: %s", SDL_GetError());
+    for (int y = 0; y < ScreenH; y++) {
+      std::memcpy(static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                  frame.Pix.data() + static_cast<size_t>(y) * ScreenW * 4, ScreenW * 4);
+    }
+    SDL_UnlockTexture(tex_);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(ren_, &ow, &oh);
+    const Rect r = FitFrame(ScreenW, ScreenH, ow, oh);
+    SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
+    SDL_RenderClear(ren_);
+    const SDL_Rect dst{r.X, r.Y, r.W, r.H};
+    SDL_RenderCopy(ren_, tex_, nullptr, &dst);
+    SDL_RenderPresent(ren_);
+    return core::Ok();
+  }
+
+  bool VSync() const { return vsync_; }
+  // Of the display the window is on; 60 when the driver does not say.
+  double RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(win_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+      return mode.refresh_rate;
+    }
+    return 60;
+  }
+  void NoVSync() { vsync_ = false; }
+  bool Hidden() const { return (SDL_GetWindowFlags(win_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
+
+ private:
+  void setIcon(const gfx::Image& icon) {
+    // SDL wants straight alpha.
+    std::vector<uint8_t> px(icon.Pix.size());
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+      const gfx::Color c =
+          gfx::Unpremultiply({icon.Pix[i], icon.Pix[i + 1], icon.Pix[i + 2], icon.Pix[i + 3]});
+      px[i] = c.R, px[i + 1] = c.G, px[i + 2] = c.B, px[i + 3] = c.A;
+    }
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(px.data(), icon.W, icon.H, 32, icon.W * 4, SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) return;  // a window without its icon is no reason to stop
+    SDL_SetWindowIcon(win_, s);
+    SDL_FreeSurface(s);
+  }
+
+  void addPad(int index, InputTracker& in) {
+    // Only pads that SDL can map to the standard layout take part.
+    if (!SDL_IsGameController(index)) return;
+    SDL_GameController* gc = SDL_GameControllerOpen(index);
+    if (gc == nullptr) return;
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+    if (pads_.contains(id)) {
+      SDL_GameControllerClose(gc);  // opened twice: drop the second reference
+      return;
+    }
+    pads_[id] = gc;
+    in.PadAdded(id);
+  }
+
+  SDL_Window* win_ = nullptr;
+  SDL_Renderer* ren_ = nullptr;
+  SDL_Texture* tex_ = nullptr;
+  std::map<int, SDL_GameController*> pads_;
+  WindowState applied_;
+  bool vsync_ = false;
+  bool videoInited_ = false, padsInited_ = false, padsTried_ = false;
+};
+
+}  // namespace
+
+core::Status Run(App& app, const WindowOptions& options) {
+  Window win;
+  EK_TRY(win.Open(options));
+  InputTracker input;
+  FrameClock clock;
+  gfx::Image frame(ScreenW, ScreenH);
+  frame.Fill(gfx::Black);
+
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  double elapsed = FrameClock::Tick;  // the first frame gets its update before it is drawn
+  int shortFrames = 0;
+  for (bool first = true;; first = false) {
+    if (!win.Poll(input)) return core::Ok();
+    for (int n = clock.Advance(elapsed); n > 0; n--) {
+      auto st = app.Update(input.Tick());
+      if (!st) {
+        if (IsTermination(st.error())) return core::Ok();
+        return st;
+      }
+    }
+    win.Apply(app.Window());
+    app.Draw(frame);
+    EK_TRY(win.Present(frame));
+    if (first) win.OpenPads();
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double frameTime = static_cast<double>(now - last) / freq;
+    // A frame this short did not wait for vsync, whatever the driver claims;
+    // when that keeps happening, stop trusting it.
+    const bool quick = frameTime < 0.5 / win.RefreshRate();
+    if (win.VSync()) {
+      shortFrames = quick ? shortFrames + 1 : 0;
+      if (shortFrames >= kNoVsyncFrames) win.NoVSync();
+    }
+    if (!win.VSync() || quick || win.Hidden()) {
+      // Nothing blocks for us: sleep until the next tick is due.
+      const double wait = clock.UntilNextTick() - frameTime;
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    const Uint64 after = SDL_GetPerformanceCounter();
+    elapsed = static_cast<double>(after - last) / freq;
+    last = after;
+  }
+}
+
+}  // namespace ekiroam::platform

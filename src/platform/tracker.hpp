@@ -1,0 +1,46 @@
+// Turns device events into one input snapshot per tick. No SDL here: the loop
+// translates SDL's events into these calls, and tests call them directly.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <vector>
+
+#include "platform/api.hpp"
+
+namespace ekiroam::platform {
+
+class InputTracker {
+ public:
+  void KeyDown(Key k);
+  void KeyUp(Key k);
+  // Releases every key, e.g. when the window loses focus and the key-ups
+  // would never arrive.
+  void ReleaseKeys();
+
+  void PadAdded(int id);
+  void PadRemoved(int id);
+  void PadButton(int id, int button, bool down);
+  // value −1..1; the triggers (axes of the device, buttons 6 and 7 of the
+  // standard layout) come in through PadButton.
+  void PadAxis(int id, int axis, double value);
+
+  // The snapshot for the next tick; starts a new tick's edge detection.
+  InputSnapshot Tick();
+
+ private:
+  struct Pad {
+    int id = 0;
+    std::array<bool, PadButtonCount> down{};
+    std::array<bool, PadButtonCount> pressedSince{};
+    std::array<int, PadButtonCount> ticks{};
+    std::array<double, PadAxisCount> axes{};
+  };
+  Pad* pad(int id);
+
+  std::bitset<KeyCount> down_;
+  std::bitset<KeyCount> pressedSince_;
+  std::vector<Pad> pads_;  // in the order they were connected
+};
+
+}  // namespace ekiroam::platform

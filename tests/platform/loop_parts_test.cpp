@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/clock.hpp"
+#include "platform/mixer.hpp"
+#include "platform/tracker.hpp"
+
+namespace ekiroam::platform {
+namespace {
+
+constexpr double kTick = 1.0 / 60;
+
+TEST(FrameClock, SteadyVsyncWithJitterGivesOneUpdatePerFrame) {
+  FrameClock c;
+  // ±0.6 ms of jitter around 60 Hz, the kind a compositor produces.
+  const double jitter[] = {0.0006, -0.0005, 0.0003, -0.0006, 0.0001, 0.0, -0.0002, 0.0005};
+  for (int i = 0; i < 600; i++) ASSERT_EQ(c.Advance(kTick + jitter[i % 8]), 1) << "frame " << i;
+}
+
+TEST(FrameClock, RatesStallsAndCatchUp) {
+  struct Case {
+    const char* what;
+    std::vector<double> frames;
+    std::vector<int> want;
+  } cases[] = {
+      {"120 Hz display: every second frame updates",
+       {kTick / 2, kTick / 2, kTick / 2, kTick / 2},
+       {0, 1, 0, 1}},
+      {"30 Hz display: two updates a frame", {2 * kTick, 2 * kTick + 0.0004}, {2, 2}},
+      {"a one-second stall catches up 250 ms at most", {1.0, kTick}, {15, 1}},
+      {"a 100 ms hiccup is caught up", {0.1}, {6}},
+      {"no time, no update; a negative reading counts as none", {0, -1.0}, {0, 0}},
+      {"unsnapped times accumulate", {0.010, 0.010, 0.010, 0.010}, {0, 1, 0, 1}},
+  };
+  for (const auto& cs : cases) {
+    FrameClock c;
+    std::vector<int> got;
+    for (double f : cs.frames) got.push_back(c.Advance(f));
+    EXPECT_EQ(got, cs.want) << cs.what;
+  }
+}
+
+TEST(FrameClock, UntilNextTick) {
+  FrameClock c;
+  EXPECT_NEAR(c.UntilNextTick(), kTick, 1e-12);
+  c.Advance(0.010);
+  EXPECT_NEAR(c.UntilNextTick(), kTick - 0.010, 1e-12);
+}
+
+TEST(FitFrame, LargestWholeFactorCentredOrShrunk) {
+  struct Case {
+    int outW, outH;
+    Rect want;
+  } cases[] = {
+      {1280, 720, {0, 0, 1280, 720}},    // 4×
+      {1920, 1080, {0, 0, 1920, 1080}},  // 6×
+      {2560, 1440, {0, 0, 2560, 1440}},  // 8×
+      {1366, 768, {43, 24, 1280, 720}},  // black borders around 4×
+      {1000, 1000, {20, 230, 960, 540}},
+      {320, 180, {0, 0, 320, 180}},
+      {300, 100, {61, 0, 177, 100}},  // smaller than 1×: shrunk, aspect kept
+      {0, 100, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FitFrame(320, 180, c.outW, c.outH), c.want) << c.outW << "x" << c.outH;
+}
+
+TEST(InputTracker, KeysHeldPressedAndTapsBetweenTicks) {
+  InputTracker t;
+  t.KeyDown(Key::ArrowLeft);
+  InputSnapshot s = t.Tick();
+  EXPECT_TRUE(s.KeyHeld(Key::ArrowLeft));
+  EXPECT_TRUE(s.KeyPressed(Key::ArrowLeft));
+  s = t.Tick();  // still down: held, no longer pressed
+  EXPECT_TRUE(s.KeyHeld(Key::ArrowLeft));
+  EXPECT_FALSE(s.KeyPressed(Key::ArrowLeft));
+
+  // Down and up again before the next tick: that tick still sees the press.
+  t.KeyDown(Key::Space);
+  t.KeyUp(Key::Space);
+  s = t.Tick();
+  EXPECT_TRUE(s.KeyPressed(Key::Space));
+  EXPECT_TRUE(s.KeyHeld(Key::Space));
+  s = t.Tick();
+  EXPECT_FALSE(s.KeyPressed(Key::Space));
+  EXPECT_FALSE(s.KeyHeld(Key::Space));
+
+  // A key-down repeated by the device while held is no new press.
+  t.KeyDown(Key::ArrowLeft);
+  EXPECT_FALSE(t.Tick().KeyPressed(Key::ArrowLeft));
+
+  t.ReleaseKeys();
+  s = t.Tick();
+  EXPECT_FALSE(s.KeyHeld(Key::ArrowLeft));
+  t.KeyDown(Key::Unknown);
+  EXPECT_TRUE(t.Tick().Held.none());
+}
+
+TEST(InputTracker, PadButtonsCountHeldTicks) {
+  InputTracker t;
+  t.PadAdded(7);
+  t.PadButton(7, PadA, true);
+  std::vector<int> ticks;
+  for (int i = 0; i < 3; i++) ticks.push_back(t.Tick().Pads.at(0).HeldTicks[PadA]);
+  t.PadButton(7, PadA, false);
+  ticks.push_back(t.Tick().Pads.at(0).HeldTicks[PadA]);
+  EXPECT_EQ(ticks, (std::vector<int>{1, 2, 3, 0}));
+
+  // Released and pressed again within one tick: a new press.
+  t.PadButton(7, PadB, true);
+  t.Tick();
+  t.PadButton(7, PadB, false);
+  t.PadButton(7, PadB, true);
+  EXPECT_EQ(t.Tick().Pads[0].HeldTicks[PadB], 1);
+
+  // A tap between ticks: held for exactly one tick.
+  t.PadButton(7, PadY, true);
+  t.PadButton(7, PadY, false);
+  InputSnapshot s = t.Tick();
+  EXPECT_TRUE(s.Pads[0].ButtonJustPressed(PadY));
+  EXPECT_TRUE(s.Pads[0].ButtonHeld(PadY));
+  EXPECT_FALSE(t.Tick().Pads[0].ButtonHeld(PadY));
+
+  t.PadAxis(7, 1, -0.7);
+  t.PadAxis(7, 0, 3.0);  // clamped
+  s = t.Tick();
+  EXPECT_DOUBLE_EQ(s.Pads[0].Axis(1), -0.7);
+  EXPECT_DOUBLE_EQ(s.Pads[0].Axis(0), 1.0);
+  EXPECT_EQ(s.Pads[0].ID, 7);
+
+  // Events of unknown pads and buttons are ignored; removed pads vanish.
+  t.PadButton(9, PadA, true);
+  t.PadButton(7, 99, true);
+  t.PadAdded(9);
+  t.PadRemoved(7);
+  s = t.Tick();
+  ASSERT_EQ(s.Pads.size(), 1u);
+  EXPECT_EQ(s.Pads[0].ID, 9);
+  EXPECT_FALSE(s.Pads[0].ButtonHeld(PadA));
+}
+
+std::shared_ptr<const PCM> clip(std::vector<int16_t> samples) {
+  return std::make_shared<const PCM>(std::move(samples));
+}
+
+std::vector<int16_t> mix(Mixer& m, int frames) {
+  std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 12345);
+  m.Mix(out.data(), frames);
+  return out;
+}
+
+TEST(Mixer, MixesStartedPlayersWithTheirVolumes) {
+  Mixer m;
+  EXPECT_EQ(mix(m, 2), (std::vector<int16_t>{0, 0, 0, 0}));  // silence when nothing plays
+  const PlayerID a = m.Start(clip({1000, -1000, 2000, -2000}), 0.5, false);
+  const PlayerID b = m.Start(clip({100, 100, 100, 100, 100, 100}), 1.0, false);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(mix(m, 4), (std::vector<int16_t>{600, -400, 1100, -900, 100, 100, 0, 0}));
+  EXPECT_EQ(m.Voices(), 0u);  // both reached their end and are gone
+}
+
+TEST(Mixer, LoopsVolumesStopAndClipping) {
+  Mixer m;
+  const PlayerID loop = m.Start(clip({10, 20, 30, 40}), 1.0, true);
+  EXPECT_EQ(mix(m, 3), (std::vector<int16_t>{10, 20, 30, 40, 10, 20}));
+  EXPECT_EQ(mix(m, 2), (std::vector<int16_t>{30, 40, 10, 20}));  // continues where it was
+  m.SetVolume(loop, 0.5);
+  EXPECT_EQ(mix(m, 1), (std::vector<int16_t>{15, 20}));
+  m.SetVolume(loop, 7);  // clamped to 1
+  EXPECT_EQ(mix(m, 1), (std::vector<int16_t>{10, 20}));
+  m.Stop(loop);
+  EXPECT_EQ(mix(m, 1), (std::vector<int16_t>{0, 0}));
+  EXPECT_EQ(m.Voices(), 0u);
+
+  m.Start(clip({30000, -30000}), 1, false);
+  m.Start(clip({30000, -30000}), 1, false);
+  EXPECT_EQ(mix(m, 1), (std::vector<int16_t>{32767, -32768}));  // the sum is clipped, not wrapped
+  EXPECT_EQ(m.Start(nullptr, 1, false), 0u);
+  m.Start(clip({}), 1, true);  // an empty loop never sounds and never hangs the mixer
+  EXPECT_EQ(mix(m, 1), (std::vector<int16_t>{0, 0}));
+  m.Stop(12345);  // unknown ids are ignored
+  m.SetVolume(0, 1);
+}
+
+}  // namespace
+}  // namespace ekiroam::platform
