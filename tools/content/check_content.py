@@ -103,6 +103,11 @@ def drawable(c):
         return False
 
 
+def text_width(s):
+    """Advance width in the small pixel font: 6 px for Latin, 10 px for the rest."""
+    return sum(6 if ord(c) < 0x100 else 10 for c in s)
+
+
 # --- Dictionary ---------------------------------------------------------------
 
 class Dictionary:
@@ -174,8 +179,15 @@ def check_dictionary(path):
             bad = [c for c in e[k] if not drawable(c)]
             if bad:
                 warn(f"dictionary {word!r}: {k} has characters the fonts lack: {''.join(bad)!r}")
-        if len(word) > 8:
-            warn(f"dictionary {word!r}: longer than 8 characters, crowds the words list")
+        # The words list has 84 px for the word and, after the romaji column,
+        # the rest of the row up to the price marks (one 10 px dot per tier)
+        # for the translation. Long proper names overrun the romaji column
+        # slightly; their readings cannot be shortened, so that is not checked.
+        if text_width(word) > 80:
+            warn(f"dictionary {word!r}: too wide for the words list")
+        for k in ("en", "sv"):
+            if text_width(e[k]) > 128 - 10 * tier:
+                warn(f"dictionary {word!r}: {k} {e[k]!r} runs into the price marks")
         entries[word] = e
     return Dictionary(entries)
 
