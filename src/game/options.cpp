@@ -37,7 +37,9 @@ const OptionDef kOptions[] = {
     {"save", Kind::String, "sparfil (standard: ~/.config/ekiroam/save.json resp. %AppData%)", ""},
     {"scale", Kind::Int, "fönsterskala (intern upplösning 320x180 × skala)", "4"},
     {"script", Kind::String,
-     "skriptade steg för skärmdumpar/tester, t.ex. \"wait 10; shot menu.png; quit\" (se internal/game/script)", ""},
+     "skriptade steg för skärmdumpar/tester, t.ex. \"wait 10; shot menu.png; quit\" (se "
+     "internal/game/script)",
+     ""},
     {"seed", Kind::Uint, "fast seed för banorna, 0 = slumpad (tester/skärmdumpar)", ""},
     {"smoke", Kind::Int, "avsluta automatiskt efter N bildrutor (smoke-test)", ""},
     {"version", Kind::Flag, "skriv ut version och avsluta", ""},
@@ -67,10 +69,14 @@ bool parseInteger(const std::string& text, bool isUnsigned, long long& sOut, uns
   bool prefixed = false;
   if (s.size() - i >= 2 && s[i] == '0') {
     char b = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i + 1])));
-    if (b == 'x') base = 16, i += 2, prefixed = true;
-    else if (b == 'o') base = 8, i += 2, prefixed = true;
-    else if (b == 'b') base = 2, i += 2, prefixed = true;
-    else base = 8, i += 1, prefixed = true;
+    if (b == 'x')
+      base = 16, i += 2, prefixed = true;
+    else if (b == 'o')
+      base = 8, i += 2, prefixed = true;
+    else if (b == 'b')
+      base = 2, i += 2, prefixed = true;
+    else
+      base = 8, i += 1, prefixed = true;
   }
   if (i >= s.size()) return false;
   unsigned long long v = 0;
@@ -84,12 +90,17 @@ bool parseInteger(const std::string& text, bool isUnsigned, long long& sOut, uns
       continue;
     }
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
     if (d >= base) return false;
-    if (v > (std::numeric_limits<unsigned long long>::max() - static_cast<unsigned>(d)) / static_cast<unsigned>(base))
+    if (v > (std::numeric_limits<unsigned long long>::max() - static_cast<unsigned>(d)) /
+                static_cast<unsigned>(base))
       outOfRange = true;
     else
       v = v * static_cast<unsigned>(base) + static_cast<unsigned>(d);
@@ -123,7 +134,8 @@ bool parseInteger(const std::string& text, bool isUnsigned, long long& sOut, uns
 
 bool parseBool(const std::string& s, bool& out) {
   if (s == "1" || s == "t" || s == "T" || s == "true" || s == "TRUE" || s == "True") return out = true, true;
-  if (s == "0" || s == "f" || s == "F" || s == "false" || s == "FALSE" || s == "False") return out = false, true;
+  if (s == "0" || s == "f" || s == "F" || s == "false" || s == "FALSE" || s == "False")
+    return out = false, true;
   return false;
 }
 
@@ -134,39 +146,58 @@ int clampInt(long long v) {
 }
 
 // Stores a parsed value; returns an error text or "".
-std::string setOption(Options& o, bool& version, const OptionDef& def, const std::string& value, bool hasValue) {
+std::string setOption(Options& o, bool& version, const OptionDef& def, const std::string& value,
+                      bool hasValue) {
   const std::string name = def.name;
   if (def.kind == Kind::Flag) {
     bool b = true;
     if (hasValue && !parseBool(value, b))
       return core::Sprintf("invalid boolean value %q for -%s: parse error", value, name);
-    if (name == "ending") o.Ending = b;
-    else if (name == "endless") o.Endless = b;
-    else if (name == "mute") o.Mute = b;
-    else if (name == "nosave") o.NoSave = b;
-    else if (name == "phone") o.Phone = b;
-    else if (name == "version") version = b;
+    if (name == "ending")
+      o.Ending = b;
+    else if (name == "endless")
+      o.Endless = b;
+    else if (name == "mute")
+      o.Mute = b;
+    else if (name == "nosave")
+      o.NoSave = b;
+    else if (name == "phone")
+      o.Phone = b;
+    else if (name == "version")
+      version = b;
     return "";
   }
   if (def.kind == Kind::String) {
-    if (name == "debuffs") o.Debuffs = splitWords(value);
-    else if (name == "know") o.Know = splitWords(value);
-    else if (name == "level") o.Level = value;
-    else if (name == "mode") o.Mode = value;
-    else if (name == "save") o.Save = value;
-    else if (name == "script") o.Script = value;
+    if (name == "debuffs")
+      o.Debuffs = splitWords(value);
+    else if (name == "know")
+      o.Know = splitWords(value);
+    else if (name == "level")
+      o.Level = value;
+    else if (name == "mode")
+      o.Mode = value;
+    else if (name == "save")
+      o.Save = value;
+    else if (name == "script")
+      o.Script = value;
     return "";
   }
   long long sv = 0;
   unsigned long long uv = 0;
   bool range = false;
   if (!parseInteger(value, def.kind == Kind::Uint, sv, uv, range))
-    return core::Sprintf("invalid value %q for flag -%s: %s", value, name, range ? "value out of range" : "parse error");
-  if (name == "seed") o.Seed = uv;
-  else if (name == "card") o.Card = clampInt(sv);
-  else if (name == "points") o.Points = clampInt(sv);
-  else if (name == "scale") o.Scale = clampInt(sv);
-  else if (name == "smoke") o.Smoke = clampInt(sv);
+    return core::Sprintf("invalid value %q for flag -%s: %s", value, name,
+                         range ? "value out of range" : "parse error");
+  if (name == "seed")
+    o.Seed = uv;
+  else if (name == "card")
+    o.Card = clampInt(sv);
+  else if (name == "points")
+    o.Points = clampInt(sv);
+  else if (name == "scale")
+    o.Scale = clampInt(sv);
+  else if (name == "smoke")
+    o.Smoke = clampInt(sv);
   return "";
 }
 
@@ -201,8 +232,10 @@ std::string Usage() {
     out += "\n    \t";
     out += o.help;
     if (o.def[0] != '\0') {
-      if (o.kind == Kind::String) out += core::Sprintf(" (default %q)", o.def);
-      else out += core::Sprintf(" (default %s)", o.def);
+      if (o.kind == Kind::String)
+        out += core::Sprintf(" (default %q)", o.def);
+      else
+        out += core::Sprintf(" (default %s)", o.def);
     }
     out += "\n";
   }

@@ -29,10 +29,10 @@ struct Options {
 // What the entry should do after parsing.
 struct ParsedArgs {
   Options Opts;
-  bool Version = false;   // -version: print the version line and stop
-  int Exit = -1;          // >= 0: stop with this status (help or a bad command line)
-  std::string Stdout;     // text for standard output
-  std::string Stderr;     // text for standard error
+  bool Version = false;           // -version: print the version line and stop
+  int Exit = -1;                  // >= 0: stop with this status (help or a bad command line)
+  std::string Stdout;             // text for standard output
+  std::string Stderr;             // text for standard error
   std::vector<std::string> Rest;  // words after the options
 };
 

@@ -10,8 +10,8 @@ namespace {
 
 TEST(OptionsTest, FormsAndValues) {
   auto r = ParseArgs({"-level", "001-flygplatsen", "--smoke=3", "-mute", "-phone=false", "-seed",
-                      "18446744073709551615", "-card", "0", "-know", " 駅 ,,出口 ", "-debuffs=tired", "-scale=0x2",
-                      "rest", "-mute"});
+                      "18446744073709551615", "-card", "0", "-know", " 駅 ,,出口 ", "-debuffs=tired",
+                      "-scale=0x2", "rest", "-mute"});
   ASSERT_EQ(r.Exit, -1) << r.Stderr;
   EXPECT_EQ(r.Opts.Level, "001-flygplatsen");
   EXPECT_EQ(r.Opts.Smoke, 3);
@@ -40,7 +40,8 @@ TEST(OptionsTest, BadCommandLines) {
       {{"-nope"}, "flag provided but not defined: -nope"},
       {{"-scale", "big"}, "invalid value \"big\" for flag -scale: parse error"},
       {{"-seed", "-1"}, "invalid value \"-1\" for flag -seed: parse error"},
-      {{"-smoke", "99999999999999999999"}, "invalid value \"99999999999999999999\" for flag -smoke: value out of range"},
+      {{"-smoke", "99999999999999999999"},
+       "invalid value \"99999999999999999999\" for flag -smoke: value out of range"},
       {{"-mute=maybe"}, "invalid boolean value \"maybe\" for -mute: parse error"},
       {{"-level"}, "flag needs an argument: -level"},
       {{"---x"}, "bad flag syntax: ---x"},
@@ -67,10 +68,12 @@ TEST(OptionsTest, HelpText) {
   EXPECT_NE(u.find("  -mute\n    \tinget ljud\n"), std::string::npos);
   EXPECT_NE(u.find("  -scale int\n    \tfönsterskala (intern upplösning 320x180 × skala) (default 4)\n"),
             std::string::npos);
-  EXPECT_NE(u.find("  -seed uint\n    \tfast seed för banorna, 0 = slumpad (tester/skärmdumpar)\n"), std::string::npos);
-  EXPECT_NE(u.find("  -script string\n    \tskriptade steg för skärmdumpar/tester, t.ex. \"wait 10; shot menu.png; "
-                   "quit\" (se internal/game/script)\n"),
+  EXPECT_NE(u.find("  -seed uint\n    \tfast seed för banorna, 0 = slumpad (tester/skärmdumpar)\n"),
             std::string::npos);
+  EXPECT_NE(
+      u.find("  -script string\n    \tskriptade steg för skärmdumpar/tester, t.ex. \"wait 10; shot menu.png; "
+             "quit\" (se internal/game/script)\n"),
+      std::string::npos);
   // 17 options, two lines each.
   EXPECT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + 17 * 2);
   EXPECT_TRUE(u.ends_with("  -version\n    \tskriv ut version och avsluta\n"));

@@ -1,0 +1,47 @@
+// The program entry: the command line, the game, the window.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/log.hpp"
+#include "game/app.hpp"
+#include "game/game.hpp"
+#include "game/options.hpp"
+#include "platform/platform.hpp"
+
+using namespace ekiroam;
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  game::ParsedArgs parsed = game::ParseArgs(args);
+  if (!parsed.Stdout.empty()) std::fputs(parsed.Stdout.c_str(), stdout);
+  if (!parsed.Stderr.empty()) std::fputs(parsed.Stderr.c_str(), stderr);
+  if (parsed.Exit >= 0) return parsed.Exit;
+  if (parsed.Version) {
+    std::printf("ekiroam %s (%s)\n", EKIROAM_VERSION, EKIROAM_BUILD_KIND);
+    return 0;
+  }
+
+  game::Platform plat;
+  plat.OpenAudio = [] { return platform::OpenAudio(); };
+  plat.Version = EKIROAM_VERSION;
+  plat.BuildKind = EKIROAM_BUILD_KIND;
+  auto g = game::New(parsed.Opts, plat);
+  if (!g) {
+    core::Logf("kunde inte starta: %v", g.error());
+    return 1;
+  }
+
+  platform::WindowOptions win;
+  win.Title = "Ekiroam";
+  win.Icon = (*g)->Assets->Icon;
+  win.State = (*g)->window;
+  win.Resizable = true;
+  win.VSync = true;
+  game::GameApp app(**g);
+  if (auto st = platform::Run(app, win); !st) {
+    core::LogLine(st.error().Message());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,26 @@
+// Adapts the Game to the platform loop.
+#pragma once
+
+#include "game/game.hpp"
+#include "platform/api.hpp"
+
+namespace ekiroam::game {
+
+class GameApp : public platform::App {
+ public:
+  explicit GameApp(Game& g) : g_(g) {}
+  core::Status Update(const platform::InputSnapshot& input) override {
+    g_.input.Devices = input;
+    return g_.Update();
+  }
+  void Draw(gfx::Image& screen) override {
+    g_.Draw();
+    gfx::DrawImageAt(screen, g_.frame, 0, 0);
+  }
+  platform::WindowState Window() const override { return g_.window; }
+
+ private:
+  Game& g_;
+};
+
+}  // namespace ekiroam::game

@@ -1,0 +1,77 @@
+// Everything the screens draw with, read once from the resource folder: the
+// tiles, the player's walking frames, single sprites, the window icon, the
+// two pixel fonts, the UI texts of the current language and the dictionary.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/error.hpp"
+#include "gfx/font.hpp"
+#include "gfx/image.hpp"
+#include "lang/dictionary.hpp"
+#include "lang/render.hpp"
+#include "level/level.hpp"
+#include "sim/movement.hpp"
+
+namespace ekiroam::game {
+
+// The tile sheet: character i names the tile whose picture is cell i; a '#'
+// after position 0 marks a cell used for something else.
+inline constexpr std::string_view kSheetLayout = "#.SPGTi#W#UD<>###K###";
+inline constexpr int kTile = 16;
+
+// A coloured piece of text, and a line of them drawn without gaps.
+struct span {
+  std::string text;
+  gfx::Color col;
+};
+using line = std::vector<span>;
+
+struct Assets {
+  std::string ResDir;
+  std::string LevelsDir;
+  std::map<level::Tile, gfx::Image> Tiles;
+  gfx::Image Train;
+  gfx::Image Rails;
+  std::vector<gfx::Image> Posters;
+  gfx::Image Plane;
+  gfx::Image Bus;
+  gfx::Image Road;
+  gfx::Image StopSign;
+  std::optional<gfx::Image> Icon;
+  std::array<std::array<gfx::Image, 3>, 4> Player;
+  std::map<std::string, std::string> Text;
+  std::shared_ptr<const lang::Dictionary> Dict;
+  gfx::Font Font;
+  gfx::Font FontBig;
+
+  // The code of the language whose texts are in Text.
+  std::string lang = "sv";
+
+  core::Status LoadLang(const std::string& code);
+  // The text of a key, or the key itself.
+  std::string T(const std::string& key) const;
+  void Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
+  void DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
+  int Width(std::string_view text) const;
+  const gfx::Image& PlayerFrame(sim::Dir facing, bool moving, double t) const;
+
+  // Text layout in the small font.
+  std::vector<line> wrapLine(const std::vector<span>& spans, int width) const;
+  void drawLines(gfx::Image& dst, const std::vector<line>& lines, double x, double y) const;
+  std::string fitText(const std::string& s, int width) const;
+};
+
+core::Result<std::unique_ptr<Assets>> LoadAssets();
+
+std::vector<span> shownLine(const std::vector<lang::Shown>& pieces, gfx::Color c, bool readings);
+std::vector<span> highlightLine(const std::string& text, const std::string& word, gfx::Color hi,
+                                gfx::Color base);
+
+}  // namespace ekiroam::game

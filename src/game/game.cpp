@@ -1,0 +1,178 @@
+#include "game/game.hpp"
+
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "game/menu_scenes.hpp"
+#include "res/res.hpp"
+
+namespace ekiroam::game {
+
+namespace {
+
+core::Result<progress::Catalog> loadCatalog() {
+  auto skills = res::ReadFile({"data", "skills.json"});
+  if (!skills) return core::Fail(skills.error());
+  auto items = res::ReadFile({"data", "items.json"});
+  if (!items) return core::Fail(items.error());
+  return progress::LoadCatalog(*skills, *items);
+}
+
+}  // namespace
+
+core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& plat) {
+  auto g = std::make_unique<Game>();
+  g->version = plat.Version;
+  g->buildKind = plat.BuildKind;
+
+  // 1. Assets.
+  auto assets = LoadAssets();
+  if (!assets) return core::Fail(assets.error());
+  g->Assets = std::move(*assets);
+
+  // 2. The frame and the counters.
+  g->frame = gfx::Image(kScreenW, kScreenH);
+  g->smokeLeft = opts.Smoke;
+  g->fixedSeed = opts.Seed;
+
+  // 3. The script.
+  if (!opts.Script.empty()) {
+    auto sc = parseScript(opts.Script);
+    if (!sc) return core::Fail(sc.error());
+    g->script = std::move(*sc);
+  }
+
+  // 4. Audio, absent when muted.
+  auto audio = newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : OutputFactory([] {
+                          return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
+                        }));
+  if (!audio) return core::Fail(audio.error());
+  g->Audio = std::move(*audio);
+
+  // 5. The catalogue.
+  auto cat = loadCatalog();
+  if (!cat) return core::Fail(cat.error());
+  g->Catalog = std::move(*cat);
+
+  // 6. Every level.
+  auto levels = level::LoadAll(g->Assets->LevelsDir);
+  if (!levels) return core::Fail(levels.error());
+  g->Levels = std::move(*levels);
+
+  // 7.–9. The save file.
+  std::string path = opts.Save;
+  if (path.empty()) {
+    auto def = save::DefaultPath();
+    if (!def) return core::Fail(def.error());
+    path = *def;
+  }
+  bool found = false;
+  auto state = save::Load(path, found);
+  if (!state) return core::Fail(state.error());
+  if (found) core::Logf("sparfil läst: %s", path);
+  g->State = std::make_unique<save::State>(std::move(*state));
+  g->Know = &g->State->Know;
+  g->Wallet = &g->State->Wallet;
+  g->Profile = &g->State->Profile;
+  g->Progress = &g->State->Progress;
+
+  // 10. Navigation mode; the option wins for this run only.
+  g->Mode = g->State->NavMode == "signs" ? nav::ModeSigns : nav::ModeList;
+  if (!opts.Mode.empty()) g->Mode = opts.Mode == "signs" ? nav::ModeSigns : nav::ModeList;
+
+  // 11.–13.
+  g->flagScale = opts.Scale >= 2 ? opts.Scale : 1;
+  g->applySettings();
+  if (!opts.NoSave) g->savePath = path;
+
+  // 14.–17. State from the command line.
+  for (const auto& w : opts.Know) g->Know->Learn(w);
+  if (opts.Points > 0) g->Know->Points = opts.Points;
+  for (const auto& k : opts.Debuffs) g->Profile->Add(k, 1);
+  if (opts.Phone) g->Wallet->Phone = true;
+  if (opts.Card >= 0) g->Wallet->Card = opts.Card;
+
+  // 18. The first scene.
+  if (opts.Ending) {
+    return core::Failf("slutscenen finns inte i den här versionen");
+  } else if (opts.Endless) {
+    return core::Failf("oändligt läge finns inte i den här versionen");
+  } else if (!opts.Level.empty()) {
+    auto s = g->startLevel(opts.Level);
+    if (!s) return core::Fail(s.error());
+    g->scene = std::move(*s);
+  } else if (found) {
+    g->scene = std::make_shared<TitleScene>();
+  } else {
+    g->scene = std::make_shared<LangScene>();
+  }
+  return g;
+}
+
+core::Status Game::Update() {
+  if (smokeLeft > 0) {
+    --smokeLeft;
+    if (smokeLeft == 0) return std::unexpected(platform::Termination());
+  }
+  if (next) {
+    scene = std::move(next);
+    next.reset();
+  }
+  if (fullscreenJustPressed(input)) {
+    State->Settings->Fullscreen = !State->Settings->Fullscreen;
+    applySettings();
+    Save();
+  }
+  if (script) EK_TRY(script->tick(*this));
+  if (!scene) return core::Ok();
+  return scene->Update(*this);
+}
+
+void Game::Draw() {
+  if (scene) scene->Draw(*this, frame);
+}
+
+void Game::SetScene(std::shared_ptr<Scene> s) {
+  if (s) {
+    switch (s->Loop()) {
+      case LoopRule::MapMusic: Audio.Loop("music-map", 0.6); break;
+      case LoopRule::Keep: break;
+      case LoopRule::Stop: Audio.StopLoop(); break;
+    }
+  }
+  next = std::move(s);
+}
+
+void Game::Save() {
+  if (savePath.empty()) return;
+  if (auto st = save::Store(savePath, *State); !st) core::Logf("kunde inte spara: %v", st.error());
+}
+
+void Game::applySettings() {
+  if (!State->Settings) State->Settings = save::DefaultSettings();
+  const save::Settings& s = *State->Settings;
+  Audio.SetVolumes(s.Master / 10.0, s.Effects / 10.0, s.Music / 10.0);
+  if (!s.Lang.empty() && s.Lang != Assets->lang) {
+    if (auto st = Assets->LoadLang(s.Lang); !st) core::Logf("språk %s: %v", s.Lang, st.error());
+  }
+  int scale = s.Scale > 0 ? s.Scale : flagScale;
+  window.Width = kScreenW * scale;
+  window.Height = kScreenH * scale;
+  window.Fullscreen = s.Fullscreen;
+}
+
+void Game::Play(const std::string& name, double volume) { Audio.Play(name, volume); }
+
+const level::Level* Game::LevelByID(const std::string& id) const {
+  for (const auto& l : Levels)
+    if (l->ID == id) return l.get();
+  return nullptr;
+}
+
+core::Result<std::shared_ptr<Scene>> Game::startLevel(const std::string& id) {
+  if (LevelByID(id) == nullptr) return core::Failf("okänd bana %q", id);
+  // The level scene comes with the level-play work; until then a known level
+  // cannot be opened from here.
+  return core::Failf("bana %q: banscenen finns inte i den här versionen", id);
+}
+
+}  // namespace ekiroam::game

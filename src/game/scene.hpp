@@ -1,0 +1,48 @@
+// The screen interface of the game, and the questions the script runner may
+// ask of a scene that plays a level.
+#pragma once
+
+#include <string>
+
+#include "core/error.hpp"
+#include "gfx/image.hpp"
+#include "level/level.hpp"
+#include "platform/api.hpp"
+
+namespace ekiroam::game {
+
+struct Game;
+
+// The looping sound a scene wants when it becomes current.
+enum class LoopRule { MapMusic, Keep, Stop };
+
+class Scene {
+ public:
+  virtual ~Scene() = default;
+  virtual LoopRule Loop() const { return LoopRule::Stop; }
+  // Paints the whole screen; the frame is not cleared between frames.
+  virtual void Draw(Game& g, gfx::Image& screen) = 0;
+  // One tick (1/60 s). An error ends the program; Termination() ends it normally.
+  virtual core::Status Update(Game& g) = 0;
+};
+
+// Offered by the level scene for the script's waiting steps.
+class TrainWaiter {
+ public:
+  virtual ~TrainWaiter() = default;
+  virtual bool ForceUrge(const std::string& name) = 0;
+  virtual bool LevelOver() = 0;
+  virtual bool MiniPick(const std::string& text) = 0;
+  virtual bool RideAtDest() = 0;
+  virtual std::string TrackPhaseName() = 0;
+  virtual bool TrainHere() = 0;
+};
+
+class PlayerTiler {
+ public:
+  virtual ~PlayerTiler() = default;
+  virtual bool PlayerMoving() = 0;
+  virtual level::Point PlayerTile() = 0;
+};
+
+}  // namespace ekiroam::game

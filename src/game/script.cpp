@@ -1,0 +1,199 @@
+#include "game/script.hpp"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "core/files.hpp"
+#include "core/format.hpp"
+#include "game/game.hpp"
+#include "gfx/png.hpp"
+
+namespace ekiroam::game {
+
+namespace {
+
+std::vector<std::string> words(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+// Decimal integer; text that is no integer counts as 0.
+int atoiStrict(const std::string& s) {
+  size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+  if (i >= s.size()) return 0;
+  long long v = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return 0;
+    v = v * 10 + (s[i] - '0');
+    if (v > 1000000000) v = 1000000000;
+  }
+  return static_cast<int>(neg ? -v : v);
+}
+
+bool parseDir(const std::string& s, sim::Dir& d) {
+  if (s == "up")
+    d = sim::DirUp;
+  else if (s == "down")
+    d = sim::DirDown;
+  else if (s == "left")
+    d = sim::DirLeft;
+  else if (s == "right")
+    d = sim::DirRight;
+  else
+    return false;
+  return true;
+}
+
+}  // namespace
+
+core::Result<script> parseScript(const std::string& text) {
+  script sc;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t semi = text.find(';', start);
+    if (semi == std::string::npos) semi = text.size();
+    std::vector<std::string> w = words(text.substr(start, semi - start));
+    start = semi + 1;
+    if (w.empty()) continue;
+    scriptStep st;
+    st.cmd = w[0];
+    const std::string& c = st.cmd;
+    if (c == "wait" || c == "hold") {
+      if (w.size() != 2) return core::Failf("script: '%s N'", c);
+      st.n = atoiStrict(w[1]);
+    } else if (c == "push" || c == "move") {
+      if (w.size() != 3) return core::Failf("script: '%s DIR N'", c);
+      if (!parseDir(w[1], st.dir)) return core::Failf("script: okänd riktning %q", w[1]);
+      st.n = atoiStrict(w[2]);
+    } else if (c == "press") {
+      if (w.size() != 2) return core::Failf("script: 'press KEY'");
+      st.arg = w[1];
+    } else if (c == "shot" || c == "urge" || c == "pick" || c == "waitphase") {
+      if (w.size() != 2) return core::Failf("script: '%s TEXT'", c);
+      st.arg = w[1];
+    } else if (c == "waitover" || c == "waitstop" || c == "waittrain" || c == "quit") {
+      // further words are ignored
+    } else {
+      return core::Failf("script: okänt kommando %q", c);
+    }
+    sc.steps.push_back(std::move(st));
+  }
+  return sc;
+}
+
+void script::advance() {
+  ++i;
+  counter = 0;
+  stall = 0;
+  havePos = false;
+}
+
+core::Status script::tick(Game& g) {
+  ScriptInput& input = g.input.Script;
+  input.Reset();
+  if (i >= steps.size()) return core::Ok();
+  const scriptStep& st = steps[i];
+  const std::string& c = st.cmd;
+  Scene* scene = g.scene.get();
+  auto* waiter = dynamic_cast<TrainWaiter*>(scene);
+  auto* tiler = dynamic_cast<PlayerTiler*>(scene);
+
+  if (c == "wait") {
+    if (++counter >= st.n) advance();
+  } else if (c == "hold") {
+    input.Hold = true;
+    if (++counter >= st.n) advance();
+  } else if (c == "push") {
+    input.Dir = st.dir;
+    if (++counter >= st.n) advance();
+  } else if (c == "press") {
+    input.Keys.insert(st.arg);
+    advance();
+  } else if (c == "move") {
+    if (tiler == nullptr) {
+      advance();
+      return core::Ok();
+    }
+    level::Point p = tiler->PlayerTile();
+    if (!havePos) {
+      lastPos = p;
+      havePos = true;
+      stall = 0;
+    }
+    if (p == lastPos) {
+      ++stall;
+    } else {
+      lastPos = p;
+      ++counter;
+      stall = 0;
+    }
+    bool moving = tiler->PlayerMoving();
+    if ((counter >= st.n && !moving) || stall > 120) {
+      advance();
+    } else if (counter < st.n - 1) {
+      input.Dir = st.dir;
+    } else if (counter == st.n - 1 && !moving) {
+      input.Dir = st.dir;
+    }
+  } else if (c == "shot") {
+    if (scene != nullptr) scene->Draw(g, g.frame);
+    std::string path = st.arg;
+    advance();
+    return saveShot(g.frame, path);
+  } else if (c == "urge") {
+    if (waiter != nullptr) waiter->ForceUrge(st.arg);
+    advance();
+  } else if (c == "pick") {
+    ++counter;
+    if (waiter == nullptr || waiter->MiniPick(st.arg) || counter > 60) advance();
+  } else if (c == "waitphase") {
+    ++counter;
+    if (waiter == nullptr || waiter->TrackPhaseName() == st.arg || counter > 3600) advance();
+  } else if (c == "waitover") {
+    ++counter;
+    if (waiter == nullptr || waiter->LevelOver() || counter > 7200) advance();
+  } else if (c == "waitstop") {
+    if (waiter == nullptr || waiter->RideAtDest()) advance();
+  } else if (c == "waittrain") {
+    if (waiter == nullptr || waiter->TrainHere()) advance();
+  } else if (c == "quit") {
+    return std::unexpected(platform::Termination());
+  }
+  return core::Ok();
+}
+
+core::Status saveShot(const gfx::Image& frame, const std::string& path) {
+  gfx::Image big(frame.W * 3, frame.H * 3);
+  for (int y = 0; y < big.H; ++y) {
+    for (int x = 0; x < big.W; ++x) {
+      const uint8_t* s = &frame.Pix[(static_cast<size_t>(y / 3) * frame.W + x / 3) * 4];
+      uint8_t* d = &big.Pix[(static_cast<size_t>(y) * big.W + x) * 4];
+      d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
+    }
+  }
+  std::string dir = core::DirName(path);
+  if (dir != "." && dir != "/") EK_TRY(core::MakeDirs(dir));
+  auto png = gfx::EncodePNG(big);
+  if (!png) return core::Fail(png.error());
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return core::Fail(core::PathError("open", path, errno));
+  std::printf("skärmdump: %s\n", path.c_str());
+  std::fflush(stdout);
+  bool ok = std::fwrite(png->data(), 1, png->size(), f) == png->size();
+  int err = errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) return core::Fail(core::PathError("write", path, err));
+  return core::Ok();
+}
+
+}  // namespace ekiroam::game

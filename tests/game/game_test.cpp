@@ -1,0 +1,276 @@
+#include "game/game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/files.hpp"
+#include "game/menu_scenes.hpp"
+#include "testutil.hpp"
+
+namespace ekiroam::game {
+namespace {
+
+// The resource folder is looked up once per process: point it at the
+// fixtures before anything asks.
+const bool kResources = [] {
+  setenv("EKIROAM_RESOURCES", EKIROAM_FIXTURES "/resources", 1);
+  return true;
+}();
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/ekiroam-game-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+  std::unique_ptr<Game> make(Options o) {
+    if (o.Save.empty()) o.Save = dir + "/save.json";
+    o.Mute = true;
+    auto g = New(o, Platform{});
+    EXPECT_TRUE(g.has_value()) << (g ? "" : g.error().Message());
+    return g ? std::move(*g) : nullptr;
+  }
+  // One tick with these keys pressed.
+  core::Status tick(Game& g, std::initializer_list<platform::Key> keys = {}) {
+    g.input.Devices = platform::InputSnapshot{};
+    for (auto k : keys) g.input.Devices.Press(k);
+    return g.Update();
+  }
+
+  std::string dir;
+};
+
+// Counts its updates.
+struct CountingScene : Scene {
+  int updates = 0;
+  void Draw(Game&, gfx::Image&) override {}
+  core::Status Update(Game&) override {
+    ++updates;
+    return core::Ok();
+  }
+};
+
+TEST_F(GameTest, FirstStartAsksForTheLanguageThenTheTitle) {
+  auto g = make({});
+  ASSERT_TRUE(g);
+  EXPECT_NE(dynamic_cast<LangScene*>(g->scene.get()), nullptr);
+  EXPECT_EQ(g->Levels.size(), 1u);
+  EXPECT_EQ(g->savePath, dir + "/save.json");
+  // Choose English: the texts change and the title follows in the next tick.
+  ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
+  ASSERT_OK(tick(*g, {platform::Key::Enter}));
+  EXPECT_EQ(g->State->Settings->Lang, "en");
+  EXPECT_EQ(g->Assets->T("menu.quit"), "Quit");
+  ASSERT_OK(tick(*g));
+  EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
+  // The choice was saved, so the next start opens on the title.
+  auto again = make({});
+  ASSERT_TRUE(again);
+  EXPECT_NE(dynamic_cast<TitleScene*>(again->scene.get()), nullptr);
+  EXPECT_EQ(again->Assets->T("menu.quit"), "Quit");
+}
+
+TEST_F(GameTest, SmokeCounterAndSceneSwitches) {
+  Options o;
+  o.Smoke = 3;
+  auto g = make(o);
+  ASSERT_TRUE(g);
+  auto counting = std::make_shared<CountingScene>();
+  g->scene = counting;
+  ASSERT_OK(tick(*g));
+  ASSERT_OK(tick(*g));
+  auto third = tick(*g);
+  ASSERT_FALSE(third.has_value());
+  EXPECT_TRUE(platform::IsTermination(third.error()));
+  EXPECT_EQ(counting->updates, 2);
+
+  auto h = make({});
+  auto a = std::make_shared<CountingScene>(), b = std::make_shared<CountingScene>();
+  h->SetScene(a);
+  h->SetScene(b);
+  ASSERT_OK(tick(*h));
+  EXPECT_EQ(h->scene, b);
+  EXPECT_EQ(a->updates, 0);
+  EXPECT_EQ(b->updates, 1);
+}
+
+TEST_F(GameTest, CommandLineState) {
+  Options o;
+  o.Know = {"東京", "改札"};
+  o.Points = 7;
+  o.Card = 0;
+  o.Phone = true;
+  o.Debuffs = {"tired", "tired"};
+  o.Mode = "signs";
+  o.NoSave = true;
+  o.Scale = 0;
+  auto g = make(o);
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->Know->Knows("東京"));
+  EXPECT_TRUE(g->Know->Knows("改札"));
+  EXPECT_EQ(g->Know->Points, 7);
+  EXPECT_EQ(g->Wallet->Card, 0);
+  EXPECT_TRUE(g->Wallet->Phone);
+  ASSERT_EQ(g->Profile->Debuffs.size(), 1u);
+  EXPECT_EQ(g->Profile->Debuffs[0].LevelsLeft, 1);
+  EXPECT_EQ(g->Mode, nav::ModeSigns);
+  EXPECT_EQ(g->State->NavMode, "");
+  EXPECT_TRUE(g->savePath.empty());
+  EXPECT_EQ(g->window.Width, 320);
+  EXPECT_EQ(g->window.Height, 180);
+  // -nosave: F11 toggles full screen but writes nothing.
+  ASSERT_OK(tick(*g, {platform::Key::F11}));
+  EXPECT_TRUE(g->window.Fullscreen);
+  EXPECT_FALSE(core::StatPath(dir + "/save.json").has_value());
+}
+
+TEST_F(GameTest, StartErrors) {
+  Options o;
+  o.Save = dir + "/save.json";
+  o.Mute = true;
+  o.Level = "x";
+  auto g = New(o, Platform{});
+  ASSERT_FALSE(g.has_value());
+  EXPECT_EQ(g.error().Message(), "okänd bana \"x\"");
+  o.Level.clear();
+  o.Script = "wait";
+  g = New(o, Platform{});
+  ASSERT_FALSE(g.has_value());
+  EXPECT_EQ(g.error().Message(), "script: 'wait N'");
+  std::ofstream(dir + "/save.json") << "{broken";
+  o.Script.clear();
+  g = New(o, Platform{});
+  ASSERT_FALSE(g.has_value());
+  EXPECT_EQ(g.error().Message().rfind("sparfilen " + dir + "/save.json är trasig: ", 0), 0u);
+  // A broken save file is never overwritten.
+  std::ifstream in(dir + "/save.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_EQ(ss.str(), "{broken");
+}
+
+TEST_F(GameTest, ScriptShootsTheLanguageScreen) {
+  Options o;
+  std::string shot = dir + "/shots/menu.png";
+  o.Script = "wait 10; shot " + shot + "; quit";
+  auto g = make(o);
+  ASSERT_TRUE(g);
+  testing::internal::CaptureStdout();
+  core::Status st;
+  int ticks = 0;
+  while ((st = tick(*g)).has_value() && ticks < 100) ++ticks;
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(st.has_value());
+  EXPECT_TRUE(platform::IsTermination(st.error())) << st.error().Message();
+  EXPECT_EQ(ticks, 11);  // ten waiting ticks, the shot, then quit
+  EXPECT_EQ(out, "skärmdump: " + shot + "\n");
+  auto png = core::ReadWholeFile(shot);
+  ASSERT_OK(png);
+  ASSERT_GT(png->size(), 24u);
+  auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>((*png)[at]) << 24) |
+           (static_cast<unsigned char>((*png)[at + 1]) << 16) |
+           (static_cast<unsigned char>((*png)[at + 2]) << 8) | static_cast<unsigned char>((*png)[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 960u);
+  EXPECT_EQ(be32(20), 540u);
+}
+
+TEST_F(GameTest, SettingsChangeAndPersist) {
+  auto g = make({});
+  ASSERT_TRUE(g);
+  auto title = std::make_shared<TitleScene>();
+  g->scene = std::make_shared<SettingsScene>(title);
+  g->State->Settings->Master = 0;
+  ASSERT_OK(tick(*g, {platform::Key::ArrowLeft}));  // stays 0, still saved
+  EXPECT_EQ(g->State->Settings->Master, 0);
+  EXPECT_TRUE(core::StatPath(dir + "/save.json").has_value());
+  ASSERT_OK(tick(*g, {platform::Key::ArrowRight}));
+  EXPECT_EQ(g->State->Settings->Master, 1);
+  for (int i = 0; i < 4; ++i) ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
+  ASSERT_OK(tick(*g, {platform::Key::ArrowRight}));  // scale 0 -> 1
+  EXPECT_EQ(g->State->Settings->Scale, 1);
+  EXPECT_EQ(g->window.Width, 320);
+  ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
+  ASSERT_OK(tick(*g, {platform::Key::Enter}));
+  EXPECT_TRUE(g->State->Settings->Fullscreen);
+  EXPECT_TRUE(g->window.Fullscreen);
+  ASSERT_OK(tick(*g, {platform::Key::Escape}));
+  ASSERT_OK(tick(*g));
+  EXPECT_EQ(g->scene, title);
+  auto again = make({});
+  EXPECT_EQ(again->State->Settings->Master, 1);
+  EXPECT_TRUE(again->State->Settings->Fullscreen);
+}
+
+TEST_F(GameTest, TitleQuitAsksFirst) {
+  auto g = make({});
+  auto title = std::make_shared<TitleScene>();
+  g->scene = title;
+  ASSERT_OK(tick(*g, {platform::Key::ArrowUp}));  // wraps to quit
+  EXPECT_EQ(title->sel, 3);
+  ASSERT_OK(tick(*g, {platform::Key::Enter}));
+  EXPECT_TRUE(title->confirm);
+  ASSERT_OK(tick(*g, {platform::Key::Escape}));
+  EXPECT_FALSE(title->confirm);
+  ASSERT_OK(tick(*g, {platform::Key::Enter}));
+  auto st = tick(*g, {platform::Key::Enter});
+  ASSERT_FALSE(st.has_value());
+  EXPECT_TRUE(platform::IsTermination(st.error()));
+  ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
+  EXPECT_EQ(title->sel, 0);
+}
+
+// A player that stands still, walks into a wall or walks one tile per call.
+struct FakeWalker : Scene, PlayerTiler {
+  level::Point tile{1, 1, 0};
+  bool walls = true;
+  int moved = 0;
+  void Draw(Game&, gfx::Image&) override {}
+  core::Status Update(Game& g) override {
+    if (!walls && g.input.Script.Dir == sim::DirUp) {
+      --tile.Y;
+      ++moved;
+    }
+    return core::Ok();
+  }
+  bool PlayerMoving() override { return false; }
+  level::Point PlayerTile() override { return tile; }
+};
+
+TEST_F(GameTest, ScriptPushAndMove) {
+  Options o;
+  o.Script = "push up 3; move up 3; move up 2; wait 1";
+  auto g = make(o);
+  ASSERT_TRUE(g);
+  auto walker = std::make_shared<FakeWalker>();
+  g->scene = walker;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_OK(tick(*g));
+    EXPECT_EQ(g->input.Script.Dir, sim::DirUp);
+  }
+  EXPECT_EQ(g->script->i, 1u);
+  // Against a wall: the tile never changes, so the step gives up after 121 ticks.
+  int ticks = 0;
+  while (g->script->i == 1 && ticks < 500) {
+    ASSERT_OK(tick(*g));
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 121);
+  // Walking freely: exactly two tiles, then the step ends.
+  walker->walls = false;
+  while (g->script->i == 2 && ticks < 1000) {
+    ASSERT_OK(tick(*g));
+    ++ticks;
+  }
+  EXPECT_EQ(walker->moved, 2);
+}
+
+}  // namespace
+}  // namespace ekiroam::game

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "game/assets.hpp"
+#include "game/colors.hpp"
+#include "game/script.hpp"
+#include "res/res.hpp"
+#include "testutil.hpp"
+
+namespace ekiroam::game {
+namespace {
+
+const bool kResources = [] {
+  setenv("EKIROAM_RESOURCES", EKIROAM_FIXTURES "/resources", 1);
+  return true;
+}();
+
+const Assets& assets() {
+  static std::unique_ptr<Assets> a = [] {
+    auto r = LoadAssets();
+    EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().Message());
+    return r ? std::move(*r) : std::make_unique<Assets>();
+  }();
+  return *a;
+}
+
+std::string texts(const line& l) {
+  std::string out;
+  for (const auto& s : l) out += "[" + s.text + "]";
+  return out;
+}
+
+TEST(LayoutTest, HighlightLine) {
+  auto spans = highlightLine("東京行き 東京", "東京", kAccent, kWhite);
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_EQ(spans[0].text, "東京");
+  EXPECT_EQ(spans[0].col, kAccent);
+  EXPECT_EQ(spans[1].text, "行き ");
+  EXPECT_EQ(spans[1].col, kWhite);
+  EXPECT_EQ(spans[2].text, "東京");
+  for (const char* w : {"", "大阪"}) {
+    auto one = highlightLine("東京行き", w, kAccent, kWhite);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].text, "東京行き");
+    EXPECT_EQ(one[0].col, kWhite);
+  }
+}
+
+TEST(LayoutTest, WrapLine) {
+  const Assets& a = assets();
+  // Room for "aa " but not "aa bb": the blank stays at the end of line one.
+  int w = a.Width("aa ");
+  auto lines = a.wrapLine({{"aa bb", kWhite}}, w);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(texts(lines[0]), "[aa ]");
+  EXPECT_EQ(texts(lines[1]), "[bb]");
+  // Neighbouring pieces of one colour merge; a new colour starts a new span.
+  auto merged = a.wrapLine({{"ab", kWhite}, {"cd", kWhite}, {"ef", kDim}}, 300);
+  ASSERT_EQ(merged.size(), 1u);
+  EXPECT_EQ(texts(merged[0]), "[abcd][ef]");
+  // Japanese without blanks breaks between characters wherever the line is full.
+  std::string jp;
+  for (int i = 0; i < 40; ++i) jp += "東";
+  auto jl = a.wrapLine({{jp, kWhite}}, 312);
+  ASSERT_GE(jl.size(), 2u);
+  size_t total = 0;
+  for (const auto& l : jl) {
+    EXPECT_LE(a.Width(l[0].text), 312);
+    total += l[0].text.size();
+  }
+  EXPECT_EQ(total, jp.size());
+  EXPECT_GT(a.Width(jl[0][0].text + "東"), 312);
+  // A blank that does not fit vanishes.
+  auto gone = a.wrapLine({{"aa bb", kWhite}}, a.Width("aa"));
+  ASSERT_EQ(gone.size(), 2u);
+  EXPECT_EQ(texts(gone[1]), "[bb]");
+}
+
+TEST(LayoutTest, FitText) {
+  const Assets& a = assets();
+  EXPECT_EQ(a.fitText("abc", 1000), "abc");
+  int w = a.Width("abc..");
+  ASSERT_LT(w, a.Width("abcd.."));
+  EXPECT_EQ(a.fitText("abcdef", w), "abc..");
+  EXPECT_EQ(a.fitText("abcdef", 1), "");
+  EXPECT_EQ(a.Width(""), 0);
+}
+
+TEST(LayoutTest, ShownLineColours) {
+  std::vector<lang::Shown> pieces = {{"東京", true, false, "Tokyo"},
+                                     {" ", true, false, ""},
+                                     {"かいさつ", false, true, ""},
+                                     {"改札", false, false, ""}};
+  auto spans = shownLine(pieces, kWhite, true);
+  ASSERT_EQ(spans.size(), 5u);
+  EXPECT_EQ(spans[0].col, kAccent);
+  EXPECT_EQ(spans[1].text, "(Tokyo)");
+  EXPECT_EQ(spans[1].col, kDim);
+  EXPECT_EQ(spans[2].col, kWhite);
+  EXPECT_EQ(spans[3].col, kGreen);
+  EXPECT_EQ(spans[4].col, kDim);
+}
+
+TEST(AssetsTest, LookupAndFrames) {
+  const Assets& a = assets();
+  EXPECT_EQ(a.T("map.locked"), "map.locked");
+  EXPECT_EQ(a.T("menu.quit"), "Avsluta");
+  EXPECT_EQ(&a.PlayerFrame(sim::DirLeft, true, 0.25), &a.Player[2][1]);
+  EXPECT_EQ(&a.PlayerFrame(sim::DirLeft, true, 0.13), &a.Player[2][2]);
+  EXPECT_EQ(&a.PlayerFrame(sim::DirNone, false, 5), &a.Player[0][0]);
+  EXPECT_EQ(a.Tiles.at('q').W, 16);
+  EXPECT_EQ(a.Posters.size(), 3u);
+  Assets copy;
+  copy.Text = {{"k", "v"}};
+  EXPECT_FALSE(copy.LoadLang("xx").has_value());
+  EXPECT_EQ(copy.lang, "sv");
+  EXPECT_EQ(copy.T("k"), "v");
+}
+
+TEST(ScriptTest, Parse) {
+  auto ok = parseScript(";; wait 10 ;; ");
+  ASSERT_OK(ok);
+  ASSERT_EQ(ok->steps.size(), 1u);
+  EXPECT_EQ(ok->steps[0].n, 10);
+  auto zero = parseScript("wait x; push up 3; move left 2; press enter; shot a.png; waitover now; quit");
+  ASSERT_OK(zero);
+  EXPECT_EQ(zero->steps[0].n, 0);
+  EXPECT_EQ(zero->steps[1].dir, sim::DirUp);
+  EXPECT_EQ(zero->steps[2].n, 2);
+  EXPECT_EQ(zero->steps.size(), 7u);
+  struct {
+    const char* text;
+    const char* msg;
+  } bad[] = {
+      {"wait", "script: 'wait N'"},
+      {"hold 1 2", "script: 'hold N'"},
+      {"push up", "script: 'push DIR N'"},
+      {"move north 2", "script: okänd riktning \"north\""},
+      {"press", "script: 'press KEY'"},
+      {"shot", "script: 'shot TEXT'"},
+      {"pick a b", "script: 'pick TEXT'"},
+      {"Wait 1", "script: okänt kommando \"Wait\""},
+      {"dance", "script: okänt kommando \"dance\""},
+  };
+  for (const auto& b : bad) EXPECT_ERR(parseScript(b.text), b.msg);
+}
+
+}  // namespace
+}  // namespace ekiroam::game
