@@ -1,0 +1,94 @@
+#include "endless/endless.hpp"
+
+#include <algorithm>
+
+#include "core/format.hpp"
+
+namespace ekiroam::endless {
+
+using core::Errorf;
+using core::Fail;
+
+namespace {
+
+// A uniform integer in [0, n) from a fresh generator of the label.
+int draw(const rng::Seed& seed, const std::string& label, int n) {
+  rng::Rand r = seed.Derive(label).New();
+  return static_cast<int>(r.Uint64N(static_cast<uint64_t>(n)));
+}
+
+}  // namespace
+
+std::vector<level::LevelPtr> Pool(const std::vector<level::LevelPtr>& levels) {
+  std::vector<level::LevelPtr> pool;
+  for (const auto& l : levels) {
+    if (l && l->Networked() && l->Net) pool.push_back(l);
+  }
+  std::stable_sort(pool.begin(), pool.end(), [](const auto& a, const auto& b) { return a->ID < b->ID; });
+  return pool;
+}
+
+std::vector<std::string> Destinations(const level::Level& lvl) {
+  std::vector<std::string> out;
+  if (!lvl.Net) return out;
+  for (const auto& st : lvl.Net->Stations) {
+    if (st.ID == lvl.Station) continue;
+    size_t direct = 0;
+    for (const auto& t : lvl.Trains) {
+      if (lvl.Net->Judge(t.LineID, lvl.Station, t.Terminus, st.ID) == nav::VerdictDirect) ++direct;
+    }
+    // At least one right train and at least one wrong one.
+    if (direct >= 1 && direct <= static_cast<size_t>(level::kMaxDirectTrains) && direct < lvl.Trains.size())
+      out.push_back(st.ID);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+int baseIndex(int n, const rng::Seed& seed, int step) {
+  if (n <= 0) return 0;
+  int r = draw(seed, "endless:base:0", n);
+  for (int i = 1; i <= step && n > 1; ++i) {
+    int u = draw(seed, core::Sprintf("endless:base:%d", i), n - 1);
+    r = (r + u + 1) % n;
+  }
+  return r;
+}
+
+core::Result<Goal> Plan(const std::vector<level::LevelPtr>& levels, const rng::Seed& seed, int step) {
+  auto pool = Pool(levels);
+  if (pool.empty()) return Fail(core::Error("endless: inga nätkopplade banor"));
+  const level::LevelPtr& base =
+      pool[static_cast<size_t>(baseIndex(static_cast<int>(pool.size()), seed, step))];
+  auto candidates = Destinations(*base);
+  if (candidates.empty()) return Fail(Errorf("endless: %s har inga möjliga resmål", base->ID));
+  const std::string& to = candidates[static_cast<size_t>(
+      draw(seed, core::Sprintf("endless:dest:%d", step), static_cast<int>(candidates.size())))];
+
+  // A copy owns its trains, so annotating it leaves the base's verdicts alone.
+  auto goal = std::make_shared<level::Level>(*base);
+  goal->Next.clear();  // a goal is never part of a chain
+  goal->To = to;
+  const nav::Network& net = *base->Net;
+  level::Text dest;
+  if (const auto* st = net.Station(to)) {
+    auto ja = st->Name.find("ja");
+    dest["ja"] = ja == st->Name.end() ? "" : ja->second;
+  }
+  dest["romaji"] = net.StationName(to, "romaji");
+  dest["en"] = net.StationName(to, "en");
+  dest["sv"] = net.StationName(to, "sv");
+  goal->Destination = std::move(dest);
+
+  const int steps = std::max(step, 0);
+  goal->Party = std::min(level::kMaxParty, steps / 3 + std::max(1, base->Party));
+  int limit = base->TimeLimitSec > 0 ? base->TimeLimitSec : kDefaultLimitSec;
+  // Each step takes 5 % off; once at the floor nothing further changes.
+  for (int i = 0; i < steps && limit > kMinLimitSec; ++i) limit = static_cast<int>(limit * 95LL / 100);
+  goal->TimeLimitSec = std::max(limit, kMinLimitSec);
+
+  EK_TRY(goal->Annotate(base->Net));
+  return Goal{step, base->ID, std::move(goal)};
+}
+
+}  // namespace ekiroam::endless

@@ -1,0 +1,93 @@
+// The save file: the whole persistent state of one player in one JSON file.
+// Load reads it once at start and repairs what is missing; Store writes it
+// after every lasting change so that the file on disk is always either the
+// whole old save or the whole new one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error.hpp"
+#include "core/time.hpp"
+#include "lang/knowledge.hpp"
+#include "progress/progress.hpp"
+#include "rng/rng.hpp"
+#include "sim/wallet.hpp"
+
+namespace ekiroam::save {
+
+inline constexpr int CurrentVersion = 1;
+inline constexpr size_t MaxEndless = 5;
+
+struct Settings {
+  int Master = 0;  // volume steps 0..10
+  int Effects = 0;
+  int Music = 0;
+  std::string Lang;  // "sv" or "en"
+  int Scale = 0;     // 0..6; 0: the command line's scale applies
+  bool Fullscreen = false;
+
+  // Clamps every member into its range.
+  void normalize();
+  bool operator==(const Settings&) const = default;
+};
+
+// The level that was started and not finished.
+struct RunRef {
+  std::string LevelID;
+  rng::Seed Seed{};
+  core::Time Started;  // the game leaves it at the zero time
+};
+
+struct EndlessRecord {
+  int Score = 0;
+  int Goals = 0;
+  rng::Seed Seed{};
+  core::Time When;
+};
+
+struct State {
+  int Version = 0;
+  core::Time SavedAt;
+  lang::Knowledge Know;
+  sim::Wallet Wallet;
+  sim::Profile Profile;
+  progress::Progress Progress;
+  std::optional<RunRef> Current;
+  std::string NavMode;                 // "list" or "signs"; empty means list
+  std::vector<EndlessRecord> Endless;  // best first, at most MaxEndless
+  std::optional<save::Settings> Settings;
+
+  // Adds a finished endless run; true when it beats every earlier one.
+  bool AddEndless(const EndlessRecord& r);
+  // The best endless run, or nullptr.
+  const EndlessRecord* BestEndless() const;
+};
+
+Settings DefaultSettings();
+// The wallet of a first start and of every new-game-plus cycle: card 2000 yen,
+// cash 5000 yen, no phone, a full battery, no ticket, nothing spent.
+sim::Wallet StartWallet();
+// The state of a first start.
+State New();
+
+// "save.json" in the folder "ekiroam" of the user's configuration folder.
+core::Result<std::string> DefaultPath();
+
+// Reads the save file. A missing file gives the fresh state with found =
+// false; a damaged or newer file is an error (with found = true), and the
+// caller must then leave the file alone.
+core::Result<State> Load(const std::string& path, bool& found);
+// Stamps the state with the version and the current time and writes it
+// atomically.
+core::Status Store(const std::string& path, State& s);
+
+// The file's text for a state, exactly as Store writes it.
+std::string Encode(const State& s);
+
+core::Status Decode(const core::json::Json& j, RunRef& r);
+core::Status Decode(const core::json::Json& j, EndlessRecord& r);
+core::Status Decode(const core::json::Json& j, Settings& s);
+
+}  // namespace ekiroam::save
