@@ -232,6 +232,11 @@ core::Status ValidateChains(const std::vector<LevelPtr>& levels);
 // Stops at an empty or unknown Next, or once it holds more levels than given.
 std::vector<LevelPtr> ChainOf(const std::vector<LevelPtr>& levels, std::string_view id);
 
+// For level authors: one line per unreachable important tile, per 'P'/'p'
+// platform tile reachable without passing a gate, and for a level that is not
+// Solvable; each names the level and a tile position.
+std::vector<std::string> DesignWarnings(const Level& l);
+
 }  // namespace ekiroam::level
 
 template <>

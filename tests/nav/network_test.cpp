@@ -204,12 +204,5 @@ TEST(NavStops, Strings) {
   EXPECT_EQ(core::Sprintf("%v %v %v", ModeList, ModeSigns, static_cast<Mode>(5)), "list signs list");
 }
 
-TEST(NavLoad, GameNetwork) {
-  // The network the game ships must load.
-  auto n = LoadFile(std::string(EKIROAM_SOURCE_DIR) + "/resources/data/network.json");
-  ASSERT_OK(n);
-  EXPECT_GT((*n)->Stations.size(), 10u);
-}
-
 }  // namespace
 }  // namespace ekiroam::nav

@@ -1,0 +1,42 @@
+// Networked levels: the network, not the file, decides which trains are right.
+#include "level/level.hpp"
+
+namespace ekiroam::level {
+
+core::Status Level::Annotate(std::shared_ptr<const nav::Network> network) {
+  if (!Networked()) return core::Ok();
+  const std::string& id = ID;
+  if (network == nullptr) return core::Failf("level %s: pekar på linjenätet men inget nät finns", id);
+  if (network->Station(Station) == nullptr || network->Station(To) == nullptr)
+    return core::Failf("level %s: station %q eller resmål %q finns inte i nätet", id, Station, To);
+  // The destination must be written as the boards write it.
+  std::string name = network->StationName(To, "ja");
+  std::string dest = Destination.Get("ja");
+  if (dest != name) return core::Failf("level %s: destination %q matchar inte nätets %q", id, dest, name);
+  Net = network;
+  int direct = 0;
+  for (size_t k = 0; k < Trains.size(); ++k) {
+    level::Train& t = Trains[k];
+    const int i = static_cast<int>(k);
+    const nav::Line* line = network->Line(t.LineID);
+    if (line == nullptr) return core::Failf("level %s: tåg %d har okänd linje %q", id, i, t.LineID);
+    std::string trainName = t.Line.Get("ja");
+    auto ja = line->Name.find("ja");
+    std::string lineName = ja == line->Name.end() ? "" : ja->second;
+    if (trainName != lineName)
+      return core::Failf("level %s: tåg %d heter %q men linjen %s heter %q", id, i, trainName, t.LineID,
+                         lineName);
+    nav::Verdict v = network->Judge(t.LineID, Station, t.Terminus, To);
+    if (v == nav::VerdictUnjudged)
+      return core::Failf("level %s: tåg %d (%s mot %q) går inte att bedöma i nätet", id, i, t.LineID,
+                         t.Terminus);
+    t.Verdict = v;
+    t.Correct = v == nav::VerdictDirect;
+    if (t.Correct) ++direct;
+  }
+  if (direct < 1 || direct > kMaxDirectTrains)
+    return core::Failf("level %s: %d rätta tåg, vill ha 1–%d", id, direct, kMaxDirectTrains);
+  return core::Ok();
+}
+
+}  // namespace ekiroam::level

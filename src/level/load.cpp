@@ -1,0 +1,181 @@
+// Reading level files: the JSON form, single files, and a whole folder.
+#include <unordered_map>
+
+#include "core/files.hpp"
+#include "level/level.hpp"
+
+namespace ekiroam::level {
+
+using core::json::Json;
+using core::json::Object;
+
+core::Status Decode(const Json& j, Text& t) {
+  std::map<std::string, std::string> m;
+  EK_TRY(core::json::Decode(j, m));
+  t = Text(m.begin(), m.end());
+  return core::Ok();
+}
+
+core::Status Decode(const Json& j, Storey& s) {
+  return Object(j).Field("name", s.Name).Field("grid", s.Grid).Field("floors", s.Floors).Done();
+}
+
+core::Status Decode(const Json& j, Rewards& r) {
+  return Object(j).Field("items", r.Items).Field("skillPoints", r.SkillPoints).Done();
+}
+
+core::Status Decode(const Json& j, level::Schedule& s) {
+  return Object(j)
+      .Field("offsetSec", s.OffsetSec)
+      .Field("intervalSec", s.IntervalSec)
+      .Field("dwellSec", s.DwellSec)
+      .Done();
+}
+
+core::Status Decode(const Json& j, Train& t) {
+  return Object(j)
+      .Field("platform", t.Platform)
+      .Field("track", t.Track)
+      .Field("line", t.Line)
+      .Field("destination", t.Destination)
+      .Field("correct", t.Correct)
+      .Field("lineId", t.LineID)
+      .Field("terminus", t.Terminus)
+      .Field("vehicle", t.Vehicle)
+      .Field("crowded", t.Crowded)
+      .Field("cars", t.Cars)
+      .Field("womenOnlyCar", t.WomenOnlyCar)
+      .Field("womenOnlyFrom", t.WomenOnlyFrom)
+      .Field("womenOnlyTo", t.WomenOnlyTo)
+      .Field("schedule", t.Schedule)
+      .Done();
+}
+
+core::Status Decode(const Json& j, SignText& s) {
+  return Object(j).Field("x", s.X).Field("y", s.Y).Field("z", s.Z).Field("text", s.Text).Done();
+}
+
+core::Status Decode(const Json& j, Level& l) {
+  return Object(j)
+      .Field("id", l.ID)
+      .Field("kind", l.Kind)
+      .Field("order", l.Order)
+      .Field("parent", l.Parent)
+      .Field("next", l.Next)
+      .Field("rewards", l.Rewards)
+      .Field("shop", l.Shop)
+      .Field("crowd", l.Crowd)
+      .Field("clutter", l.Clutter)
+      .Field("noise", l.Noise)
+      .Field("name", l.Name)
+      .Field("difficulty", l.Difficulty)
+      .Field("destination", l.Destination)
+      .Field("station", l.Station)
+      .Field("to", l.To)
+      .Field("timeLimitSec", l.TimeLimitSec)
+      .Field("parSec", l.ParSec)
+      .Field("party", l.Party)
+      .Field("ticketRequired", l.TicketRequired)
+      .Field("rideStops", l.RideStops)
+      .Field("maxMissedTrains", l.MaxMissedTrains)
+      .Field("individualCards", l.IndividualCards)
+      .Field("seatSelection", l.SeatSelection)
+      .Field("oneWayGates", l.OneWayGates)
+      .Field("melody", l.Melody)
+      .Field("overload", l.Overload)
+      .Field("fareYen", l.FareYen)
+      .Field("grid", l.Grid)
+      .Field("floors", l.Floors)
+      .Field("trains", l.Trains)
+      .Field("signs", l.Signs)
+      .Done();
+}
+
+core::Result<Level> Parse(std::string_view bytes) {
+  Level l;
+  if (auto st = core::json::Unmarshal(bytes, l); !st)
+    return core::Failf("level: ogiltig JSON: %w", st.error());
+  EK_TRY(l.Validate());
+  return l;
+}
+
+namespace {
+
+core::Result<std::string> readLevelFile(const std::string& path) {
+  auto bytes = core::ReadWholeFileLimited(path, core::json::kMaxDataFile);
+  if (!bytes) return core::Failf("level: %w", bytes.error());
+  return bytes;
+}
+
+// The network of a levels folder lives in its parent: data/levels → data/network.json.
+std::string networkBeside(const std::string& levelsFolder) {
+  return core::CleanPath(core::JoinPath(core::JoinPath(levelsFolder, ".."), "network.json"));
+}
+
+}  // namespace
+
+core::Result<LevelPtr> LoadFile(const std::string& path) {
+  auto bytes = readLevelFile(path);
+  if (!bytes) return core::Fail(bytes.error());
+  auto l = Parse(*bytes);
+  if (!l) return core::Fail(l.error());
+  if (l->Networked()) {
+    auto net = nav::LoadFile(networkBeside(core::DirName(path)));
+    if (!net) return core::Failf("level %s: %w", l->ID, net.error());
+    EK_TRY(l->Annotate(*net));
+  }
+  return std::make_shared<const Level>(std::move(*l));
+}
+
+core::Result<std::vector<std::string>> List(const std::string& folder) {
+  auto names = core::ListDir(folder, "*.json");
+  if (!names) return core::Fail(names.error());
+  std::vector<std::string> out;
+  for (const std::string& n : *names) {
+    // Only files; a folder that happens to end in ".json" is not a level.
+    if (core::IsDir(core::JoinPath(folder, n))) continue;
+    out.push_back(n.substr(0, n.size() - 5));
+  }
+  return out;
+}
+
+core::Result<std::vector<LevelPtr>> LoadAll(const std::string& folder) {
+  auto names = List(folder);
+  if (!names) return core::Fail(names.error());
+  std::shared_ptr<const nav::Network> net;
+  if (std::string np = networkBeside(folder); core::StatPath(np)) {
+    auto n = nav::LoadFile(np);
+    if (!n) return core::Fail(n.error());
+    net = *n;
+  }
+  std::vector<LevelPtr> levels;
+  for (const std::string& name : *names) {
+    auto bytes = readLevelFile(core::JoinPath(folder, name + ".json"));
+    if (!bytes) return core::Fail(bytes.error());
+    auto l = Parse(*bytes);
+    if (!l) return core::Fail(l.error());
+    EK_TRY(l->Annotate(net));
+    levels.push_back(std::make_shared<const Level>(std::move(*l)));
+  }
+  EK_TRY(ValidateChains(levels));
+  return levels;
+}
+
+std::vector<LevelPtr> ChainOf(const std::vector<LevelPtr>& levels, std::string_view id) {
+  std::unordered_map<std::string, LevelPtr> byID;
+  for (const LevelPtr& l : levels)
+    if (l) byID[l->ID] = l;
+  std::vector<LevelPtr> chain;
+  auto it = byID.find(std::string(id));
+  if (it == byID.end()) return chain;
+  chain.push_back(it->second);
+  // A cyclic chain stops once it holds more levels than there are.
+  while (!chain.back()->Next.empty() && chain.size() <= levels.size()) {
+    auto next = byID.find(chain.back()->Next);
+    if (next == byID.end()) break;
+    chain.push_back(next->second);
+  }
+  return chain;
+}
+
+}  // namespace ekiroam::level

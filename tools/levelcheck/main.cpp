@@ -1,0 +1,68 @@
+// ekiroam-levelcheck [FOLDER]: loads a levels folder exactly as the game does
+// and warns about every level that cannot be played through. For content
+// authors and CI; it never opens a window.
+//
+// Exit status: 0 clean, 1 when loading fails or there are warnings, 2 on a
+// bad command line.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "core/format.hpp"
+#include "level/level.hpp"
+#include "res/res.hpp"
+
+namespace {
+
+using namespace ekiroam;
+
+void printLine(std::FILE* f, const std::string& s) {
+  std::fputs(s.c_str(), f);
+  std::fputc('\n', f);
+}
+
+int run(int argc, char** argv) {
+  std::string folder;
+  if (argc > 2) {
+    printLine(stderr, "usage: ekiroam-levelcheck [FOLDER]");
+    return 2;
+  }
+  if (argc == 2) {
+    std::string_view a = argv[1];
+    if (a == "-h" || a == "-help" || a == "--help") {
+      printLine(stdout, "usage: ekiroam-levelcheck [FOLDER]");
+      printLine(stdout,
+                "Loads every level of FOLDER (default: the game's data/levels) with the network beside it");
+      printLine(stdout,
+                "and warns about unreachable tiles, platforms outside the gates and unsolvable levels.");
+      return 0;
+    }
+    folder = argv[1];
+  } else {
+    auto p = res::Path("data", "levels");
+    if (!p) {
+      printLine(stderr, p.error().Message());
+      return 1;
+    }
+    folder = *p;
+  }
+
+  auto levels = level::LoadAll(folder);
+  if (!levels) {
+    printLine(stderr, levels.error().Message());
+    return 1;
+  }
+  int warnings = 0;
+  for (const level::LevelPtr& l : *levels) {
+    for (const std::string& w : level::DesignWarnings(*l)) {
+      printLine(stdout, "warning: " + w);
+      ++warnings;
+    }
+  }
+  printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));
+  return warnings > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run(argc, argv); }
