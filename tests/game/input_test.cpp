@@ -1,0 +1,230 @@
+#include "game/input.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ekiroam::game {
+namespace {
+
+using platform::Key;
+
+platform::PadState pad(int id = 1) {
+  platform::PadState p;
+  p.ID = id;
+  return p;
+}
+// A pad button held for this many ticks (1 = pressed in this tick).
+void holdButton(platform::PadState& p, int b, int ticks) {
+  p.Held[static_cast<size_t>(b)] = ticks > 0;
+  p.HeldTicks[static_cast<size_t>(b)] = ticks;
+}
+
+TEST(DirInput, SourcesAndPriorities) {
+  struct Case {
+    const char* what;
+    Input in;
+    sim::Dir want;
+  };
+  std::vector<Case> cases;
+  auto add = [&](const char* what, sim::Dir want, auto setup) {
+    Case c{what, {}, want};
+    setup(c.in);
+    cases.push_back(std::move(c));
+  };
+  add("no input", sim::DirNone, [](Input&) {});
+  add("left and right held: left", sim::DirLeft, [](Input& in) {
+    in.Devices.Hold(Key::ArrowLeft);
+    in.Devices.Hold(Key::ArrowRight);
+  });
+  add("up before down before left", sim::DirDown, [](Input& in) {
+    in.Devices.Hold(Key::S);
+    in.Devices.Hold(Key::A);
+  });
+  add("WASD as arrows", sim::DirRight, [](Input& in) { in.Devices.Hold(Key::D); });
+  add("the scripted direction wins", sim::DirUp, [](Input& in) {
+    in.Script.Dir = sim::DirUp;
+    in.Devices.Hold(Key::ArrowDown);
+  });
+  add("stick at (0.6, -0.7): vertical first", sim::DirUp, [](Input& in) {
+    auto p = pad();
+    p.Axes = {0.6, -0.7, 0, 0};
+    in.Devices.Pads.push_back(p);
+  });
+  add("stick at exactly 0.5: nothing", sim::DirNone, [](Input& in) {
+    auto p = pad();
+    p.Axes = {0.5, -0.5, 0, 0};
+    in.Devices.Pads.push_back(p);
+  });
+  add("stick just past 0.5", sim::DirLeft, [](Input& in) {
+    auto p = pad();
+    p.Axes = {-0.51, 0.2, 0, 0};
+    in.Devices.Pads.push_back(p);
+  });
+  add("the d-pad before the stick", sim::DirRight, [](Input& in) {
+    auto p = pad();
+    p.Axes = {0, 0.9, 0, 0};
+    holdButton(p, platform::PadRight, 4);
+    in.Devices.Pads.push_back(p);
+  });
+  add("the first pad that gives a direction", sim::DirDown, [](Input& in) {
+    in.Devices.Pads.push_back(pad(1));
+    auto p = pad(2);
+    holdButton(p, platform::PadDown, 9);
+    in.Devices.Pads.push_back(p);
+    auto q = pad(3);
+    holdButton(q, platform::PadUp, 9);
+    in.Devices.Pads.push_back(q);
+  });
+  add("the keyboard before the pads", sim::DirLeft, [](Input& in) {
+    auto p = pad();
+    holdButton(p, platform::PadUp, 1);
+    in.Devices.Pads.push_back(p);
+    in.Devices.Hold(Key::A);
+  });
+  for (const auto& c : cases) EXPECT_EQ(dirInput(c.in), c.want) << c.what;
+}
+
+TEST(JustPressed, KeysScriptsAndButtons) {
+  struct Case {
+    const char* what;
+    bool (*query)(const Input&);
+    const char* script;
+    Key key;
+    int button;
+  } cases[] = {
+      {"confirm", confirmJustPressed, "enter", Key::Enter, platform::PadA},
+      {"confirm by space", confirmJustPressed, "enter", Key::Space, platform::PadA},
+      {"back", backJustPressed, "esc", Key::Escape, platform::PadB},
+      {"help", helpJustPressed, "h", Key::H, platform::PadY},
+      {"words", wordsJustPressed, "l", Key::L, platform::PadRight},
+      {"map", mapJustPressed, "m", Key::M, platform::PadBack},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.query(Input{})) << c.what;
+    Input scripted;
+    scripted.Script.Keys.insert(c.script);
+    EXPECT_TRUE(c.query(scripted)) << c.what << " scripted";
+    Input key;
+    key.Devices.Press(c.key);
+    EXPECT_TRUE(c.query(key)) << c.what << " key";
+    Input heldKey;  // held from an earlier tick: no press now
+    heldKey.Devices.Hold(c.key);
+    EXPECT_FALSE(c.query(heldKey)) << c.what << " held key";
+    for (int ticks : {1, 2, 5}) {
+      Input btn;
+      btn.Devices.Pads.push_back(pad(1));
+      auto p = pad(2);
+      holdButton(p, c.button, ticks);
+      btn.Devices.Pads.push_back(p);
+      // A button held for several ticks counts only in its first.
+      EXPECT_EQ(c.query(btn), ticks == 1) << c.what << " button held " << ticks;
+    }
+  }
+}
+
+TEST(ConfirmHeld, AnySource) {
+  Input none;
+  EXPECT_FALSE(confirmHeld(none));
+  Input hold;
+  hold.Script.Hold = true;
+  EXPECT_TRUE(confirmHeld(hold));
+  Input enter;
+  enter.Script.Keys.insert("enter");
+  EXPECT_TRUE(confirmHeld(enter));
+  Input space;
+  space.Devices.Hold(Key::Space);
+  EXPECT_TRUE(confirmHeld(space));
+  Input btn;
+  auto p = pad();
+  holdButton(p, platform::PadA, 30);
+  btn.Devices.Pads.push_back(p);
+  EXPECT_TRUE(confirmHeld(btn));
+  EXPECT_FALSE(confirmJustPressed(btn));
+}
+
+TEST(MenuMove, ScriptFirstThenKeysThenPads) {
+  Input in;
+  EXPECT_EQ(menuMove(in), 0);
+  in.Devices.Press(Key::W);
+  EXPECT_EQ(menuMove(in), -1);
+  // A scripted "down" gives +1 even while Arrow Up is down.
+  in.Devices.Press(Key::ArrowUp);
+  in.Script.Keys.insert("down");
+  EXPECT_EQ(menuMove(in), 1);
+
+  Input s;
+  s.Devices.Press(Key::ArrowDown);
+  EXPECT_EQ(menuMove(s), 1);
+  Input held;
+  held.Devices.Hold(Key::ArrowDown);  // held, not pressed now
+  EXPECT_EQ(menuMove(held), 0);
+
+  Input pads;
+  auto p = pad();
+  holdButton(p, platform::PadDown, 1);
+  pads.Devices.Pads.push_back(p);
+  EXPECT_EQ(menuMove(pads), 1);
+  holdButton(pads.Devices.Pads[0], platform::PadDown, 2);
+  EXPECT_EQ(menuMove(pads), 0);
+  holdButton(pads.Devices.Pads[0], platform::PadUp, 1);
+  EXPECT_EQ(menuMove(pads), -1);
+}
+
+TEST(MiniMoveXY, LeftBeatsRightUpBeatsDown) {
+  Input in;
+  EXPECT_EQ(miniMoveXY(in), std::make_pair(0, 0));
+  in.Devices.Press(Key::ArrowLeft);
+  in.Devices.Press(Key::ArrowRight);
+  in.Devices.Press(Key::S);
+  EXPECT_EQ(miniMoveXY(in), std::make_pair(-1, 1));
+  in.Devices.Press(Key::W);
+  EXPECT_EQ(miniMoveXY(in), std::make_pair(-1, -1));
+
+  Input script;
+  script.Script.Keys = {"right", "down"};
+  EXPECT_EQ(miniMoveXY(script), std::make_pair(1, 1));
+
+  Input pads;
+  auto p = pad();
+  holdButton(p, platform::PadRight, 1);
+  holdButton(p, platform::PadUp, 3);  // held on: no move
+  pads.Devices.Pads.push_back(p);
+  EXPECT_EQ(miniMoveXY(pads), std::make_pair(1, 0));
+}
+
+TEST(GamepadJustPressed, WordsAndRightShareTheDpad) {
+  // D-pad right pressed: the words query fires, so a screen that asks for
+  // words first opens the words screen; movement reads the same button.
+  Input in;
+  auto p = pad();
+  holdButton(p, platform::PadRight, 1);
+  in.Devices.Pads.push_back(p);
+  EXPECT_TRUE(gamepadJustPressed(in, platform::PadRight));
+  EXPECT_TRUE(wordsJustPressed(in));
+  EXPECT_EQ(dirInput(in), sim::DirRight);
+  EXPECT_FALSE(gamepadJustPressed(in, platform::PadLeft));
+  EXPECT_FALSE(gamepadJustPressed(in, 99));
+}
+
+TEST(LetterJustPressed, ScriptOrKeyNoGamepad) {
+  for (char c : std::string("brtipnsog")) {
+    Input key;
+    key.Devices.Press(static_cast<Key>(static_cast<int>(Key::A) + (c - 'a')));
+    EXPECT_TRUE(letterJustPressed(key, c)) << c;
+    EXPECT_TRUE(letterJustPressed(key, static_cast<char>(c - 'a' + 'A'))) << c;
+    Input script;
+    script.Script.Keys.insert(std::string(1, c));
+    EXPECT_TRUE(letterJustPressed(script, c)) << c;
+    EXPECT_FALSE(letterJustPressed(Input{}, c)) << c;
+  }
+  Input other;
+  other.Devices.Press(Key::B);
+  EXPECT_FALSE(letterJustPressed(other, 'r'));
+  EXPECT_FALSE(letterJustPressed(other, '1'));
+  Input f11;
+  f11.Devices.Press(Key::F11);
+  EXPECT_TRUE(fullscreenJustPressed(f11));
+  EXPECT_FALSE(fullscreenJustPressed(other));
+}
+
+}  // namespace
+}  // namespace ekiroam::game
