@@ -388,36 +388,52 @@ def clip_door_chime():
     return finish(pan(buf, 0.0), 0.35)
 
 
+VOWELS = [(730, 1090), (270, 2290), (300, 870), (530, 1840), (570, 840), (440, 1020), (660, 1720)]
+
+
+def syllable(f0, dur, vowel, seed):
+    """One murmured syllable: a glottal buzz through two vowel formants."""
+    t = t_axis(dur)
+    L = len(t)
+    f = f0 * (1.0 + 0.06 * np.sin(np.pi * t / dur + seed) - 0.05 * t / dur)
+    src = osc("saw", f, t) + 0.3 * fft_filter(noise(L, seed), lo=1500) * 0.3
+    f1, f2 = vowel
+    y = fft_filter(src, lo=f1 * 0.7, hi=f1 * 1.3, slope=2) + 0.5 * fft_filter(src, lo=f2 * 0.8, hi=f2 * 1.2, slope=2)
+    return y * np.sin(np.pi * np.arange(L) / L) ** 2
+
+
 def clip_chatter():
-    # A loop of crowd murmur: band-passed noise shaped into syllables by many
-    # overlapping "voices", each with its own pitch band and rhythm; all
-    # periodic over the loop length.
+    # A loop of crowd murmur: a dozen speakers, each a run of vowel-like
+    # syllables with its own pitch and rhythm, heard from a distance, over a
+    # soft bed of noise and footsteps. Syllables that run past the end are
+    # folded to the start and the bed is filtered circularly, so the loop
+    # has no seam.
     dur = 2.0
     L = int(dur * SR)
-    t = np.arange(L) / SR
     out = np.zeros((L, 2))
-    base = fft_filter(noise(L, 1), lo=180, hi=1800, slope=2, circular=True)
-    out += stereo(base * 0.35, np.roll(base, L // 3) * 0.35)
-    for v in range(14):
-        nz = noise(L, 100 + v)
-        centre = 300 + 90 * (v % 7)  # formant-ish band per speaker
-        band = fft_filter(nz, lo=centre * 0.6, hi=centre * 3.2, slope=3, circular=True)
-        # Syllable envelope: a sum of whole-number harmonics of the loop, so it is periodic.
-        env = np.zeros(L)
-        for h in range(1, 4):
-            rate = (7 + 3 * ((v * 5 + h) % 5)) * h  # cycles per loop: 2.3 .. 7 Hz
-            ph = noise(3, 500 + v * 7 + h)
-            env += np.sin(2 * np.pi * rate * t / dur + 3 * ph[0]) * (1.0 / h)
-        env = np.clip(env, 0, None) ** 1.5
-        # Speakers talk in phrases: a slower gate, also periodic.
-        gate = 0.5 + 0.5 * np.sin(2 * np.pi * (1 + v % 3) * t / dur + v)
-        voice_sig = band * env * gate
-        out += pan(voice_sig, ((v * 37) % 13) / 6.5 - 1.0) * 0.5
-    # Footsteps: soft low thumps at irregular but repeating times.
+    bed = fft_filter(noise(L, 1), lo=200, hi=1500, slope=2, circular=True)
+    out += stereo(bed * 0.05, np.roll(bed, L // 3) * 0.05)
+    for v in range(12):
+        voice_buf = np.zeros(L)
+        r = noise(64, 200 + v)  # this speaker's own choices, in [-1, 1)
+        f0 = (110 if v % 2 else 200) * (1 + 0.15 * r[0])
+        pos, k = (r[1] + 1) * 0.2, 2
+        while pos < dur:
+            sd = 0.11 + 0.07 * (r[k % 64] + 1)
+            vowel = VOWELS[int((r[(k + 1) % 64] + 1) * 3.5) % len(VOWELS)]
+            place(voice_buf, syllable(f0 * (1 + 0.08 * r[(k + 2) % 64]), sd, vowel, 1000 * v + k),
+                  pos * SR, 1.0, wrap=True)
+            # Now and then a pause between phrases.
+            pos += sd * 0.85 + (0.25 if r[(k + 3) % 64] > 0.6 else 0.0)
+            k += 4
+        out += pan(voice_buf, r[63] * 0.8) * (0.6 + 0.3 * r[62])
+    # Distance: the highs of the crowd fade first.
+    out[:, 0] = fft_filter(out[:, 0], hi=2200, slope=1, circular=True)
+    out[:, 1] = fft_filter(out[:, 1], hi=2200, slope=1, circular=True)
     steps = np.zeros(L)
     thump = fft_filter(noise(int(0.05 * SR), 9), hi=500) * env_perc(int(0.05 * SR), 0.002, 0.015)
-    for k in range(11):
-        place(steps, thump, ((k * 0.273 + 0.11 * np.sin(k * 1.7)) % dur) * SR, 0.8, wrap=True)
+    for k in range(9):
+        place(steps, thump, ((k * 0.231 + 0.05 * np.sin(k * 1.7)) % dur) * SR, 0.25, wrap=True)
     out += pan(steps, 0.2)
     return finish_loop(out, 0.4)
 
