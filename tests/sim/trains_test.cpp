@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include "minigame/carpick.hpp"
+#include "minigame/crowd.hpp"
+#include "minigame/ride.hpp"
+#include "minigame/ticket.hpp"
+#include "minigame/topup.hpp"
+#include "sim/run.hpp"
+#include "sim_helpers.hpp"
+
+namespace ekiroam::sim {
+namespace {
+
+using level::Point;
+using simtest::LevelJSON;
+using simtest::Parse;
+
+std::shared_ptr<const nav::Network> fixtureNetwork() {
+  auto n = nav::LoadFile(testutil::Fixture("sim/network.json"));
+  if (!n) {
+    ADD_FAILURE() << n.error().Message();
+    return nullptr;
+  }
+  return *n;
+}
+
+// A networked level at station a ("東京") with one train per given
+// (platform, line, terminus); the destination's name comes from the network.
+std::unique_ptr<level::Level> networked(const std::string& to, const std::string& toJa,
+                                        const std::string& trains,
+                                        const std::string& extra = R"("rideStops":3)") {
+  auto lvl = Parse(LevelJSON(
+      {"#######", "#S.P.Q#", "#######"},
+      core::Sprintf(R"("station":"a","to":%q,"destination":{"ja":%q},%s)", to, toJa, extra), trains));
+  if (!lvl) return nullptr;
+  auto net = fixtureNetwork();
+  if (!net) return nullptr;
+  auto st = lvl->Annotate(net);
+  if (!st) {
+    ADD_FAILURE() << st.error().Message();
+    return nullptr;
+  }
+  return lvl;
+}
+
+const char* kLoopToD = R"({"platform":"P","line":{"ja":"山手線"},"lineId":"loop","terminus":"d"})";
+const char* kKeiyoToZ = R"({"platform":"Q","line":{"ja":"京葉線"},"lineId":"keiyo","terminus":"z"})";
+
+TEST(Platforms, PhaseVisibilityAndTheTrainUnderTheLeader) {
+  auto lvl =
+      Parse(LevelJSON({"######", "#SP.q#", "######"}, "",
+                      R"([{"platform":"P","correct":true,"schedule":{"intervalSec":30,"dwellSec":10}}])"));
+  ASSERT_TRUE(lvl);
+  auto r = NewRun(*lvl, {});
+  EXPECT_FALSE(r->PlatformHere().has_value());  // not on a platform
+  r->Player.Tile = r->Player.Target = Point{2, 1, 0};
+  r->Time = 2;
+  auto [ph, prog] = r->PlatformPhase('P');
+  EXPECT_EQ(ph, level::PhaseDwelling);
+  EXPECT_NEAR(prog, 0.5 / 5.5, 1e-12);
+  EXPECT_TRUE(r->TrainVisible('P'));
+  auto here = r->PlatformHere();
+  ASSERT_TRUE(here.has_value());
+  EXPECT_EQ(here->Train, &lvl->Trains[0]);
+  EXPECT_TRUE(here->Boardable);
+  EXPECT_DOUBLE_EQ(here->Seconds, 8);
+  r->Time = 20;
+  EXPECT_FALSE(r->TrainVisible('P'));
+  EXPECT_FALSE(r->PlatformHere()->Boardable);
+  EXPECT_DOUBLE_EQ(r->PlatformHere()->Seconds, 10);
+  // A letter without a train.
+  EXPECT_EQ(r->PlatformPhase('q'), (std::pair<level::Phase, double>{level::PhaseAway, 0}));
+  EXPECT_FALSE(r->TrainVisible('q'));
+  r->Player.Tile = r->Player.Target = Point{4, 1, 0};
+  EXPECT_FALSE(r->PlatformHere().has_value());
+  EXPECT_EQ(r->NextTrains(), (std::vector<const level::Train*>{&lvl->Trains[0]}));
+}
+
+TEST(Platforms, NearTrackPrefersTheEarlierLetterThenScanOrder) {
+  auto lvl = Parse(LevelJSON({"#######", "#q...P#", "#..S..#", "#Q...P#", "#######"}, "",
+                             R"([{"platform":"P","correct":true},{"platform":"Q"},{"platform":"q"}])"));
+  ASSERT_TRUE(lvl);
+  auto r = NewRun(*lvl, {});
+  auto near = r->NearTrack(2);  // all four tiles are 2 away
+  ASSERT_TRUE(near.Found);
+  EXPECT_EQ(near.At, (Point{5, 1, 0}));
+  EXPECT_EQ(near.Train, &lvl->Trains[0]);
+  EXPECT_EQ(near.Distance, 2);
+  EXPECT_EQ(near.Phase, level::PhaseArriving);
+  EXPECT_FALSE(r->NearTrack(1).Found);
+  EXPECT_EQ(r->NearTrack(1).Train, nullptr);
+}
+
+TEST(Boarding, WomenOnlyCarFollowsItsTimeWindow) {
+  auto lvl = Parse(LevelJSON({"######", "#SP.Q#", "######"}, "",
+                             R"([{"platform":"P","correct":true,"cars":4,"womenOnlyCar":3},
+          {"platform":"Q","cars":4,"womenOnlyCar":3,"womenOnlyFrom":60,"womenOnlyTo":120}])"));
+  ASSERT_TRUE(lvl);
+  struct Case {
+    int train;
+    double time;
+    bool women;
+  };
+  for (Case c : {Case{0, 0, true}, Case{0, 500, true}, Case{1, 59.9, false}, Case{1, 60, true},
+                 Case{1, 119.9, true}, Case{1, 120, false}}) {
+    auto r = NewRun(*lvl, {});
+    r->Time = c.time;
+    r->tryBoard(lvl->Trains[c.train]);
+    ASSERT_EQ(r->MiniKind, MiniCarPick);
+    EXPECT_EQ(r->PendingTrain, &lvl->Trains[c.train]);
+    auto* pick = dynamic_cast<minigame::CarPick*>(r->Mini.get());
+    ASSERT_NE(pick, nullptr);
+    ASSERT_EQ(pick->Cars.size(), 4u);
+    EXPECT_EQ(pick->Cars[2].WomenOnly, c.women) << c.train << " at " << c.time;
+    EXPECT_DOUBLE_EQ(pick->Alighting, 1.5);
+    // A second boarding while the game is open changes nothing.
+    r->tryBoard(lvl->Trains[1 - c.train]);
+    EXPECT_EQ(r->PendingTrain, &lvl->Trains[c.train]);
+  }
+}
+
+TEST(Boarding, PickedCarLeadsToThePushOrTheRide) {
+  auto lvl = Parse(LevelJSON({"######", "#SP.Q#", "######"}, R"("party":3)",
+                             R"([{"platform":"P","correct":true},{"platform":"Q","crowded":true}])"));
+  ASSERT_TRUE(lvl);
+  {
+    auto r = NewRun(*lvl, {});
+    r->PendingTrain = &lvl->Trains[0];
+    r->carPicked(minigame::Car{3, 0, true}, 2);
+    EXPECT_EQ(r->EarlyBoard, 2);
+    EXPECT_TRUE(r->WomenOnlyViolation);  // Ville rides along
+    EXPECT_EQ(r->FlashKey, "hud.women_only");
+    EXPECT_EQ(r->MiniKind, MiniRide);  // still carried
+    ASSERT_TRUE(r->CarChosen.has_value());
+    EXPECT_EQ(r->CarChosen->Index, 3);
+  }
+  {
+    auto r = NewRun(*lvl, {});
+    r->PendingTrain = &lvl->Trains[0];
+    r->carPicked(minigame::Car{1, 1, false}, 3);
+    EXPECT_EQ(r->FlashKey, "hud.early_board");
+    EXPECT_FALSE(r->WomenOnlyViolation);
+    EXPECT_EQ(r->MiniKind, MiniRide);
+  }
+  for (auto [train, crowd] : {std::pair{0, 2}, std::pair{1, 0}}) {
+    auto r = NewRun(*lvl, {});
+    r->PendingTrain = &lvl->Trains[train];
+    r->carPicked(minigame::Car{1, crowd, false}, 0);
+    EXPECT_EQ(r->MiniKind, MiniCrowd) << train;
+    auto* push = dynamic_cast<minigame::Crowd*>(r->Mini.get());
+    ASSERT_NE(push, nullptr);
+    EXPECT_EQ(push->MaxTries, 2);
+    EXPECT_EQ(r->FlashKey, "");
+  }
+}
+
+TEST(Boarding, TicketIsCheckedAtBoardingAndSpentWhenTheRideStarts) {
+  auto lvl = Parse(LevelJSON({"######", "#STP.#", "######"}, R"("ticketRequired":true)",
+                             R"([{"platform":"P","correct":true,"destination":{"ja":"新橋"}}])"));
+  ASSERT_TRUE(lvl);
+  Wallet w = simtest::MakeWallet(0, 1000);
+  w.Ticket = "渋谷";
+  w.TicketFare = 200;
+  w.TicketCount = 1;
+  RunOptions o;
+  o.Wallet = &w;
+  auto r = NewRun(*lvl, o);
+  r->tryBoard(lvl->Trains[0]);
+  EXPECT_EQ(r->FlashKey, "hud.wrong_ticket");
+  EXPECT_EQ(r->Mini, nullptr);
+  EXPECT_EQ(r->PendingTrain, nullptr);
+
+  w.Ticket = "新橋";
+  r->tryBoard(lvl->Trains[0]);
+  ASSERT_EQ(r->MiniKind, MiniCarPick);
+  r->Mini.reset();
+  r->MiniKind = MiniNone;
+  r->startRide();
+  EXPECT_EQ(r->MiniKind, MiniRide);
+  EXPECT_EQ(w.Ticket, "");
+  EXPECT_EQ(w.TicketFare, 0);
+  EXPECT_EQ(w.TicketCount, 0);
+}
+
+TEST(Boarding, RideStopsAlongTheNetwork) {
+  // From 東京 towards 浜松町 on the loop: 有楽町 新橋 浜松町 田町 品川 東京 …
+  auto fifth = networked("f", "品川", std::string("[") + kLoopToD + "]");
+  ASSERT_TRUE(fifth);
+  auto r = NewRun(*fifth, {});
+  auto [stops, dest] = r->networkStops(fifth->Trains[0]);
+  EXPECT_EQ(stops, (std::vector<std::string>{"有楽町", "新橋", "浜松町", "田町", "品川", "東京"}));
+  EXPECT_EQ(dest, 4);
+  r->PendingTrain = &fifth->Trains[0];
+  r->startRide();
+  auto* ride = dynamic_cast<minigame::Ride*>(r->Mini.get());
+  ASSERT_NE(ride, nullptr);
+  EXPECT_EQ(ride->Stops, stops);
+  EXPECT_EQ(ride->Dest, 4);
+
+  // The loop does not reach 八丁堀: six stops and no destination.
+  auto away =
+      networked("z", "八丁堀", std::string("[") + kLoopToD + "," + kKeiyoToZ + "]", R"("rideStops":6)");
+  ASSERT_TRUE(away);
+  auto r2 = NewRun(*away, {});
+  auto [stops2, dest2] = r2->networkStops(away->Trains[0]);
+  EXPECT_EQ(stops2.size(), 6u);
+  EXPECT_EQ(dest2, -1);
+  // The keiyo line ends one stop on: the list is cut there.
+  auto [stops3, dest3] = r2->networkStops(away->Trains[1]);
+  EXPECT_EQ(stops3, (std::vector<std::string>{"八丁堀"}));
+  EXPECT_EQ(dest3, 0);
+}
+
+TEST(Boarding, TerminalLinesShowThreeStationsEachWay) {
+  auto lvl = networked("c", "新橋", std::string("[") + kLoopToD + "]");
+  ASSERT_TRUE(lvl);
+  auto r = NewRun(*lvl, {});
+  EXPECT_EQ(r->TerminalLines(), (std::vector<std::string>{
+                                    "山手線: 浜松町 田町 品川 ← 東京 → 有楽町 新橋 浜松町",
+                                    "京葉線: 新橋 ← 東京 → 八丁堀",
+                                }));
+  auto plain = Parse(LevelJSON({"#####", "#S.P#", "#####"}));
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(NewRun(*plain, {})->TerminalLines().empty());
+}
+
+TEST(Machine, StationPoolAndTheTwoMachines) {
+  auto dict = simtest::FixtureDictionary();
+  ASSERT_TRUE(dict);
+  auto lvl = Parse(LevelJSON({"######", "#STP.#", "######"},
+                             R"("party":3,"ticketRequired":true,"individualCards":true,"seatSelection":true,)"
+                             R"("destination":{"ja":"新橋"})"));
+  ASSERT_TRUE(lvl);
+  RunOptions o;
+  o.Dict = dict.get();
+  o.Seed = rng::FromInt(3);
+  auto r = NewRun(*lvl, o);
+  auto pool = r->stationPool("新橋", 4);
+  ASSERT_EQ(pool.size(), 4u);
+  EXPECT_EQ(r->stationPool("新橋", 4), pool);  // a fresh generator of the same label
+  for (const auto& name : pool) {
+    EXPECT_NE(name, "新橋");
+    ASSERT_NE(dict->Lookup(name), nullptr);
+    EXPECT_EQ(dict->Lookup(name)->Kind, "station");
+  }
+  EXPECT_EQ(r->stationPool("新橋", 8).size(), 5u);
+  EXPECT_EQ(r->stationPool("", 8).size(), 6u);
+
+  r->Wallet->Cash = 1000;
+  r->startMachine();
+  ASSERT_EQ(r->MiniKind, MiniTicket);
+  auto* t = dynamic_cast<minigame::Ticket*>(r->Mini.get());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Cash, 333);  // cash per person
+  EXPECT_EQ(t->Members, (std::vector<std::string>{"Du", "Anna", "Ville"}));
+  ASSERT_EQ(t->Options.size(), 5u);
+
+  auto ic = Parse(LevelJSON({"######", "#STP.#", "######"}, R"("party":3,"individualCards":true)"));
+  ASSERT_TRUE(ic);
+  auto r2 = NewRun(*ic, {});
+  r2->startMachine();
+  ASSERT_EQ(r2->MiniKind, MiniTopUp);
+  auto* up = dynamic_cast<minigame::TopUp*>(r2->Mini.get());
+  ASSERT_NE(up, nullptr);
+  EXPECT_EQ(up->Members.size(), 3u);
+  EXPECT_EQ(up->MaxCash, 5000);
+  EXPECT_EQ(r2->miniCount, 1);
+  r2->startMachine();  // already open
+  EXPECT_EQ(r2->miniCount, 1);
+}
+
+}  // namespace
+}  // namespace ekiroam::sim
