@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace ekiroam::gfx {
 
@@ -9,8 +10,17 @@ namespace {
 
 uint8_t clamp255(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
+// Far beyond any image, yet safe to convert to int.
+constexpr double kFar = 1 << 28;
+int toPixel(double v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); }
 // Halves away from zero, as every drawing position is rounded.
-int roundPos(double v) { return static_cast<int>(std::lround(v)); }
+int roundPos(double v) { return toPixel(std::round(v)); }
+bool finite(std::initializer_list<double> vs) {
+  for (double v : vs) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
 
 inline void blendInto(uint8_t* d, Color s) {
   if (s.A == 255) {
@@ -65,7 +75,7 @@ Color Scale(Color c, ColorScale s) {
 }
 
 void FillRect(Image& dst, double x, double y, double w, double h, Color c) {
-  if (!(w > 0) || !(h > 0)) return;
+  if (!(w > 0) || !(h > 0) || dst.Empty() || !finite({x, y, w, h})) return;
   // Pixel i is covered when its centre i + 0.5 lies in [x, x + w).
   const double lx = std::ceil(x - 0.5), hx = std::ceil(x + w - 0.5);
   const double ly = std::ceil(y - 0.5), hy = std::ceil(y + h - 0.5);
@@ -80,7 +90,7 @@ void FillRect(Image& dst, double x, double y, double w, double h, Color c) {
 }
 
 void DrawLine(Image& dst, double x0, double y0, double x1, double y1, double width, Color c) {
-  if (!(width > 0)) return;
+  if (!(width > 0) || dst.Empty() || !finite({x0, y0, x1, y1, width})) return;
   double dx = x1 - x0, dy = y1 - y0;
   const double len = std::hypot(dx, dy);
   if (len > 0) {
@@ -91,10 +101,10 @@ void DrawLine(Image& dst, double x0, double y0, double x1, double y1, double wid
   const double hw = width / 2;
   // Bounding box of the rectangle (square ends reach hw past both ends).
   const double ex = std::abs(dx) * hw + std::abs(dy) * hw, ey = std::abs(dy) * hw + std::abs(dx) * hw;
-  const int bx0 = std::max(0, static_cast<int>(std::floor(std::min(x0, x1) - ex)));
-  const int bx1 = std::min(dst.W, static_cast<int>(std::ceil(std::max(x0, x1) + ex)) + 1);
-  const int by0 = std::max(0, static_cast<int>(std::floor(std::min(y0, y1) - ey)));
-  const int by1 = std::min(dst.H, static_cast<int>(std::ceil(std::max(y0, y1) + ey)) + 1);
+  const int bx0 = std::max(0, toPixel(std::floor(std::min(x0, x1) - ex)));
+  const int bx1 = std::min(dst.W, toPixel(std::ceil(std::max(x0, x1) + ex)) + 1);
+  const int by0 = std::max(0, toPixel(std::floor(std::min(y0, y1) - ey)));
+  const int by1 = std::min(dst.H, toPixel(std::ceil(std::max(y0, y1) + ey)) + 1);
   for (int j = by0; j < by1; j++) {
     for (int i = bx0; i < bx1; i++) {
       const double px = i + 0.5 - x0, py = j + 0.5 - y0;
@@ -108,7 +118,10 @@ void DrawLine(Image& dst, double x0, double y0, double x1, double y1, double wid
 }
 
 void DrawImage(Image& dst, const Image& src, const DrawOptions& op) {
-  if (src.Empty() || dst.Empty() || !(op.ScaleX > 0) || !(op.ScaleY > 0)) return;
+  if (src.Empty() || dst.Empty() || !(op.ScaleX > 0) || !(op.ScaleY > 0) ||
+      !finite({op.X, op.Y, op.ScaleX, op.ScaleY})) {
+    return;
+  }
   const int ox = roundPos(op.X), oy = roundPos(op.Y);
   const int turns = ((op.QuarterTurns % 4) + 4) % 4;
   const bool tint = !isIdentity(op.Color);
@@ -117,6 +130,7 @@ void DrawImage(Image& dst, const Image& src, const DrawOptions& op) {
     // The common case (tiles, sprites, glyphs): a straight copy with blending.
     const int x0 = std::max(0, ox), x1 = std::min(dst.W, ox + src.W);
     const int y0 = std::max(0, oy), y1 = std::min(dst.H, oy + src.H);
+    if (x0 >= x1 || y0 >= y1) return;
     for (int j = y0; j < y1; j++) {
       const uint8_t* s = &src.Pix[(static_cast<size_t>(j - oy) * src.W + (x0 - ox)) * 4];
       uint8_t* d = &dst.Pix[(static_cast<size_t>(j) * dst.W + x0) * 4];
@@ -129,12 +143,13 @@ void DrawImage(Image& dst, const Image& src, const DrawOptions& op) {
   }
 
   const double dw = src.W * op.ScaleX, dh = src.H * op.ScaleY;
+  if (dw > kFar || dh > kFar) return;  // nothing sensible to draw
   const double cx = ox + dw / 2, cy = oy + dh / 2;
   const double bw = (turns % 2 == 1) ? dh : dw, bh = (turns % 2 == 1) ? dw : dh;
-  const int x0 = std::max(0, static_cast<int>(std::floor(cx - bw / 2)));
-  const int x1 = std::min(dst.W, static_cast<int>(std::ceil(cx + bw / 2)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(cy - bh / 2)));
-  const int y1 = std::min(dst.H, static_cast<int>(std::ceil(cy + bh / 2)));
+  const int x0 = std::max(0, toPixel(std::floor(cx - bw / 2)));
+  const int x1 = std::min(dst.W, toPixel(std::ceil(cx + bw / 2)));
+  const int y0 = std::max(0, toPixel(std::floor(cy - bh / 2)));
+  const int y1 = std::min(dst.H, toPixel(std::ceil(cy + bh / 2)));
   for (int j = y0; j < y1; j++) {
     for (int i = x0; i < x1; i++) {
       // Undo the clockwise turns (screen y points down): (x, y) → (y, −x).
@@ -157,6 +172,7 @@ Image SubImage(const Image& src, int x, int y, int w, int h) {
   const int x0 = std::clamp(x, 0, src.W), y0 = std::clamp(y, 0, src.H);
   const int x1 = std::clamp(x + std::max(w, 0), 0, src.W), y1 = std::clamp(y + std::max(h, 0), 0, src.H);
   Image out(x1 - x0, y1 - y0);
+  if (out.Empty()) return Image();
   for (int j = 0; j < out.H; j++) {
     std::copy_n(&src.Pix[(static_cast<size_t>(y0 + j) * src.W + x0) * 4], static_cast<size_t>(out.W) * 4,
                 &out.Pix[static_cast<size_t>(j) * out.W * 4]);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,33 @@ TEST(Image, ReadsOutsideAreTransparent) {
   Image none(-3, 4);
   EXPECT_TRUE(none.Empty());
   EXPECT_EQ(none.Pix.size(), 0u);
+}
+
+TEST(Drawing, NonsenseArgumentsDrawNothing) {
+  // Positions come from arithmetic that can go wrong; a bad number must not
+  // write out of bounds or draw garbage.
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  Image img(4, 4);
+  FillRect(img, nan, 0, 2, 2, kA);
+  FillRect(img, 0, 0, inf, 2, kA);
+  DrawLine(img, 0, 0, nan, 3, 1, kA);
+  DrawLine(img, -inf, 0, 2, 2, 1, kA);
+  DrawOptions op;
+  op.X = nan;
+  DrawImage(img, quad(), op);
+  op.X = 0, op.ScaleX = 1e300;
+  DrawImage(img, quad(), op);
+  op.ScaleX = 1, op.Y = 1e12;
+  DrawImage(img, quad(), op);
+  DrawImage(img, Image(), DrawOptions{});
+  Image empty;
+  FillRect(empty, 0, 0, 5, 5, kA);
+  DrawImage(empty, quad(), DrawOptions{});
+  DrawLine(empty, 0, 0, 3, 3, 1, kA);
+  EXPECT_EQ(img, Image(4, 4));
+  // Far away but finite: clipped, not wrapped round.
+  FillRect(img, -1e15, -1e15, 2e15, 2e15, kA);
+  EXPECT_EQ(img.At(3, 3), kA);
 }
 
 }  // namespace
