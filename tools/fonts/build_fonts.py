@@ -52,7 +52,7 @@ SIZES = {10: (9, 2), 12: (11, 2)}
 # Characters the game draws whatever the data says (symbols of the HUD,
 # menus and results, and the Swedish letters).
 REQUIRED = (
-    "▶✓★☆●○←→↑↓¥円·×åäöÅÄÖéÉüÜ・々ー–—€…♪■□▲▼※「」、。！？（）"
+    "▶✓★☆●○←→↑↓¥円·×åäöÅÄÖéÉüÜ・々ー–—€…♪■□▲▼※「」、。！？（）‘’“”„•"
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
     " !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~°%"
 )
@@ -61,6 +61,9 @@ REQUIRED = (
 ALIASES = {
     0xFF5E: 0x301C,  # fullwidth tilde -> wave dash
     0x2015: 0x2014,  # horizontal bar -> em dash
+    0x2714: 0x2713,  # heavy check mark -> check mark
+    0x2715: 0x2717,  # multiplication x / heavy ballot x -> ballot x
+    0x2716: 0x2717,
     0x2264: 0x2266,  # less-than or equal -> the JIS form with a double bar
     0x2265: 0x2267,
 }
