@@ -1,0 +1,177 @@
+#include "lang/dictionary.hpp"
+
+#include <algorithm>
+
+#include "core/format.hpp"
+#include "core/utf8.hpp"
+
+namespace ekiroam::lang {
+
+namespace {
+
+bool isJapaneseRune(char32_t c) { return IsKana(c) || core::IsHan(c) || c == 0x3005; }
+
+// Longest first by code points; equal lengths in ascending byte order.
+bool wordBefore(const std::string& a, size_t ra, const std::string& b, size_t rb) {
+  if (ra != rb) return ra > rb;
+  return a < b;
+}
+
+bool isSpaceRune(char32_t c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0x85 ||
+         c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+         c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+std::string trimSpace(const std::string& s) {
+  std::u32string r = core::DecodeUTF8(s);
+  size_t a = 0, b = r.size();
+  while (a < b && isSpaceRune(r[a])) ++a;
+  while (b > a && isSpaceRune(r[b - 1])) --b;
+  if (a == 0 && b == r.size()) return s;
+  return core::EncodeUTF8(std::u32string_view(r).substr(a, b - a));
+}
+
+}  // namespace
+
+bool IsKana(char32_t c) { return core::IsKana(c); }
+
+bool IsJapanese(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    auto [c, n] = core::DecodeRune(text, i);
+    if (isJapaneseRune(c)) return true;
+    i += n == 0 ? 1 : n;
+  }
+  return false;
+}
+
+const std::string& Entry::Translation(std::string_view lang) const {
+  if (lang != "en" && !Sv.empty()) return Sv;
+  return En;
+}
+
+core::Status Decode(const core::json::Json& j, Entry& e) {
+  return core::json::Object(j)
+      .Field("kana", e.Kana)
+      .Field("romaji", e.Romaji)
+      .Field("en", e.En)
+      .Field("sv", e.Sv)
+      .Field("tier", e.Tier)
+      .Field("kind", e.Kind)
+      .Done();
+}
+
+std::string String(Kind k) {
+  switch (k) {
+    case KindWord: return "word";
+    case KindUnknown: return "unknown";
+    default: return "other";
+  }
+}
+
+void Dictionary::Add(const std::string& word, Entry entry) {
+  entry.Word = word;
+  auto it = entries.find(word);
+  if (it != entries.end()) {
+    it->second = std::move(entry);
+    return;
+  }
+  entries.emplace(word, std::move(entry));
+  // Keep words sorted: insert at its place rather than sorting everything again.
+  auto pos =
+      std::lower_bound(words.begin(), words.end(), word, [](const std::string& a, const std::string& b) {
+        return wordBefore(a, core::RuneCount(a), b, core::RuneCount(b));
+      });
+  size_t at = static_cast<size_t>(pos - words.begin());
+  words.insert(pos, word);
+  runes.insert(runes.begin() + static_cast<std::ptrdiff_t>(at), core::DecodeUTF8(word));
+  byFirst.clear();
+  for (size_t k = 0; k < runes.size(); ++k)
+    if (!runes[k].empty()) byFirst[runes[k][0]].push_back(k);
+}
+
+const Entry* Dictionary::Lookup(std::string_view word) const {
+  auto it = entries.find(word);
+  return it == entries.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Dictionary::OfKind(std::string_view kind) const {
+  std::vector<std::string> out;
+  for (const auto& [word, e] : entries)
+    if (e.Kind == kind) out.push_back(word);
+  return out;
+}
+
+std::vector<Segment> Dictionary::Tokenize(std::string_view text) const {
+  const std::u32string r = core::DecodeUTF8(text);
+  std::vector<Segment> out;
+  auto extend = [&out](lang::Kind kind, char32_t c) {
+    if (!out.empty() && out.back().Kind == kind) {
+      out.back().Text += core::EncodeRune(c);
+    } else {
+      out.push_back(Segment{core::EncodeRune(c), kind, nullptr});
+    }
+  };
+  size_t i = 0;
+  while (i < r.size()) {
+    const char32_t c = r[i];
+    if (!isJapaneseRune(c)) {
+      extend(KindOther, c);
+      ++i;
+      continue;
+    }
+    const std::vector<size_t>* candidates = nullptr;
+    if (auto it = byFirst.find(c); it != byFirst.end()) candidates = &it->second;
+    bool matched = false;
+    if (candidates != nullptr) {
+      for (size_t k : *candidates) {
+        const std::u32string& w = runes[k];
+        if (w.size() > r.size() - i || r.compare(i, w.size(), w) != 0) continue;
+        out.push_back(Segment{words[k], KindWord, &entries.find(words[k])->second});
+        i += w.size();
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) {
+      extend(KindUnknown, c);
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> Dictionary::Unknown(std::string_view text) const {
+  std::vector<std::string> out;
+  for (const Segment& s : Tokenize(text))
+    if (s.Kind == KindUnknown) out.push_back(trimSpace(s.Text));
+  return out;
+}
+
+std::vector<std::string> Dictionary::WordsIn(std::string_view text) const {
+  std::vector<std::string> out;
+  for (const Segment& s : Tokenize(text))
+    if (s.Kind == KindWord) out.push_back(s.Text);
+  return out;
+}
+
+core::Result<Dictionary> ParseDictionary(std::string_view bytes) {
+  auto j = core::json::Parse(bytes);
+  if (!j) return core::Failf("lang: ogiltig ordbok: %w", j.error());
+  if (!j->is_object()) return core::Failf("lang: ogiltig ordbok: %w", core::json::TypeError("objekt", *j));
+  Dictionary d;
+  for (auto it = j->begin(); it != j->end(); ++it) {
+    const std::string& key = it.key();
+    if (key.starts_with("_")) continue;
+    Entry e;
+    if (auto st = Decode(it.value(), e); !st) return core::Failf("lang: ordet %q: %w", key, st.error());
+    if (e.Kana.empty() || e.Romaji.empty() || e.En.empty() || e.Sv.empty() || e.Tier < 1)
+      return core::Failf("lang: ordet %q saknar kana/romaji/en/sv/tier", key);
+    if (!IsJapanese(key)) return core::Failf("lang: nyckeln %q innehåller inte japanska tecken", key);
+    d.Add(key, std::move(e));
+  }
+  return d;
+}
+
+}  // namespace ekiroam::lang

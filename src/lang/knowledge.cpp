@@ -1,0 +1,79 @@
+#include "lang/knowledge.hpp"
+
+#include <algorithm>
+
+#include "core/utf8.hpp"
+
+namespace ekiroam::lang {
+
+namespace {
+
+bool hasKana(const std::string& w) {
+  for (char32_t c : core::DecodeUTF8(w))
+    if (IsKana(c)) return true;
+  return false;
+}
+
+}  // namespace
+
+int Price(const Entry& e) { return std::max(1, e.Tier); }
+
+bool Knowledge::Knows(const std::string& word) const {
+  auto it = Words.find(word);
+  return it != Words.end() && it->second;
+}
+
+bool Knowledge::Learn(const std::string& word) {
+  if (Knows(word)) return false;
+  Words[word] = true;
+  if (!Kana) {
+    int withKana = 0;
+    for (const auto& [w, known] : Words)
+      if (known && hasKana(w)) ++withKana;
+    if (withKana >= kKanaWordsForSkill) Kana = true;
+  }
+  return true;
+}
+
+int Knowledge::Count() const {
+  int n = 0;
+  for (const auto& [w, known] : Words)
+    if (known) ++n;
+  return n;
+}
+
+int Knowledge::Level() const { return std::min(5, Count() / 4); }
+
+bool Knowledge::AddProgress(const std::string& word) {
+  if (Knows(word)) return false;
+  int n = ++Progress[word];
+  if (n < kSightingsToLearn) return false;
+  Progress.erase(word);
+  Learn(word);
+  return true;
+}
+
+int Knowledge::ProgressOf(const std::string& word) const {
+  auto it = Progress.find(word);
+  return it == Progress.end() ? 0 : it->second;
+}
+
+int Knowledge::Award(int n) {
+  if (n < 0) n = 0;
+  Points += n;
+  return n;
+}
+
+bool Knowledge::CanBuy(const Entry* entry) const {
+  return entry != nullptr && !Knows(entry->Word) && Points >= Price(*entry);
+}
+
+bool Knowledge::Buy(const Entry* entry) {
+  if (!CanBuy(entry)) return false;
+  Points -= Price(*entry);
+  Progress.erase(entry->Word);
+  Learn(entry->Word);
+  return true;
+}
+
+}  // namespace ekiroam::lang

@@ -1,0 +1,108 @@
+#include "lang/render.hpp"
+
+#include <cstdint>
+
+#include "core/utf8.hpp"
+
+namespace ekiroam::lang {
+
+namespace {
+
+bool allKana(const std::string& w) {
+  if (w.empty()) return false;
+  for (char32_t c : core::DecodeUTF8(w))
+    if (!IsKana(c)) return false;
+  return true;
+}
+
+// Separates a new piece from the one before it with a single blank, unless
+// one side already has it.
+void spaceBefore(std::vector<Shown>& line, const std::string& next) {
+  if (line.empty()) return;
+  std::string& last = line.back().Text;
+  if (last.empty() || last.back() == ' ') return;
+  if (!next.empty() && next.front() == ' ') return;
+  last += ' ';
+}
+
+}  // namespace
+
+Rendering Render(const Dictionary& dict, const Knowledge* know, std::string_view text,
+                 std::string_view lang) {
+  Rendering out;
+  bool afterWord = false;
+  for (const Segment& seg : dict.Tokenize(text)) {
+    switch (seg.Kind) {
+      case KindWord: {
+        const std::string& w = seg.Text;
+        const Entry& e = *seg.Entry;
+        const bool known = know == nullptr || know->Knows(w);
+        const bool readable = !known && know != nullptr && know->Kana && allKana(w);
+        std::string romaji = known && know != nullptr && know->ShowsReadings() ? e.Romaji : "";
+        out.Japanese.push_back(Shown{w, known, readable, romaji});
+        if (known) {
+          Shown piece{e.Translation(lang), true, false, ""};
+          spaceBefore(out.Translated, piece.Text);
+          out.Translated.push_back(std::move(piece));
+          afterWord = true;
+        } else if (readable) {
+          Shown piece{e.Romaji, false, true, ""};
+          spaceBefore(out.Translated, piece.Text);
+          out.Translated.push_back(std::move(piece));
+          out.Full = false;
+          afterWord = true;
+        } else {
+          if (afterWord) spaceBefore(out.Translated, w);
+          out.Translated.push_back(Shown{w, false, false, ""});
+          out.Full = false;
+          afterWord = false;
+        }
+        break;
+      }
+      case KindUnknown:
+        out.Japanese.push_back(Shown{seg.Text, false, false, ""});
+        if (afterWord) spaceBefore(out.Translated, seg.Text);
+        out.Translated.push_back(Shown{seg.Text, false, false, ""});
+        out.Full = false;
+        afterWord = false;
+        break;
+      default:
+        out.Japanese.push_back(Shown{seg.Text, true, false, ""});
+        if (afterWord) spaceBefore(out.Translated, seg.Text);
+        out.Translated.push_back(Shown{seg.Text, true, false, ""});
+        afterWord = false;
+        break;
+    }
+  }
+  return out;
+}
+
+bool ShowEnglish(std::string_view key, int a, int b, int difficulty) {
+  double p;
+  if (difficulty <= 1) {
+    p = 1;
+  } else if (difficulty == 2) {
+    p = 0.6;
+  } else if (difficulty == 3) {
+    p = 0.3;
+  } else if (difficulty == 4) {
+    p = 0.1;
+  } else {
+    p = 0;
+  }
+  if (p == 1) return true;
+  if (p == 0) return false;
+  constexpr uint32_t kPrime = 16777619u;
+  uint32_t h = 2166136261u;
+  for (unsigned char c : key) {
+    h ^= c;
+    h *= kPrime;
+  }
+  for (int v : {a, b}) {
+    h ^= static_cast<uint32_t>(static_cast<int64_t>(v) + 7);
+    h *= kPrime;
+  }
+  return p > static_cast<double>(h % 1000) / 1000.0;
+}
+
+}  // namespace ekiroam::lang
