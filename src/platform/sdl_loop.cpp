@@ -49,6 +49,9 @@ class Window {
     win_ = SDL_CreateWindow(opt.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (win_ == nullptr) return core::Failf("sdl: fönster: %s", SDL_GetError());
     applied_ = opt.State;
+    // The game reads keys, not text: with text input on, an input method
+    // (a Japanese one, say) could swallow the key presses.
+    SDL_StopTextInput();
     if (opt.Icon && !opt.Icon->Empty()) setIcon(*opt.Icon);
 
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (opt.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
