@@ -205,5 +205,19 @@ TEST(EndlessTest, PlanningIsRepeatable) {
   }
 }
 
+// Endless mode must be able to start from the shipped levels.
+TEST(EndlessTest, PlansOnTheGameLevels) {
+  auto levels = level::LoadAll(std::string(EKIROAM_SOURCE_DIR) + "/resources/data/levels");
+  ASSERT_OK(levels);
+  ASSERT_FALSE(Pool(*levels).empty());
+  for (uint64_t s = 0; s < 4; ++s) {
+    for (int step = 0; step < 20; ++step) {
+      auto g = Plan(*levels, rng::FromInt(s), step);
+      ASSERT_OK(g);
+      EXPECT_FALSE(g->Level->To.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ekiroam::endless

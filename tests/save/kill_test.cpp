@@ -31,11 +31,18 @@ void fill(State& s, int round, int n) {
   s.Wallet.Spent = n;
 }
 
-[[noreturn]] void storeForever(const std::string& path, int round) {
+// Stores states of the round forever; after the first one it tells the
+// parent through the pipe, so every kill lands while the child is storing.
+[[noreturn]] void storeForever(const std::string& path, int round, int ready) {
   State s = New();
   for (int n = 1;; ++n) {
     fill(s, round, n);
     if (!Store(path, s)) _exit(3);
+    if (n == 1) {
+      char c = 1;
+      if (write(ready, &c, 1) != 1) _exit(4);
+      close(ready);
+    }
   }
 }
 
@@ -57,33 +64,44 @@ TEST_F(SaveKillTest, EveryKillLeavesAWholeFile) {
 
   std::mt19937 pick(20261222);
   std::uniform_int_distribution<int> delayUs(0, 4000);
-  int wroteInRound = 0;
+  int duringWrite = 0;  // kills that came while the temporary file existed
   for (int round = 1; round <= kRounds; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) storeForever(path, round);
-    usleep(static_cast<useconds_t>(delayUs(pick)));
+    if (pid == 0) {
+      close(ready[0]);
+      storeForever(path, round, ready[1]);
+    }
+    close(ready[1]);
+    char c = 0;
+    ssize_t got = read(ready[0], &c, 1);
+    close(ready[0]);
+    if (got == 1) usleep(static_cast<useconds_t>(delayUs(pick)));
     ASSERT_EQ(kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(got, 1) << "the storing child failed in round " << round << " (status " << status << ")";
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the storing child stopped by itself in round " << round << " (status " << status << ")";
+    if (access((path + ".tmp").c_str(), F_OK) == 0) ++duringWrite;
 
     bool found = false;
     auto s = Load(path, found);
     ASSERT_OK(s);
     ASSERT_TRUE(found) << "round " << round;
-    // One whole state: its parts agree with each other.
+    // One whole state of this round: its parts agree with each other.
     const int n = s->Progress.XP % kRoundBase;
+    ASSERT_EQ(s->Progress.XP / kRoundBase, round);
+    ASSERT_GE(n, 1);
     ASSERT_EQ(s->Wallet.Spent, n) << "round " << round;
     ASSERT_EQ(s->Know.Points, static_cast<int>(s->Know.Words.size())) << "round " << round;
     ASSERT_EQ(s->Know.Points, (n * 37) % 1500) << "round " << round;
-    ASSERT_LE(s->Progress.XP / kRoundBase, round);
-    if (s->Progress.XP / kRoundBase == round) ++wroteInRound;
   }
-  // Most kills must have come after the child had stored at least once,
-  // or the test would only be checking the first file.
-  EXPECT_GT(wroteInRound, kRounds / 2);
+  // Some kills must have cut a write short, or the test proves nothing.
+  EXPECT_GT(duringWrite, 0);
+  RecordProperty("KillsDuringWrite", duringWrite);
 }
 
 }  // namespace
