@@ -139,7 +139,6 @@ Status decodeState(const json::Json& j, decoded& d) {
   return st;
 }
 
-
 // Brings a state read from any earlier version up to the current one and
 // fills in what the file left out.
 Status migrate(decoded& d) {
