@@ -61,6 +61,9 @@ PathCache::PathCache(const level::Level& lvl) : lvl_(&lvl) {
         open_[i] = lvl.CanEnter(p) ? 1 : 0;
       }
   targets_ = findAll(lvl, npcTargetTiles);
+}
+
+void PathCache::Prepare() {
   for (const auto& t : targets_) field(index(t));
 }
 
@@ -218,6 +221,7 @@ std::vector<NPC> spawnNPCs(const level::Level& lvl, int count, rng::Rand& g) {
   auto targets = npcTargets(lvl);
   if (count <= 0 || candidates.empty() || targets.empty()) return out;
   auto cache = std::make_shared<PathCache>(lvl);
+  cache->Prepare();
   for (int i = 0; i < count; i++) {
     level::Point at = candidates[g.IntN(static_cast<int>(candidates.size()))];
     level::Point target = targets[g.IntN(static_cast<int>(targets.size()))];

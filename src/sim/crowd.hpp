@@ -27,9 +27,10 @@ inline const std::string npcTargetTiles = "KWiTSPpQqRr";
 // taking, at every point, the first neighbour one step nearer.
 class PathCache {
  public:
-  // Builds the fields of every crowd target at once, so play never waits
-  // for one.
   explicit PathCache(const level::Level& lvl);
+  // Builds the fields of every crowd target at once, so that play does not
+  // wait for them; other targets get theirs on first use.
+  void Prepare();
   const level::Level* Level() const { return lvl_; }
   std::vector<level::Point> Path(level::Point from, level::Point to);
   // The crowd's targets (npcTargets), computed once.
