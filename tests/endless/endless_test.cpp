@@ -24,13 +24,13 @@ std::shared_ptr<const nav::Network> network() {
   return net;
 }
 
-struct trainSpec {
+struct trainDef {
   std::string line, terminus;
 };
 
 // A networked level at station, headed for to, annotated with the fixture network.
 level::LevelPtr networked(const std::string& id, const std::string& station, const std::string& to,
-                          const std::vector<trainSpec>& trains, int party = 1, int limit = 0) {
+                          const std::vector<trainDef>& trains, int party = 1, int limit = 0) {
   auto l = std::make_shared<level::Level>();
   l->ID = id;
   l->Kind = "main";
