@@ -124,6 +124,8 @@ TEST(Legs, ChainCountsTransfersAndSumsPar) {
   EXPECT_EQ(r->TransferAt, r->Time);
   EXPECT_EQ(r->FlashKey, "hud.transfer_done");
   EXPECT_TRUE(r->Flashing(0.5));
+  r->Time += 0.5;
+  EXPECT_FALSE(r->Flashing(0.5));
   EXPECT_TRUE(r->Revealed.empty());
   EXPECT_EQ(r->Steps, steps);  // counters carry over
   EXPECT_EQ(r->legsDone, 1);
@@ -175,6 +177,20 @@ TEST(Step, PhoneSpeedsUpAndAnEmptyBatteryClosesTheGate) {
   EXPECT_TRUE(c->PathCanEnter(Point{3, 1, 0}));
   EXPECT_FALSE(c->PathCanEnter(Point{0, 1, 0}));
 
+  // A battery that dies while the leader stands in the gate: he walks in,
+  // but no fare is taken.
+  Wallet dying = simtest::MakeWallet(1000, 0, true, 0.5);
+  o.Wallet = &dying;
+  auto e = NewRun(*lvl, o);
+  for (int i = 0; i < 3; i++) ASSERT_TRUE(WalkTile(*e, DirRight));
+  ASSERT_EQ(e->Level->At(e->Player.Tile), 'G');
+  Hold(*e, DirNone, 5);
+  EXPECT_EQ(dying.Battery, 0);
+  while (e->GatePasses == 0 && e->Time < 20) e->Step(kTick, DirRight, false);
+  EXPECT_EQ(e->GatePasses, 1);
+  EXPECT_EQ(dying.Card, 1000);
+  EXPECT_EQ(dying.Spent, 0);
+
   // InfiniteBattery keeps the phone full.
   Wallet kept = simtest::MakeWallet(1000, 0, true, 50);
   o.Wallet = &kept;
@@ -182,6 +198,22 @@ TEST(Step, PhoneSpeedsUpAndAnEmptyBatteryClosesTheGate) {
   auto d = NewRun(*lvl, o);
   Hold(*d, DirNone, 5);
   EXPECT_EQ(kept.Battery, 50);
+}
+
+TEST(Step, TheNewestPartyLineBecomesTheNotice) {
+  auto lvl = Parse(LevelJSON(kCorridor, R"("party":5)"));
+  ASSERT_TRUE(lvl);
+  auto r = NewRun(*lvl, {});
+  size_t seen = 0;
+  for (int i = 0; i < 120 * 60; i++) {
+    r->Step(kTick, DirNone, false);
+    if (r->Party.Log.size() != seen) {
+      seen = r->Party.Log.size();
+      EXPECT_EQ(r->Notice, r->Party.Log.back());
+      EXPECT_EQ(r->NoticeAt, r->Time);
+    }
+  }
+  EXPECT_GT(seen, 0u);
 }
 
 TEST(Step, WalkingAgainstALaneIsSlower) {
