@@ -5,6 +5,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "core/files.hpp"
@@ -110,6 +111,24 @@ TEST(ResDir, CachesFailure) {
                         "res: EKIROAM_RESOURCES=\"/nonexistent/ekiroam\" pekar inte på en mapp";
         auto p = Path({"data"});
         same = same && !p && p.error().Message() == first.error().Message();
+        std::exit(same ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ResDir, ConcurrentFirstUse) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // In a fresh process, eight threads race for the first lookup; all see
+  // the one result.
+  EXPECT_EXIT(
+      {
+        std::vector<std::string> got(8);
+        std::vector<std::thread> threads;
+        for (size_t k = 0; k < got.size(); ++k)
+          threads.emplace_back([&got, k] { got[k] = Dir().value_or("failed"); });
+        for (auto& t : threads) t.join();
+        bool same = true;
+        for (const auto& g : got) same = same && g == kRes;
         std::exit(same ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
