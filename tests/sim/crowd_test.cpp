@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "sim_helpers.hpp"
 
 namespace ekiroam::sim {
@@ -95,6 +97,44 @@ TEST(PathCache, SameAsPathOverStairs) {
   ASSERT_FALSE(p.empty());
   EXPECT_EQ(p[3], (Point{4, 1, 0}));
   EXPECT_EQ(p[4], (Point{4, 1, 1}));
+}
+
+// Random boxes of floor and wall with stairs between floors; the level is
+// built directly, since a random box need not pass validation.
+TEST(PathCache, SameAsPathOnRandomFloorsWithStairs) {
+  std::mt19937 gen(20261222);
+  int found = 0;
+  for (int iter = 0; iter < 150; iter++) {
+    int w = 4 + gen() % 9, h = 3 + gen() % 6, floors = 1 + gen() % 3;
+    level::Level lvl;
+    for (int z = 0; z < floors; z++) {
+      level::Storey s;
+      for (int y = 0; y < h; y++) {
+        std::string row;
+        for (int x = 0; x < w; x++) row += gen() % 100 < 28 ? '#' : '.';
+        s.Grid.push_back(row);
+      }
+      lvl.Floors.push_back(s);
+    }
+    for (int k = 0; k < 3 && floors > 1; k++) {
+      int z = gen() % (floors - 1), x = gen() % w, y = gen() % h;
+      if (lvl.Floors[z].Grid[y][x] == 'D' || lvl.Floors[z + 1].Grid[y][x] == 'U') continue;
+      lvl.Floors[z].Grid[y][x] = 'U';
+      lvl.Floors[z + 1].Grid[y][x] = 'D';
+    }
+    lvl.Grid = lvl.Floors[0].Grid;
+    PathCache cache(lvl);
+    auto test = [&lvl](Point p) { return lvl.CanEnter(p); };
+    for (int q = 0; q < 100; q++) {
+      Point from{static_cast<int>(gen() % (w + 2)) - 1, static_cast<int>(gen() % h),
+                 static_cast<int>(gen() % floors)};
+      Point to{static_cast<int>(gen() % w), static_cast<int>(gen() % h), static_cast<int>(gen() % floors)};
+      auto want = lvl.Path(from, to, test);
+      ASSERT_EQ(cache.Path(from, to), want) << "grid " << iter << " query " << q;
+      found += !want.empty();
+    }
+  }
+  EXPECT_GT(found, 3000);
 }
 
 TEST(PathCache, BuildsTheTargetsFieldsUpFront) {
