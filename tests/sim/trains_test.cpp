@@ -119,6 +119,32 @@ TEST(Boarding, WomenOnlyCarFollowsItsTimeWindow) {
   }
 }
 
+// A bus stop: one car to pick, and the board under the leader is read like a sign.
+TEST(Boarding, ABusHasOneCarAndItsBoardIsRead) {
+  auto dict = simtest::FixtureDictionary();
+  ASSERT_TRUE(dict);
+  auto lvl = Parse(LevelJSON({"#####", "#SP.#", "#####"}, "",
+                             R"([{"platform":"P","correct":true,"vehicle":"bus","track":"3",)"
+                             R"("line":{"ja":"山手線"},"destination":{"ja":"東京"}}])"));
+  ASSERT_TRUE(lvl);
+  lang::Knowledge know;
+  RunOptions o;
+  o.Dict = dict.get();
+  o.Know = &know;
+  o.Extra = {1, 1, 100, 1, 1};
+  auto r = NewRun(*lvl, o);
+  ASSERT_TRUE(simtest::WalkTile(*r, DirRight));
+  EXPECT_EQ(r->Visits[(Point{2, 1, 0})], 1);
+  EXPECT_EQ(r->Progressed, (std::vector<std::string>{"山手線 1/3", "東京 1/3", "方面 1/3"}));
+  while (!(r->PlatformHere() && r->PlatformHere()->Boardable) && r->Time < 40)
+    r->Step(simtest::kTick, DirNone, false);
+  simtest::Press(*r);
+  ASSERT_EQ(r->MiniKind, MiniCarPick);
+  auto* pick = dynamic_cast<minigame::CarPick*>(r->Mini.get());
+  ASSERT_NE(pick, nullptr);
+  EXPECT_EQ(pick->Cars.size(), 1u);
+}
+
 TEST(Boarding, PickedCarLeadsToThePushOrTheRide) {
   auto lvl = Parse(LevelJSON({"######", "#SP.Q#", "######"}, R"("party":3)",
                              R"([{"platform":"P","correct":true},{"platform":"Q","crowded":true}])"));
