@@ -37,7 +37,7 @@ std::string stationDisplayName(const nav::Network* net, const std::string& id) {
 
 std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) {
   auto r = std::make_unique<Run>();
-  // 1. The options with their defaults.
+  // The options with their defaults.
   r->opts = options;
   if (r->opts.Dict == nullptr) {
     r->ownDict = std::make_unique<lang::Dictionary>();
@@ -58,7 +58,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   }
   const RunOptions& o = r->opts;
 
-  // 2-3. The leader on the start tile.
+  // The leader on the start tile.
   level::Point spawn = spawnOf(lvl);
   r->Level = &lvl;
   r->Player.Tile = spawn;
@@ -66,15 +66,13 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   r->Player.Facing = DirDown;
   r->Player.Speed = o.Speed;
 
-  // 4-5.
   r->parSec = parFor(lvl);
   r->inside = lvl.InsideGates();
   r->Party = NewParty(lvl.Party + o.ExtraParty, spawn, o.Seed.Derive("party"));
 
-  // 6. Debuffs shape the stats.
+  // Debuffs shape the stats.
   r->Stats = StatsOf(o.Debuffs);
 
-  // 7.
   r->Wallet = o.Wallet;
   r->Dict = o.Dict;
   r->Know = o.Know;
@@ -85,21 +83,21 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   r->baseSpeed = o.Speed;
   r->spentStart = r->Wallet->Spent;
 
-  // 8. The crowd.
+  // The crowd.
   r->npcRand = o.Seed.Derive("npc").New();
   r->NPCs = spawnNPCs(lvl, 2 * lvl.Crowd, r->npcRand);
 
-  // 9. Trains already standing bring no passengers.
+  // Trains already standing bring no passengers.
   for (char letter : std::string_view(level::platformTiles))
     r->platformPhase[letter] = r->PlatformPhase(letter).first;
 
-  // 10. Skills and items.
+  // Skills and items.
   bool anyExtra = false;
   for (int i = 0; i < 5; i++) anyExtra = anyExtra || o.Extra[i] != 0;
   if (anyExtra)
     for (int i = 0; i < 5; i++) r->Stats[i] *= o.Extra[i];
 
-  // 11-13. Fog and the party's rates.
+  // Fog and the party's rates.
   r->Fog = NewFog(lvl, o.FogRadius + 3);
   r->Fog.ExtraLandmarks = o.Landmarks;
   r->Party.Rates.Thirst = r->Stats[StatThirst];
@@ -107,7 +105,6 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   if (o.RevealAll) r->Fog.RevealAll(lvl);
   r->Fog.Reveal(lvl, spawn);
 
-  // 14.
   r->Mode = o.Mode;
   r->Outcome = OutcomePlaying;
   r->Time = 0;
@@ -140,12 +137,11 @@ rng::Seed Run::miniSeed() {
 }
 
 void Run::startLeg(const level::Level& next) {
-  // 1.
   exploreSum += Fog.Explored(*Level);
   legsDone++;
   LegIndex++;
   Level = &next;
-  // 2.
+  // A new leader on the next start tile.
   level::Point spawn = spawnOf(next);
   Player = Mover{};
   Player.Tile = spawn;
@@ -153,22 +149,17 @@ void Run::startLeg(const level::Level& next) {
   Player.Facing = DirDown;
   Player.Speed = baseSpeed;
   Party.Reset(spawn);
-  // 3.
   Fog = NewFog(next, opts.FogRadius + 3);
   Fog.ExtraLandmarks = opts.Landmarks;
   if (opts.RevealAll) Fog.RevealAll(next);
   Fog.Reveal(next, spawn);
-  // 4.
   NPCs = spawnNPCs(next, 2 * next.Crowd, npcRand);
-  // 5.
   platformPhase.clear();
   for (char letter : std::string_view(level::platformTiles))
     platformPhase[letter] = PlatformPhase(letter).first;
-  // 6.
   Revealed.clear();
   Visits.clear();
   lastTile = spawn;
-  // 7.
   Mini.reset();
   MiniKind = MiniNone;
   PendingTrain = nullptr;
@@ -178,13 +169,11 @@ void Run::startLeg(const level::Level& next) {
   DeniedAt = -1;
   BumpedAt = -1;
   WrongLane = false;
-  // 8.
   inside = next.InsideGates();
   checkedIn = false;
   gateFromIn = false;
   StaffUnlocked = false;
   Staff = StaffState{};
-  // 9-10.
   parSec += parFor(next);
   TransferAt = Time;
   flash("hud.transfer_done");
@@ -218,16 +207,14 @@ bool Run::isInside(level::Point p) const {
 }
 
 void Run::Step(double dt, Dir dir, bool actPressed) {
-  // 1-3.
   if (Outcome != OutcomePlaying || Mini) return;
   Time += dt;
   if (!opts.InfiniteBattery && Wallet->Phone) Wallet->Battery = std::max(0.0, Wallet->Battery - dt / 9);
 
-  // 4.
   const level::Point oldTile = Player.Tile;
   const char oldLetter = Level->At(oldTile);
 
-  // 5-6. Speed.
+  // Speed: needs, stats, the phone, a rescan, lanes.
   double speed = Party.SpeedFactor() * baseSpeed * Stats[StatSpeed];
   if (Wallet->Phone && Wallet->Battery > 0) speed *= 1.1;
   if (Time < RescanUntil) speed = 0;
@@ -237,7 +224,7 @@ void Run::Step(double dt, Dir dir, bool actPressed) {
   if (WrongLane) speed *= 0.7;
   Player.Speed = speed;
 
-  // 7-8. Move. A fast leader can cross more than one tile in a tick; every
+  // Move. A fast leader can cross more than one tile in a tick; every
   // tile it walks on over gets the arrival and gate rules too, and stairs
   // always stop the walk so that they are taken rather than walked over.
   level::Point from = oldTile;  // the tile the newest arrival came from
@@ -253,7 +240,7 @@ void Run::Step(double dt, Dir dir, bool actPressed) {
   const bool changed = !samePoint(Player.Tile, from);
   if (changed) arrive();
 
-  // 9. Party needs.
+  // Party needs.
   size_t logLen = Party.Log.size();
   Party.Advance(dt, Time);
   if (Party.Log.size() > logLen) {
@@ -261,7 +248,7 @@ void Run::Step(double dt, Dir dir, bool actPressed) {
     NoticeAt = Time;
   }
 
-  // 10-13.
+  // Waits, reading, the crowd, the limits.
   stepHelp(dt);
   stepToilet(dt);
   stepStaff(dt);
@@ -269,10 +256,9 @@ void Run::Step(double dt, Dir dir, bool actPressed) {
   stepNPCs(dt);
   checkLimits();
 
-  // 14-16. Gates.
   if (changed) passGates(from);
 
-  // 17. The action key.
+  // The action key.
   if (!actPressed || Player.Moving()) return;
   act();
 }
