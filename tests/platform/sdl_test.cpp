@@ -20,11 +20,15 @@ class Headless : public ::testing::Test {
   }
 };
 
-// Counts calls, stops after a number of updates, and can push SDL events
-// from inside an update as a user would between two ticks.
+// Counts calls and pushes SDL events from inside an update, as a user would
+// act between two ticks. Stops after stopAfter updates, or (stopAfter 0)
+// two updates after the tap arrived. Events reach the ticks of the next
+// frame, so the checks follow what arrived rather than fixed tick numbers:
+// a busy machine may run two ticks in one frame.
 struct ScriptedApp : App {
-  int stopAfter = 5;
+  int stopAfter = 0;
   int updates = 0, draws = 0;
+  int tapSeenAt = 0;  // the update that saw the tap, counting from 1
   std::vector<InputSnapshot> seen;
   WindowState window;
   core::Status failWith = core::Ok();
@@ -43,7 +47,10 @@ struct ScriptedApp : App {
       }
       window.Fullscreen = true;  // and the game asks for full screen
     }
-    if (updates == stopAfter) return failWith ? core::Status(std::unexpected(Termination())) : failWith;
+    if (in.KeyPressed(Key::Space) && tapSeenAt == 0) tapSeenAt = updates;
+    const bool stop = stopAfter > 0 ? updates == stopAfter : tapSeenAt > 0 && updates == tapSeenAt + 2;
+    if (stop) return failWith ? core::Status(std::unexpected(Termination())) : failWith;
+    if (updates > 600) return core::Fail(core::Error("the tap never arrived"));
     return core::Ok();
   }
   void Draw(gfx::Image& screen) override {
@@ -63,15 +70,17 @@ TEST_F(Headless, LoopRunsUpdatesAndDrawsUntilTermination) {
   icon.Fill({254, 174, 52, 255});
   opt.Icon = icon;
   ASSERT_OK(platform::Run(app, opt));
-  EXPECT_EQ(app.updates, 5);
   EXPECT_GE(app.draws, 1);
   EXPECT_LE(app.draws, app.updates);  // without vsync the loop sleeps to one tick per frame
-  // The tap pushed during tick 2 arrives as a press in tick 3, and only there.
-  ASSERT_EQ(app.seen.size(), 5u);
-  EXPECT_FALSE(app.seen[1].KeyPressed(Key::Space));
-  EXPECT_TRUE(app.seen[2].KeyPressed(Key::Space));
-  EXPECT_FALSE(app.seen[3].KeyPressed(Key::Space));
-  EXPECT_FALSE(app.seen[3].KeyHeld(Key::Space));
+  // The tap pushed during tick 2 arrives as a press in a later tick, once,
+  // and is held for that tick only.
+  ASSERT_GT(app.tapSeenAt, 2);
+  ASSERT_EQ(app.updates, app.tapSeenAt + 2);
+  int presses = 0;
+  for (const InputSnapshot& s : app.seen) presses += s.KeyPressed(Key::Space) ? 1 : 0;
+  EXPECT_EQ(presses, 1);
+  EXPECT_TRUE(app.seen[app.tapSeenAt - 1].KeyHeld(Key::Space));
+  EXPECT_FALSE(app.seen[app.tapSeenAt].KeyHeld(Key::Space));
 }
 
 TEST_F(Headless, UpdateErrorEndsTheLoopWithIt) {
@@ -91,6 +100,81 @@ TEST_F(Headless, LoopCanRunAgainAfterItEnded) {
     ASSERT_OK(platform::Run(app, WindowOptions{}));
     EXPECT_EQ(app.updates, 1);
   }
+}
+
+// A virtual pad that SDL maps to the standard layout, handled from inside
+// the loop as a player would: plugged in, pressed, held for three ticks,
+// released, unplugged. Each step waits until the previous one was seen.
+struct PadApp : App {
+  int updates = 0, step = 0;
+  int device = -1;
+  SDL_Joystick* js = nullptr;
+  std::vector<InputSnapshot> seen;
+
+  core::Status Update(const InputSnapshot& in) override {
+    updates++;
+    seen.push_back(in);
+    const PadState* pad = in.Pads.empty() ? nullptr : &in.Pads[0];
+    if (step == 0 && updates >= 2) {  // the pads open after the first frame
+      SDL_VirtualJoystickDesc d{};
+      d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+      d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+      d.naxes = SDL_CONTROLLER_AXIS_MAX;
+      d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+      d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+      d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+      d.name = "test pad";
+      device = SDL_JoystickAttachVirtualEx(&d);
+      js = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
+      if (js == nullptr) return core::Fail(core::Error(std::string("virtual pad: ") + SDL_GetError()));
+      step = 1;
+    } else if (step == 1 && pad != nullptr) {
+      SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_A, 1);
+      SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+      SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_LEFTY, -22937);  // -0.7
+      SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+      step = 2;
+    } else if (step == 2 && pad != nullptr && pad->HeldTicks[PadA] == 3) {
+      SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_A, 0);
+      step = 3;
+    } else if (step == 3 && pad != nullptr && !pad->ButtonHeld(PadA)) {
+      SDL_JoystickClose(js);
+      SDL_JoystickDetachVirtual(device);
+      step = 4;
+    } else if (step == 4 && pad == nullptr) {
+      return std::unexpected(Termination());
+    }
+    if (updates > 600) return core::Fail(core::Error(std::string("stuck at step ") + std::to_string(step)));
+    return core::Ok();
+  }
+  void Draw(gfx::Image& screen) override { screen.Fill(gfx::Black); }
+  WindowState Window() const override { return {}; }
+};
+
+TEST_F(Headless, GamepadsArriveInTheStandardLayout) {
+  // The dummy window never has the focus, and SDL holds pad events back
+  // from an unfocused window.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  PadApp app;
+  ASSERT_OK(platform::Run(app, WindowOptions{}));
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+  // Button 0 counts its ticks from 1 and drops to 0 on release.
+  std::vector<int> aTicks;
+  const PadState* held = nullptr;
+  for (const InputSnapshot& s : app.seen) {
+    if (s.Pads.empty()) continue;
+    const int t = s.Pads[0].HeldTicks[PadA];
+    if (aTicks.empty() || t != 0 || aTicks.back() != 0) aTicks.push_back(t);
+    if (t == 2) held = &s.Pads[0];
+  }
+  EXPECT_EQ(aTicks, (std::vector<int>{0, 1, 2, 3, 0}));
+  ASSERT_NE(held, nullptr);
+  EXPECT_TRUE(held->ButtonHeld(PadRight));
+  EXPECT_TRUE(held->ButtonHeld(PadRT));  // a trigger pulled all the way is its button
+  EXPECT_FALSE(held->ButtonHeld(PadLeft));
+  EXPECT_NEAR(held->Axis(1), -0.7, 0.001);
+  EXPECT_DOUBLE_EQ(held->Axis(0), 0);
+  EXPECT_TRUE(app.seen.back().Pads.empty());
 }
 
 TEST_F(Headless, AudioDeviceOpensUnderTheDummyDriver) {
