@@ -30,7 +30,8 @@ TEST(LevelPath, Basics) {
   });
   for (const Point& p : asked) EXPECT_NE(p, (Point{1, 1, 0}));
   // A caller's test may let the search leave the grid.
-  EXPECT_EQ(l.Path({0, 0, 0}, {-2, 0, 0}, [](Point) { return true; }), (V{{0, 0, 0}, {-1, 0, 0}, {-2, 0, 0}}));
+  EXPECT_EQ(l.Path({0, 0, 0}, {-2, 0, 0}, [](Point) { return true; }),
+            (V{{0, 0, 0}, {-1, 0, 0}, {-2, 0, 0}}));
 }
 
 TEST(LevelPath, TieBreaks) {
