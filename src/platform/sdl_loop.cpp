@@ -59,8 +59,11 @@ class Window {
     if (ren_ == nullptr) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
     if (ren_ == nullptr) return core::Failf("sdl: renderare: %s", SDL_GetError());
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(ren_, &info) == 0)
-      vsync_ = opt.VSync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(ren_, &info) == 0) {
+      // SDL's software renderer reports vsync but never waits for it.
+      vsync_ = opt.VSync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+               std::strcmp(info.name, "software") != 0;
+    }
     tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, ScreenW, ScreenH);
     if (tex_ == nullptr) return core::Failf("sdl: textur: %s", SDL_GetError());
     // The frame is opaque by contract; a stray transparent pixel shows as its
