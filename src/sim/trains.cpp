@@ -145,6 +145,12 @@ std::pair<std::vector<std::string>, int> Run::networkStops(const level::Train& t
   const nav::Network* net = Level->Net.get();
   if (net == nullptr) return {{}, -1};
   auto ids = net->Stops(train.LineID, Level->Station, train.Terminus, 14);
+  // A train on a line that is not a loop stops at its terminus: the stations
+  // beyond are not served, as the judging of the train also says.
+  if (const nav::Line* line = net->Line(train.LineID); line != nullptr && !line->Loop) {
+    auto end = std::find(ids.begin(), ids.end(), train.Terminus);
+    if (end != ids.end()) ids.erase(end + 1, ids.end());
+  }
   int i = -1;
   for (size_t k = 0; k < ids.size(); k++) {
     if (ids[k] == Level->To) {

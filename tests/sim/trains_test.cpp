@@ -237,6 +237,41 @@ TEST(Boarding, RideStopsAlongTheNetwork) {
   EXPECT_EQ(dest3, 0);
 }
 
+TEST(Boarding, ATrainEndingShortOfTheDestinationStopsAtItsTerminus) {
+  // 総武線 錦糸町 船橋 千葉 佐倉 (not a loop); the trip goes to 佐倉, the
+  // train on P ends at 千葉, the one on Q runs through.
+  auto lvl = Parse(LevelJSON({"#######", "#S.P.Q#", "#######"},
+                             R"("station":"g","to":"j","destination":{"ja":"佐倉"},"rideStops":3)",
+                             R"([{"platform":"P","line":{"ja":"総武線"},"lineId":"sobu","terminus":"i"},
+          {"platform":"Q","line":{"ja":"総武線"},"lineId":"sobu","terminus":"j"}])"));
+  ASSERT_TRUE(lvl);
+  auto net = fixtureNetwork();
+  ASSERT_TRUE(net);
+  ASSERT_TRUE(lvl->Annotate(net));
+  const level::Train& shortTrain = lvl->Trains[0];
+  ASSERT_EQ(shortTrain.Verdict, nav::VerdictNoService);
+  ASSERT_FALSE(shortTrain.Correct);
+
+  auto r = NewRun(*lvl, {});
+  auto [stops, dest] = r->networkStops(shortTrain);
+  EXPECT_EQ(stops, (std::vector<std::string>{"船橋", "千葉"}));
+  EXPECT_EQ(dest, -1);
+  auto [through, throughDest] = r->networkStops(lvl->Trains[1]);
+  EXPECT_EQ(through, (std::vector<std::string>{"船橋", "千葉", "佐倉"}));
+  EXPECT_EQ(throughDest, 2);
+
+  // Riding the short train and getting off wherever 佐倉 shows never wins.
+  r->PendingTrain = &shortTrain;
+  r->startRide();
+  for (int i = 0; r->Mini && i < 60 * 60; i++) {
+    minigame::Input in;
+    if (auto* ride = dynamic_cast<minigame::Ride*>(r->Mini.get())) in.Confirm = ride->Current() == "佐倉";
+    r->StepMini(simtest::kTick, in);
+  }
+  EXPECT_EQ(r->Outcome, OutcomeLost);
+  EXPECT_EQ(r->LostReason, "result.lost_wrong_train");
+}
+
 TEST(Boarding, TerminalLinesShowThreeStationsEachWay) {
   auto lvl = networked("c", "新橋", std::string("[") + kLoopToD + "]");
   ASSERT_TRUE(lvl);
