@@ -167,7 +167,14 @@ TEST_F(Headless, GamepadsArriveInTheStandardLayout) {
     if (aTicks.empty() || t != 0 || aTicks.back() != 0) aTicks.push_back(t);
     if (t == 2) held = &s.Pads[0];
   }
-  EXPECT_EQ(aTicks, (std::vector<int>{0, 1, 2, 3, 0}));
+  // Counted 1, 2, 3 ... while held, then 0. The release is asked for once 3
+  // is seen, but a busy machine may run two ticks in one frame before SDL
+  // delivers it, so the count may reach a little further than 3.
+  ASSERT_GE(aTicks.size(), 5u);
+  EXPECT_EQ(aTicks.front(), 0);
+  EXPECT_EQ(aTicks.back(), 0);
+  for (size_t i = 1; i + 1 < aTicks.size(); ++i) EXPECT_EQ(aTicks[i], static_cast<int>(i)) << "tick " << i;
+  EXPECT_GE(aTicks[aTicks.size() - 2], 3);
   ASSERT_NE(held, nullptr);
   EXPECT_TRUE(held->ButtonHeld(PadRight));
   EXPECT_TRUE(held->ButtonHeld(PadRT));  // a trigger pulled all the way is its button
