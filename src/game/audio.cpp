@@ -60,6 +60,7 @@ core::Result<platform::PCM> DecodeWAV(std::string_view b) {
   }
   bool haveFmt = false;
   uint16_t format = 0, channels = 0, bits = 0, block = 0;
+  uint32_t rate = 0;
   for (size_t at = 12; at + 8 <= b.size();) {
     const std::string_view id = b.substr(at, 4);
     const size_t size = le32(b, at + 4);
@@ -69,6 +70,7 @@ core::Result<platform::PCM> DecodeWAV(std::string_view b) {
       if (avail < 16) return core::Failf("fmt-delen är för kort (%d byte)", static_cast<int>(avail));
       format = le16(b, body);
       channels = le16(b, body + 2);
+      rate = static_cast<uint32_t>(le32(b, body + 4));
       block = le16(b, body + 12);
       bits = le16(b, body + 14);
       if (format == kFormatExtensible) {
@@ -79,6 +81,9 @@ core::Result<platform::PCM> DecodeWAV(std::string_view b) {
     } else if (id == "data") {
       if (!haveFmt) return core::Failf("data kommer före fmt");
       if (channels == 0) return core::Failf("0 kanaler");
+      // Clips are never resampled: another rate would play at the wrong speed.
+      if (rate != static_cast<uint32_t>(platform::SampleRate))
+        return core::Failf("%d Hz, spelet kräver %d Hz", static_cast<long long>(rate), platform::SampleRate);
       const bool ok = (format == kFormatPCM && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
                       (format == kFormatFloat && (bits == 32 || bits == 64));
       if (!ok) return core::Failf("formatet %d med %d bitar stöds inte", format, bits);

@@ -37,13 +37,13 @@ struct Recorder : platform::AudioOutput {
 
 // A WAV file from its format fields and raw sample bytes.
 std::string wav(uint16_t format, uint16_t channels, uint16_t bits, const std::string& data,
-                bool extensible = false, const std::string& extraChunk = "") {
+                bool extensible = false, const std::string& extraChunk = "", uint32_t rate = 44100) {
   auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; };
   auto u32 = [&](uint32_t v) {
     return u16(static_cast<uint16_t>(v & 0xffff)) + u16(static_cast<uint16_t>(v >> 16));
   };
   const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
-  std::string fmt = u16(extensible ? 0xFFFE : format) + u16(channels) + u32(44100) + u32(44100u * block) +
+  std::string fmt = u16(extensible ? 0xFFFE : format) + u16(channels) + u32(rate) + u32(rate * block) +
                     u16(block) + u16(bits);
   if (extensible) fmt += u16(22) + u16(bits) + u32(3) + u16(format) + std::string(14, '\x01');
   std::string body = "WAVE" + std::string("fmt ") + u32(static_cast<uint32_t>(fmt.size())) + fmt +
@@ -300,6 +300,7 @@ TEST(DecodeWAV, Errors) {
   EXPECT_ERR(DecodeWAV(wav(1, 0, 16, "abcd")), "0 kanaler");
   std::string early = std::string("RIFF\x14\0\0\0WAVE", 12) + std::string("data\4\0\0\0abcd", 12);
   EXPECT_ERR(DecodeWAV(early), "data kommer före fmt");
+  EXPECT_ERR(DecodeWAV(wav(1, 2, 16, "abcd", false, "", 22050)), "22050 Hz, spelet kräver 44100 Hz");
 }
 
 }  // namespace
