@@ -23,9 +23,41 @@
 
 namespace ekiroam::res {
 
+namespace {
+
+// This stb_image writes a Huffman table of more than 256 codes past the end
+// of its arrays (later versions reject it). Any table stb could read starts
+// at some 0xFF…0xC4 marker, so every such place is checked as stb would read
+// it; stb itself stops at a table whose class or slot is invalid.
+bool jpegTablesFit(std::string_view b) {
+  auto at = [&](size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0u; };
+  for (size_t m = 0; m + 1 < b.size(); ++m) {
+    if (at(m) != 0xFF || at(m + 1) != 0xC4) continue;
+    size_t p = m + 2;
+    long left = static_cast<long>(at(p) << 8 | at(p + 1)) - 2;
+    p += 2;
+    while (left > 0 && p < b.size()) {
+      const unsigned q = at(p++);
+      if ((q >> 4) > 1 || (q & 15) > 3) break;
+      long n = 0;
+      for (int i = 0; i < 16; ++i) n += at(p++);
+      if (n > 256) return false;
+      p += static_cast<size_t>(n);
+      left -= 17 + n;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 core::Result<gfx::Image> DecodeImage(std::string_view bytes, std::string_view name) {
   if (bytes.size() > static_cast<size_t>(INT_MAX))
     return core::Failf("res: %s: %w", name, core::Error("för stor fil"));
+  // Everything that is not a PNG goes to the JPEG reader (which also skips
+  // 0xFF fill bytes before the start marker).
+  if (!bytes.starts_with("\x89PNG\r\n\x1a\n") && !jpegTablesFit(bytes))
+    return core::Failf("res: %s: %w", name, core::Error("bad DHT header"));
   int w = 0, h = 0, channels = 0;
   stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                       static_cast<int>(bytes.size()), &w, &h, &channels, 4);

@@ -205,5 +205,29 @@ TEST(ResFiles, LoadImage) {
              "res: open " + kRes + "/sprites/none.png: no such file or directory");
 }
 
+// A JPEG Huffman table of more than 256 codes would be written past the
+// decoder's arrays; it is refused before decoding, wherever the table sits.
+TEST(ResFiles, DecodeImageRefusesOversizedHuffmanTable) {
+  const std::string valid = std::string("\x00\x01", 2) + std::string(15, '\0') + "\x05";    // one code
+  const std::string big = "\x10" + std::string(15, '\0') + "\xFF" + std::string(255, 'v');  // 255 codes
+  const std::string tooBig = "\x11" + std::string(14, '\0') + "\x80\x81" + std::string(257, 'v');
+  auto dht = [](const std::string& tables) {
+    const size_t len = tables.size() + 2;
+    return std::string("\xFF\xC4") + char(len >> 8) + char(len & 0xFF) + tables;
+  };
+  const std::vector<std::string> refused = {
+      std::string("\xFF\xD8\xFF\xC4\x63\x00\x00\xA7\x63", 9),  // found by fuzzing, cut short
+      "\xFF\xFF\xD8\xFF\xFF" + dht(valid + tooBig).substr(1),  // fill bytes before the markers
+      "\xFF\xD8" + dht(valid) + dht(big + tooBig),             // a later segment
+  };
+  for (const std::string& bytes : refused)
+    EXPECT_ERR(DecodeImage(bytes, "x.jpg"), "res: x.jpg: bad DHT header");
+  // 256 codes fit; that file fails later, for want of a frame.
+  const std::string full = std::string(1, '\0') + std::string(14, '\0') + "\x01\xFF" + std::string(256, 'v');
+  auto fits = DecodeImage("\xFF\xD8" + dht(full), "x.jpg");
+  ASSERT_FALSE(fits);
+  EXPECT_NE(fits.error().Message(), "res: x.jpg: bad DHT header");
+}
+
 }  // namespace
 }  // namespace ekiroam::res
