@@ -1,0 +1,264 @@
+// Every Japanese text the game shows must cut into dictionary words: a sign,
+// board or station name with an unknown piece would be shown untranslated to
+// a player who cannot read it. These tests walk the real resources folder and
+// the Japanese written into the code.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/files.hpp"
+#include "core/json.hpp"
+#include "lang/dictionary.hpp"
+#include "level/level.hpp"
+#include "nav/network.hpp"
+#include "progress/catalog.hpp"
+#include "testutil.hpp"
+
+namespace ekiroam {
+namespace {
+
+const std::string kSource = EKIROAM_SOURCE_DIR;
+// The checkout's resources, or another folder named the way the game takes it.
+std::string resources() {
+  const char* env = std::getenv("EKIROAM_RESOURCES");
+  return env && *env ? env : kSource + "/resources";
+}
+const std::string kRes = resources();
+
+// One Japanese text and where it comes from, for the failure message.
+struct Shown {
+  std::string Where;
+  std::string Text;
+};
+
+void add(std::vector<Shown>& out, const std::string& where, const std::string& text) {
+  if (lang::IsJapanese(text)) out.push_back({where, text});
+}
+
+// Fails once per text that leaves an unknown piece, naming the file and the text.
+void expectCovered(const lang::Dictionary& dict, const std::vector<Shown>& texts) {
+  for (const auto& s : texts) {
+    const auto unknown = dict.Unknown(s.Text);
+    if (unknown.empty()) continue;
+    std::string pieces;
+    for (const auto& u : unknown) pieces += (pieces.empty() ? "" : ", ") + u;
+    ADD_FAILURE() << s.Where << ": \"" << s.Text << "\" has pieces no dictionary word covers: " << pieces;
+  }
+}
+
+lang::Dictionary loadDictionary() {
+  auto bytes = core::ReadWholeFile(kRes + "/text/jp-dictionary.json");
+  if (!bytes) {
+    ADD_FAILURE() << bytes.error().Message();
+    return {};
+  }
+  auto dict = lang::ParseDictionary(*bytes);
+  if (!dict) {
+    ADD_FAILURE() << dict.error().Message();
+    return {};
+  }
+  return std::move(*dict);
+}
+
+// The string literals of a C++ source, comments skipped. Enough of the
+// language for our own sources: escapes, char literals, raw strings.
+std::vector<std::string> stringLiterals(const std::string& src) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  const size_t n = src.size();
+  while (i < n) {
+    if (src.compare(i, 2, "//") == 0) {
+      i = src.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (src.compare(i, 2, "/*") == 0) {
+      i = src.find("*/", i + 2);
+      if (i == std::string::npos) break;
+      i += 2;
+    } else if (src.compare(i, 2, "R\"") == 0) {
+      const size_t open = src.find('(', i + 2);
+      if (open == std::string::npos) break;
+      const std::string close = ")" + src.substr(i + 2, open - i - 2) + "\"";
+      const size_t end = src.find(close, open + 1);
+      if (end == std::string::npos) break;
+      out.push_back(src.substr(open + 1, end - open - 1));
+      i = end + close.size();
+    } else if (src[i] == '"' || src[i] == '\'') {
+      const char quote = src[i];
+      std::string lit;
+      for (i++; i < n && src[i] != quote && src[i] != '\n'; i++) {
+        if (src[i] == '\\' && i + 1 < n) i++;
+        lit += src[i];
+      }
+      i++;
+      if (quote == '"') out.push_back(lit);
+    } else {
+      i++;
+    }
+  }
+  return out;
+}
+
+TEST(ContentTest, DataFilesLoad) {
+  const auto dict = loadDictionary();
+  EXPECT_GE(dict.Len(), 300);
+  EXPECT_GE(dict.OfKind("station").size(), 16u) << "the ride and ticket pools draw from these";
+
+  auto net = nav::LoadFile(kRes + "/data/network.json");
+  ASSERT_OK(net);
+  EXPECT_FALSE((*net)->Stations.empty());
+  EXPECT_FALSE((*net)->Lines.empty());
+
+  auto skills = core::ReadWholeFile(kRes + "/data/skills.json");
+  auto items = core::ReadWholeFile(kRes + "/data/items.json");
+  ASSERT_OK(skills);
+  ASSERT_OK(items);
+  auto cat = progress::LoadCatalog(*skills, *items);
+  ASSERT_OK(cat);
+  EXPECT_GE(cat->Skills.size(), 12u);
+  EXPECT_GE(cat->Items.size(), 15u);
+
+  auto levels = level::LoadAll(kRes + "/data/levels");
+  ASSERT_OK(levels);
+  EXPECT_GE(levels->size(), 12u);
+}
+
+// The words a traveller meets in every real station are in the dictionary
+// under exactly these spellings, so they can be learned.
+TEST(ContentTest, CommonStationWordsAreEntries) {
+  const auto dict = loadDictionary();
+  for (const char* w : {"出口",     "入口",   "改札", "番線", "方面", "乗り換え",  "きっぷ", "チャージ",
+                        "各駅停車", "快速",   "急行", "特急", "北口", "南口",      "東口",   "西口",
+                        "中央口",   "トイレ", "売店", "階段", "精算", "女性専用車"}) {
+    EXPECT_NE(dict.Lookup(w), nullptr) << w;
+  }
+}
+
+TEST(ContentTest, LevelTextsAreCovered) {
+  const auto dict = loadDictionary();
+  auto levels = level::LoadAll(kRes + "/data/levels");
+  ASSERT_OK(levels);
+  std::vector<Shown> texts;
+  for (const auto& l : *levels) {
+    const std::string file = "resources/data/levels/" + l->ID + ".json";
+    add(texts, file + " name", l->Name.Get("ja"));
+    add(texts, file + " destination", l->Destination.Get("ja"));
+    for (int z = 0; z < l->NumFloors(); z++) add(texts, file + " floor name", l->FloorName(z));
+    for (const auto& s : l->Signs) {
+      add(texts,
+          file + " sign (" + std::to_string(s.X) + "," + std::to_string(s.Y) + "," + std::to_string(s.Z) +
+              ")",
+          s.Text.Get("ja"));
+    }
+    for (const auto& t : l->Trains) {
+      const std::string where = file + " train at " + t.Platform;
+      add(texts, where + " line", t.Line.Get("ja"));
+      add(texts, where + " destination", t.Destination.Get("ja"));
+      add(texts, where + " board", t.BoardText());
+    }
+  }
+  EXPECT_GT(texts.size(), 100u) << "the walk over the levels found almost no Japanese";
+  expectCovered(dict, texts);
+}
+
+TEST(ContentTest, NetworkNamesAreCovered) {
+  const auto dict = loadDictionary();
+  auto net = nav::LoadFile(kRes + "/data/network.json");
+  ASSERT_OK(net);
+  std::vector<Shown> texts;
+  const std::string file = "resources/data/network.json";
+  for (const auto& s : (*net)->Stations) {
+    auto it = s.Name.find("ja");
+    ASSERT_NE(it, s.Name.end()) << file << ": station " << s.ID << " has no Japanese name";
+    add(texts, file + " station " + s.ID, it->second);
+  }
+  for (const auto& l : (*net)->Lines) {
+    auto it = l.Name.find("ja");
+    ASSERT_NE(it, l.Name.end()) << file << ": line " << l.ID << " has no Japanese name";
+    add(texts, file + " line " + l.ID, it->second);
+  }
+  ASSERT_EQ(texts.size(), (*net)->Stations.size() + (*net)->Lines.size()) << "every name should be Japanese";
+  expectCovered(dict, texts);
+}
+
+// Japanese inside the UI texts ("hud.track_suffix_ja", the kanji the tutorial
+// and the tips point out) is drawn as Japanese in both languages.
+TEST(ContentTest, UiTextJapaneseIsCovered) {
+  const auto dict = loadDictionary();
+  std::vector<Shown> texts;
+  for (const char* lang : {"sv", "en"}) {
+    const std::string file = std::string("resources/text/") + lang + ".json";
+    auto bytes = core::ReadWholeFile(kRes + "/text/" + lang + ".json");
+    ASSERT_OK(bytes);
+    std::map<std::string, core::json::Json> keys;
+    ASSERT_OK(core::json::Unmarshal(*bytes, keys));
+    for (const auto& [key, value] : keys) {
+      if (value.is_string()) add(texts, file + " " + key, value.get<std::string>());
+    }
+  }
+  EXPECT_FALSE(texts.empty());
+  expectCovered(dict, texts);
+}
+
+// The Japanese written into the code: every string literal under src/ with a
+// Japanese character, plus what the screens draw around the run (ticker
+// advertisements, minigame headings, badges, the tutorial's sample sign).
+TEST(ContentTest, CodeJapaneseIsCovered) {
+  const auto dict = loadDictionary();
+  std::vector<Shown> texts;
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (auto it = std::filesystem::recursive_directory_iterator(kSource + "/src", ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const auto ext = it->path().extension();
+    if (ext == ".cpp" || ext == ".hpp") files.push_back(it->path());
+  }
+  ASSERT_FALSE(ec) << ec.message();
+  ASSERT_FALSE(files.empty());
+  std::sort(files.begin(), files.end());
+  std::set<std::string> found;
+  for (const auto& f : files) {
+    auto src = core::ReadWholeFile(f.string());
+    ASSERT_OK(src);
+    const std::string rel = std::filesystem::relative(f, kSource, ec).string();
+    for (const auto& lit : stringLiterals(*src)) {
+      if (!lang::IsJapanese(lit)) continue;
+      found.insert(lit);
+      add(texts, rel, lit);
+    }
+  }
+  // The scan must see the top-up machine's buttons; if it does not, it is broken.
+  EXPECT_TRUE(found.count("チャージ")) << "no Japanese found in src/minigame/topup.hpp";
+  EXPECT_TRUE(found.count("定期券"));
+
+  for (const char* s : {"売店",
+                        "%d円",
+                        "%d円  (%d¥)",
+                        "ピッ！  ",
+                        "支払い",
+                        "乗車",
+                        "女性専用",
+                        "満員",
+                        "次は",
+                        "飲",
+                        "食",
+                        "大セール 半額！",
+                        "新発売 ラーメン",
+                        "免税 お土産",
+                        "駅弁 人気No.1",
+                        "本日限り 特価",
+                        "ポイント2倍",
+                        "新宿 ショッピング",
+                        "温泉 旅行 キャンペーン",
+                        "14番線 山手線 渋谷方面 → 南東口 改札"}) {
+    add(texts, "screens", s);
+  }
+  expectCovered(dict, texts);
+}
+
+}  // namespace
+}  // namespace ekiroam
