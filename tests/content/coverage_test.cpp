@@ -17,6 +17,7 @@
 #include "level/level.hpp"
 #include "nav/network.hpp"
 #include "progress/catalog.hpp"
+#include "sim/run.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam {
@@ -143,6 +144,7 @@ TEST(ContentTest, LevelTextsAreCovered) {
   auto levels = level::LoadAll(kRes + "/data/levels");
   ASSERT_OK(levels);
   std::vector<Shown> texts;
+  int terminalLines = 0;
   for (const auto& l : *levels) {
     const std::string file = "resources/data/levels/" + l->ID + ".json";
     add(texts, file + " name", l->Name.Get("ja"));
@@ -160,8 +162,17 @@ TEST(ContentTest, LevelTextsAreCovered) {
       add(texts, where + " destination", t.Destination.Get("ja"));
       add(texts, where + " board", t.BoardText());
     }
+    // The information panel's line list of a networked station.
+    if (l->Net) {
+      auto run = sim::NewRun(*l, sim::RunOptions{});
+      for (const auto& line : run->TerminalLines()) {
+        add(texts, file + " terminal line", line);
+        terminalLines++;
+      }
+    }
   }
   EXPECT_GT(texts.size(), 100u) << "the walk over the levels found almost no Japanese";
+  EXPECT_GT(terminalLines, 0);
   expectCovered(dict, texts);
 }
 
