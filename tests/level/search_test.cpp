@@ -46,6 +46,15 @@ TEST(LevelPath, TieBreaks) {
             (V{{1, 3, 0}, {2, 3, 0}, {3, 3, 0}, {3, 2, 0}, {3, 1, 0}}));
   EXPECT_EQ(l.Path({3, 1, 0}, {1, 3, 0}, enter(l)),
             (V{{3, 1, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {1, 3, 0}}));
+
+  // Two stairs side by side: walking along first and then changing floor is
+  // as short as changing floor first; the step along the floor wins.
+  Json j = test::BaseLevel();
+  j.erase("grid");
+  j["floors"] = {{{"grid", {"######", "#SUUP#", "######"}}}, {{"grid", {"######", "#.DD.#", "######"}}}};
+  Level s = test::MustParse(j);
+  EXPECT_EQ(s.Path({2, 1, 0}, {3, 1, 1}, enter(s)), (V{{2, 1, 0}, {3, 1, 0}, {3, 1, 1}}));
+  EXPECT_EQ(s.Path({2, 1, 1}, {3, 1, 0}, enter(s)), (V{{2, 1, 1}, {3, 1, 1}, {3, 1, 0}}));
 }
 
 Level stairs() {
