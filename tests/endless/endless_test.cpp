@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/files.hpp"
+#include "core/format.hpp"
 #include "endless/endless.hpp"
 #include "nav/network.hpp"
 #include "testutil.hpp"
@@ -202,6 +204,36 @@ TEST(EndlessTest, PlanningIsRepeatable) {
     EXPECT_EQ(a->Level->To, b->Level->To);
     EXPECT_EQ(a->Level->Party, b->Level->Party);
     EXPECT_EQ(a->Level->TimeLimitSec, b->Level->TimeLimitSec);
+  }
+}
+
+// Each draw comes from its own labelled stream of the endless seed, so a
+// saved endless seed replays the same goals.
+TEST(EndlessTest, DrawsFromTheLabelledStreams) {
+  auto baseX = networked("base-x", "x", "y", {{"hill", "y"}, {"hill", "b"}});
+  std::vector<level::LevelPtr> levels = {baseD(), plain("p"), baseX, baseB()};
+  const std::vector<std::string> byID = {"base-b", "base-d", "base-x"};
+  for (uint64_t s : {0ull, 7ull, 0x8000000000000001ull}) {
+    const rng::Seed seed = rng::FromInt(s);
+    uint64_t r = seed.Derive("endless:base:0").New().Uint64N(3);
+    for (int step = 0; step < 8; ++step) {
+      if (step > 0) r = (r + seed.Derive(core::Sprintf("endless:base:%d", step)).New().Uint64N(2) + 1) % 3;
+      EXPECT_EQ(baseIndex(3, seed, step), static_cast<int>(r)) << "seed " << s << " step " << step;
+      auto g = Plan(levels, seed, step);
+      ASSERT_OK(g);
+      ASSERT_EQ(g->Base, byID[r]);
+      const level::LevelPtr& base = *std::find_if(levels.begin(), levels.end(),
+                                                  [&](const level::LevelPtr& l) { return l->ID == g->Base; });
+      auto dests = Destinations(*base);
+      uint64_t k = seed.Derive(core::Sprintf("endless:dest:%d", step)).New().Uint64N(dests.size());
+      EXPECT_EQ(g->Level->To, dests[k]) << "seed " << s << " step " << step;
+    }
+  }
+  // One networked level among plain ones: every step starts from it.
+  for (int step = 0; step < 10; ++step) {
+    auto g = Plan({plain("a"), baseX, plain("z")}, rng::FromInt(5), step);
+    ASSERT_OK(g);
+    EXPECT_EQ(g->Base, "base-x");
   }
 }
 
