@@ -94,7 +94,7 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
 
   // 18. The first scene.
   if (opts.Ending) {
-    g->scene = std::make_shared<EndingScene>();
+    g->scene = NewEndingScene(*g);
   } else if (opts.Endless) {
     auto s = g->startEndless();
     if (!s) return core::Fail(s.error());

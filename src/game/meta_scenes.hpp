@@ -95,6 +95,8 @@ class EndingScene : public Scene {
   void Draw(Game& g, gfx::Image& screen) override;
   core::Status Update(Game& g) override;
 };
+// Plays the aeroplane and splits the credits into lines.
+std::shared_ptr<EndingScene> NewEndingScene(Game& g);
 
 // The effect of a skill or item in words, for the lists and the shop.
 std::string effectText(const Game& g, const progress::Effect& e);

@@ -20,7 +20,7 @@ core::Status ResultScene::Update(Game& g) {
     g.SetScene(std::move(*s));
   } else if (confirmJustPressed(g.input) || backJustPressed(g.input)) {
     if (from->outcome.StoryCleared)
-      g.SetScene(std::make_shared<EndingScene>());
+      g.SetScene(NewEndingScene(g));
     else
       g.SetScene(NewMapScene(g));
   }
