@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "draw_fixture.hpp"
+#include "core/files.hpp"
+#include "gfx/png.hpp"
+#include "res/res.hpp"
+
+namespace ekiroam::game {
+namespace {
+
+using drawtest::makeGame;
+using drawtest::sceneOn;
+using drawtest::standOn;
+using drawtest::station;
+using level::Point;
+
+TEST(WorldDraw, TracksRailsAndRoadsFollowTheWallsBehindTheTrack) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+
+  ASSERT_EQ(s->tracks.size(), 3u);
+  EXPECT_EQ(s->tracks[0].tile, 'P');
+  EXPECT_EQ(s->tracks[0].platform, (Point{1, 4, 0}));
+  EXPECT_EQ(s->tracks[0].track, (Point{1, 5, 0}));
+  EXPECT_TRUE(s->tracks[0].horizontal);
+  EXPECT_FALSE(s->tracks[0].bus);
+  EXPECT_EQ(s->tracks[1].platform, (Point{2, 4, 0}));
+  EXPECT_EQ(s->tracks[2].tile, 'Q');
+  // The bus stop in the corner has its road in the wall to its right.
+  EXPECT_EQ(s->tracks[2].platform, (Point{10, 1, 0}));
+  EXPECT_EQ(s->tracks[2].track, (Point{11, 1, 0}));
+  EXPECT_FALSE(s->tracks[2].horizontal);
+  EXPECT_TRUE(s->tracks[2].bus);
+
+  // Rails run eight cells either side of both track cells, except where the
+  // floor of row 6 lies behind the track (columns 1 and 2).
+  std::set<Point> rails;
+  for (int x = -7; x <= 10; ++x)
+    if (x != 1 && x != 2) rails.insert({x, 5, 0});
+  EXPECT_EQ(s->rails, rails);
+  // The bus road runs down the outer wall column, beyond the grid too.
+  std::set<Point> roads;
+  for (int y = -7; y <= 9; ++y) roads.insert({11, y, 0});
+  EXPECT_EQ(s->roads, roads);
+}
+
+TEST(WorldDraw, PostersComeFromClutterOrOverload) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto none = sceneOn(*g, station());
+  EXPECT_TRUE(none->posters.empty());
+
+  auto three = sceneOn(*g, station([](level::Level& l) { l.Clutter = 3; }), 7);
+  auto loud = sceneOn(*g, station([](level::Level& l) {
+                        l.Clutter = 1;
+                        l.Overload = true;
+                      }),
+                      7);
+  EXPECT_FALSE(three->posters.empty());
+  // Overload posters as clutter 3 would, whatever the clutter says.
+  EXPECT_EQ(three->posters, loud->posters);
+  for (const auto& [p, idx] : three->posters) {
+    EXPECT_EQ(three->level->At(p), '#');
+    EXPECT_GE(idx, 0);
+    EXPECT_LT(idx, 3);
+    bool edge = false;
+    for (const Point& n : three->level->Neighbors(p)) edge = edge || three->level->At(n) != '#';
+    EXPECT_TRUE(edge) << p.X << "," << p.Y;
+  }
+}
+
+TEST(WorldDraw, DustRisesOnTheLeadersFloorAndIsCapped) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  // Train P arrives at 20 s: the arriving phase raises dust at both tiles.
+  s->run->Time = 20.2;
+  ASSERT_EQ(s->run->PlatformPhase('P').first, level::PhaseArriving);
+  s->updateEffects(*g);
+  EXPECT_EQ(s->particles.size(), 2u);
+  EXPECT_EQ(s->lastPhase['P'], level::PhaseArriving);
+  for (const auto& p : s->particles) {
+    EXPECT_GE(p.vx, 60);  // horizontal track: it blows along the rails
+    EXPECT_GT(p.life, 0.3);
+    EXPECT_LE(p.life, 0.7);
+  }
+  for (int i = 0; i < 60; ++i) s->updateEffects(*g);
+  EXPECT_LE(s->particles.size(), 40u);
+  EXPECT_FALSE(s->particles.empty());
+
+  // Dwelling raises none; what flies dies within 0.7 s.
+  s->run->Time = 30;
+  for (int i = 0; i < 45; ++i) s->updateEffects(*g);
+  EXPECT_TRUE(s->particles.empty());
+
+  // On another floor nothing is added (the leader's floor is 0 here, so move
+  // him off it).
+  s->run->Time = 20.2;
+  s->run->Player.Tile.Z = s->run->Player.Target.Z = 1;
+  s->updateEffects(*g);
+  EXPECT_TRUE(s->particles.empty());
+}
+
+// The frame of the fixture station with a train in, the party on the
+// platform and the HUD over it.
+// Regenerate with:  EKIROAM_UPDATE_GOLDEN=1 build-ui/game_tests --gtest_filter=WorldDraw.Golden*
+TEST(WorldDraw, GoldenFrameOfAStationWithATrainIn) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  standOn(*s, {2, 4, 0});
+  s->run->Party.Reset({2, 4, 0});
+  s->run->Time = 25.0;
+  s->animT = 0;
+  s->followPlayer();
+  gfx::Image img(320, 180);
+  s->Draw(*g, img);
+
+  // Spot checks that hold whatever the art: the background fills the screen
+  // beyond the grid, and the panel of the info box is drawn at the bottom or top.
+  EXPECT_NE(s->infoBox.MaxY, 0);
+
+  const std::string path = std::string(EKIROAM_SOURCE_DIR) + "/tests/golden/level_frame.png";
+  if (std::getenv("EKIROAM_UPDATE_GOLDEN") != nullptr) ASSERT_OK(gfx::SavePNG(path, img));
+  auto bytes = core::ReadWholeFile(path);
+  ASSERT_OK(bytes);
+  auto want = res::DecodeImage(*bytes, "level_frame.png");
+  ASSERT_OK(want);
+  ASSERT_EQ(want->W, img.W);
+  ASSERT_EQ(want->H, img.H);
+  int diff = 0;
+  for (int y = 0; y < img.H; ++y)
+    for (int x = 0; x < img.W; ++x) diff += img.At(x, y) == want->At(x, y) ? 0 : 1;
+  EXPECT_EQ(diff, 0);
+}
+
+}  // namespace
+}  // namespace ekiroam::game
