@@ -7,6 +7,7 @@
 #include "draw_fixture.hpp"
 #include "core/files.hpp"
 #include "gfx/png.hpp"
+#include "minigame/carpick.hpp"
 #include "res/res.hpp"
 
 namespace ekiroam::game {
@@ -104,6 +105,29 @@ TEST(WorldDraw, DustRisesOnTheLeadersFloorAndIsCapped) {
   s->run->Player.Tile.Z = s->run->Player.Target.Z = 1;
   s->updateEffects(*g);
   EXPECT_TRUE(s->particles.empty());
+}
+
+TEST(MiniDraw, CarsShareTheWidthUpToSixtyFourPixels) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  const gfx::Color grey{230, 234, 240, 255}, pink{255, 160, 205, 255};
+  // The car bodies stand at y 84 to 113 inside the frame at (12, 28).
+  struct Case {
+    int cars, women;
+    int lastX0, lastX1;  // the last car's first and one-past-last column
+  };
+  for (const Case& c : {Case{1, 0, 20, 84}, Case{8, 8, 265, 296}}) {
+    s->run->Mini = std::make_unique<minigame::CarPick>(minigame::NewCarPick(rng::FromInt(3), c.cars, c.women, 0));
+    gfx::Image img(320, 180);
+    s->Draw(*g, img);
+    const gfx::Color body = c.women ? pink : grey;
+    EXPECT_EQ(img.At(c.lastX0, 100), body) << c.cars;
+    EXPECT_EQ(img.At(c.lastX1 - 1, 100), body) << c.cars;
+    EXPECT_NE(img.At(c.lastX1, 100), body) << c.cars;
+    EXPECT_NE(img.At(c.lastX0 - 1, 100), body) << c.cars;
+  }
+  s->run->Mini.reset();
 }
 
 // The frame of the fixture station with a train in, the party on the
