@@ -19,8 +19,9 @@ namespace {
 constexpr gfx::Color kTopBand{24, 20, 37, 200};
 constexpr int kTipSec = 7;
 
-const std::vector<std::string> kAds = {"大セール 半額！", "新発売 ラーメン", "免税 お土産",       "駅弁 人気No.1",
-                                       "本日限り 特価",   "ポイント2倍",     "新宿 ショッピング", "温泉 旅行 キャンペーン"};
+const std::vector<std::string> kAds = {"大セール 半額！",   "新発売 ラーメン",       "免税 お土産",
+                                       "駅弁 人気No.1",     "本日限り 特価",         "ポイント2倍",
+                                       "新宿 ショッピング", "温泉 旅行 キャンペーン"};
 
 std::string firstRune(const std::string& s) {
   if (s.empty()) return "";
@@ -39,7 +40,9 @@ void addWrapped(const Assets& a, std::vector<line>& out, const std::vector<span>
   for (auto& l : a.wrapLine(spans, 312)) out.push_back(std::move(l));
 }
 
-void addLine(std::vector<line>& out, std::string text, gfx::Color c) { out.push_back({{std::move(text), c}}); }
+void addLine(std::vector<line>& out, std::string text, gfx::Color c) {
+  out.push_back({{std::move(text), c}});
+}
 
 // The beginner condition: the first level has never been cleared.
 bool beginner(const Game& g, bool endless) {
@@ -88,7 +91,8 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       addLine(out.lines, core::Sprintf("%s  %.0f s", a.T("hud.closing"), s), kAccent);
       out.bar = kAccent;
     } else if (here->Boardable) {
-      addLine(out.lines, core::Sprintf("%s %.0f s     %s", a.T("hud.departs_in"), s, a.T("hud.board")), kGreen);
+      addLine(out.lines, core::Sprintf("%s %.0f s     %s", a.T("hud.departs_in"), s, a.T("hud.board")),
+              kGreen);
       out.bar = kGreen;
     } else if (phase == level::PhaseArriving) {
       addLine(out.lines, a.T("hud.arriving"), kAccent);
@@ -97,7 +101,8 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       addLine(out.lines, core::Sprintf(a.T("hud.approaching"), s), kAccent);
       out.bar = kAccent;
     } else if (phase == level::PhaseLeaving) {
-      addLine(out.lines, core::Sprintf("%s   %s %.0f s", a.T("hud.leaving"), a.T("hud.next_train_in"), s), kDim);
+      addLine(out.lines, core::Sprintf("%s   %s %.0f s", a.T("hud.leaving"), a.T("hud.next_train_in"), s),
+              kDim);
       out.bar = kLine;
     } else {
       addLine(out.lines, core::Sprintf("%s %.0f s", a.T("hud.next_train_in"), s), kAccent);
@@ -159,7 +164,8 @@ infoResult LevelScene::infoLines(const Assets& a) const {
     auto needy = const_cast<sim::Party&>(r.Party).NeedsKiosk();
     int m = static_cast<int>(needy.size());
     if (m > 0) {
-      addLine(out.lines, core::Sprintf(a.T("hud.kiosk_prompt"), m, 150 * m) + "   " + a.T("hud.shop_prompt"), kGreen);
+      addLine(out.lines, core::Sprintf(a.T("hud.kiosk_prompt"), m, 150 * m) + "   " + a.T("hud.shop_prompt"),
+              kGreen);
       out.bar = kGreen;
     } else {
       addLine(out.lines, a.T("hud.kiosk_none") + "   " + a.T("hud.shop_prompt"), kDim);
@@ -334,7 +340,8 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   std::string money =
       core::Sprintf("%s  %s %d¥  %s %d¥", time, a.T("hud.card"), w.Card, a.T("hud.cash_short"), w.Cash);
   std::vector<std::string> extras;
-  if (r.MaxMissed() > 0) extras.push_back(core::Sprintf("%s %d/%d", a.T("hud.missed_short"), r.MissedTrains, r.MaxMissed()));
+  if (r.MaxMissed() > 0)
+    extras.push_back(core::Sprintf("%s %d/%d", a.T("hud.missed_short"), r.MissedTrains, r.MaxMissed()));
   if (!w.Ticket.empty()) extras.push_back(a.T("hud.ticket") + " " + w.Ticket);
   if (w.Phone) extras.push_back(core::Sprintf("%s %.0f%%", a.T("hud.phone"), w.Battery));
   std::string info;
@@ -350,15 +357,20 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   drawMeters(g, screen);
 
   // The info box and, placed around it, the minimap.
-  if (r.Outcome != sim::OutcomePlaying || r.Mini || shop) return;
+  if (r.Outcome != sim::OutcomePlaying || r.Mini || shop) {
+    // No box this frame, so a tip must not make room for one.
+    infoBox = IntRect{};
+    return;
+  }
   infoResult res = infoLines(a);
   std::vector<line>& lines = res.lines;
   if (a.Dict) {
     const lang::Entry* e = a.Dict->Lookup(r.Learned);
     if (!r.Learned.empty() && e != nullptr && r.LearnedAt >= 0 && r.Time - r.LearnedAt < 3)
-      addLine(lines,
-              core::Sprintf("%s: %s = %s (%s)", a.T("hud.learned"), r.Learned, e->Translation(a.lang), e->Romaji),
-              kAccent);
+      addLine(
+          lines,
+          core::Sprintf("%s: %s = %s (%s)", a.T("hud.learned"), r.Learned, e->Translation(a.lang), e->Romaji),
+          kAccent);
   }
   if (!r.Progressed.empty() && r.ProgressedAt >= 0 && r.Time - r.ProgressedAt < 2.5) {
     std::string s = a.T("hud.progress") + ": ";
@@ -434,7 +446,8 @@ void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
 std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
   std::string s = a.T(key);
   auto replace = [&](const std::string& from, const std::string& to) {
-    for (size_t i = s.find(from); i != std::string::npos; i = s.find(from, i + to.size())) s.replace(i, from.size(), to);
+    for (size_t i = s.find(from); i != std::string::npos; i = s.find(from, i + to.size()))
+      s.replace(i, from.size(), to);
   };
   replace("{dest}", level->Destination.Get("romaji"));
   replace("{ja}", level->Destination.Get("ja"));
@@ -471,7 +484,8 @@ void LevelScene::updateTips(Game& g) {
 void LevelScene::drawTip(Game& g, gfx::Image& screen) {
   if (tips.key.empty() || run->Mini || run->Outcome != sim::OutcomePlaying) return;
   const Assets& a = *g.Assets;
-  auto lines = a.wrapLine(highlightLine(tipText(a, tips.key), level->Destination.Get("ja"), kGreen, kWhite), 304);
+  auto lines =
+      a.wrapLine(highlightLine(tipText(a, tips.key), level->Destination.Get("ja"), kGreen, kWhite), 304);
   int y = 26;
   bool box = infoBox.MaxY > infoBox.MinY;
   if (box && infoBox.MinY < 90) y = infoBox.MaxY + 2;

@@ -47,7 +47,9 @@ struct miniCtx {
     a.DrawBig(screen, jp, x0 + 8, y0 + 8, c);
     a.Draw(screen, a.T(titleKey), titleX, y0 + 10, kWhite);
   }
-  void hint(const std::string& key, gfx::Color c = kDim) const { a.Draw(screen, a.T(key), x0 + 8, y1 - 16, c); }
+  void hint(const std::string& key, gfx::Color c = kDim) const {
+    a.Draw(screen, a.T(key), x0 + 8, y1 - 16, c);
+  }
   void cursorBar(int x, int y, int w) const { gfx::FillRect(screen, x, y - 1, w, 12, kLine); }
   // A Japanese text as the player can read it, on one line.
   void jp(const std::string& text, int x, int y) const {
@@ -65,8 +67,8 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
       a.Draw(c.screen, a.T("mini.topup.member"), c.left(), y, kDim);
       for (size_t i = 0; i < t.Members.size(); ++i) {
         int ry = c.y0 + 44 + 12 * static_cast<int>(i);
-        int bal = i == 0 ? c.run.Wallet->Card
-                         : (i < c.run.Party.Members.size() ? c.run.Party.Members[i].Card : 0);
+        int bal =
+            i == 0 ? c.run.Wallet->Card : (i < c.run.Party.Members.size() ? c.run.Party.Members[i].Card : 0);
         bool cur = static_cast<int>(i) == t.Cursor;
         if (cur) c.cursorBar(c.x0 + 6, ry, 200);
         a.Draw(c.screen, core::Sprintf("%-8s %5d¥", t.Members[i], bal), c.left(), ry, cur ? kAccent : kWhite);
@@ -90,7 +92,8 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
         int ry = c.y0 + 44 + 12 * static_cast<int>(i);
         bool cur = static_cast<int>(i) == t.Cursor;
         if (cur) c.cursorBar(c.x0 + 6, ry, 120);
-        a.Draw(c.screen, core::Sprintf("%d円  (%d¥)", t.Amounts[i], t.Amounts[i]), c.left(), ry, cur ? kAccent : kWhite);
+        a.Draw(c.screen, core::Sprintf("%d円  (%d¥)", t.Amounts[i], t.Amounts[i]), c.left(), ry,
+               cur ? kAccent : kWhite);
       }
       break;
     }
@@ -112,7 +115,8 @@ std::string prefText(const Assets& a, const minigame::Ticket& t, const minigame:
     case minigame::PrefLeft: return a.T("seat.left");
     case minigame::PrefRight: return a.T("seat.right");
     case minigame::PrefBeside: {
-      std::string who = p.With >= 0 && static_cast<size_t>(p.With) < t.Members.size() ? t.Members[p.With] : "";
+      std::string who =
+          p.With >= 0 && static_cast<size_t>(p.With) < t.Members.size() ? t.Members[p.With] : "";
       return core::Sprintf(a.T("seat.with"), who);
     }
   }
@@ -121,7 +125,8 @@ std::string prefText(const Assets& a, const minigame::Ticket& t, const minigame:
 
 void drawSeats(const miniCtx& c, const minigame::Ticket& t, int x, int y) {
   const Assets& a = c.a;
-  std::string current = t.Current >= 0 && static_cast<size_t>(t.Current) < t.Members.size() ? t.Members[t.Current] : "";
+  std::string current =
+      t.Current >= 0 && static_cast<size_t>(t.Current) < t.Members.size() ? t.Members[t.Current] : "";
   a.Draw(c.screen, core::Sprintf(a.T("mini.seat.hint"), current), x, y, kDim);
   a.Draw(c.screen, a.T("seat.front"), x + 2, y + 14, kDim);
   for (int r = 0; r < 3; ++r) {
@@ -142,7 +147,8 @@ void drawSeats(const miniCtx& c, const minigame::Ticket& t, int x, int y) {
   a.Draw(c.screen, a.T("mini.seat.prefs"), x + 120, y + 16, kDim);
   for (size_t i = 0; i < t.Prefs.size(); ++i) {
     const auto& p = t.Prefs[i];
-    std::string who = p.Member >= 0 && static_cast<size_t>(p.Member) < t.Members.size() ? t.Members[p.Member] : "";
+    std::string who =
+        p.Member >= 0 && static_cast<size_t>(p.Member) < t.Members.size() ? t.Members[p.Member] : "";
     a.Draw(c.screen, who + ": " + prefText(a, t, p), x + 120, y + 26 + 12 * static_cast<int>(i),
            p.Member == t.Current ? kAccent : kWhite);
   }
@@ -161,7 +167,8 @@ void drawTicket(const miniCtx& c, const minigame::Ticket& t) {
   for (size_t i = 0; i < t.Options.size(); ++i) {
     const auto& o = t.Options[i];
     int ry = c.y0 + 44 + 12 * static_cast<int>(i);
-    if (static_cast<int>(i) == t.Cursor) gfx::FillRect(c.screen, c.x0 + 6, ry - 1, c.x1 - c.x0 - 12, 12, kLine);
+    if (static_cast<int>(i) == t.Cursor)
+      gfx::FillRect(c.screen, c.x0 + 6, ry - 1, c.x1 - c.x0 - 12, 12, kLine);
     c.jp(o.Dest, c.left(), ry);
     std::string fare = core::Sprintf("%d円", o.Fare);
     a.Draw(c.screen, fare, c.x1 - 10 - a.Width(fare), ry, o.Fare > t.Cash ? kDim : kWhite);
@@ -185,7 +192,8 @@ void drawPayer(const miniCtx& c, const minigame::Payer& p) {
     a.Draw(c.screen, text, c.left(), ry, col);
   }
   if (p.Refused)
-    a.Draw(c.screen, a.T("mini.payer.short"), c.left(), c.y0 + 48 + 12 * static_cast<int>(p.Options.size()), kRed);
+    a.Draw(c.screen, a.T("mini.payer.short"), c.left(), c.y0 + 48 + 12 * static_cast<int>(p.Options.size()),
+           kRed);
   c.hint("mini.payer.hint");
 }
 
@@ -197,8 +205,8 @@ void drawCarPick(const miniCtx& c, const minigame::CarPick& cp) {
     a.Draw(c.screen, a.T("mini.car.alighting"), c.left(), c.y0 + 32, kAccent);
     int w = c.x1 - c.x0 - 16;
     gfx::FillRect(c.screen, c.left(), c.y0 + 46, w, 4, kLine);
-    gfx::FillRect(c.screen, c.left(), c.y0 + 46, std::floor(w * std::clamp(1 - cp.Alighting / 1.5, 0.0, 1.0)), 4,
-                  kAccent);
+    gfx::FillRect(c.screen, c.left(), c.y0 + 46, std::floor(w * std::clamp(1 - cp.Alighting / 1.5, 0.0, 1.0)),
+                  4, kAccent);
   } else {
     a.Draw(c.screen, a.T("mini.car.pick"), c.left(), c.y0 + 32, kDim);
   }
@@ -207,7 +215,8 @@ void drawCarPick(const miniCtx& c, const minigame::CarPick& cp) {
   for (int i = 0; i < n; ++i) {
     const auto& car = cp.Cars[static_cast<size_t>(i)];
     int cx = c.x0 + 8 + i * (w + 4);
-    gfx::FillRect(c.screen, cx, c.y0 + 56, w, 30, car.WomenOnly ? gfx::Color{255, 160, 205, 255} : gfx::Color{230, 234, 240, 255});
+    gfx::FillRect(c.screen, cx, c.y0 + 56, w, 30,
+                  car.WomenOnly ? gfx::Color{255, 160, 205, 255} : gfx::Color{230, 234, 240, 255});
     gfx::FillRect(c.screen, cx, c.y0 + 86, w, 3, kRed);
     if (!alighting && i == cp.Cursor) gfx::FillRect(c.screen, cx, c.y0 + 52, w, 2, kAccent);
     a.Draw(c.screen, core::Sprintf("%d%s", car.Index, a.T("hud.car_suffix_ja")), cx + 3, c.y0 + 58,
@@ -235,7 +244,8 @@ void drawCrowd(const miniCtx& c, const minigame::Crowd& g) {
   const double w = c.x1 - c.x0 - 16;
   const double x = c.left();
   gfx::FillRect(c.screen, x, c.y0 + 54, w, 14, kLine);
-  gfx::FillRect(c.screen, std::floor(x + w * g.ZoneLo), c.y0 + 54, std::floor(w * (g.ZoneHi - g.ZoneLo)), 14, kGreen);
+  gfx::FillRect(c.screen, std::floor(x + w * g.ZoneLo), c.y0 + 54, std::floor(w * (g.ZoneHi - g.ZoneLo)), 14,
+                kGreen);
   gfx::FillRect(c.screen, std::floor(x + w * g.Pos) - 1, c.y0 + 51, 3, 20, kWhite);
 }
 
@@ -266,9 +276,10 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   if (r.NeedsLetPass())
     a.Draw(c.screen, a.T("mini.ride.let_pass"), c.left(), c.y1 - 30, kRed);
   else if (r.Crowd > 0)
-    a.Draw(c.screen,
-           core::Sprintf("%s: %s", a.T("mini.ride.crowd"), a.T(std::string("car.crowd.") + crowdName(r.Crowd))),
-           c.left(), c.y1 - 30, kDim);
+    a.Draw(
+        c.screen,
+        core::Sprintf("%s: %s", a.T("mini.ride.crowd"), a.T(std::string("car.crowd.") + crowdName(r.Crowd))),
+        c.left(), c.y1 - 30, kDim);
   std::string hint = a.T("mini.ride.hint");
   std::string dest = c.lvl.Destination.Get("romaji");
   if (!dest.empty())

@@ -109,8 +109,8 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
     level::Point from = r.Party.FollowerTiles(i).first;
     if (from.Z != z) continue;
     const float* f = followerTint(i);
-    gfx::Color c{static_cast<uint8_t>(255 * f[0]), static_cast<uint8_t>(255 * f[1]), static_cast<uint8_t>(255 * f[2]),
-                 255};
+    gfx::Color c{static_cast<uint8_t>(255 * f[0]), static_cast<uint8_t>(255 * f[1]),
+                 static_cast<uint8_t>(255 * f[2]), 255};
     gfx::FillRect(screen, x + 3 + s * from.X, m + s * from.Y, s, s, c);
   }
   if (std::fmod(r.Time, 0.6) < 0.4)

@@ -7,8 +7,8 @@
 
 #include "game/audio.hpp"
 #include "game/colors.hpp"
-#include "game/game.hpp"
 #include "game/draw_kit.hpp"
+#include "game/game.hpp"
 #include "game/level_scene.hpp"
 
 namespace ekiroam::game {
@@ -22,7 +22,8 @@ constexpr size_t kMaxParticles = 40;
 constexpr float kFollowerTint[5][3] = {
     {1.0f, 1.0f, 1.0f}, {1.0f, 0.75f, 0.55f}, {0.7f, 0.95f, 0.75f}, {0.8f, 0.7f, 1.0f}, {1.0f, 0.95f, 0.55f}};
 // Passers-by in muted colours so the party stands out.
-constexpr float kCrowdTint[4][3] = {{0.75f, 0.75f, 0.8f}, {0.7f, 0.8f, 0.75f}, {0.8f, 0.72f, 0.72f}, {0.78f, 0.78f, 0.7f}};
+constexpr float kCrowdTint[4][3] = {
+    {0.75f, 0.75f, 0.8f}, {0.7f, 0.8f, 0.75f}, {0.8f, 0.72f, 0.72f}, {0.78f, 0.78f, 0.7f}};
 
 int rnd(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -182,7 +183,8 @@ void drawTrains(const worldCtx& c) {
   for (const trackInfo& t : c.s.tracks) {
     if (t.platform.Z != c.z) continue;
     auto [phase, p] = run.PlatformPhase(t.tile);
-    if (t.bus) gfx::DrawImageAt(c.screen, a.StopSign, t.platform.X * kTile + c.ox, t.platform.Y * kTile + c.oy);
+    if (t.bus)
+      gfx::DrawImageAt(c.screen, a.StopSign, t.platform.X * kTile + c.ox, t.platform.Y * kTile + c.oy);
     if (phase == level::PhaseApproaching) {
       drawHeadlight(c.screen, p, c.ox, c.oy, t);
       continue;
@@ -286,7 +288,8 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
           gfx::DrawImageAt(screen, a.Posters[static_cast<size_t>(it->second)], px, py);
         continue;
       }
-      if (auto it = a.Tiles.find(level->At(p)); it != a.Tiles.end()) gfx::DrawImageAt(screen, it->second, px, py);
+      if (auto it = a.Tiles.find(level->At(p)); it != a.Tiles.end())
+        gfx::DrawImageAt(screen, it->second, px, py);
     }
   }
 
@@ -329,7 +332,8 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
   drawTicker(g, screen);
   drawTip(g, screen);
 
-  if (run->TransferAt >= 0 && run->Time - run->TransferAt < 3 && !run->Mini && run->Outcome == sim::OutcomePlaying) {
+  if (run->TransferAt >= 0 && run->Time - run->TransferAt < 3 && !run->Mini &&
+      run->Outcome == sim::OutcomePlaying) {
     std::string text = a.T("hud.transfer_done");
     int w = a.Width(text);
     int x = (304 - w) / 2;

@@ -107,7 +107,8 @@ TEST_F(HudTest, KioskGateAndRefusalLines) {
   ASSERT_EQ(s->run->Party.Size(), 2);
   infoResult r = s->infoLines(a());
   ASSERT_EQ(r.lines.size(), 1u);
-  EXPECT_EQ(text(r.lines[0]), core::Sprintf(a().T("hud.kiosk_prompt"), 2, 300) + "   " + a().T("hud.shop_prompt"));
+  EXPECT_EQ(text(r.lines[0]),
+            core::Sprintf(a().T("hud.kiosk_prompt"), 2, 300) + "   " + a().T("hud.shop_prompt"));
   EXPECT_EQ(r.bar, kGreen);
 
   // A refusal on a ticket level names the missing tickets while one is held.

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "draw_fixture.hpp"
 #include "core/files.hpp"
+#include "draw_fixture.hpp"
 #include "gfx/png.hpp"
 #include "minigame/carpick.hpp"
 #include "res/res.hpp"
@@ -58,9 +58,9 @@ TEST(WorldDraw, PostersComeFromClutterOrOverload) {
 
   auto three = sceneOn(*g, station([](level::Level& l) { l.Clutter = 3; }), 7);
   auto loud = sceneOn(*g, station([](level::Level& l) {
-                        l.Clutter = 1;
-                        l.Overload = true;
-                      }),
+    l.Clutter = 1;
+    l.Overload = true;
+  }),
                       7);
   EXPECT_FALSE(three->posters.empty());
   // Overload posters as clutter 3 would, whatever the clutter says.
@@ -118,7 +118,8 @@ TEST(MiniDraw, CarsShareTheWidthUpToSixtyFourPixels) {
     int lastX0, lastX1;  // the last car's first and one-past-last column
   };
   for (const Case& c : {Case{1, 0, 20, 84}, Case{8, 8, 265, 296}}) {
-    s->run->Mini = std::make_unique<minigame::CarPick>(minigame::NewCarPick(rng::FromInt(3), c.cars, c.women, 0));
+    s->run->Mini =
+        std::make_unique<minigame::CarPick>(minigame::NewCarPick(rng::FromInt(3), c.cars, c.women, 0));
     gfx::Image img(320, 180);
     s->Draw(*g, img);
     const gfx::Color body = c.women ? pink : grey;
