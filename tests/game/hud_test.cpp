@@ -131,6 +131,48 @@ TEST_F(HudTest, KioskGateAndRefusalLines) {
   EXPECT_TRUE(s->infoLines(a()).lines.empty());
 }
 
+// Whether the pixels of a rectangle agree in two images.
+bool sameRect(const gfx::Image& a, const gfx::Image& b, int x0, int y0, int x1, int y1) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (!(a.At(x, y) == b.At(x, y))) return false;
+  return true;
+}
+
+TEST_F(HudTest, TopBarCutsALongTitleAndTurnsTheClockRed) {
+  g->Assets->Text["hud.time_left"] = "Kvar";
+  g->Assets->Text["hud.card"] = "Kort";
+  g->Assets->Text["hud.cash_short"] = "Kassa";
+  auto s = sceneOn(*g, station([](level::Level& l) {
+    l.Party = 4;
+    l.TimeLimitSec = 90;
+    l.Name["sv"] = "Den mycket långa stationen vid världens ände";
+  }));
+  ASSERT_EQ(s->run->Party.Size(), 4);
+  ASSERT_EQ(s->run->TimeLimit(), 90);
+  s->run->Time = 61.5;
+  gfx::Image hud(320, 180);
+  hud.Fill(kBg);
+  s->drawHUD(*g, hud);
+
+  // The title is cut to (316 - 4·14) / 2 = 130 pixels and ends in two dots.
+  const Assets& as = a();
+  const std::string title = as.fitText(s->level->Name.Get(as.lang), 130);
+  ASSERT_EQ(title.substr(title.size() - 2), "..");
+  ASSERT_LE(as.Width(title), 130);
+  // Of 90 s, 28 s are left: shown as 0:28, in red.
+  const std::string clock = as.fitText(core::Sprintf("%s %d:%02d  %s %d¥  %s %d¥", "Kvar", 0, 28, "Kort",
+                                                     s->run->Wallet->Card, "Kassa", s->run->Wallet->Cash),
+                                       308 - 56);
+  gfx::Image want(320, 180);
+  want.Fill(kBg);
+  gfx::FillRect(want, 0, 0, 320, 24, gfx::Color{24, 20, 37, 200});
+  as.Draw(want, title, 4, 0, kWhite);
+  as.Draw(want, clock, 4, 12, kRed);
+  EXPECT_TRUE(sameRect(hud, want, 0, 0, 4 + as.Width(title) + 8, 11));
+  EXPECT_TRUE(sameRect(hud, want, 0, 12, 4 + as.Width(clock) + 2, 23));
+}
+
 TEST(Minimap, CornerKeepsClearOfTheLeaderAndTheInfoBox) {
   auto lead = [](int x, int y) { return IntRect{x - 8, y - 8, x + 24, y + 24}; };
   const IntRect bottomBox{0, 140, 320, 180};
