@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "core/files.hpp"
 #include "draw_fixture.hpp"
+#include "game/audio.hpp"
 #include "gfx/png.hpp"
 #include "minigame/carpick.hpp"
 #include "res/res.hpp"
@@ -129,6 +132,86 @@ TEST(MiniDraw, CarsShareTheWidthUpToSixtyFourPixels) {
     EXPECT_NE(img.At(c.lastX0 - 1, 100), body) << c.cars;
   }
   s->run->Mini.reset();
+}
+
+// Records the effects started; every clip is a silent WAV whose length in
+// frames is its place in AllSounds plus one, so a start names its clip.
+struct ClipRecorder : platform::AudioOutput {
+  std::vector<std::pair<std::string, double>>* plays;
+  explicit ClipRecorder(std::vector<std::pair<std::string, double>>* p) : plays(p) {}
+  platform::PlayerID Start(std::shared_ptr<const platform::PCM> pcm, double volume, bool loop) override {
+    if (!loop) plays->push_back({AllSounds[pcm->size() / 2 - 1], volume});
+    return static_cast<platform::PlayerID>(plays->size() + 1);
+  }
+  void SetVolume(platform::PlayerID, double) override {}
+  void Stop(platform::PlayerID) override {}
+};
+
+std::string silentWAV(size_t frames) {
+  auto u16 = [](uint32_t v) {
+    return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)};
+  };
+  auto u32 = [&](uint32_t v) { return u16(v & 0xffff) + u16(v >> 16); };
+  std::string data(frames * 4, '\0');
+  std::string fmt = u16(1) + u16(2) + u32(44100) + u32(44100 * 4) + u16(4) + u16(16);
+  std::string body = "WAVEfmt " + u32(static_cast<uint32_t>(fmt.size())) + fmt + "data" +
+                     u32(static_cast<uint32_t>(data.size())) + data;
+  return "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
+}
+
+std::vector<std::pair<std::string, double>> phaseSounds(int noise) {
+  std::vector<std::pair<std::string, double>> plays;
+  auto g = makeGame();
+  if (!g) return plays;
+  auto audio = newAudio(
+      false, [&] { return std::make_unique<ClipRecorder>(&plays); },
+      [](const std::string& name) -> core::Result<std::string> {
+        for (size_t i = 0; i < AllSounds.size(); ++i)
+          if (name == AllSounds[i]) return silentWAV(i + 1);
+        return core::Failf("no clip %s", name);
+      });
+  EXPECT_TRUE(audio.has_value());
+  if (!audio) return plays;
+  g->Audio = std::move(*audio);
+  auto s = sceneOn(*g, station([&](level::Level& l) { l.Noise = noise; }));
+  standOn(*s, {1, 4, 0});
+  // One full cycle of both vehicles, tick by tick.
+  for (int tick = 1; tick <= 60 * 60; ++tick) {
+    s->run->Time = tick / 60.0;
+    s->updateEffects(*g);
+  }
+  return plays;
+}
+
+TEST(WorldDraw, PhaseChangesSoundByVehicleAndDistance) {
+  auto plays = phaseSounds(0);
+  std::map<std::string, std::vector<double>> got;
+  for (const auto& [name, vol] : plays) got[name].push_back(vol);
+  auto s = sceneOn(*makeGame(), station());
+  const std::string melody = MelodyFor(*s->level);
+  // The train on the leader's platform at full volume; the bus stop is
+  // sqrt(9² + 3²) = 9.49 tiles away: 1 − 9.49/12.
+  const double far = 1 - std::hypot(9, 3) / 12;
+  ASSERT_EQ(got.size(), 5u) << ::testing::PrintToString(plays);
+  EXPECT_EQ(got["melody-approach"], std::vector<double>{1.0});
+  EXPECT_EQ(got["announce"], std::vector<double>{1.0});
+  EXPECT_EQ(got[melody], std::vector<double>{1.0});
+  ASSERT_EQ(got["bus-horn"].size(), 1u);
+  EXPECT_NEAR(got["bus-horn"][0], far, 1e-9);
+  // Door chimes: the train leaving, and the bus starting to close.
+  ASSERT_EQ(got["door-chime"].size(), 2u);
+  std::sort(got["door-chime"].begin(), got["door-chime"].end());
+  EXPECT_NEAR(got["door-chime"][0], far, 1e-9);
+  EXPECT_EQ(got["door-chime"][1], 1.0);
+
+  // A loud station makes the effects quieter: 0.4 beside the leader at noise 3.
+  int approaches = 0;
+  for (const auto& [name, vol] : phaseSounds(3)) {
+    if (name != "melody-approach") continue;
+    ++approaches;
+    EXPECT_NEAR(vol, 0.4, 1e-9);
+  }
+  EXPECT_EQ(approaches, 1);
 }
 
 // The frame of the fixture station with a train in, the party on the
