@@ -47,12 +47,16 @@ bool overlaps(const IntRect& a, const IntRect& b) {
   return a.MinX < b.MaxX && b.MinX < a.MaxX && a.MinY < b.MaxY && b.MinY < a.MaxY;
 }
 
-int cellSize(int W, int H) {
-  int s = std::min({60 / std::max(1, H), 106 / std::max(1, W), 3});
-  return std::max(1, s);
-}
-
 }  // namespace
+
+minimapSize minimapSizeOf(int W, int H, int floors, int trains) {
+  minimapSize m;
+  m.cell = std::max(1, std::min({60 / std::max(1, H), 106 / std::max(1, W), 3}));
+  m.w = W * m.cell < 44 ? 50 : W * m.cell + 6;
+  // A single floor needs no floor name above the map.
+  m.h = H * m.cell + 12 * trains + 18 - (floors > 1 ? 0 : 12);
+  return m;
+}
 
 IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader) {
   const IntRect cands[4] = {
@@ -72,11 +76,9 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
   const Assets& a = *g.Assets;
   const sim::Run& r = *run;
   const int W = level->Width(), H = level->Height();
-  const int s = cellSize(W, H);
   const bool floors = level->NumFloors() > 1;
-  const int n = static_cast<int>(level->Trains.size());
-  const int w = W * s < 44 ? 50 : W * s + 6;
-  const int h = H * s + 12 * n + 18 - (floors ? 0 : 12);
+  const minimapSize size = minimapSizeOf(W, H, level->NumFloors(), static_cast<int>(level->Trains.size()));
+  const int s = size.cell, w = size.w, h = size.h;
 
   auto [wx, wy] = r.Player.WorldPos(kTile);
   int lx = static_cast<int>(wx - cam.X), ly = static_cast<int>(wy - cam.Y);

@@ -6,6 +6,7 @@
 #include "core/format.hpp"
 #include "draw_fixture.hpp"
 #include "game/colors.hpp"
+#include "game/draw_kit.hpp"
 
 namespace ekiroam::game {
 namespace {
@@ -197,6 +198,62 @@ TEST(Minimap, CornerKeepsClearOfTheLeaderAndTheInfoBox) {
               std::tie(c.want.MinX, c.want.MinY, c.want.MaxX, c.want.MaxY))
         << c.name;
   }
+}
+
+TEST(Minimap, SizeFollowsTheLevel) {
+  struct Case {
+    int W, H, floors, trains;
+    minimapSize want;
+  };
+  const Case cases[] = {
+      {20, 12, 1, 2, {3, 66, 36 + 24 + 6}},   // 60/12 = 5 and 106/20 = 5, capped at 3
+      {60, 12, 2, 1, {1, 66, 12 + 12 + 18}},  // 106/60 = 1; a floor name line
+      {10, 8, 1, 0, {3, 50, 24 + 6}},         // 30 pixels of map still get a 50-pixel panel
+      {0, 0, 1, 0, {3, 50, 6}},               // an empty level divides by 1
+  };
+  for (const Case& c : cases) {
+    minimapSize got = minimapSizeOf(c.W, c.H, c.floors, c.trains);
+    EXPECT_EQ(std::tie(got.cell, got.w, got.h), std::tie(c.want.cell, c.want.w, c.want.h))
+        << c.W << "x" << c.H;
+  }
+}
+
+TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
+  auto s = sceneOn(*g, station());
+  // Train P stands at its platform; the leader's blink is in its off phase.
+  s->run->Time = 25.65;
+  ASSERT_TRUE(s->run->TrainVisible('P'));
+  ASSERT_FALSE(s->run->TrainVisible('Q'));
+  gfx::Image img(320, 180);
+  img.Fill(kBg);
+  s->drawHUD(*g, img);
+  ASSERT_EQ(s->infoBox.MaxY, 0);  // nothing to say on the start tile
+
+  const minimapSize size = minimapSizeOf(12, 8, 1, 2);
+  ASSERT_EQ(size.cell, 3);
+  auto [wx, wy] = s->run->Player.WorldPos(16);
+  const int lx = static_cast<int>(wx - s->cam.X), ly = static_cast<int>(wy - s->cam.Y);
+  const IntRect at = minimapRect(size.w, size.h, {}, false, {lx - 8, ly - 8, lx + 24, ly + 24});
+  const int x = at.MinX + 3, m = at.MinY + 3;  // one floor: no name line
+  auto cell = [&](int cx, int cy) { return img.At(x + 3 * cx + 1, m + 3 * cy + 1); };
+  EXPECT_EQ(cell(1, 1), (gfx::Color{255, 191, 140, 255}));  // Anna, orange, waits on the start
+  EXPECT_EQ(cell(2, 1), kDim);                              // floor seen beside it
+  EXPECT_EQ(cell(0, 0), (gfx::Color{58, 68, 102, 255}));    // a wall beside it
+  EXPECT_EQ(cell(1, 4), kWhite);                            // platform P with its train
+  EXPECT_EQ(cell(5, 3), (gfx::Color{44, 232, 245, 255}));   // the gate shows through the fog
+  EXPECT_NE(cell(5, 1), (gfx::Color{228, 59, 68, 255}));    // the kiosk is not seen yet
+  EXPECT_EQ(cell(10, 1), (gfx::Color{254, 174, 52, 255}));  // the bus stop, no bus
+
+  // The departures: track 1 in green (at the platform), track 2 in dim.
+  auto rowHas = [&](int k, gfx::Color c) {
+    for (int yy = m + 24 + 12 * k + 2; yy < m + 24 + 12 * k + 12; ++yy)
+      for (int xx = x; xx < at.MaxX; ++xx)
+        if (img.At(xx, yy) == c) return true;
+    return false;
+  };
+  EXPECT_TRUE(rowHas(0, kGreen));
+  EXPECT_FALSE(rowHas(1, kGreen));
+  EXPECT_TRUE(rowHas(1, kDim));
 }
 
 TEST_F(HudTest, TipsShowOnceEachForSevenSecondsUntilTheFirstLevelIsCleared) {
