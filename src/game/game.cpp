@@ -3,6 +3,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "game/menu_scenes.hpp"
+#include "game/meta_scenes.hpp"
 #include "res/res.hpp"
 
 namespace ekiroam::game {
@@ -93,9 +94,11 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
 
   // 18. The first scene.
   if (opts.Ending) {
-    return core::Failf("slutscenen finns inte i den här versionen");
+    g->scene = NewEndingScene(*g);
   } else if (opts.Endless) {
-    return core::Failf("oändligt läge finns inte i den här versionen");
+    auto s = g->startEndless();
+    if (!s) return core::Fail(s.error());
+    g->scene = std::move(*s);
   } else if (!opts.Level.empty()) {
     auto s = g->startLevel(opts.Level);
     if (!s) return core::Fail(s.error());
@@ -161,18 +164,5 @@ void Game::applySettings() {
 }
 
 void Game::Play(const std::string& name, double volume) { Audio.Play(name, volume); }
-
-const level::Level* Game::LevelByID(const std::string& id) const {
-  for (const auto& l : Levels)
-    if (l->ID == id) return l.get();
-  return nullptr;
-}
-
-core::Result<std::shared_ptr<Scene>> Game::startLevel(const std::string& id) {
-  if (LevelByID(id) == nullptr) return core::Failf("okänd bana %q", id);
-  // The level scene comes with the level-play work; until then a known level
-  // cannot be opened from here.
-  return core::Failf("bana %q: banscenen finns inte i den här versionen", id);
-}
 
 }  // namespace ekiroam::game

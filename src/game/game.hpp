@@ -11,6 +11,7 @@
 #include "core/error.hpp"
 #include "game/assets.hpp"
 #include "game/audio.hpp"
+#include "game/flow.hpp"
 #include "game/input.hpp"
 #include "game/options.hpp"
 #include "game/scene.hpp"
@@ -23,6 +24,7 @@
 #include "progress/progress.hpp"
 #include "rng/rng.hpp"
 #include "save/save.hpp"
+#include "sim/run.hpp"
 
 namespace ekiroam::game {
 
@@ -85,8 +87,24 @@ struct Game {
   // Sound helpers that accept an absent Audio.
   void Play(const std::string& name, double volume);
 
+  // ---- the level flow (flow.cpp)
   const level::Level* LevelByID(const std::string& id) const;
+  progress::Aggregate Effects() const;
   core::Result<std::shared_ptr<Scene>> startLevel(const std::string& id);
+  // The options of a new run of the level booked under id; keeps the leg
+  // chain alive in chain.
+  sim::RunOptions runOptions(const std::string& id, const rng::Seed& seed,
+                             std::vector<level::LevelPtr>& chain);
+  LevelOutcome levelEnded(const sim::Run& run, const std::string& id);
+  void newGamePlus();
+  // Starts a new endless run (seeded by -seed when given) and builds its
+  // first goal's scene.
+  core::Result<std::shared_ptr<Scene>> startEndless();
+  core::Result<std::shared_ptr<Scene>> endlessGoalScene();
+  void endEndless();
+  void toggleMode();
+  void startChatter(int noise);
+  bool isLastMain(const std::string& id) const;
 };
 
 core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& plat);

@@ -6,6 +6,8 @@
 #include "core/format.hpp"
 #include "game/colors.hpp"
 #include "game/game.hpp"
+#include "game/level_scene.hpp"
+#include "game/meta_scenes.hpp"
 
 namespace ekiroam::game {
 
@@ -43,10 +45,8 @@ core::Status TitleScene::Update(Game& g) {
   if (confirmJustPressed(g.input)) {
     g.Play("confirm", 0.6);
     switch (sel) {
-      case 0:
-      case 1:
-        // The map and the tutorial come with the world-map work.
-        break;
+      case 0: g.SetScene(NewMapScene(g)); break;
+      case 1: g.SetScene(std::make_shared<TutorialScene>(g.scene)); break;
       case 2: g.SetScene(std::make_shared<SettingsScene>(g.scene)); break;
       case 3:
         if (confirm) return std::unexpected(platform::Termination());
@@ -102,6 +102,52 @@ void LangScene::Draw(Game& g, gfx::Image& s) {
   for (int i = 0; i < 2; ++i, y += 13)
     menuRow(g, s, a.T(std::string("lang.") + kLanguages[i]), y, i == sel, 130, 14);
   a.Draw(s, "Pilar + Enter  /  Arrows + Enter", 16, y + 8, kDim);
+}
+
+// ---- Pause ----
+
+core::Status PauseScene::Update(Game& g) {
+  if (backJustPressed(g.input)) {
+    g.SetScene(from);
+    return core::Ok();
+  }
+  if (int d = menuMove(g.input); d != 0) {
+    sel = wrapIndex(sel + d, 4);
+    confirm = false;
+  }
+  if (confirmJustPressed(g.input)) {
+    g.Play("confirm", 0.6);
+    switch (sel) {
+      case 0: g.SetScene(from); break;
+      case 1:
+        if (from->endless) g.endEndless();
+        g.SetScene(NewMapScene(g));
+        break;
+      case 2: g.SetScene(std::make_shared<SettingsScene>(g.scene)); break;
+      case 3:
+        if (confirm) return std::unexpected(platform::Termination());
+        confirm = true;
+        break;
+    }
+  }
+  return core::Ok();
+}
+
+void PauseScene::Draw(Game& g, gfx::Image& s) {
+  const Assets& a = *g.Assets;
+  from->Draw(g, s);
+  gfx::FillRect(s, 0, 0, kScreenW, kScreenH, gfx::Color{0, 0, 0, 120});
+  gfx::FillRect(s, 40, 40, 240, 104, kPanel);
+  gfx::FillRect(s, 40, 40, 240, 2, kAccent);
+  a.DrawBig(s, a.T("pause.title"), 48, 46, kWhite);
+  const char* keys[] = {"pause.resume", "pause.leave", "menu.settings", "pause.quit"};
+  int y = 68;
+  for (int i = 0; i < 4; ++i, y += 14) {
+    if (i == sel) gfx::FillRect(s, 44, y - 2, 232, 14, kLine);
+    a.Draw(s, a.T(keys[i]), 50, y, i == sel ? kAccent : kWhite);
+  }
+  auto lines = a.wrapLine({{a.T(confirm ? "pause.quit_confirm" : "pause.hint"), kDim}}, 224);
+  a.drawLines(s, lines, 48, y + 2);
 }
 
 // ---- Settings ----

@@ -40,6 +40,21 @@ class SettingsScene : public Scene {
   core::Status Update(Game& g) override;
 };
 
+class LevelScene;
+
+// The pause menu laid over a running level; the level does not advance.
+class PauseScene : public Scene {
+ public:
+  explicit PauseScene(std::shared_ptr<LevelScene> level) : from(std::move(level)) {}
+  std::shared_ptr<LevelScene> from;
+  int sel = 0;
+  bool confirm = false;
+
+  LoopRule Loop() const override { return LoopRule::Keep; }
+  void Draw(Game& g, gfx::Image& screen) override;
+  core::Status Update(Game& g) override;
+};
+
 // The fixed list of languages.
 inline constexpr const char* kLanguages[] = {"sv", "en"};
 

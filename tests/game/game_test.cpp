@@ -60,7 +60,7 @@ TEST_F(GameTest, FirstStartAsksForTheLanguageThenTheTitle) {
   auto g = make({});
   ASSERT_TRUE(g);
   EXPECT_NE(dynamic_cast<LangScene*>(g->scene.get()), nullptr);
-  EXPECT_EQ(g->Levels.size(), 1u);
+  EXPECT_EQ(g->Levels.size(), 4u);
   EXPECT_EQ(g->savePath, dir + "/save.json");
   // Choose English: the texts change and the title follows in the next tick.
   ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));

@@ -1,0 +1,150 @@
+#include "game/flow.hpp"
+
+#include <map>
+
+#include "core/format.hpp"
+#include "core/log.hpp"
+#include "endless/endless.hpp"
+#include "game/game.hpp"
+#include "game/level_scene.hpp"
+
+namespace ekiroam::game {
+
+const level::Level* Game::LevelByID(const std::string& id) const {
+  for (const auto& l : Levels)
+    if (l->ID == id) return l.get();
+  return nullptr;
+}
+
+progress::Aggregate Game::Effects() const { return Progress->Effects(Catalog); }
+
+core::Result<std::shared_ptr<Scene>> Game::startLevel(const std::string& id) {
+  if (LevelByID(id) == nullptr) return core::Failf("okänd bana %q", id);
+  rng::Seed seed;
+  if (fixedSeed != 0) {
+    seed = rng::FromInt(fixedSeed);
+  } else if (State->Current && State->Current->LevelID == id) {
+    seed = State->Current->Seed;  // an interrupted level is replayed alike
+  } else {
+    seed = rng::NewSeed();
+  }
+  auto scene = NewLevelScene(*this, id, seed);
+  if (!scene) return core::Fail(scene.error());
+  save::RunRef ref;
+  ref.LevelID = id;
+  ref.Seed = seed;
+  State->Current = ref;
+  Save();
+  return std::shared_ptr<Scene>(std::move(*scene));
+}
+
+sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
+                                 std::vector<level::LevelPtr>& chain) {
+  progress::Aggregate agg = Effects();
+  if (agg.Kana) Know->Kana = true;
+  chain = level::ChainOf(Levels, id);
+  sim::RunOptions o;
+  o.Dict = Assets->Dict.get();
+  o.Know = Know;
+  o.Wallet = Wallet;
+  o.Debuffs = Profile->Debuffs;
+  o.Seed = seed;
+  o.Extra = agg.Stats;
+  o.FogRadius = agg.FogRadius;
+  o.Landmarks = agg.Landmarks;
+  o.FreeGates = agg.FreeGates;
+  o.RevealAll = agg.Reveal.contains(id);
+  o.InfiniteBattery = agg.Battery;
+  o.Mode = Mode;
+  for (size_t i = 1; i < chain.size(); ++i) o.Chain.push_back(chain[i].get());
+  o.ExtraParty = Progress->NGPlus;
+  return o;
+}
+
+bool Game::isLastMain(const std::string& id) const {
+  const level::Level* last = nullptr;
+  for (const auto& l : Levels) {
+    if (l->Kind == "side" || l->Kind == "leg") continue;
+    if (last == nullptr || l->Order > last->Order) last = l.get();
+  }
+  return last != nullptr && last->ID == id;
+}
+
+LevelOutcome Game::levelEnded(const sim::Run& run, const std::string& id) {
+  LevelOutcome out;
+  for (const auto& d : run.NewDebuffs) Profile->Add(d.Kind, d.LevelsLeft);
+  Profile->EndLevel();
+  std::map<std::string, bool> before;
+  for (const auto& l : Levels) before[l->ID] = Progress->Unlocked(Levels, l->ID);
+  const bool cleared = run.Outcome == sim::OutcomeWon;
+  out.FirstClear = Progress->RecordLevel(id, cleared, run.Stars, run.Score.Total);
+  if (cleared) {
+    out.XP = run.Score.Total / 10 + run.Stars * 25;
+    out.LevelUps = Progress->AddXP(out.XP);
+    if (out.FirstClear) {
+      if (const level::Level* l = LevelByID(id)) {
+        for (const auto& item : l->Rewards.Items)
+          if (Progress->Give(Catalog, item)) out.NewItems.push_back(item);
+        out.NewPoints = l->Rewards.SkillPoints;
+        Progress->SkillPoints += out.NewPoints;
+      }
+    }
+    for (const auto& l : Levels)
+      if (!before[l->ID] && Progress->Unlocked(Levels, l->ID)) out.Unlocked.push_back(l->ID);
+    if (isLastMain(id) && !Progress->StoryCleared) {
+      Progress->StoryCleared = true;
+      out.StoryCleared = true;
+    }
+  }
+  State->Current.reset();
+  Save();
+  return out;
+}
+
+void Game::newGamePlus() {
+  Progress->NewGamePlus();
+  *Wallet = save::New().Wallet;
+  Profile->Debuffs.clear();
+  State->Current.reset();
+  Save();
+}
+
+core::Result<std::shared_ptr<Scene>> Game::startEndless() {
+  EndlessRun er;
+  er.Seed = fixedSeed != 0 ? rng::FromInt(fixedSeed) : rng::NewSeed();
+  Endless = er;
+  return endlessGoalScene();
+}
+
+core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
+  if (!Endless) return core::Failf("endless: inget oändligt lopp pågår");
+  auto goal = endless::Plan(Levels, Endless->Seed, Endless->Step);
+  if (!goal) return core::Fail(goal.error());
+  rng::Seed seed = Endless->Seed.Derive(core::Sprintf("run:%d", Endless->Step));
+  auto scene = newLevelSceneFor(*this, goal->Level, goal->Base, seed);
+  scene->endless = true;
+  return std::shared_ptr<Scene>(scene);
+}
+
+void Game::endEndless() {
+  if (Endless && Endless->Goals > 0) {
+    save::EndlessRecord rec;
+    rec.Score = Endless->Score;
+    rec.Goals = Endless->Goals;
+    rec.Seed = Endless->Seed;
+    rec.When = core::Now();
+    State->AddEndless(rec);
+    Save();
+  }
+  Endless.reset();
+}
+
+void Game::toggleMode() {
+  Mode = Mode == nav::ModeSigns ? nav::ModeList : nav::ModeSigns;
+  State->NavMode = Mode == nav::ModeSigns ? "signs" : "list";
+  Save();
+}
+
+void Game::startChatter(int noise) { Audio.Loop("chatter", noise * 0.2); }
+
+}  // namespace ekiroam::game

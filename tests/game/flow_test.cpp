@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "game/game.hpp"
+#include "game/level_scene.hpp"
+#include "game/menu_scenes.hpp"
+#include "game/meta_scenes.hpp"
+#include "game/result_scene.hpp"
+#include "testutil.hpp"
+
+namespace ekiroam::game {
+namespace {
+
+const bool kResources = [] {
+  setenv("EKIROAM_RESOURCES", EKIROAM_FIXTURES "/resources", 1);
+  return true;
+}();
+
+class FlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/ekiroam-flow-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    Options o;
+    o.Save = dir + "/save.json";
+    o.Mute = true;
+    auto r = New(o, Platform{});
+    ASSERT_TRUE(r.has_value()) << r.error().Message();
+    g = std::move(*r);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+  core::Status tick(std::initializer_list<platform::Key> keys = {}) {
+    g->input.Devices = platform::InputSnapshot{};
+    for (auto k : keys) g->input.Devices.Press(k);
+    return g->Update();
+  }
+  std::shared_ptr<LevelScene> start(const std::string& id) {
+    auto s = g->startLevel(id);
+    EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().Message());
+    if (!s) return nullptr;
+    g->scene = *s;
+    return std::dynamic_pointer_cast<LevelScene>(*s);
+  }
+  // A run ended as cleared with this score and stars.
+  std::unique_ptr<sim::Run> endedRun(const std::string& id, bool won, int total, int stars) {
+    sim::RunOptions o;
+    auto run = sim::NewRun(*g->LevelByID(id), o);
+    run->Outcome = won ? sim::OutcomeWon : sim::OutcomeLost;
+    run->Score.Total = total;
+    run->Stars = stars;
+    return run;
+  }
+
+  std::string dir;
+  std::unique_ptr<Game> g;
+};
+
+TEST_F(FlowTest, StartLevelChoosesTheSeedAndRemembersTheStart) {
+  EXPECT_ERR(g->startLevel("nope"), "okänd bana \"nope\"");
+  auto first = start("test-gate");
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(g->State->Current.has_value());
+  EXPECT_EQ(g->State->Current->LevelID, "test-gate");
+  rng::Seed seed = g->State->Current->Seed;
+  EXPECT_EQ(first->run->Seed, seed);
+  // Leaving and starting the same level again replays the same seed.
+  auto again = start("test-gate");
+  EXPECT_EQ(again->run->Seed, seed);
+  // A fixed seed wins.
+  g->fixedSeed = 5;
+  auto fixed = start("test-kiosk");
+  EXPECT_EQ(fixed->run->Seed, rng::FromInt(5));
+  // The start was saved.
+  bool found = false;
+  auto st = save::Load(dir + "/save.json", found);
+  ASSERT_OK(st);
+  ASSERT_TRUE(st->Current.has_value());
+  EXPECT_EQ(st->Current->LevelID, "test-kiosk");
+}
+
+TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
+  EXPECT_FALSE(g->Progress->Unlocked(g->Levels, "test-last"));
+  // A failed attempt first: an attempt, nothing else.
+  auto lost = endedRun("test-kiosk", false, 500, 0);
+  LevelOutcome o1 = g->levelEnded(*lost, "test-kiosk");
+  EXPECT_EQ(o1.XP, 0);
+  EXPECT_FALSE(o1.FirstClear);
+  EXPECT_EQ(g->Progress->Levels["test-kiosk"].Attempts, 1);
+  // Then the clear: score 95 and 2 stars give 9 + 50 experience.
+  auto won = endedRun("test-kiosk", true, 95, 2);
+  g->State->Current = save::RunRef{"test-kiosk", {}, {}};
+  LevelOutcome o2 = g->levelEnded(*won, "test-kiosk");
+  EXPECT_EQ(o2.XP, 59);
+  EXPECT_TRUE(o2.FirstClear);
+  EXPECT_EQ(o2.NewItems, (std::vector<std::string>{"cap"}));
+  EXPECT_EQ(o2.NewPoints, 2);
+  EXPECT_EQ(o2.Unlocked, (std::vector<std::string>{"test-last"}));
+  EXPECT_FALSE(o2.StoryCleared);
+  EXPECT_FALSE(g->State->Current.has_value());
+  EXPECT_EQ(g->Progress->Levels["test-kiosk"].Attempts, 2);
+  // A second clear gives experience again but never the rewards.
+  int points = g->Progress->SkillPoints;
+  LevelOutcome o3 = g->levelEnded(*won, "test-kiosk");
+  EXPECT_FALSE(o3.FirstClear);
+  EXPECT_TRUE(o3.NewItems.empty());
+  EXPECT_EQ(o3.NewPoints, 0);
+  EXPECT_EQ(g->Progress->SkillPoints, points);
+  // The last main level completes the story once.
+  auto last = endedRun("test-last", true, 10, 1);
+  EXPECT_TRUE(g->isLastMain("test-last"));
+  EXPECT_TRUE(g->levelEnded(*last, "test-last").StoryCleared);
+  EXPECT_FALSE(g->levelEnded(*last, "test-last").StoryCleared);
+}
+
+TEST_F(FlowTest, DebuffsAreMergedThenCountedDown) {
+  g->Profile->Add("tired", 3);
+  auto run = endedRun("test-gate", false, 0, 0);
+  run->NewDebuffs = {{"tired", 1}, {"sore_feet", 2}};
+  g->levelEnded(*run, "test-gate");
+  ASSERT_EQ(g->Profile->Debuffs.size(), 2u);
+  EXPECT_EQ(g->Profile->Debuffs[0].Kind, "tired");
+  EXPECT_EQ(g->Profile->Debuffs[0].LevelsLeft, 2);
+  EXPECT_EQ(g->Profile->Debuffs[1].LevelsLeft, 1);
+}
+
+TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  ASSERT_OK(tick());
+  EXPECT_TRUE(s->sfx.init);
+  EXPECT_TRUE(s->highlight);  // the beginner level has not been cleared
+  // Back opens the pause menu over the level, which then stands still.
+  ASSERT_OK(tick({platform::Key::Escape}));
+  double t = s->run->Time;
+  ASSERT_OK(tick());
+  auto pause = std::dynamic_pointer_cast<PauseScene>(g->scene);
+  ASSERT_TRUE(pause);
+  EXPECT_EQ(pause->from, s);
+  ASSERT_OK(tick());
+  EXPECT_EQ(s->run->Time, t);
+  ASSERT_OK(tick({platform::Key::Escape}));
+  ASSERT_OK(tick());
+  EXPECT_EQ(g->scene, s);
+  // The end of the run is booked once and the result screen follows.
+  s->run->finish(nullptr, false, "result.lost_time");
+  ASSERT_OK(tick());
+  ASSERT_OK(tick());
+  auto result = std::dynamic_pointer_cast<ResultScene>(g->scene);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(g->Progress->Levels["test-gate"].Attempts, 1);
+  // Confirm leads to the map.
+  ASSERT_OK(tick({platform::Key::Enter}));
+  ASSERT_OK(tick());
+  EXPECT_TRUE(std::dynamic_pointer_cast<MapScene>(g->scene));
+  EXPECT_EQ(g->Progress->Levels["test-gate"].Attempts, 1);
+}
+
+TEST_F(FlowTest, ShopOpensOnlyStandingOnTheKiosk) {
+  auto s = start("test-kiosk");
+  ASSERT_TRUE(s);
+  ASSERT_OK(tick());
+  ASSERT_OK(tick({platform::Key::B}));  // on the start tile: nothing
+  EXPECT_FALSE(s->shop.has_value());
+  s->run->Player.Tile = s->run->Player.Target = {2, 1, 0};
+  ASSERT_OK(tick({platform::Key::B}));
+  ASSERT_TRUE(s->shop.has_value());
+  ASSERT_EQ(s->shop->items.size(), 1u);  // the catalogue's one purchasable item
+  int cash = g->Wallet->Cash;
+  ASSERT_OK(tick({platform::Key::Enter}));
+  EXPECT_TRUE(g->Progress->Own("cap"));
+  EXPECT_EQ(g->Wallet->Cash, cash - 400);
+  EXPECT_EQ(s->shop->msg, "Köpt: Keps");
+  ASSERT_OK(tick({platform::Key::Enter}));  // owned already: no money taken
+  EXPECT_EQ(s->shop->msg, "Den har du redan.");
+  EXPECT_EQ(g->Wallet->Cash, cash - 400);
+  ASSERT_OK(tick({platform::Key::Escape}));
+  EXPECT_FALSE(s->shop.has_value());
+}
+
+TEST_F(FlowTest, MapSelectionAndLocks) {
+  auto m = NewMapScene(*g);
+  g->scene = m;
+  ASSERT_EQ(m->mains.size(), 3u);
+  EXPECT_EQ(m->sel, 0);
+  ASSERT_EQ(m->sides["test-gate"].size(), 1u);
+  // Up twice on a main level with one side level stops at 1.
+  ASSERT_OK(tick({platform::Key::ArrowUp}));
+  ASSERT_OK(tick({platform::Key::ArrowUp}));
+  EXPECT_EQ(m->side, 1);
+  EXPECT_EQ(m->current()->ID, "test-side");
+  // The side level is locked until its parent is cleared.
+  ASSERT_OK(tick({platform::Key::Enter}));
+  EXPECT_EQ(m->msg, g->Assets->T("map.locked"));
+  EXPECT_EQ(g->scene, m);
+  // Right moves to the next main level and back to the main line.
+  ASSERT_OK(tick({platform::Key::ArrowRight}));
+  EXPECT_EQ(m->sel, 1);
+  EXPECT_EQ(m->side, 0);
+  ASSERT_OK(tick({platform::Key::Enter}));
+  ASSERT_OK(tick());
+  auto lvl = std::dynamic_pointer_cast<LevelScene>(g->scene);
+  ASSERT_TRUE(lvl);
+  EXPECT_EQ(lvl->id, "test-kiosk");
+}
+
+TEST_F(FlowTest, TutorialPagesAndEndingPhases) {
+  auto title = std::make_shared<TitleScene>();
+  auto tut = std::make_shared<TutorialScene>(title);
+  g->scene = tut;
+  ASSERT_OK(tick({platform::Key::ArrowLeft}));
+  EXPECT_EQ(tut->page, 0);
+  for (int i = 0; i < 4; ++i) ASSERT_OK(tick({platform::Key::Enter}));
+  EXPECT_EQ(tut->page, 4);
+  ASSERT_OK(tick({platform::Key::Enter}));
+  ASSERT_OK(tick());
+  EXPECT_EQ(g->scene, title);
+
+  auto end = NewEndingScene(*g);
+  end->lines.assign(20, "x");
+  g->scene = end;
+  for (int i = 0; i < 7 * 60 + 2 && end->phase == 0; ++i) ASSERT_OK(tick());
+  EXPECT_EQ(end->phase, 1);
+  for (int i = 0; i < 120; ++i) ASSERT_OK(tick());
+  EXPECT_EQ(end->phase, 1);  // the summary waits for confirm
+  ASSERT_OK(tick({platform::Key::Enter}));
+  int ticks = 0;
+  while (end->phase == 2 && ticks < 5000) {
+    ASSERT_OK(tick());
+    ++ticks;
+  }
+  EXPECT_NEAR(ticks, 30 * 60, 2);  // 14·t passes 12·20 + 180 = 420 after 30 s
+}
+
+}  // namespace
+}  // namespace ekiroam::game
