@@ -1,5 +1,6 @@
 // PNG and JPEG decoding through stb_image, into premultiplied RGBA8.
 #include <climits>
+#include <cstdint>
 
 #include "gfx/png.hpp"
 #include "res/res.hpp"
@@ -9,7 +10,7 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 16384
+#define STBI_MAX_DIMENSIONS 4096  // 64 MiB of pixels at most; our sprites are far smaller
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -49,6 +50,23 @@ bool jpegTablesFit(std::string_view b) {
   return true;
 }
 
+// stb_image grows its buffer to an IDAT chunk's declared length before it
+// reads the data, so a few bytes could ask for 2 GiB: every chunk up to IEND
+// must fit in the file.
+bool pngChunksFit(std::string_view b) {
+  auto be32 = [&](size_t i) {
+    return uint32_t(uint8_t(b[i])) << 24 | uint32_t(uint8_t(b[i + 1])) << 16 |
+           uint32_t(uint8_t(b[i + 2])) << 8 | uint32_t(uint8_t(b[i + 3]));
+  };
+  for (size_t p = 8; p + 8 <= b.size();) {
+    const size_t len = be32(p);
+    if (len > b.size() - p - 8) return false;
+    if (b.substr(p + 4, 4) == "IEND") break;
+    p += 12 + len;
+  }
+  return true;
+}
+
 }  // namespace
 
 core::Result<gfx::Image> DecodeImage(std::string_view bytes, std::string_view name) {
@@ -56,8 +74,9 @@ core::Result<gfx::Image> DecodeImage(std::string_view bytes, std::string_view na
     return core::Failf("res: %s: %w", name, core::Error("för stor fil"));
   // Everything that is not a PNG goes to the JPEG reader (which also skips
   // 0xFF fill bytes before the start marker).
-  if (!bytes.starts_with("\x89PNG\r\n\x1a\n") && !jpegTablesFit(bytes))
-    return core::Failf("res: %s: %w", name, core::Error("bad DHT header"));
+  const bool png = bytes.starts_with("\x89PNG\r\n\x1a\n");
+  if (!png && !jpegTablesFit(bytes)) return core::Failf("res: %s: %w", name, core::Error("bad DHT header"));
+  if (png && !pngChunksFit(bytes)) return core::Failf("res: %s: %w", name, core::Error("truncated chunk"));
   int w = 0, h = 0, channels = 0;
   stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                       static_cast<int>(bytes.size()), &w, &h, &channels, 4);

@@ -229,5 +229,21 @@ TEST(ResFiles, DecodeImageRefusesOversizedHuffmanTable) {
   EXPECT_NE(fits.error().Message(), "res: x.jpg: bad DHT header");
 }
 
+// PNGs that would make the decoder ask for gigabytes fail before it does.
+TEST(ResFiles, DecodeImageRefusesHugePNG) {
+  auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  auto ihdr = [&](uint32_t w, uint32_t h) {
+    return be32(13) + "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5) + be32(0);
+  };
+  const std::string sig = "\x89PNG\r\n\x1a\n";
+  // An IDAT that claims 2 GiB in a file of a few bytes (found by fuzzing).
+  EXPECT_ERR(DecodeImage(sig + ihdr(1, 1) + be32(0x7FFFFFF0) + "IDAT" + "xx", "x.png"),
+             "res: x.png: truncated chunk");
+  // More than 4096 pixels on a side.
+  EXPECT_ERR(DecodeImage(sig + ihdr(4097, 1) + be32(0) + "IEND" + be32(0), "x.png"), "res: x.png: too large");
+  EXPECT_ERR(DecodeImage(sig + ihdr(1, 16384) + be32(0) + "IEND" + be32(0), "x.png"),
+             "res: x.png: too large");
+}
+
 }  // namespace
 }  // namespace ekiroam::res
