@@ -54,13 +54,14 @@ def wav(fmt_tag, channels, rate, bits, frames, extensible=False, extra_chunk=Fal
 
 
 def main():
-    put("wav", "pcm16-stereo.wav", wav(1, 2, 22050, 16, 16))
-    put("wav", "pcm8-mono.wav", wav(1, 1, 8000, 8, 16))
+    put("wav", "pcm16-stereo.wav", wav(1, 2, 44100, 16, 16))
+    put("wav", "pcm8-mono.wav", wav(1, 1, 44100, 8, 15))
     put("wav", "pcm24-mono.wav", wav(1, 1, 44100, 24, 16, extra_chunk=True))
-    put("wav", "pcm32-3ch.wav", wav(1, 3, 48000, 32, 8))
+    put("wav", "pcm32-3ch.wav", wav(1, 3, 44100, 32, 8))
     put("wav", "float32-stereo.wav", wav(3, 2, 44100, 32, 8))
     put("wav", "float64-mono.wav", wav(3, 1, 44100, 64, 8, extensible=True))
     put("wav", "ext-pcm16.wav", wav(1, 2, 44100, 16, 8, extensible=True))
+    put("wav", "rate-48000.wav", wav(1, 2, 48000, 16, 4))  # refused: clips are never resampled
 
     # format: the first byte is the number of arguments.
     formats = [
