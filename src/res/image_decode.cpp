@@ -1,6 +1,7 @@
 // PNG and JPEG decoding through stb_image, into premultiplied RGBA8.
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 #include "gfx/png.hpp"
 #include "res/res.hpp"
@@ -11,6 +12,13 @@
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 4096  // 64 MiB of pixels at most; our sprites are far smaller
+// This stb_image reads Huffman tables a scan names but no DHT segment
+// defined, and from uninitialised memory that sends it reading far outside
+// them. Zeroed memory makes such a table decode harmlessly (every code is
+// symbol 0), as newer versions do by refusing it.
+#define STBI_MALLOC(sz) calloc(1, sz)
+#define STBI_REALLOC(p, newsz) realloc(p, newsz)
+#define STBI_FREE(p) free(p)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #pragma GCC diagnostic push

@@ -229,6 +229,25 @@ TEST(ResFiles, DecodeImageRefusesOversizedHuffmanTable) {
   EXPECT_NE(fits.error().Message(), "res: x.jpg: bad DHT header");
 }
 
+// A scan may name a Huffman table no DHT segment defined (found by fuzzing:
+// the decoder then read far outside its tables). Such a table holds only
+// symbol 0, so this one-block greyscale file decodes as flat mid-grey.
+TEST(ResFiles, DecodeImageUndefinedHuffmanTable) {
+  std::string jpg = "\xFF\xD8";
+  jpg += std::string("\xFF\xDB\x00\x43\x00", 5) + std::string(64, '\x01');                    // DQT
+  jpg += std::string("\xFF\xC0\x00\x0B\x08\x00\x08\x00\x08\x01\x01\x11\x00", 13);             // SOF0 8x8
+  jpg += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10) + std::string(2, '\0');  // SOS, no DHT
+  jpg += "\xFF\xD9";
+  auto img = DecodeImage(jpg, "x.jpg");
+  ASSERT_OK(img);
+  ASSERT_EQ(img->W, 8);
+  ASSERT_EQ(img->H, 8);
+  for (size_t k = 0; k < img->Pix.size(); k += 4) {
+    ASSERT_EQ(img->Pix[k], 128) << k;
+    ASSERT_EQ(img->Pix[k + 3], 255) << k;
+  }
+}
+
 // PNGs that would make the decoder ask for gigabytes fail before it does.
 TEST(ResFiles, DecodeImageRefusesHugePNG) {
   auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
