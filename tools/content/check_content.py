@@ -344,10 +344,20 @@ def check_catalog(skills_path, items_path, level_ids):
         rl = (s.get("effect") or {}).get("reveallevel")
         if rl and level_ids and rl not in level_ids:
             warn(f"skill {s['id']!r}: revealLevel {rl!r} is no level")
+    required = set()
     for s in skills:
         for r in s.get("requires", []) or []:
+            required.add(r)
             if r not in ids:
                 fail(f"skill {s.get('id')!r} requires unknown skill {r!r}")
+    # Widths of the skills list: name column 108 px, a requirement after
+    # the arrow 64 px; longer names are cut short on screen.
+    for s in skills:
+        for lang, name in (s.get("name") or {}).items():
+            if text_width(name) > 108:
+                warn(f"skill {s.get('id')!r}: {lang} name {name!r} is cut in the skills list")
+            if s.get("id") in required and text_width(name) > 64:
+                warn(f"skill {s.get('id')!r}: {lang} name {name!r} is cut where other skills require it")
     iids = {}
     for i in lower_keys(it).get("items", []):
         name = i.get("name", {})
@@ -363,6 +373,9 @@ def check_catalog(skills_path, items_path, level_ids):
         if not isinstance(i.get("price", 0), int) or i.get("price", 0) < 0 or len(tint) not in (0, 3):
             fail(f"item {i['id']!r}: price/tint")
         check_effect(f"item {i['id']!r}", i.get("effect"), kinds)
+        for lang, n in name.items():
+            if text_width(n) > 88:
+                warn(f"item {i['id']!r}: {lang} name {n!r} is cut in the items list")
         rl = (i.get("effect") or {}).get("reveallevel")
         if rl and level_ids and rl not in level_ids:
             warn(f"item {i['id']!r}: revealLevel {rl!r} is no level")
