@@ -14,6 +14,7 @@
 #include "minigame/carpick.hpp"
 #include "minigame/crowd.hpp"
 #include "minigame/payer.hpp"
+#include "minigame/rand_src.hpp"
 #include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
@@ -200,7 +201,9 @@ void drawPayer(const miniCtx& c, const minigame::Payer& p) {
 void drawCarPick(const miniCtx& c, const minigame::CarPick& cp) {
   const Assets& a = c.a;
   c.heading("乗車", kAccent, "mini.car.title", c.x0 + 44);
-  const bool alighting = cp.Alighting > 0;
+  // The game ends the wait with a rounding rest left over; a plain "> 0"
+  // would keep the wait shown, and the cursor hidden, for good.
+  const bool alighting = cp.Alighting > minigame::timeEps;
   if (alighting) {
     a.Draw(c.screen, a.T("mini.car.alighting"), c.left(), c.y0 + 32, kAccent);
     int w = c.x1 - c.x0 - 16;

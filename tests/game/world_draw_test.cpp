@@ -134,6 +134,25 @@ TEST(MiniDraw, CarsShareTheWidthUpToSixtyFourPixels) {
   s->run->Mini.reset();
 }
 
+TEST(MiniDraw, CarCursorShowsOnceThePassengersAreOff) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  const gfx::Color accent{254, 174, 52, 255};
+  auto cp = std::make_unique<minigame::CarPick>(minigame::NewCarPick(rng::FromInt(3), 3, 0, 1.5));
+  auto* pick = cp.get();
+  s->run->Mini = std::move(cp);
+  // The cursor starts on the middle car (x 88 to 151); its bar sits at y 80.
+  gfx::Image img(320, 180);
+  s->Draw(*g, img);
+  EXPECT_NE(img.At(100, 80), accent);
+  // Ninety ticks of 1/60 s end the 1.5 s wait, whatever rounding is left.
+  for (int i = 0; i < 90; ++i) pick->Update(minigame::Input{}, 1.0 / 60);
+  s->Draw(*g, img);
+  EXPECT_EQ(img.At(100, 80), accent);
+  s->run->Mini.reset();
+}
+
 // Records the effects started; every clip is a silent WAV whose length in
 // frames is its place in AllSounds plus one, so a start names its clip.
 struct ClipRecorder : platform::AudioOutput {
