@@ -350,11 +350,12 @@ def check_catalog(skills_path, items_path, level_ids):
             required.add(r)
             if r not in ids:
                 fail(f"skill {s.get('id')!r} requires unknown skill {r!r}")
-    # Widths of the skills list: name column 108 px, a requirement after
-    # the arrow 64 px; longer names are cut short on screen.
+    # Widths of the skills list: name column 108 px (100 px keeps a gap
+    # before the requirement arrow), a requirement after the arrow 64 px;
+    # longer names are cut short on screen.
     for s in skills:
         for lang, name in (s.get("name") or {}).items():
-            if text_width(name) > 108:
+            if text_width(name) > 100:
                 warn(f"skill {s.get('id')!r}: {lang} name {name!r} is cut in the skills list")
             if s.get("id") in required and text_width(name) > 64:
                 warn(f"skill {s.get('id')!r}: {lang} name {name!r} is cut where other skills require it")
