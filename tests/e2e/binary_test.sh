@@ -41,7 +41,8 @@ export XDG_CONFIG_HOME="$work/config"
 rc=$?
 check "script run exits 0 (rc=$rc: $(tail -3 "$work/err"))" $rc
 grep -qx 'skärmdump: menu.png' "$work/out"
-check "script prints the screenshot line (got: $(cat "$work/out"))" $?
+ok=$?  # taken first: the message's command substitution would reset $?
+check "script prints the screenshot line (got: $(cat "$work/out"))" $ok
 if [ -f "$work/menu.png" ]; then
   size=$(od -An -tu1 -j16 -N8 "$work/menu.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
   [ "$size" = "960x540" ]
@@ -59,7 +60,8 @@ check "-smoke 3 exits 0 (rc=$rc: $(tail -3 "$work/err"))" $rc
 EKIROAM_RESOURCES="$root/resources" "$bin" -level x -nosave >/dev/null 2>"$work/err"
 rc=$?
 [ $rc -eq 1 ] && grep -q 'kunde inte starta: okänd bana "x"$' "$work/err"
-check "unknown -level exits 1 with the message (rc=$rc: $(tail -1 "$work/err"))" $?
+ok=$?
+check "unknown -level exits 1 with the message (rc=$rc: $(tail -1 "$work/err"))" $ok
 
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]
