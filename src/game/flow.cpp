@@ -126,17 +126,33 @@ core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
   return std::shared_ptr<Scene>(scene);
 }
 
-void Game::endEndless() {
+bool Game::endEndless() {
+  bool best = false;
   if (Endless && Endless->Goals > 0) {
     save::EndlessRecord rec;
     rec.Score = Endless->Score;
     rec.Goals = Endless->Goals;
     rec.Seed = Endless->Seed;
     rec.When = core::Now();
-    State->AddEndless(rec);
+    best = State->AddEndless(rec);
     Save();
   }
   Endless.reset();
+  return best;
+}
+
+void Game::endlessGoalEnded(const sim::Run& run, LevelOutcome& out) {
+  if (!Endless) return;
+  // A reached goal counts and leads on to the next one; a failed goal ends
+  // the journey, which is recorded when it reached any goal at all.
+  if (run.Outcome == sim::OutcomeWon) {
+    ++Endless->Goals;
+    Endless->Score += run.Score.Total;
+    ++Endless->Step;
+    return;
+  }
+  out.EndlessOver = true;
+  out.EndlessBest = endEndless();
 }
 
 void Game::toggleMode() {

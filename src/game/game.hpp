@@ -101,7 +101,11 @@ struct Game {
   // first goal's scene.
   core::Result<std::shared_ptr<Scene>> startEndless();
   core::Result<std::shared_ptr<Scene>> endlessGoalScene();
-  void endEndless();
+  // Closes the endless run; records it when it reached a goal. True when
+  // that record is a new best.
+  bool endEndless();
+  // Books an ended endless goal into the run: on to the next goal, or over.
+  void endlessGoalEnded(const sim::Run& run, LevelOutcome& out);
   void toggleMode();
   void startChatter(int noise);
   bool isLastMain(const std::string& id) const;

@@ -104,6 +104,7 @@ core::Status LevelScene::Update(Game& g) {
   }
   if (run->Outcome != sim::OutcomePlaying && !dynamic_cast<ResultScene*>(g.next.get())) {
     outcome = g.levelEnded(*run, id);
+    if (endless) g.endlessGoalEnded(*run, outcome);
     g.SetScene(std::make_shared<ResultScene>(std::static_pointer_cast<LevelScene>(g.scene)));
   }
   return core::Ok();

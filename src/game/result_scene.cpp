@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "game/colors.hpp"
 #include "game/game.hpp"
 #include "game/level_scene.hpp"
@@ -14,6 +15,19 @@ namespace ekiroam::game {
 core::Status ResultScene::Update(Game& g) {
   if (wordsJustPressed(g.input)) {
     g.SetScene(NewWordsScene(g, g.scene));
+  } else if (from->endless) {
+    // An endless journey goes on with its next goal; R has nothing to restart.
+    if (!confirmJustPressed(g.input) && !backJustPressed(g.input)) return core::Ok();
+    if (!from->outcome.EndlessOver && g.Endless && !backJustPressed(g.input)) {
+      auto s = g.endlessGoalScene();
+      if (s) {
+        g.SetScene(std::move(*s));
+        return core::Ok();
+      }
+      core::Logf("endless: %v", s.error());
+    }
+    g.endEndless();
+    g.SetScene(NewMapScene(g));
   } else if (letterJustPressed(g.input, 'r')) {
     auto s = g.startLevel(from->id);
     if (!s) return core::Fail(s.error());

@@ -126,6 +126,32 @@ TEST_F(FlowTest, DebuffsAreMergedThenCountedDown) {
   EXPECT_EQ(g->Profile->Debuffs[1].LevelsLeft, 1);
 }
 
+TEST_F(FlowTest, EndlessGoalsLeadOnUntilOneFails) {
+  g->Endless = EndlessRun{rng::FromInt(3), 0, 0, 0};
+  LevelOutcome won;
+  g->endlessGoalEnded(*endedRun("test-gate", true, 120, 3), won);
+  EXPECT_FALSE(won.EndlessOver);
+  ASSERT_TRUE(g->Endless.has_value());
+  EXPECT_EQ(g->Endless->Step, 1);
+  EXPECT_EQ(g->Endless->Goals, 1);
+  EXPECT_EQ(g->Endless->Score, 120);
+  LevelOutcome lost;
+  g->endlessGoalEnded(*endedRun("test-gate", false, 0, 0), lost);
+  EXPECT_TRUE(lost.EndlessOver);
+  EXPECT_TRUE(lost.EndlessBest);
+  EXPECT_FALSE(g->Endless.has_value());
+  ASSERT_NE(g->State->BestEndless(), nullptr);
+  EXPECT_EQ(g->State->BestEndless()->Goals, 1);
+  EXPECT_EQ(g->State->BestEndless()->Score, 120);
+  // A journey that failed its first goal records nothing.
+  g->Endless = EndlessRun{rng::FromInt(4), 0, 0, 0};
+  LevelOutcome none;
+  g->endlessGoalEnded(*endedRun("test-gate", false, 0, 0), none);
+  EXPECT_TRUE(none.EndlessOver);
+  EXPECT_FALSE(none.EndlessBest);
+  EXPECT_EQ(g->State->Endless.size(), 1u);
+}
+
 TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   auto s = start("test-gate");
   ASSERT_TRUE(s);
