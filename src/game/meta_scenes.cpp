@@ -197,11 +197,15 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
   std::vector<std::string> stat;
   for (size_t k = 0; k < progress::StatNames.size(); ++k)
     stat.push_back(a.T("stat." + std::string(progress::StatNames[k])));
-  a.Draw(s,
-         core::Sprintf("%s: %s %.0f%%  %s %.0f%%  %s %.0f%%  %s %.0f%%  %s %.0f%%", a.T("items.total"),
-                       stat[0], agg.Stats[0] * 100, stat[1], agg.Stats[1] * 100, stat[2], agg.Stats[2] * 100,
-                       stat[3], agg.Stats[3] * 100, stat[4], agg.Stats[4] * 100),
-         8, 134, kDim);
+  // Five stats do not fit one line in every language: then the rest goes on
+  // a second line, both moved up a little to stay clear of the message.
+  const std::string totals =
+      core::Sprintf("%s: %s %.0f%%  %s %.0f%%  %s %.0f%%  %s %.0f%%  %s %.0f%%", a.T("items.total"), stat[0],
+                    agg.Stats[0] * 100, stat[1], agg.Stats[1] * 100, stat[2], agg.Stats[2] * 100, stat[3],
+                    agg.Stats[3] * 100, stat[4], agg.Stats[4] * 100);
+  auto totalLines = a.wrapLine({{totals, kDim}}, 304);
+  if (totalLines.size() > 2) totalLines.resize(2);
+  a.drawLines(s, totalLines, 8, totalLines.size() > 1 ? 130 : 134);
   if (!msg.empty()) a.Draw(s, msg, 8, 154, kAccent);
   a.Draw(s, a.T("items.hint"), 8, 167, kDim);
 }

@@ -260,5 +260,24 @@ TEST_F(FlowTest, TutorialPagesAndEndingPhases) {
   EXPECT_NEAR(ticks, 30 * 60, 2);  // 14·t passes 12·20 + 180 = 420 after 30 s
 }
 
+TEST_F(FlowTest, ItemTotalsStayOnScreenInLongerLanguages) {
+  // Long stat names push the five totals past one line: none may run off the
+  // right edge, and the rest shows on a second line.
+  for (const char* k : {"stat.speed", "stat.thirst", "stat.focus", "stat.toilet"})
+    g->Assets->Text[k] = "Egenskapen";
+  g->Assets->Text["stat.luck"] = "Turfaktor";
+  auto items = NewItemsScene(*g, NewMapScene(*g));
+  gfx::Image img(320, 180);
+  items->Draw(*g, img);
+  const gfx::Color bg = img.At(319, 100);
+  bool offEdge = false, second = false;
+  for (int y = 128; y < 154; ++y) {
+    for (int x = 313; x < 320; ++x) offEdge |= img.At(x, y) != bg;
+    for (int x = 0; x < 320; ++x) second |= y >= 148 && img.At(x, y) != bg;
+  }
+  EXPECT_FALSE(offEdge);
+  EXPECT_TRUE(second);
+}
+
 }  // namespace
 }  // namespace ekiroam::game
