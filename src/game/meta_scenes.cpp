@@ -198,14 +198,21 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
   for (size_t k = 0; k < progress::StatNames.size(); ++k)
     stat.push_back(a.T("stat." + std::string(progress::StatNames[k])));
   // Five stats do not fit one line in every language: then the rest goes on
-  // a second line, both moved up a little to stay clear of the message.
-  const std::string totals =
-      core::Sprintf("%s: %s %.0f%%  %s %.0f%%  %s %.0f%%  %s %.0f%%  %s %.0f%%", a.T("items.total"), stat[0],
-                    agg.Stats[0] * 100, stat[1], agg.Stats[1] * 100, stat[2], agg.Stats[2] * 100, stat[3],
-                    agg.Stats[3] * 100, stat[4], agg.Stats[4] * 100);
-  auto totalLines = a.wrapLine({{totals, kDim}}, 304);
-  if (totalLines.size() > 2) totalLines.resize(2);
-  a.drawLines(s, totalLines, 8, totalLines.size() > 1 ? 130 : 134);
+  // a second line, broken between two stats, and both move up a little to
+  // stay clear of the message.
+  std::vector<std::string> totals{
+      core::Sprintf("%s: %s %.0f%%", a.T("items.total"), stat[0], agg.Stats[0] * 100)};
+  for (size_t k = 1; k < stat.size(); ++k) {
+    std::string part = core::Sprintf("%s %.0f%%", stat[k], agg.Stats[k] * 100);
+    if (a.Width(totals.back() + "  " + part) <= 304)
+      totals.back() += "  " + part;
+    else
+      totals.push_back(part);
+  }
+  if (totals.size() > 2) totals.resize(2);
+  const int totalsY = totals.size() > 1 ? 130 : 134;
+  for (size_t k = 0; k < totals.size(); ++k)
+    a.Draw(s, totals[k], 8, totalsY + 12 * static_cast<int>(k), kDim);
   if (!msg.empty()) a.Draw(s, msg, 8, 154, kAccent);
   a.Draw(s, a.T("items.hint"), 8, 167, kDim);
 }
