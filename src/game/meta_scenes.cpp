@@ -456,6 +456,8 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
       int w = a.Width(lines[i]);
       a.Draw(s, lines[i], (320 - w) / 2, y, heading ? kWhite : kDim);
     }
+    // The lines come up from behind the ground, never over the key hint.
+    gfx::FillRect(s, 0, 160, 320, 20, kBg);
   }
   a.Draw(s, a.T("ending.hint"), 8, 168, kDim);
 }

@@ -279,5 +279,25 @@ TEST_F(FlowTest, ItemTotalsStayOnScreenInLongerLanguages) {
   EXPECT_TRUE(second);
 }
 
+TEST_F(FlowTest, CreditsRiseFromBehindTheGround) {
+  auto end = NewEndingScene(*g);
+  end->lines.assign(3, "Ekiroam Ekiroam Ekiroam");
+  end->phase = 2;
+  gfx::Image img(320, 180);
+  // At t = 1 the lines stand at y 166, 178 and 190: all in the ground band.
+  end->t = 1;
+  end->Draw(*g, img);
+  const gfx::Color bg = img.At(319, 165);
+  for (int y = 160; y < 168; ++y)
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(img.At(x, y), bg) << x << "," << y;
+  // Four seconds later the first line has risen into the sky.
+  end->t = 5;
+  end->Draw(*g, img);
+  bool white = false;
+  for (int y = 110; y < 124; ++y)
+    for (int x = 0; x < 320; ++x) white |= img.At(x, y) == gfx::Color{255, 255, 255, 255};
+  EXPECT_TRUE(white);
+}
+
 }  // namespace
 }  // namespace ekiroam::game
