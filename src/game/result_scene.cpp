@@ -12,6 +12,19 @@
 
 namespace ekiroam::game {
 
+namespace {
+
+// A line of figures that is too wide for the panel closes up the double
+// blanks between its figures first, and is cut with two dots only when even
+// that is not enough, so nothing runs past the panel's edge.
+std::string fitFigures(const Assets& a, std::string s, int width) {
+  if (a.Width(s) <= width) return s;
+  for (size_t i = s.find("  "); i != std::string::npos; i = s.find("  ", i)) s.erase(i, 1);
+  return a.fitText(s, width);
+}
+
+}  // namespace
+
 core::Status ResultScene::Update(Game& g) {
   if (wordsJustPressed(g.input)) {
     g.SetScene(NewWordsScene(g, g.scene));
@@ -106,14 +119,18 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
   }
 
   a.Draw(s,
-         core::Sprintf("%s %.1fs (%s %.0fs)  %s %d  %s %.0f %%", a.T("hud.time"), run.Time, a.T("result.par"),
-                       run.ParSec(), a.T("hud.steps"), run.Steps, a.T("result.explored"),
-                       100.0 * run.Fog.Explored(*run.Level)),
+         fitFigures(a,
+                    core::Sprintf("%s %.1fs (%s %.0fs)  %s %d  %s %.0f %%", a.T("hud.time"), run.Time,
+                                  a.T("result.par"), run.ParSec(), a.T("hud.steps"), run.Steps,
+                                  a.T("result.explored"), 100.0 * run.Fog.Explored(*run.Level)),
+                    264),
          28, y + 4, kWhite);
   a.Draw(s,
-         core::Sprintf("%s %d  %s %d¥  %s %d¥  %s %d", a.T("result.gates"), run.GatePasses, a.T("hud.card"),
-                       g.Wallet->Card, a.T("result.spent"), g.Wallet->Spent, a.T("result.missed_short"),
-                       run.MissedTrains),
+         fitFigures(a,
+                    core::Sprintf("%s %d  %s %d¥  %s %d¥  %s %d", a.T("result.gates"), run.GatePasses,
+                                  a.T("hud.card"), g.Wallet->Card, a.T("result.spent"), g.Wallet->Spent,
+                                  a.T("result.missed_short"), run.MissedTrains),
+                    264),
          28, y + 16, kWhite);
   y += 28;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/game.hpp"
@@ -297,6 +298,31 @@ TEST_F(FlowTest, CreditsRiseFromBehindTheGround) {
   for (int y = 110; y < 124; ++y)
     for (int x = 0; x < 320; ++x) white |= img.At(x, y) == gfx::Color{255, 255, 255, 255};
   EXPECT_TRUE(white);
+}
+
+TEST_F(FlowTest, ResultFiguresStayInsideThePanel) {
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  // Long labels, as some languages have them, for both lines of figures.
+  for (const char* k : {"hud.time", "result.par", "hud.steps", "result.explored", "result.gates", "hud.card",
+                        "result.spent", "result.missed_short"})
+    g->Assets->Text[k] = "Mycketlångtord";
+  s->run->finish(nullptr, false, "result.lost_time");
+  ASSERT_OK(tick());
+  ASSERT_OK(tick());
+  auto result = std::dynamic_pointer_cast<ResultScene>(g->scene);
+  ASSERT_TRUE(result);
+  gfx::Image img(320, 180);
+  result->Draw(*g, img);
+  // Lost without a train: the figures stand at y 70 and 82. The panel ends
+  // at x 300; white text may reach 292 at most.
+  const gfx::Color white{255, 255, 255, 255};
+  int right = 0;
+  for (int y = 70; y < 94; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (img.At(x, y) == white) right = std::max(right, x);
+  EXPECT_GT(right, 200);
+  EXPECT_LT(right, 293);
 }
 
 }  // namespace
