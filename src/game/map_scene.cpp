@@ -215,7 +215,7 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
       line += " (" + core::Sprintf(a.T("map.endless_best"), best->Score, best->Goals) + ")";
     line += "   " + a.T("map.ngplus");
     if (p.NGPlus >= 1) line += " (" + core::Sprintf(a.T("map.ngplus_level"), p.NGPlus) + ")";
-    a.Draw(s, line, 8, 54, kAccent);
+    a.Draw(s, a.fitText(line, 304), 8, 54, kAccent);
     dy = 66;
   }
   if (!g.Profile->Debuffs.empty()) {
@@ -225,7 +225,8 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
       if (i > 0) line += ", ";
       line += core::Sprintf("%s (%d)", a.T("debuff." + d.Kind), d.LevelsLeft);
     }
-    a.Draw(s, line, 8, dy, kRed);
+    // A long list is cut at the screen's edge; the level nodes lie below.
+    a.Draw(s, a.fitText(line, 304), 8, dy, kRed);
   }
 
   if (cur != nullptr) {

@@ -325,5 +325,22 @@ TEST_F(FlowTest, ResultFiguresStayInsideThePanel) {
   EXPECT_LT(right, 293);
 }
 
+TEST_F(FlowTest, MapDebuffLineStopsAtTheScreenEdge) {
+  for (const char* k : {"sore_feet", "tired", "blisters", "doms", "heavy_bag", "sweaty"})
+    g->Profile->Debuffs.push_back({k, 2});
+  auto m = NewMapScene(*g);
+  gfx::Image img(320, 180);
+  m->Draw(*g, img);
+  // The debuff line stands at y 54, in red; it reaches the right but is cut
+  // before the edge.
+  const gfx::Color red{228, 59, 68, 255};
+  int right = 0;
+  for (int y = 54; y < 66; ++y)
+    for (int x = 0; x < 320; ++x)
+      if (img.At(x, y) == red) right = std::max(right, x);
+  EXPECT_GT(right, 250);
+  EXPECT_LT(right, 312);
+}
+
 }  // namespace
 }  // namespace ekiroam::game
