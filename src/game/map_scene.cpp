@@ -199,10 +199,12 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
     }
   }
 
-  a.Draw(s,
-         core::Sprintf("%s %d  %s %d  %s %d¥", a.T("map.skill_points"), p.SkillPoints, a.T("words.points"),
-                       g.Know->Points, a.T("hud.cash"), g.Wallet->Cash),
-         8, 30, kDim);
+  const std::string status =
+      core::Sprintf("%s %d  %s %d  %s %d¥", a.T("map.skill_points"), p.SkillPoints, a.T("words.points"),
+                    g.Know->Points, a.T("hud.cash"), g.Wallet->Cash);
+  a.Draw(s, status, 8, 30, kDim);
+  // The message beside it moves right when large figures make the status long.
+  const int msgX = std::max(150, 8 + a.Width(status) + 8);
   std::string mode = g.Mode == nav::ModeSigns ? "signs" : "list";
   a.Draw(s,
          core::Sprintf(a.T("menu.phone"), a.T(g.Wallet->Phone ? "menu.on" : "menu.off")) + "   " +
@@ -242,11 +244,11 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
     if (chain.size() > 1)
       info += core::Sprintf("   %s %d", a.T("map.transfers"), static_cast<int>(chain.size()) - 1);
     if (g.State->Current && g.State->Current->LevelID == cur->ID) info += "   " + a.T("map.resume");
-    a.Draw(s, info, 8, 146, kDim);
+    a.Draw(s, a.fitText(info, 304), 8, 146, kDim);
     if (!p.Unlocked(g.Levels, cur->ID)) {
-      a.Draw(s, a.T("map.locked"), 150, 30, kRed);
+      a.Draw(s, a.fitText(a.T("map.locked"), 312 - msgX), msgX, 30, kRed);
     } else if (!msg.empty()) {
-      a.drawLines(s, a.wrapLine({{msg, kRed}}, 162), 150, 30);
+      a.drawLines(s, a.wrapLine({{msg, kRed}}, 312 - msgX), msgX, 30);
     }
   }
   a.Draw(s, a.T("map.hint"), 8, 156, kDim);
