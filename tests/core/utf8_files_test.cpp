@@ -48,9 +48,9 @@ TEST(FilesTest, PathsAndFolders) {
   EXPECT_EQ(DirName("/b"), "/");
   EXPECT_EQ(JoinPath("a/", "/b"), "a/b");
 
-  char tmpl[] = "/tmp/ekiroam-files-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string dir = tmpl;
+  testutil::TempDir tmp("ekiroam-files");
+  ASSERT_FALSE(tmp.Path().empty());
+  const std::string dir = tmp.Path();
   ASSERT_OK(MakeDirs(dir + "/x/y"));
   EXPECT_TRUE(IsDir(dir + "/x/y"));
   ASSERT_OK(WriteFileAtomic(dir + "/x/b.json", "{}"));
@@ -68,7 +68,6 @@ TEST(FilesTest, PathsAndFolders) {
   EXPECT_TRUE(IsNotExist(missing.error()));
   EXPECT_EQ(missing.error().Message(), "open " + dir + "/nope: no such file or directory");
   EXPECT_FALSE(ReadWholeFileLimited(dir + "/x/a.json", 2).has_value());
-  std::system(("rm -rf " + dir).c_str());
 }
 
 TEST(LogTest, PrefixLooksLikeGoLog) {

@@ -15,12 +15,7 @@
 
 namespace ekiroam::game::drawtest {
 
-// The resource folder is looked up once per process: point it at the
-// fixtures before anything asks.
-inline const bool kResources = [] {
-  setenv("EKIROAM_RESOURCES", EKIROAM_FIXTURES "/resources", 1);
-  return true;
-}();
+inline const bool kResources = testutil::UseFixtureResources();
 
 inline std::string readFixture(const std::string& name) {
   std::ifstream in(std::string(EKIROAM_FIXTURES) + "/game/" + name, std::ios::binary);

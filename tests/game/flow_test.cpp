@@ -13,17 +13,13 @@
 namespace ekiroam::game {
 namespace {
 
-const bool kResources = [] {
-  setenv("EKIROAM_RESOURCES", EKIROAM_FIXTURES "/resources", 1);
-  return true;
-}();
+const bool kResources = testutil::UseFixtureResources();
 
 class FlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ekiroam-flow-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_FALSE(tmp.Path().empty());
+    dir = tmp.Path();
     Options o;
     o.Save = dir + "/save.json";
     o.Mute = true;
@@ -31,7 +27,6 @@ class FlowTest : public ::testing::Test {
     ASSERT_TRUE(r.has_value()) << r.error().Message();
     g = std::move(*r);
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
   core::Status tick(std::initializer_list<platform::Key> keys = {}) {
     g->input.Devices = platform::InputSnapshot{};
@@ -55,6 +50,7 @@ class FlowTest : public ::testing::Test {
     return run;
   }
 
+  testutil::TempDir tmp{"ekiroam-flow"};
   std::string dir;
   std::unique_ptr<Game> g;
 };

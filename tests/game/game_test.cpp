@@ -13,21 +13,14 @@
 namespace ekiroam::game {
 namespace {
 
-// The resource folder is looked up once per process: point it at the
-// fixtures before anything asks.
-const bool kResources = [] {
-  setenv("EKIROAM_RESOURCES", EKIROAM_FIXTURES "/resources", 1);
-  return true;
-}();
+const bool kResources = testutil::UseFixtureResources();
 
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ekiroam-game-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_FALSE(tmp.Path().empty());
+    dir = tmp.Path();
   }
-  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
   std::unique_ptr<Game> make(Options o) {
     if (o.Save.empty()) o.Save = dir + "/save.json";
@@ -43,6 +36,7 @@ class GameTest : public ::testing::Test {
     return g.Update();
   }
 
+  testutil::TempDir tmp{"ekiroam-game"};
   std::string dir;
 };
 

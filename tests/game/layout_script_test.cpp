@@ -11,10 +11,7 @@
 namespace ekiroam::game {
 namespace {
 
-const bool kResources = [] {
-  setenv("EKIROAM_RESOURCES", EKIROAM_FIXTURES "/resources", 1);
-  return true;
-}();
+const bool kResources = testutil::UseFixtureResources();
 
 const Assets& assets() {
   static std::unique_ptr<Assets> a = [] {

@@ -49,11 +49,10 @@ void fill(State& s, int round, int n) {
 class SaveKillTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ekiroam-kill-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_FALSE(tmp.Path().empty());
+    dir = tmp.Path();
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  testutil::TempDir tmp{"ekiroam-kill"};
   std::string dir;
 };
 

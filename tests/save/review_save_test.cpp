@@ -14,11 +14,10 @@ namespace {
 class SaveTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ekiroam-savetext-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_FALSE(tmp.Path().empty());
+    dir = tmp.Path();
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  testutil::TempDir tmp{"ekiroam-savetext"};
   std::string dir;
 };
 

@@ -19,11 +19,9 @@ using testutil::Fixture;
 class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ekiroam-save-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_FALSE(tmp.Path().empty());
+    dir = tmp.Path();
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
   std::string write(const std::string& name, const std::string& text) {
     std::string p = dir + "/" + name;
@@ -36,6 +34,7 @@ class SaveTest : public ::testing::Test {
     return b.value_or("");
   }
 
+  testutil::TempDir tmp{"ekiroam-save"};
   std::string dir;
 };
 
