@@ -71,6 +71,9 @@ struct Assets {
 core::Result<std::unique_ptr<Assets>> LoadAssets();
 
 std::vector<span> shownLine(const std::vector<lang::Shown>& pieces, gfx::Color c, bool readings);
+// s written n times (nothing for n <= 0), for rows of marks such as ★★☆.
+std::string repeatText(std::string_view s, int n);
+
 std::vector<span> highlightLine(const std::string& text, const std::string& word, gfx::Color hi,
                                 gfx::Color base);
 

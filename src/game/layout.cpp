@@ -25,6 +25,12 @@ std::vector<span> shownLine(const std::vector<lang::Shown>& pieces, gfx::Color c
   return out;
 }
 
+std::string repeatText(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
 std::vector<span> highlightLine(const std::string& text, const std::string& word, gfx::Color hi,
                                 gfx::Color base) {
   if (word.empty() || text.find(word) == std::string::npos) return {{text, base}};

@@ -64,12 +64,6 @@ std::vector<mapNode> nodes(const MapScene& m) {
   return out;
 }
 
-std::string repeat(const char* s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 }  // namespace
 
 core::Status MapScene::Update(Game& g) {
@@ -190,7 +184,7 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
     if (cleared) {
       auto it = p.Levels.find(nd.lvl->ID);
       int stars = it == p.Levels.end() ? 0 : it->second.Stars;
-      std::string st = repeat("★", stars);
+      std::string st = repeatText("★", stars);
       a.Draw(s, st, nd.x - a.Width(st) / 2.0, nd.y + half + 2, kAccent);
     } else if (!unlocked) {
       gfx::FillRect(s, nd.x - 3, nd.y - 1, 6, 5, kPanel);
@@ -240,7 +234,7 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
     int diff = std::clamp(cur->Difficulty, 0, 5);
     std::string info =
         core::Sprintf("→ %s %s   %s   %s %d", last->Destination.Get("ja"), last->Destination.Get("romaji"),
-                      repeat("★", diff) + repeat("☆", 5 - diff), a.T("map.party"), cur->Party);
+                      repeatText("★", diff) + repeatText("☆", 5 - diff), a.T("map.party"), cur->Party);
     if (chain.size() > 1)
       info += core::Sprintf("   %s %d", a.T("map.transfers"), static_cast<int>(chain.size()) - 1);
     if (g.State->Current && g.State->Current->LevelID == cur->ID) info += "   " + a.T("map.resume");

@@ -5,6 +5,7 @@
 
 #include "core/format.hpp"
 #include "game/colors.hpp"
+#include "game/draw_kit.hpp"
 #include "game/game.hpp"
 
 namespace ekiroam::game {
@@ -26,16 +27,6 @@ void scroll(const Input& in, int n, int visible, int& sel, int& top) {
   if (d != 0) sel = ((sel + d) % n + n) % n;
   if (sel < top) top = sel;
   if (sel >= top + visible) top = sel - visible + 1;
-}
-
-std::string repeat(const char* s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-std::string translation(const Game& g, const lang::Entry& e) {
-  return g.Assets->lang == "en" || e.Sv.empty() ? e.En : e.Sv;
 }
 
 int slotIndex(const std::string& slot) {
@@ -125,7 +116,7 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
       }
       a.Draw(s, a.fitText(req, 80), 190, y, kDim);
     }
-    std::string mark = owned ? "✓" : repeat("●", sk.Cost);
+    std::string mark = owned ? "✓" : repeatText("●", sk.Cost);
     a.Draw(s, mark, 312 - a.Width(mark), y, c);
   }
   if (!skills.empty())
@@ -243,7 +234,7 @@ core::Status WordsScene::Update(Game& g) {
   if (g.Know->Knows(e.Word)) {
     msg = a.T("words.already");
   } else if (g.Know->Buy(&e)) {
-    msg = core::Sprintf(a.T("words.bought"), e.Word, translation(g, e));
+    msg = core::Sprintf(a.T("words.bought"), e.Word, e.Translation(a.lang));
     g.Save();
   } else {
     msg = core::Sprintf(a.T("words.too_expensive"), std::max(1, e.Tier));
@@ -275,10 +266,10 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
       mark = core::Sprintf("%d/%d", pr, 3);
     } else {
       int price = std::max(1, e.Tier);
-      mark = repeat("●", price);
+      mark = repeatText("●", price);
       mc = k.Points >= price ? kAccent : kDim;
     }
-    a.Draw(s, a.fitText(translation(g, e), 128 - a.Width(mark)), 180, y, kWhite);
+    a.Draw(s, a.fitText(e.Translation(a.lang), 128 - a.Width(mark)), 180, y, kWhite);
     a.Draw(s, mark, 312 - a.Width(mark), y, mc);
   }
   if (n > 9) a.Draw(s, core::Sprintf("%d-%d / %d", top + 1, top + row, n), 8, 142, kDim);
@@ -405,15 +396,14 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     gfx::DrawOptions op;
     op.X = 400 * p - 40, op.Y = 120 - 80 * p + 3 * std::sin(2 * t), op.ScaleX = 2, op.ScaleY = 2;
     gfx::DrawImage(s, a.Plane, op);
-    static const float tints[5][3] = {
-        {1, 1, 1}, {1, 0.75f, 0.55f}, {0.7f, 0.95f, 0.75f}, {0.8f, 0.7f, 1}, {1, 0.95f, 0.55f}};
+    // The party walks below with the "up" step frames, each member a little
+    // out of step, tinted as on the platforms.
     for (int i = 0; i < 5; ++i) {
-      double tt = t + 0.3 * i;
-      int col = 1 + static_cast<int>(std::floor(tt / 0.12)) % 2;
       gfx::DrawOptions m;
       m.X = 110 + 20 * i, m.Y = 144 + std::fabs(2 * std::sin(i + 3 * t));
-      m.Color = {tints[i][0], tints[i][1], tints[i][2], 1};
-      gfx::DrawImage(s, a.Player[1][static_cast<size_t>(col)], m);
+      const float* tint = followerTint(i);
+      m.Color = {tint[0], tint[1], tint[2], 1};
+      gfx::DrawImage(s, a.PlayerFrame(sim::DirUp, true, t + 0.3 * i), m);
     }
     a.DrawBig(s, a.T("ending.title"), 24, 20, kWhite);
     a.Draw(s, a.T("ending.sub"), 24, 44, kDim);
