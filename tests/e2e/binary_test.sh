@@ -4,19 +4,7 @@
 set -u
 bin=$1
 root=$2
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-passed=0
-check() {  # name, condition result (0 = ok)
-  if [ "$2" -eq 0 ]; then
-    passed=$((passed + 1))
-  else
-    echo "FAIL: $1"
-    failed=$((failed + 1))
-  fi
-}
+. "$(dirname "$0")/lib.sh"
 
 # 1. -version loads nothing, so it works without a resource folder.
 out=$(cd "$work" && EKIROAM_RESOURCES="$work/none" "$bin" -version 2>"$work/err")
@@ -63,5 +51,4 @@ rc=$?
 ok=$?
 check "unknown -level exits 1 with the message (rc=$rc: $(tail -1 "$work/err"))" $ok
 
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+finish

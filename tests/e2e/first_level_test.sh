@@ -7,20 +7,8 @@
 set -u
 bin=$1
 root=$2
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib.sh"
 export XDG_CONFIG_HOME="$work/config"
-failed=0
-passed=0
-check() {  # name, condition result (0 = ok)
-  if [ "$2" -eq 0 ]; then
-    passed=$((passed + 1))
-  else
-    echo "FAIL: $1"
-    failed=$((failed + 1))
-  fi
-}
 
 # The start is at the top left; the gates are below column 6, and the way to
 # track 1 bends round the wall through column 5.
@@ -48,5 +36,4 @@ PY
 ok=$?
 check "save file books 001-flygplatsen as cleared ($(grep -A8 '"001-flygplatsen"' "$work/save.json" 2>&1 | tr -d ' \n'))" $ok
 
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+finish
