@@ -1,27 +1,19 @@
-#include "game/level_scene.hpp"
+#include "play/level_scene.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/files.hpp"
 #include "core/format.hpp"
 #include "game/game.hpp"
-#include "game/menu_scenes.hpp"
-#include "game/result_scene.hpp"
 #include "minigame/carpick.hpp"
 #include "minigame/payer.hpp"
 #include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
+#include "scenes/pause_scene.hpp"
+#include "scenes/result_scene.hpp"
 
 namespace ekiroam::game {
-
-core::Result<std::shared_ptr<LevelScene>> NewLevelScene(Game& g, const std::string& id,
-                                                        const rng::Seed& seed) {
-  auto lvl = level::LoadFile(core::JoinPath(g.Assets->LevelsDir, id + ".json"));
-  if (!lvl) return core::Fail(lvl.error());
-  return newLevelSceneFor(g, std::move(*lvl), id, seed);
-}
 
 std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
                                              const rng::Seed& seed) {
@@ -89,7 +81,7 @@ core::Status LevelScene::Update(Game& g) {
     run->StepMini(1.0 / 60.0, in);
     if (run->Level != level) rebind(g);
   } else if (backJustPressed(g.input)) {
-    g.SetScene(std::make_shared<PauseScene>(std::static_pointer_cast<LevelScene>(g.scene)));
+    g.OpenOver(std::make_shared<PauseScene>(endless));
     return core::Ok();
   } else {
     if (letterJustPressed(g.input, 'b') && !run->Player.Moving() && level->At(run->Player.Tile) == 'K') {
@@ -102,10 +94,11 @@ core::Status LevelScene::Update(Game& g) {
     animT = run->Player.Moving() ? animT + 1.0 / 60.0 : 0;
     followPlayer();
   }
-  if (run->Outcome != sim::OutcomePlaying && !dynamic_cast<ResultScene*>(g.next.get())) {
+  if (run->Outcome != sim::OutcomePlaying && !booked) {
+    booked = true;
     outcome = g.levelEnded(*run, id);
     if (endless) g.endlessGoalEnded(*run, outcome);
-    g.SetScene(std::make_shared<ResultScene>(std::static_pointer_cast<LevelScene>(g.scene)));
+    g.OpenOver(std::make_shared<ResultScene>(*run, outcome, id, endless));
   }
   return core::Ok();
 }

@@ -8,9 +8,7 @@
 
 #include "core/format.hpp"
 #include "core/utf8.hpp"
-#include "game/colors.hpp"
 #include "game/game.hpp"
-#include "game/level_scene.hpp"
 #include "minigame/carpick.hpp"
 #include "minigame/crowd.hpp"
 #include "minigame/payer.hpp"
@@ -18,6 +16,8 @@
 #include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
+#include "play/level_scene.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 

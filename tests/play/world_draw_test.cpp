@@ -8,10 +8,10 @@
 
 #include "core/files.hpp"
 #include "draw_fixture.hpp"
-#include "game/audio.hpp"
 #include "gfx/png.hpp"
 #include "minigame/carpick.hpp"
 #include "res/res.hpp"
+#include "ui/audio.hpp"
 
 namespace ekiroam::game {
 namespace {

@@ -1,10 +1,10 @@
 // The kiosk shop, drawn last over everything: the wares with their effects
 // and prices, what the wallet holds and the answer to the last purchase.
 #include "core/format.hpp"
-#include "game/colors.hpp"
 #include "game/game.hpp"
-#include "game/level_scene.hpp"
-#include "game/meta_scenes.hpp"
+#include "play/level_scene.hpp"
+#include "scenes/items_scene.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 

@@ -7,10 +7,10 @@
 
 #include "core/format.hpp"
 #include "core/utf8.hpp"
-#include "game/colors.hpp"
 #include "game/game.hpp"
-#include "game/level_scene.hpp"
 #include "lang/render.hpp"
+#include "play/level_scene.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 

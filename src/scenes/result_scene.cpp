@@ -1,14 +1,15 @@
-#include "game/result_scene.hpp"
+#include "scenes/result_scene.hpp"
 
 #include <algorithm>
 #include <cctype>
 
 #include "core/format.hpp"
 #include "core/log.hpp"
-#include "game/colors.hpp"
 #include "game/game.hpp"
-#include "game/level_scene.hpp"
-#include "game/meta_scenes.hpp"
+#include "scenes/ending_scene.hpp"
+#include "scenes/map_scene.hpp"
+#include "scenes/words_scene.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 
@@ -27,11 +28,11 @@ std::string fitFigures(const Assets& a, std::string s, int width) {
 
 core::Status ResultScene::Update(Game& g) {
   if (wordsJustPressed(g.input)) {
-    g.SetScene(NewWordsScene(g, g.scene));
-  } else if (from->endless) {
+    g.OpenOver(NewWordsScene(g));
+  } else if (endless) {
     // An endless journey goes on with its next goal; R has nothing to restart.
     if (!confirmJustPressed(g.input) && !backJustPressed(g.input)) return core::Ok();
-    if (!from->outcome.EndlessOver && g.Endless && !backJustPressed(g.input)) {
+    if (!outcome.EndlessOver && g.Endless && !backJustPressed(g.input)) {
       auto s = g.endlessGoalScene();
       if (s) {
         g.SetScene(std::move(*s));
@@ -42,11 +43,11 @@ core::Status ResultScene::Update(Game& g) {
     g.endEndless();
     g.SetScene(NewMapScene(g));
   } else if (letterJustPressed(g.input, 'r')) {
-    auto s = g.startLevel(from->id);
+    auto s = g.startLevel(id);
     if (!s) return core::Fail(s.error());
     g.SetScene(std::move(*s));
   } else if (confirmJustPressed(g.input) || backJustPressed(g.input)) {
-    if (from->outcome.StoryCleared)
+    if (outcome.StoryCleared)
       g.SetScene(NewEndingScene(g));
     else
       g.SetScene(NewMapScene(g));
@@ -76,10 +77,9 @@ std::string join(const std::vector<std::string>& parts, const std::string& sep) 
 }  // namespace
 
 void ResultScene::Draw(Game& g, gfx::Image& s) {
-  from->Draw(g, s);
+  if (Scene* level = g.Under()) level->Draw(g, s);
   const Assets& a = *g.Assets;
-  const sim::Run& run = *from->run;
-  const LevelOutcome& oc = from->outcome;
+  const LevelOutcome& oc = outcome;
   const bool won = run.Outcome == sim::OutcomeWon;
   const gfx::Color head = won ? kGreen : kRed;
   gfx::FillRect(s, 20, 30, 280, 144, kPanel);
@@ -198,7 +198,7 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
            28, y, kDim);
   }
   std::string hint =
-      from->endless ? (oc.EndlessOver ? "result.hint_endless_over" : "result.hint_endless") : "result.hint";
+      endless ? (oc.EndlessOver ? "result.hint_endless_over" : "result.hint_endless") : "result.hint";
   a.Draw(s, a.T(hint), 28, 161, kDim);
 }
 

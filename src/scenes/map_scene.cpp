@@ -1,10 +1,15 @@
+#include "scenes/map_scene.hpp"
+
 #include <algorithm>
 
 #include "core/format.hpp"
-#include "game/colors.hpp"
 #include "game/game.hpp"
-#include "game/menu_scenes.hpp"
-#include "game/meta_scenes.hpp"
+#include "scenes/items_scene.hpp"
+#include "scenes/settings_scene.hpp"
+#include "scenes/skills_scene.hpp"
+#include "scenes/title_scene.hpp"
+#include "scenes/words_scene.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 
@@ -74,15 +79,15 @@ core::Status MapScene::Update(Game& g) {
     return core::Ok();
   }
   if (wordsJustPressed(in)) {
-    g.SetScene(NewWordsScene(g, g.scene));
+    g.OpenOver(NewWordsScene(g));
     return core::Ok();
   }
   if (letterJustPressed(in, 't')) {
-    g.SetScene(NewSkillsScene(g, g.scene));
+    g.OpenOver(NewSkillsScene(g));
     return core::Ok();
   }
   if (letterJustPressed(in, 'i')) {
-    g.SetScene(NewItemsScene(g, g.scene));
+    g.OpenOver(NewItemsScene(g));
     return core::Ok();
   }
   if (letterJustPressed(in, 'p')) {
@@ -91,7 +96,7 @@ core::Status MapScene::Update(Game& g) {
   } else if (letterJustPressed(in, 'n')) {
     g.toggleMode();
   } else if (letterJustPressed(in, 's')) {
-    g.SetScene(std::make_shared<SettingsScene>(g.scene));
+    g.OpenOver(std::make_shared<SettingsScene>());
     return core::Ok();
   } else if (story && letterJustPressed(in, 'o')) {
     auto s = g.startEndless();

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "game/game.hpp"
-#include "game/level_scene.hpp"
 #include "level/level.hpp"
+#include "play/level_scene.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam::game::drawtest {

@@ -34,21 +34,24 @@ std::map<std::string, std::string> loadTexts(const std::string& code) {
 std::set<std::string> keysInCode() {
   std::set<std::string> keys;
   std::regex call(R"re(\bT\("([a-z0-9_.]+)"\))re");
-  std::string dir = std::string(EKIROAM_SOURCE_DIR) + "/src/game";
-  auto names = core::ListDir(dir, "*.cpp");
-  EXPECT_TRUE(names.has_value());
-  for (const auto& n : names.value_or(std::vector<std::string>{})) {
-    auto text = core::ReadWholeFile(dir + "/" + n);
-    if (!text) continue;
-    for (auto it = std::sregex_iterator(text->begin(), text->end(), call); it != std::sregex_iterator(); ++it)
-      keys.insert((*it)[1]);
+  for (const char* lib : {"ui", "game", "scenes", "play"}) {
+    std::string dir = std::string(EKIROAM_SOURCE_DIR) + "/src/" + lib;
+    auto names = core::ListDir(dir, "*.cpp");
+    EXPECT_TRUE(names.has_value()) << dir;
+    for (const auto& n : names.value_or(std::vector<std::string>{})) {
+      auto text = core::ReadWholeFile(dir + "/" + n);
+      if (!text) continue;
+      for (auto it = std::sregex_iterator(text->begin(), text->end(), call); it != std::sregex_iterator();
+           ++it)
+        keys.insert((*it)[1]);
+    }
   }
   return keys;
 }
 
 std::set<std::string> keysOfList() {
   std::set<std::string> keys;
-  std::ifstream in(std::string(EKIROAM_SOURCE_DIR) + "/tests/game/ui_keys.txt");
+  std::ifstream in(std::string(EKIROAM_SOURCE_DIR) + "/tests/ui/ui_keys.txt");
   std::string line;
   while (std::getline(in, line))
     if (!line.empty() && line[0] != '#') keys.insert(line);
@@ -91,7 +94,8 @@ TEST(TextsTest, FormatsAgreeBetweenLanguages) {
     }
     EXPECT_EQ(verbs(text), verbs(en[k])) << k << ": \"" << text << "\" vs \"" << en[k] << "\"";
   }
-  for (const auto& [k, text] : en) EXPECT_TRUE(sv.contains(k)) << "sv.json lacks " << k << " that en.json has";
+  for (const auto& [k, text] : en)
+    EXPECT_TRUE(sv.contains(k)) << "sv.json lacks " << k << " that en.json has";
 }
 
 }  // namespace

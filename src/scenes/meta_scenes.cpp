@@ -1,12 +1,16 @@
-#include "game/meta_scenes.hpp"
+#include "scenes/ending_scene.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/format.hpp"
-#include "game/colors.hpp"
-#include "game/draw_kit.hpp"
 #include "game/game.hpp"
+#include "scenes/items_scene.hpp"
+#include "scenes/map_scene.hpp"
+#include "scenes/skills_scene.hpp"
+#include "scenes/tutorial_scene.hpp"
+#include "scenes/words_scene.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 
@@ -58,9 +62,8 @@ std::string effectText(const Game& g, const progress::Effect& e) {
 
 // ---- Skills ----
 
-std::shared_ptr<SkillsScene> NewSkillsScene(Game& g, std::shared_ptr<Scene> back) {
+std::shared_ptr<SkillsScene> NewSkillsScene(Game& g) {
   auto s = std::make_shared<SkillsScene>();
-  s->back = std::move(back);
   s->skills = g.Catalog.Skills;
   std::stable_sort(s->skills.begin(), s->skills.end(),
                    [](const progress::Skill& a, const progress::Skill& b) {
@@ -72,7 +75,7 @@ std::shared_ptr<SkillsScene> NewSkillsScene(Game& g, std::shared_ptr<Scene> back
 
 core::Status SkillsScene::Update(Game& g) {
   if (backJustPressed(g.input) || letterJustPressed(g.input, 't')) {
-    g.SetScene(back);
+    g.Return();
     return core::Ok();
   }
   scroll(g.input, static_cast<int>(skills.size()), 8, sel, top);
@@ -127,9 +130,8 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
 
 // ---- Items ----
 
-std::shared_ptr<ItemsScene> NewItemsScene(Game& g, std::shared_ptr<Scene> back) {
+std::shared_ptr<ItemsScene> NewItemsScene(Game& g) {
   auto s = std::make_shared<ItemsScene>();
-  s->back = std::move(back);
   for (const auto& it : g.Catalog.Items)
     if (g.Progress->Own(it.ID)) s->items.push_back(it);
   std::stable_sort(s->items.begin(), s->items.end(), [](const progress::Item& a, const progress::Item& b) {
@@ -142,7 +144,7 @@ std::shared_ptr<ItemsScene> NewItemsScene(Game& g, std::shared_ptr<Scene> back) 
 
 core::Status ItemsScene::Update(Game& g) {
   if (backJustPressed(g.input) || letterJustPressed(g.input, 'i')) {
-    g.SetScene(back);
+    g.Return();
     return core::Ok();
   }
   scroll(g.input, static_cast<int>(items.size()), 8, sel, top);
@@ -210,9 +212,8 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
 
 // ---- Words ----
 
-std::shared_ptr<WordsScene> NewWordsScene(Game& g, std::shared_ptr<Scene> back) {
+std::shared_ptr<WordsScene> NewWordsScene(Game& g) {
   auto s = std::make_shared<WordsScene>();
-  s->back = std::move(back);
   for (const auto& w : g.Assets->Dict->Words())
     if (const lang::Entry* e = g.Assets->Dict->Lookup(w)) s->entries.push_back(e);
   std::sort(s->entries.begin(), s->entries.end(), [](const lang::Entry* a, const lang::Entry* b) {
@@ -224,7 +225,7 @@ std::shared_ptr<WordsScene> NewWordsScene(Game& g, std::shared_ptr<Scene> back) 
 
 core::Status WordsScene::Update(Game& g) {
   if (backJustPressed(g.input) || wordsJustPressed(g.input)) {
-    g.SetScene(back);
+    g.Return();
     return core::Ok();
   }
   scroll(g.input, static_cast<int>(entries.size()), 9, sel, top);
@@ -281,13 +282,13 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
 
 core::Status TutorialScene::Update(Game& g) {
   if (backJustPressed(g.input)) {
-    g.SetScene(back);
+    g.Return();
     return core::Ok();
   }
   int step = confirmJustPressed(g.input) ? 1 : miniMoveXY(g.input).first;
   if (step == 0) return core::Ok();
   if (page + step > 4) {
-    g.SetScene(back);
+    g.Return();
     return core::Ok();
   }
   page = std::max(0, page + step);

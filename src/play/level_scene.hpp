@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "game/assets.hpp"
 #include "game/flow.hpp"
 #include "game/scene.hpp"
 #include "level/level.hpp"
 #include "progress/catalog.hpp"
 #include "rng/rng.hpp"
 #include "sim/run.hpp"
+#include "ui/assets.hpp"
 
 namespace ekiroam::game {
 
@@ -95,6 +95,7 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   bool hideMap = false;
   std::optional<shopState> shop;
   LevelOutcome outcome;
+  bool booked = false;  // the outcome is booked once, when the run ends
   std::map<level::Point, int> posters;
   std::vector<trackInfo> tracks;
   std::set<level::Point> rails;
@@ -148,9 +149,6 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   level::Point PlayerTile() override;
 };
 
-// Loads "<id>.json" from the levels folder afresh and builds its scene.
-core::Result<std::shared_ptr<LevelScene>> NewLevelScene(Game& g, const std::string& id,
-                                                        const rng::Seed& seed);
 std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
                                              const rng::Seed& seed);
 

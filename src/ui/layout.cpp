@@ -1,9 +1,9 @@
 // The text-layout kit all screens share: coloured spans, wrapping to a pixel
 // width, drawing lines of spans, and cutting a text to a width.
 #include "core/utf8.hpp"
-#include "game/assets.hpp"
-#include "game/colors.hpp"
 #include "lang/render.hpp"
+#include "ui/assets.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 

@@ -1,4 +1,4 @@
-#include "game/audio.hpp"
+#include "ui/audio.hpp"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "game/assets.hpp"
+#include "ui/assets.hpp"
 
 #include <cmath>
 

@@ -10,7 +10,4 @@ struct minimapSize {
 };
 minimapSize minimapSizeOf(int W, int H, int floors, int trains);
 
-// The tint factors (red, green, blue) of party member i; index 0 is untinted.
-const float* followerTint(int i);
-
 }  // namespace ekiroam::game

@@ -1,13 +1,16 @@
-#include "game/menu_scenes.hpp"
+#include "scenes/title_scene.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/format.hpp"
-#include "game/colors.hpp"
 #include "game/game.hpp"
-#include "game/level_scene.hpp"
-#include "game/meta_scenes.hpp"
+#include "scenes/lang_scene.hpp"
+#include "scenes/map_scene.hpp"
+#include "scenes/pause_scene.hpp"
+#include "scenes/settings_scene.hpp"
+#include "scenes/tutorial_scene.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 
@@ -46,8 +49,8 @@ core::Status TitleScene::Update(Game& g) {
     g.Play("confirm", 0.6);
     switch (sel) {
       case 0: g.SetScene(NewMapScene(g)); break;
-      case 1: g.SetScene(std::make_shared<TutorialScene>(g.scene)); break;
-      case 2: g.SetScene(std::make_shared<SettingsScene>(g.scene)); break;
+      case 1: g.OpenOver(std::make_shared<TutorialScene>()); break;
+      case 2: g.OpenOver(std::make_shared<SettingsScene>()); break;
       case 3:
         if (confirm) return std::unexpected(platform::Termination());
         confirm = true;
@@ -108,7 +111,7 @@ void LangScene::Draw(Game& g, gfx::Image& s) {
 
 core::Status PauseScene::Update(Game& g) {
   if (backJustPressed(g.input)) {
-    g.SetScene(from);
+    g.Return();
     return core::Ok();
   }
   if (int d = menuMove(g.input); d != 0) {
@@ -118,12 +121,12 @@ core::Status PauseScene::Update(Game& g) {
   if (confirmJustPressed(g.input)) {
     g.Play("confirm", 0.6);
     switch (sel) {
-      case 0: g.SetScene(from); break;
+      case 0: g.Return(); break;
       case 1:
-        if (from->endless) g.endEndless();
+        if (endless) g.endEndless();
         g.SetScene(NewMapScene(g));
         break;
-      case 2: g.SetScene(std::make_shared<SettingsScene>(g.scene)); break;
+      case 2: g.OpenOver(std::make_shared<SettingsScene>()); break;
       case 3:
         if (confirm) return std::unexpected(platform::Termination());
         confirm = true;
@@ -135,7 +138,7 @@ core::Status PauseScene::Update(Game& g) {
 
 void PauseScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
-  from->Draw(g, s);
+  if (Scene* level = g.Under()) level->Draw(g, s);
   gfx::FillRect(s, 0, 0, kScreenW, kScreenH, gfx::Color{0, 0, 0, 120});
   gfx::FillRect(s, 40, 40, 240, 104, kPanel);
   gfx::FillRect(s, 40, 40, 240, 2, kAccent);
@@ -154,7 +157,7 @@ void PauseScene::Draw(Game& g, gfx::Image& s) {
 
 core::Status SettingsScene::Update(Game& g) {
   if (backJustPressed(g.input) || letterJustPressed(g.input, 's')) {
-    g.SetScene(back);
+    g.Return();
     return core::Ok();
   }
   if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, 6);

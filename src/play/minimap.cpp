@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/format.hpp"
-#include "game/colors.hpp"
-#include "game/draw_kit.hpp"
 #include "game/game.hpp"
-#include "game/level_scene.hpp"
+#include "play/draw_kit.hpp"
+#include "play/level_scene.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 

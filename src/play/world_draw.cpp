@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/audio.hpp"
-#include "game/colors.hpp"
-#include "game/draw_kit.hpp"
 #include "game/game.hpp"
-#include "game/level_scene.hpp"
+#include "play/draw_kit.hpp"
+#include "play/level_scene.hpp"
+#include "ui/audio.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 
@@ -18,9 +18,6 @@ namespace {
 constexpr double kDt = 1.0 / 60.0;
 constexpr size_t kMaxParticles = 40;
 
-// Followers are told apart by a tint; member 0 is the leader's own colour.
-constexpr float kFollowerTint[5][3] = {
-    {1.0f, 1.0f, 1.0f}, {1.0f, 0.75f, 0.55f}, {0.7f, 0.95f, 0.75f}, {0.8f, 0.7f, 1.0f}, {1.0f, 0.95f, 0.55f}};
 // Passers-by in muted colours so the party stands out.
 constexpr float kCrowdTint[4][3] = {
     {0.75f, 0.75f, 0.8f}, {0.7f, 0.8f, 0.75f}, {0.8f, 0.72f, 0.72f}, {0.78f, 0.78f, 0.7f}};
@@ -47,8 +44,6 @@ void drawFigure(gfx::Image& screen, const gfx::Image& img, double x, double y, c
 }
 
 }  // namespace
-
-const float* followerTint(int i) { return kFollowerTint[((i % 5) + 5) % 5]; }
 
 void LevelScene::buildTracks() {
   tracks.clear();

@@ -5,8 +5,8 @@
 
 #include "core/format.hpp"
 #include "draw_fixture.hpp"
-#include "game/colors.hpp"
-#include "game/draw_kit.hpp"
+#include "play/draw_kit.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 namespace {
