@@ -58,8 +58,8 @@ struct Game {
   std::unique_ptr<game::Assets> Assets;
   std::unique_ptr<save::State> State;
   lang::Knowledge* Know = nullptr;
-  sim::Wallet* Wallet = nullptr;
-  sim::Profile* Profile = nullptr;
+  progress::Wallet* Wallet = nullptr;
+  progress::Profile* Profile = nullptr;
   progress::Progress* Progress = nullptr;
   progress::Catalog Catalog;
   std::vector<level::LevelPtr> Levels;

@@ -181,7 +181,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
         addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
       }
     }
-    const sim::Wallet& w = *r.Wallet;
+    const progress::Wallet& w = *r.Wallet;
     if (level->TicketRequired)
       addLine(out.lines, core::Sprintf(a.T("hud.machine_ticket"), w.Cash), kGreen);
     else
@@ -208,7 +208,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
 
   // Any other tile: why the last gate said no.
   if (r.DeniedAt >= 0 && r.Time - r.DeniedAt < 2) {
-    const sim::Wallet& w = *r.Wallet;
+    const progress::Wallet& w = *r.Wallet;
     std::string why;
     auto missing = const_cast<sim::Run&>(r).MembersWithoutFare();
     if (level->TicketRequired && w.Ticket.empty()) {
@@ -326,7 +326,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   if (aw + bw + a.Width(jp) + 28 <= 312 - 14 * n) a.Draw(screen, jp, aw + bw + 28, 0, kDim);
 
   // Line 2: time, money and what else limits the run.
-  const sim::Wallet& w = *r.Wallet;
+  const progress::Wallet& w = *r.Wallet;
   const bool limited = r.TimeLimit() >= 1;
   double left = 0;
   std::string time;

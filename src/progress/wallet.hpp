@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace ekiroam::sim {
+namespace ekiroam::progress {
 
 struct Wallet {
   int Card = 0;  // IC card balance (the leader's card)
@@ -29,10 +29,9 @@ struct Wallet {
   bool operator==(const Wallet&) const = default;
 };
 
-// Five multipliers around 1, indexed by the stat names below.
+// Five multipliers around 1, in the order of progress::StatNames.
 using Stats = std::array<double, 5>;
 enum StatIndex : int { StatSpeed = 0, StatThirst = 1, StatFocus = 2, StatToilet = 3, StatLuck = 4 };
-inline const std::array<std::string, 5> statNames = {"speed", "thirst", "focus", "toilet", "luck"};
 inline constexpr Stats neutralStats = {1, 1, 1, 1, 1};
 
 using DebuffKind = std::string;
@@ -55,7 +54,7 @@ struct Profile {
   bool Has(const DebuffKind& kind) const;
   // Counts every debuff down one level; returns the kinds that ran out.
   std::vector<DebuffKind> EndLevel();
-  sim::Stats Stats() const;
+  progress::Stats Stats() const;
 
   bool operator==(const Profile&) const = default;
 };
@@ -63,4 +62,4 @@ struct Profile {
 // Five 1s multiplied by the row of every debuff in the list.
 Stats StatsOf(const std::vector<Debuff>& debuffs);
 
-}  // namespace ekiroam::sim
+}  // namespace ekiroam::progress
