@@ -237,6 +237,7 @@ struct FakeWalker : Scene, PlayerTiler {
     }
     return core::Ok();
   }
+  PlayerTiler* Tiler() override { return this; }
   bool PlayerMoving() override { return false; }
   level::Point PlayerTile() override { return tile; }
 };
