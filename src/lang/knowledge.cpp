@@ -1,6 +1,7 @@
 #include "lang/knowledge.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/utf8.hpp"
 
@@ -33,6 +34,15 @@ bool Knowledge::Learn(const std::string& word) {
     if (withKana >= kKanaWordsForSkill) Kana = true;
   }
   return true;
+}
+
+void Knowledge::Meet(const std::string& word, std::string_view level, std::string_view station) {
+  auto [it, fresh] = Met.try_emplace(word);
+  if (fresh) {
+    it->second.Level = level;
+    it->second.Station = station;
+  }
+  if (it->second.Reads < std::numeric_limits<int>::max()) ++it->second.Reads;
 }
 
 int Knowledge::Count() const {
