@@ -17,6 +17,14 @@ bool hasKana(const std::string& w) {
 
 }  // namespace
 
+core::Status Decode(const core::json::Json& j, Sighting& s) {
+  return core::json::Object(j)
+      .Field("level", s.Level)
+      .Field("station", s.Station)
+      .Field("reads", s.Reads)
+      .Done();
+}
+
 int Price(const Entry& e) { return std::max(1, e.Tier); }
 
 bool Knowledge::Knows(const std::string& word) const {

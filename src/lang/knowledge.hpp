@@ -24,6 +24,8 @@ struct Sighting {
   friend bool operator==(const Sighting&, const Sighting&) = default;
 };
 
+core::Status Decode(const core::json::Json& j, Sighting& s);
+
 struct Knowledge {
   std::map<std::string, bool> Words;    // learned words
   std::map<std::string, int> Progress;  // sightings of words not yet learned
