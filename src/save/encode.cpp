@@ -153,7 +153,7 @@ void writeKnowledge(writer& w, const lang::Knowledge& k) {
   w.endObject();
 }
 
-void writeWallet(writer& w, const sim::Wallet& wl) {
+void writeWallet(writer& w, const progress::Wallet& wl) {
   w.beginObject();
   w.key("card").integer(wl.Card);
   w.key("cash").integer(wl.Cash);
@@ -166,7 +166,7 @@ void writeWallet(writer& w, const sim::Wallet& wl) {
   w.endObject();
 }
 
-void writeProfile(writer& w, const sim::Profile& p) {
+void writeProfile(writer& w, const progress::Profile& p) {
   w.beginObject();
   w.key("debuffs").beginArray();
   for (const auto& d : p.Debuffs) {

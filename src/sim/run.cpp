@@ -49,7 +49,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   }
   if (!(r->opts.Speed > 0)) r->opts.Speed = 6;  // also catches NaN
   if (r->opts.Wallet == nullptr) {
-    r->ownWallet = std::make_unique<sim::Wallet>();
+    r->ownWallet = std::make_unique<progress::Wallet>();
     r->ownWallet->Card = 2000;
     r->ownWallet->Cash = 5000;
     r->ownWallet->Battery = 100;
