@@ -47,6 +47,7 @@ State fullState() {
   s.Know.Points = 3;
   s.Know.Kana = true;
   s.Know.Helps = 1;
+  s.Know.Met = {{"出口", {"shinjuku", "新宿", 4}}, {"改札", {"shibuya", "渋谷", 2}}};
   s.Wallet = progress::Wallet{1800, 4700, true, 87.5, "新宿", 200, 2, 700};
   s.Profile.Debuffs = {{"tired", 2}, {"sore_feet", 1}};
   s.Progress.XP = 500;
@@ -99,6 +100,7 @@ TEST_F(SaveTest, StoreAndLoadRoundTrip) {
   EXPECT_EQ(loaded->Profile, s.Profile);
   EXPECT_EQ(loaded->Progress, s.Progress);
   EXPECT_EQ(loaded->Know.Words, s.Know.Words);
+  EXPECT_EQ(loaded->Know.Met, s.Know.Met);
 
   // The layout fixture reads back into the same state.
   auto fixture = Load(Fixture("save/full.json"), found);
