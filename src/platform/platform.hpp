@@ -18,4 +18,20 @@ core::Status Run(App& app, const WindowOptions& options);
 // and one line is logged, so the game plays on.
 std::unique_ptr<AudioOutput> OpenAudio();
 
+// A window that only shows frames, as the loop shows them: for measuring what
+// a present costs with a given driver and window size.
+class Presenter {
+ public:
+  static core::Result<std::unique_ptr<Presenter>> Open(const WindowOptions& options);
+  ~Presenter();
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+  core::Status Present(const gfx::Image& frame);
+
+ private:
+  struct Impl;
+  explicit Presenter(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace ekiroam::platform

@@ -212,6 +212,21 @@ class Window {
 
 }  // namespace
 
+struct Presenter::Impl {
+  Window win;
+};
+
+Presenter::Presenter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Presenter::~Presenter() = default;
+
+core::Result<std::unique_ptr<Presenter>> Presenter::Open(const WindowOptions& options) {
+  auto impl = std::make_unique<Impl>();
+  EK_TRY(impl->win.Open(options));
+  return std::unique_ptr<Presenter>(new Presenter(std::move(impl)));
+}
+
+core::Status Presenter::Present(const gfx::Image& frame) { return impl_->win.Present(frame); }
+
 core::Status Run(App& app, const WindowOptions& options) {
   Window win;
   EK_TRY(win.Open(options));
