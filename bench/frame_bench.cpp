@@ -68,9 +68,11 @@ void BM_FrameTitle(benchmark::State& state) {
 BENCHMARK(BM_FrameTitle)->Unit(benchmark::kMicrosecond);
 
 // The frame into a window of w × h (range 0 and 1). Every other frame
-// differs, as a moving scene's frames do.
+// differs, as a moving scene's frames do; with range 2 set every frame is
+// the same, as on a screen that does not move. SDL_VIDEODRIVER chooses the
+// driver (dummy unless set).
 void BM_Present(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
   platform::WindowOptions o;
   o.State.Width = static_cast<int>(state.range(0));
   o.State.Height = static_cast<int>(state.range(1));
@@ -84,16 +86,22 @@ void BM_Present(benchmark::State& state) {
   a.Fill({30, 40, 50, 255});
   b.Fill({30, 40, 50, 255});
   b.Set(100, 100, gfx::White);
+  state.SetLabel((*p)->Renderer());
+  const bool still = state.range(2) != 0;
   bench::Timings t;
   bool odd = false;
   for (auto _ : state) {
     t.Start();
     if (auto st = (*p)->Present(odd ? b : a); !st) state.SkipWithError(st.error().Message().c_str());
     t.Stop();
-    odd = !odd;
+    odd = !still && !odd;
   }
   t.Report(state);
 }
-BENCHMARK(BM_Present)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present)
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

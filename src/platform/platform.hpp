@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/error.hpp"
 #include "platform/api.hpp"
@@ -26,7 +27,13 @@ class Presenter {
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
-  core::Status Present(const gfx::Image& frame);
+  // False when the frame was skipped: the same as the one on screen.
+  core::Result<bool> Present(const gfx::Image& frame);
+  // The SDL renderer in use ("software", "opengl", …).
+  std::string Renderer() const;
+  // The window's pixels after the last present (where the renderer can read
+  // them back: the software one can).
+  core::Result<gfx::Image> ReadBack();
 
  private:
   struct Impl;
