@@ -1,5 +1,6 @@
 #include "lang/words_export.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -122,9 +123,12 @@ TEST(WordsExport, WriteAndFailedWrite) {
 
   // A folder that does not exist: the message says so, nothing is made.
   std::string missing = tmp.Path() + "/nope/words.txt";
-  EXPECT_ERR(ExportWords(missing, dict(), k, "en", kLabels), "lang: kunde inte exportera orden till " +
-                                                                 missing + ": open " + missing +
-                                                                 ".tmp: no such file or directory");
+  // The temporary file's name carries a per-process suffix.
+  auto failed = ExportWords(missing, dict(), k, "en", kLabels);
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_THAT(failed.error().Message(),
+              testing::MatchesRegex("lang: kunde inte exportera orden till " + missing + ": open " + missing +
+                                    R"(\.tmp\.[0-9]+: no such file or directory)"));
   EXPECT_FALSE(std::filesystem::exists(tmp.Path() + "/nope"));
   // A path that is a folder: the rename fails, the folder and its contents
   // stay as they were and no temporary file is left behind.
