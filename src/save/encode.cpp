@@ -138,6 +138,18 @@ void writeKnowledge(writer& w, const lang::Knowledge& k) {
   w.key("points").integer(k.Points);
   w.key("kana").boolean(k.Kana);
   w.key("helps").integer(k.Helps);
+  // Written only once words have been read, so older saves stay as they were.
+  if (!k.Met.empty()) {
+    w.key("met").beginObject();
+    for (const auto& [word, s] : k.Met) {
+      w.key(word).beginObject();
+      w.key("level").str(s.Level);
+      w.key("station").str(s.Station);
+      w.key("reads").integer(s.Reads);
+      w.endObject();
+    }
+    w.endObject();
+  }
   w.endObject();
 }
 

@@ -80,6 +80,7 @@ Status Decode(const json::Json& j, present<lang::Knowledge>& f) {
       .Field("points", k.Points)
       .Field("kana", k.Kana)
       .Field("helps", k.Helps)
+      .Field("met", k.Met)
       .Done();
 }
 

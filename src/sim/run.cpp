@@ -400,8 +400,12 @@ void Run::readHere() {
   std::set<std::string> met;
   std::vector<std::string> lines;
   for (const auto& w : Dict->WordsIn(text)) {
-    if (met.contains(w) || Know->Knows(w)) continue;
+    if (met.contains(w)) continue;
     met.insert(w);
+    // Every word read counts for the word export, known or not; the roll
+    // below stays the only draw, so runs replay as before.
+    Know->Meet(w, Level->ID, Level->Name.Get("ja"));
+    if (Know->Knows(w)) continue;
     if (g.Float() < 0.35 * Stats[StatFocus]) {
       if (Know->AddProgress(w)) {
         Learned = w;

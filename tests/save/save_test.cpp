@@ -47,6 +47,7 @@ State fullState() {
   s.Know.Points = 3;
   s.Know.Kana = true;
   s.Know.Helps = 1;
+  s.Know.Met = {{"出口", {"shinjuku", "新宿", 4}}, {"改札", {"shibuya", "渋谷", 2}}};
   s.Wallet = progress::Wallet{1800, 4700, true, 87.5, "新宿", 200, 2, 700};
   s.Profile.Debuffs = {{"tired", 2}, {"sore_feet", 1}};
   s.Progress.XP = 500;
@@ -99,6 +100,7 @@ TEST_F(SaveTest, StoreAndLoadRoundTrip) {
   EXPECT_EQ(loaded->Profile, s.Profile);
   EXPECT_EQ(loaded->Progress, s.Progress);
   EXPECT_EQ(loaded->Know.Words, s.Know.Words);
+  EXPECT_EQ(loaded->Know.Met, s.Know.Met);
 
   // The layout fixture reads back into the same state.
   auto fixture = Load(Fixture("save/full.json"), found);
@@ -235,10 +237,11 @@ TEST_F(SaveTest, FailedStoreKeepsFileAndState) {
   next.Version = 0;
   next.SavedAt = core::Time{};
   // A folder where the temporary file must go makes the write fail.
-  ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0755), 0);
+  const std::string tmp = path + ".tmp." + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(tmp.c_str(), 0755), 0);
   auto st = Store(path, next);
   ASSERT_FALSE(st.has_value());
-  EXPECT_EQ(st.error().Message().rfind("open " + path + ".tmp: ", 0), 0u) << st.error().Message();
+  EXPECT_EQ(st.error().Message().rfind("open " + tmp + ": ", 0), 0u) << st.error().Message();
   EXPECT_EQ(read(path), old);
   EXPECT_EQ(next.Version, 0);
   EXPECT_TRUE(next.SavedAt.IsZero());
