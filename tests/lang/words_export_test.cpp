@@ -115,7 +115,9 @@ TEST(WordsExport, WriteAndFailedWrite) {
   Knowledge k;
   k.Learn("出口");
   std::string path = tmp.Path() + "/words.txt";
-  ASSERT_OK(ExportWords(path, dict(), k, "en", kLabels));
+  auto n = ExportWords(path, dict(), k, "en", kLabels);
+  ASSERT_OK(n);
+  EXPECT_EQ(*n, 1);
   auto got = core::ReadWholeFile(path);
   ASSERT_OK(got);
   EXPECT_EQ(*got, std::string(kHeader) + "出口\tでぐち\tdeguchi\texit\tknown\t0\t\n");
