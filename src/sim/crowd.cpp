@@ -67,6 +67,13 @@ void PathCache::Prepare() {
   for (const auto& t : targets_) field(index(t));
 }
 
+size_t PathCache::Bytes() const {
+  size_t n = open_.capacity() + tiles_.capacity() + fieldOf_.capacity() * sizeof(int32_t) +
+             fields_.capacity() * sizeof(fields_[0]) + targets_.capacity() * sizeof(level::Point);
+  for (const auto& f : fields_) n += f.capacity() * sizeof(f[0]);
+  return n;
+}
+
 int PathCache::index(level::Point p) const {
   if (p.X < 0 || p.Y < 0 || p.Z < 0 || p.X >= w_ || p.Y >= h_ || p.Z >= floors_) return -1;
   return p.X + w_ * (p.Y + p.Z * h_);

@@ -37,6 +37,8 @@ class PathCache {
   const std::vector<level::Point>& Targets() const { return targets_; }
   // How many distance fields have been built.
   int Fields() const { return static_cast<int>(fields_.size()); }
+  // Heap bytes the tables hold.
+  size_t Bytes() const;
 
  private:
   int index(level::Point p) const;  // -1 outside the grid

@@ -11,11 +11,19 @@ namespace ekiroam::game {
 
 namespace {
 
+// Characters every screen draws: a font that cannot show these (a cut or
+// damaged file) would leave the texts invisible. The kana and kanji (a, a,
+// n, eki, tou, kyou) are escaped: they are glyph samples, not game text.
+constexpr std::string_view kNeededGlyphs =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789ÅÄÖåäö%/:?!"
+    "\u3042\u30a2\u30f3\u99c5\u6771\u4eac";
+
 core::Result<gfx::Font> loadFont(const std::string& file, int size) {
   auto bytes = res::ReadFile({"text", "fonts", file});
   if (!bytes) return core::Fail(bytes.error());
   auto f = gfx::Font::Load(*bytes, size);
   if (!f) return core::Failf("font %s: %w", file, f.error());
+  if (auto st = f->Check(kNeededGlyphs); !st) return core::Failf("font %s: %w", file, st.error());
   return f;
 }
 
@@ -34,6 +42,8 @@ core::Result<std::unique_ptr<Assets>> LoadAssets() {
   if (!sheet) return core::Fail(sheet.error());
   const int need = static_cast<int>(kSheetLayout.size()) * kTile;
   if (sheet->W < need) return core::Failf("tiles.png är %d px bred, behöver minst %d", sheet->W, need);
+  // A lower sheet would cut empty cells and draw every floor invisible.
+  if (sheet->H < kTile) return core::Failf("tiles.png är %d px hög, behöver minst %d", sheet->H, kTile);
   auto cell = [&](int i) { return gfx::SubImage(*sheet, i * kTile, 0, kTile, kTile); };
   for (size_t i = 0; i < kSheetLayout.size(); ++i) {
     char t = kSheetLayout[i];
@@ -50,6 +60,9 @@ core::Result<std::unique_ptr<Assets>> LoadAssets() {
 
   auto player = res::LoadImage({"sprites", "player.png"});
   if (!player) return core::Fail(player.error());
+  if (player->W < 3 * kTile || player->H < 4 * kTile)
+    return core::Failf("player.png är %dx%d px, behöver minst %dx%d", player->W, player->H, 3 * kTile,
+                       4 * kTile);
   auto plane = res::LoadImage({"sprites", "plane.png"});
   if (!plane) return core::Fail(plane.error());
   a->Plane = std::move(*plane);

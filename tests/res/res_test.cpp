@@ -271,5 +271,18 @@ TEST(ResFiles, DecodeImageRefusesHugePNG) {
              "res: x.png: too large");
 }
 
+// A legal PNG whose first IDAT chunk is empty (found by fuzzing: stb_image
+// copied from its null buffer) decodes like any other.
+TEST(ResFiles, DecodeImageEmptyFirstIDAT) {
+  auto bytes = core::ReadWholeFile(testutil::Fixture("res/empty-first-idat.png"));
+  ASSERT_OK(bytes);
+  auto img = DecodeImage(*bytes, "empty-first-idat.png");
+  ASSERT_OK(img);
+  ASSERT_EQ(img->W, 2);
+  ASSERT_EQ(img->H, 2);
+  EXPECT_EQ(img->At(0, 1), (gfx::Color{255, 0, 0, 255}));
+  EXPECT_EQ(img->At(1, 0), (gfx::Color{0, 128, 0, 128}));  // premultiplied
+}
+
 }  // namespace
 }  // namespace ekiroam::res

@@ -237,10 +237,11 @@ TEST_F(SaveTest, FailedStoreKeepsFileAndState) {
   next.Version = 0;
   next.SavedAt = core::Time{};
   // A folder where the temporary file must go makes the write fail.
-  ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0755), 0);
+  const std::string tmp = path + ".tmp." + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(tmp.c_str(), 0755), 0);
   auto st = Store(path, next);
   ASSERT_FALSE(st.has_value());
-  EXPECT_EQ(st.error().Message().rfind("open " + path + ".tmp: ", 0), 0u) << st.error().Message();
+  EXPECT_EQ(st.error().Message().rfind("open " + tmp + ": ", 0), 0u) << st.error().Message();
   EXPECT_EQ(read(path), old);
   EXPECT_EQ(next.Version, 0);
   EXPECT_TRUE(next.SavedAt.IsZero());
