@@ -258,18 +258,10 @@ void drawParticles(const worldCtx& c) {
 
 }  // namespace
 
-void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
+void LevelScene::drawStation(Game& g, gfx::Image& screen, int z, int ox, int oy, int x0, int y0, int x1,
+                             int y1) const {
   const Assets& a = *g.Assets;
-  screen.Fill(kBg);
-  const int ox = rnd(-cam.X), oy = rnd(-cam.Y);
-  const sim::Mover& lead = run->Player;
-  const int z = lead.Tile.Z;
   worldCtx c{g, screen, *this, ox, oy, z};
-
-  const int y0 = std::max(0, static_cast<int>(std::trunc(cam.Y)) / kTile);
-  const int y1 = std::min(level->Height(), static_cast<int>(std::trunc(180 + cam.Y)) / kTile + 2);
-  const int x0 = std::max(0, static_cast<int>(std::trunc(cam.X)) / kTile);
-  const int x1 = std::min(level->Width(), static_cast<int>(std::trunc(320 + cam.X)) / kTile + 2);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       level::Point p{x, y, z};
@@ -287,9 +279,23 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
         gfx::DrawImageAt(screen, it->second, px, py);
     }
   }
-
   drawTrains(c);
   drawQueueMarks(c);
+}
+
+void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
+  const Assets& a = *g.Assets;
+  screen.Fill(kBg);
+  const int ox = rnd(-cam.X), oy = rnd(-cam.Y);
+  const sim::Mover& lead = run->Player;
+  const int z = lead.Tile.Z;
+  worldCtx c{g, screen, *this, ox, oy, z};
+
+  const int y0 = std::max(0, static_cast<int>(std::trunc(cam.Y)) / kTile);
+  const int y1 = std::min(level->Height(), static_cast<int>(std::trunc(180 + cam.Y)) / kTile + 2);
+  const int x0 = std::max(0, static_cast<int>(std::trunc(cam.X)) / kTile);
+  const int x1 = std::min(level->Width(), static_cast<int>(std::trunc(320 + cam.X)) / kTile + 2);
+  drawStation(g, screen, z, ox, oy, x0, y0, x1, y1);
   drawParticles(c);
   drawNPCs(c);
 

@@ -249,18 +249,7 @@ TEST(WorldDraw, GoldenFrameOfAStationWithATrainIn) {
   // beyond the grid, and the panel of the info box is drawn at the bottom or top.
   EXPECT_NE(s->infoBox.MaxY, 0);
 
-  const std::string path = std::string(EKIROAM_SOURCE_DIR) + "/tests/golden/level_frame.png";
-  if (std::getenv("EKIROAM_UPDATE_GOLDEN") != nullptr) ASSERT_OK(gfx::SavePNG(path, img));
-  auto bytes = core::ReadWholeFile(path);
-  ASSERT_OK(bytes);
-  auto want = res::DecodeImage(*bytes, "level_frame.png");
-  ASSERT_OK(want);
-  ASSERT_EQ(want->W, img.W);
-  ASSERT_EQ(want->H, img.H);
-  int diff = 0;
-  for (int y = 0; y < img.H; ++y)
-    for (int x = 0; x < img.W; ++x) diff += img.At(x, y) == want->At(x, y) ? 0 : 1;
-  EXPECT_EQ(diff, 0);
+  drawtest::expectGolden(img, "level_frame.png");
 }
 
 }  // namespace

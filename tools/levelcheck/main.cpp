@@ -1,5 +1,6 @@
-// ekiroam-levelcheck [FOLDER]: loads a levels folder exactly as the game does
-// and warns about every level that cannot be played through. For content
+// ekiroam-levelcheck [-render DIR] [FOLDER]: loads a levels folder exactly as
+// the game does and warns about every level that cannot be played through;
+// with -render it then draws every floor of every level into DIR. For content
 // authors and CI; it never opens a window.
 //
 // Exit status: 0 clean, 1 when loading fails or there are warnings, 2 on a
@@ -10,6 +11,7 @@
 
 #include "core/format.hpp"
 #include "level/level.hpp"
+#include "render.hpp"
 #include "res/res.hpp"
 
 namespace {
@@ -23,18 +25,33 @@ void printLine(std::FILE* f, const std::string& s) {
 
 int run(int argc, char** argv) {
   std::string folder;
+  // -render DIR comes first; the rest is read as before.
+  std::string renderDir;
+  if (argc >= 2 && (std::string_view(argv[1]) == "-render" || std::string_view(argv[1]) == "--render")) {
+    if (argc < 3 || argv[2][0] == '\0') {
+      printLine(stderr, "usage: ekiroam-levelcheck [-render DIR] [FOLDER]");
+      return 2;
+    }
+    renderDir = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc > 2) {
-    printLine(stderr, "usage: ekiroam-levelcheck [FOLDER]");
+    printLine(stderr, "usage: ekiroam-levelcheck [-render DIR] [FOLDER]");
     return 2;
   }
   if (argc == 2) {
     std::string_view a = argv[1];
     if (a == "-h" || a == "-help" || a == "--help") {
-      printLine(stdout, "usage: ekiroam-levelcheck [FOLDER]");
+      printLine(stdout, "usage: ekiroam-levelcheck [-render DIR] [FOLDER]");
       printLine(stdout,
                 "Loads every level of FOLDER (default: the game's data/levels) with the network beside it");
       printLine(stdout,
                 "and warns about unreachable tiles, platforms outside the gates and unsolvable levels.");
+      printLine(
+          stdout,
+          "-render DIR then writes DIR/<id>-<floor>.png for every floor of every level, with its signs,");
+      printLine(stdout, "gates, track numbers and stairs marked and a legend of its trains.");
       return 0;
     }
     folder = argv[1];
@@ -60,6 +77,14 @@ int run(int argc, char** argv) {
     }
   }
   printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));
+  if (!renderDir.empty()) {
+    auto n = levelcheck::RenderLevels(renderDir, *levels);
+    if (!n) {
+      printLine(stderr, n.error().Message());
+      return 1;
+    }
+    printLine(stdout, core::Sprintf("%d pictures in %s", *n, renderDir));
+  }
   return warnings > 0 ? 1 : 0;
 }
 
