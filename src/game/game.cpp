@@ -37,7 +37,7 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
 
   // 3. The script.
   if (!opts.Script.empty()) {
-    auto sc = parseScript(opts.Script);
+    auto sc = loadScript(opts.Script, opts.ScriptTimeout);
     if (!sc) return core::Fail(sc.error());
     g->script = std::move(*sc);
   }
