@@ -269,10 +269,10 @@ TEST(Boarding, AReservedSeatExpressNeedsATicketLevel) {
   auto r = NewRun(*ic, {});
   r->tryBoard(ic->Trains[1]);
   EXPECT_EQ(r->FlashKey, "hud.reserved_only");
-  EXPECT_EQ(r->Mini, nullptr);
+  EXPECT_FALSE(r->MiniOpen());
   EXPECT_EQ(r->PendingTrain, nullptr);
   r->tryBoard(ic->Trains[0]);
-  EXPECT_EQ(r->MiniKind, MiniCarPick);
+  EXPECT_EQ(r->MiniKind(), MiniCarPick);
 
   auto ticket = Parse(LevelJSON({"#######", "#STP.Q#", "#######"},
                                 R"("station":"a","to":"f","destination":{"ja":"品川"},"ticketRequired":true)",
@@ -287,7 +287,7 @@ TEST(Boarding, AReservedSeatExpressNeedsATicketLevel) {
   o.Wallet = &w;
   auto rt = NewRun(*ticket, o);
   rt->tryBoard(ticket->Trains[0]);
-  EXPECT_EQ(rt->MiniKind, MiniCarPick);
+  EXPECT_EQ(rt->MiniKind(), MiniCarPick);
 }
 
 TEST(Boarding, ATrainEndingShortOfTheDestinationStopsAtItsTerminus) {
