@@ -7,9 +7,9 @@
 #include "bench_util.hpp"
 #include "game/app.hpp"
 #include "game/game.hpp"
-#include "scenes/title_scene.hpp"
 #include "gfx/image.hpp"
 #include "platform/platform.hpp"
+#include "scenes/title_scene.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "bench_util.hpp"
 #include "game/game.hpp"
-#include "play/level_scene.hpp"
 #include "platform/api.hpp"
+#include "play/level_scene.hpp"
 #include "rng/rng.hpp"
 #include "sim/crowd.hpp"
 

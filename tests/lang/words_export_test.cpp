@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "core/files.hpp"
@@ -116,7 +117,9 @@ TEST(WordsExport, WriteAndFailedWrite) {
   Knowledge k;
   k.Learn("出口");
   std::string path = tmp.Path() + "/words.txt";
-  ASSERT_OK(ExportWords(path, dict(), k, "en", kLabels));
+  auto n = ExportWords(path, dict(), k, "en", kLabels);
+  ASSERT_OK(n);
+  EXPECT_EQ(*n, 1);
   auto got = core::ReadWholeFile(path);
   ASSERT_OK(got);
   EXPECT_EQ(*got, std::string(kHeader) + "出口\tでぐち\tdeguchi\texit\tknown\t0\t\n");
@@ -140,7 +143,9 @@ TEST(WordsExport, WriteAndFailedWrite) {
   EXPECT_TRUE(st.error().Message().starts_with("lang: kunde inte exportera orden till " + dir + ": rename"))
       << st.error().Message();
   EXPECT_EQ(*core::ReadWholeFile(dir + "/keep"), "x");
-  EXPECT_FALSE(std::filesystem::exists(dir + ".tmp"));
+  std::set<std::string> left;
+  for (const auto& f : std::filesystem::directory_iterator(tmp.Path())) left.insert(f.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"deck", "words.txt"}));
 }
 
 }  // namespace
