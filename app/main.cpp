@@ -1,4 +1,5 @@
 // The program entry: the command line, the game, the window.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,11 +8,15 @@
 #include "game/app.hpp"
 #include "game/game.hpp"
 #include "game/options.hpp"
+#include "game/word_export.hpp"
 #include "platform/platform.hpp"
 
 using namespace ekiroam;
 
 int main(int argc, char** argv) {
+  // Over a file-size limit a write should fail and be reported (the save
+  // keeps its old file), not kill the game with SIGXFSZ.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   game::ParsedArgs parsed = game::ParseArgs(args);
   if (!parsed.Stdout.empty()) std::fputs(parsed.Stdout.c_str(), stdout);
@@ -30,6 +35,16 @@ int main(int argc, char** argv) {
   if (!g) {
     core::Logf("kunde inte starta: %v", g.error());
     return 1;
+  }
+
+  if (!parsed.Opts.ExportWords.empty()) {
+    auto n = game::ExportWords(**g, parsed.Opts.ExportWords);
+    if (!n) {
+      core::Logf("%v", n.error());
+      return 1;
+    }
+    std::printf("ordlista: %s (%d ord)\n", parsed.Opts.ExportWords.c_str(), *n);
+    return 0;
   }
 
   platform::WindowOptions win;
