@@ -1,0 +1,512 @@
+#!/usr/bin/python3
+"""Writes the generated levels of the campaign (the large stations and the
+journeys built on them) into resources/data/levels/.
+
+Run from anywhere:  tools/content/gen_levels.py [--check]
+
+The layouts come from the large-station template in stationgen.py; this file
+holds what is particular to each station: its floors, platforms, trains, exits
+and the notices on its walls. Running it again writes the same files byte for
+byte. --check only reports, without writing: the number of stages, the par
+time, the words on signs and boards, and every word that appears on fewer than
+four texts.
+"""
+import collections
+import json
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+
+import check_content as cc  # noqa: E402
+from stationgen import NOTICES, Net, Station, T, dump  # noqa: E402
+
+LEVELS = os.path.join(ROOT, "resources", "data", "levels")
+
+# The main levels in the order the campaign plays them. Side levels take their
+# parent's order and legs their head's; the hand-written files get the same
+# numbers written into their "order" key.
+MAIN_ORDER = [
+    "001-flygplatsen", "002-kanda", "003-ueno", "004-ochanomizu", "005-shibuya", "006-yokohama",
+    "007-shinagawa", "016-kichijoji", "008-tokyo", "009-nakano", "017-shimbashi", "010-busta",
+    "011-shinjuku", "018-tokyo-furikae", "012-ikebukuro", "013-shin-yokohama", "014-shin-osaka",
+]
+NET = Net(os.path.join(ROOT, "resources", "data", "network.json"))
+
+# Train types, as the signs write them.
+KAKUTEI = ("各駅停車", "Local", "Lokaltåg")
+FUTSU = ("普通", "Local", "Lokaltåg")
+KAISOKU = ("快速", "Rapid", "Snabbtåg")
+KYUKO = ("急行", "Express", "Expresståg")
+TOKKYU = ("特急", "Limited express", "Snabbexpress")
+UP = ("上り", "inbound (up)", "mot Tokyo (uppåt)")
+DOWN = ("下り", "outbound (down)", "från Tokyo (nedåt)")
+
+
+def meta(id, name, to, here, **kw):
+    # The order is filled in from MAIN_ORDER once every level is known.
+    m = {"id": id, "kind": kw.pop("kind", "main"), "order": 0}
+    if "parent" in kw:
+        m["parent"] = kw.pop("parent")
+    if "next" in kw:
+        m["next"] = kw.pop("next")
+    m["name"] = name
+    if here:
+        m["destination"] = NET.name(to)
+        m["station"] = here
+        m["to"] = to
+    else:
+        m["destination"] = kw.pop("destination")
+    m.update(kw)
+    return m
+
+
+def route_map(lid, here, n=4):
+    """A route map sign: the stations on both sides of here."""
+    line = NET.lines[lid]
+    s = line["stations"]
+    i = s.index(here)
+    if line.get("loop"):
+        part = [s[(i + k) % len(s)] for k in range(-n, n + 1)]
+    else:
+        part = s[max(0, i - n): i + n + 1]
+    ja = "路線図 " + NET.line_text(lid)["ja"] + " " + "・".join(NET.ja(x) for x in part)
+    en = "Route map, " + NET.line_text(lid)["en"] + ": " + ", ".join(NET.name(x)["en"] for x in part)
+    sv = "Linjekarta, " + NET.line_text(lid)["sv"] + ": " + ", ".join(NET.name(x)["sv"] for x in part)
+    return (ja, en, sv)
+
+
+# --- The stations ---------------------------------------------------------------
+
+def kichijoji():
+    """上り and 下り: the Chuo Line signs say which way is up (towards Tokyo)."""
+    return Station({
+        "meta": meta("016-kichijoji", T("吉祥寺", "Up or Down", "Uppåt eller nedåt"), "kokubunji", "kichijoji",
+                     difficulty=3, party=1, fareYen=220, parSec=150, melody="b", crowd=1, clutter=1,
+                     rewards={"skillPoints": 1}),
+        "net": NET, "here": "kichijoji",
+        "islands": [
+            ({"track": 3, "line": "chuo-rapid", "to": "takao", "dir": DOWN, "schedule": (24, 80, 24)},
+             {"track": 4, "line": "chuo-rapid", "to": "tokyo", "dir": UP, "schedule": (8, 80, 24)}),
+        ],
+        "platform_len": 30, "west_exits": ["北口", "中央口"], "east_exits": ["南口", "公園口"],
+        "west_gates": ["中央改札"], "east_gates": ["公園口"], "start": "east",
+        "fixed_signs": [
+            ("上り 新宿・東京方面 下り 三鷹・立川方面", "Up: towards Shinjuku and Tokyo. Down: towards Mitaka and Tachikawa",
+             "Uppåt: mot Shinjuku och Tokyo. Nedåt: mot Mitaka och Tachikawa"),
+            ("中央線は東京に向かう電車が上りです", "On the Chuo Line, trains towards Tokyo are 'up' trains",
+             "På Chuolinjen är tåg mot Tokyo 'uppåt'-tåg"),
+            route_map("chuo-rapid", "kichijoji"),
+        ],
+    })
+
+
+def shimbashi():
+    """終点: the Ginza Line ends at Shibuya, and its trains say so."""
+    return Station({
+        "meta": meta("017-shimbashi", T("新橋", "End of the Line", "Ändhållplatsen"), "shibuya", "shimbashi",
+                     difficulty=3, party=2, fareYen=180, parSec=150, melody="c", crowd=2, clutter=1,
+                     rewards={"skillPoints": 1}),
+        "net": NET, "here": "shimbashi", "below": True, "b1": True,
+        "islands": [
+            ({"track": 1, "line": "ginza", "to": "asakusa", "schedule": (14, 70, 22)},
+             {"track": 2, "line": "ginza", "to": "shibuya", "schedule": (30, 70, 22),
+              "notice": ("この電車は終点渋谷まで参ります", "This train runs to its last stop, Shibuya",
+                         "Det här tåget går till slutstationen Shibuya")}),
+        ],
+        "platform_len": 28, "west_exits": ["東口", "北口"], "east_exits": ["西口", "南口"],
+        "west_gates": [("銀座線改札", "Ginza Line gates", "Ginzalinjens spärrar")],
+        "east_gates": [("汐留口", "Shiodome exit", "Shiodome-utgången")], "start": "b1", "start_side": "west",
+        "fixed_signs": [
+            ("銀座線 終点 渋谷・浅草", "Ginza Line: last stops Shibuya and Asakusa", "Ginzalinjen: slutstationer Shibuya och Asakusa"),
+            ("次は終点渋谷です。お出口は右側です", "Next: Shibuya, the last stop. Doors open on the right",
+             "Nästa: Shibuya, slutstation. Dörrarna öppnas på höger sida"),
+            ("JR線 のりかえ 山手線", "Transfer to JR: Yamanote Line", "Byte till JR: Yamanotelinjen"),
+            route_map("ginza", "shimbashi"),
+        ],
+    })
+
+
+def tokyo_furikae():
+    """運転見合わせ: the Yamanote Line stands still; the Chuo Line to Kanda and
+    the Ginza Line from there are the way round."""
+    return Station({
+        "meta": meta("018-tokyo-furikae", T("東京", "Suspended", "Inställt"), "kanda", "tokyo",
+                     next="018b-kanda-ginza", difficulty=4, party=2, fareYen=150, parSec=200, melody="a",
+                     crowd=3, clutter=2, noise=1, rewards={"skillPoints": 2}),
+        "net": NET, "here": "tokyo", "b1": True,
+        "islands": [
+            ({"track": 1, "line": "chuo-rapid", "to": "takao", "schedule": (40, 90, 26)},
+             {"track": 2, "line": "chuo-rapid", "to": "takao", "schedule": (85, 90, 26)}),
+            (None, None),
+            ({"track": 14, "line": "tokaido-shinkansen", "to": "shin-osaka", "schedule": (20, 80, 24)},
+             {"track": 15, "line": "tokaido-shinkansen", "to": "nagoya", "schedule": (50, 80, 24)}),
+        ],
+        "platform_len": 34, "west_exits": ["丸の内", "中央口", "北口"], "east_exits": ["八重洲口", "南口"],
+        "west_gates": ["中央改札", ("丸の内北口", "Marunouchi north exit", "Marunouchi norra utgången")],
+        "east_gates": [("八重洲中央口", "Yaesu central exit", "Yaesu centrala utgången")],
+        "start": "b1", "start_side": "west", "passage_stairs": ("east",),
+        "fixed_signs": [
+            ("山手線は人身事故のため運転見合わせ", "Yamanote Line suspended after an accident", "Yamanotelinjen inställd efter en olycka"),
+            ("4・5番線 山手線 運転見合わせ", "Tracks 4 and 5, Yamanote Line: suspended", "Spår 4 och 5, Yamanotelinjen: inställd"),
+            ("振替輸送 中央線快速 東京メトロ銀座線", "Alternative transport: Chuo Line Rapid, Tokyo Metro Ginza Line",
+             "Ersättningstrafik: Chuolinjen snabbtåg, Tokyo Metro Ginzalinjen"),
+            ("渋谷方面へは中央線で神田へ 銀座線にお乗り換えください", "For Shibuya: take the Chuo Line to Kanda and change to the Ginza Line",
+             "Till Shibuya: ta Chuolinjen till Kanda och byt till Ginzalinjen"),
+            ("山手線 運転再開は未定です", "Yamanote Line: no time yet for the service to resume",
+             "Yamanotelinjen: ännu ingen tid för när trafiken återupptas"),
+            ("1・2番線 中央線快速 神田・御茶ノ水・新宿方面", "Tracks 1 and 2, Chuo Line Rapid: towards Kanda, Ochanomizu and Shinjuku",
+             "Spår 1 och 2, Chuolinjen snabbtåg: mot Kanda, Ochanomizu och Shinjuku"),
+            ("新幹線のりかえ口 14・15番線", "Shinkansen transfer gates, tracks 14 and 15", "Bytesspärrar till Shinkansen, spår 14 och 15"),
+            route_map("chuo-rapid", "tokyo"),
+        ],
+    })
+
+
+def kanda_ginza():
+    """振替輸送: out of JR at Kanda and down to the Ginza Line."""
+    return Station({
+        "meta": meta("018b-kanda-ginza", T("神田", "The Way Round", "Omvägen"), "shibuya", "kanda",
+                     kind="leg", difficulty=4, fareYen=210, parSec=170, crowd=2, clutter=1),
+        "net": NET, "here": "kanda", "below": True, "b1": True,
+        "islands": [
+            ({"track": 1, "line": "ginza", "to": "asakusa", "schedule": (12, 75, 22)},
+             {"track": 2, "line": "ginza", "to": "shibuya", "schedule": (40, 75, 22)}),
+        ],
+        "platform_len": 26, "west_exits": ["北口", "東口"], "east_exits": ["西口", "南口"],
+        "west_gates": [("銀座線のりば", "Ginza Line", "Ginzalinjen")], "east_gates": [],
+        "start": "b1", "start_side": "east", "passage_stairs": ("west",),
+        "fixed_signs": [
+            ("お出口は右側です", "The doors open on the right", "Dörrarna öppnas på höger sida"),
+            ("振替輸送 JR線のきっぷで銀座線に乗車できます", "Alternative transport: JR tickets are valid on the Ginza Line",
+             "Ersättningstrafik: JR-biljetter gäller på Ginzalinjen"),
+            ("地下鉄 銀座線のりかえ ↓", "Subway: change to the Ginza Line ↓", "Tunnelbana: byte till Ginzalinjen ↓"),
+            ("振替輸送 ICカードは対象外です", "Alternative transport does not cover IC cards", "Ersättningstrafiken gäller inte IC-kort"),
+            route_map("ginza", "kanda"),
+        ],
+    })
+
+
+def kyoto():
+    """A large Kyoto: the shinkansen behind its own gates on the Hachijo side."""
+    return Station({
+        "meta": meta("s07-kyoto", T("京都", "Kyoto Hachijo", "Kyoto Hachijo"), "shin-osaka", "kyoto",
+                     kind="side", parent="013-shin-yokohama", next="s07b-osaka", difficulty=4, party=2,
+                     fareYen=1450, parSec=220, ticketRequired=True, melody="d", crowd=2, clutter=2,
+                     rewards={"skillPoints": 2}),
+        "net": NET, "here": "kyoto", "b1": True,
+        "islands": [
+            ({"track": 11, "line": "tokaido-shinkansen", "to": "tokyo", "kind": ("のぞみ", "Nozomi", "Nozomi"), "schedule": (16, 90, 26)},
+             {"track": 12, "line": "tokaido-shinkansen", "to": "tokyo", "kind": ("こだま", "Kodama", "Kodama"), "schedule": (60, 90, 26)}),
+            ({"track": 13, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": ("ひかり", "Hikari", "Hikari"), "schedule": (30, 90, 26)},
+             {"track": 14, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": ("のぞみ", "Nozomi", "Nozomi"), "schedule": (75, 90, 26)}),
+        ],
+        "platform_len": 34, "west_exits": ["中央口", ("烏丸口", "Karasuma exit", "Karasuma-utgången")],
+        "east_exits": [("八条口", "Hachijo exit", "Hachijo-utgången"), "西口"],
+        "west_gates": [("新幹線中央口", "Shinkansen central gates", "Shinkansens centrala spärrar")],
+        "east_gates": [("新幹線八条口", "Shinkansen Hachijo gates", "Shinkansens Hachijo-spärrar")],
+        "start": "b1", "start_side": "east", "passage_stairs": ("west",),
+        "fixed_signs": [
+            ("新幹線 きっぷうりば 自由席 指定席", "Shinkansen tickets: unreserved and reserved seats", "Shinkansenbiljetter: fria och bokade platser"),
+            ("11・12番線 東京方面 13・14番線 新大阪方面", "Tracks 11 and 12 for Tokyo, 13 and 14 for Shin-Osaka",
+             "Spår 11 och 12 mot Tokyo, 13 och 14 mot Shin-Osaka"),
+            ("自由席 1・2・3号車", "Unreserved seats: cars 1, 2 and 3", "Fria platser: vagn 1, 2 och 3"),
+            ("地下鉄 近鉄線 のりかえ", "Transfer: subway, Kintetsu Line", "Byte: tunnelbana, Kintetsulinjen"),
+            route_map("tokaido-shinkansen", "kyoto"),
+        ],
+    })
+
+
+OSAKA_LINE = {"ja": "JR神戸線", "romaji": "JR Kobe-sen", "en": "JR Kobe Line", "sv": "JR Kobelinjen"}
+OSAKA_LOOP = {"ja": "大阪環状線", "romaji": "Osaka Kanjo-sen", "en": "Osaka Loop Line", "sv": "Osakas ringlinje"}
+
+
+def place(ja, romaji):
+    return {"ja": ja, "romaji": romaji, "en": romaji, "sv": romaji}
+
+
+def osaka():
+    """Osaka: the 新快速 passes 元町; the 普通 and 快速 stop there."""
+    motomachi = place("元町", "Motomachi")
+    return Station({
+        "meta": meta("s07b-osaka", T("大阪", "Osaka", "Osaka"), None, None, kind="leg",
+                     destination=motomachi, difficulty=4, fareYen=410, parSec=200, crowd=3, clutter=2, noise=2),
+        "net": None, "here_ja": "大阪",
+        "islands": [
+            ({"track": 1, "line_text": OSAKA_LOOP, "dest_text": place("京橋", "Kyobashi"), "schedule": (10, 70, 22)},
+             {"track": 2, "line_text": OSAKA_LOOP, "dest_text": place("西九条", "Nishikujo"), "schedule": (40, 70, 22)}),
+            ({"track": 5, "line_text": OSAKA_LINE, "dest_text": place("西明石", "Nishi-Akashi"), "kind": FUTSU, "correct": True,
+              "schedule": (30, 90, 26)},
+             {"track": 6, "line_text": OSAKA_LINE, "dest_text": place("姫路", "Himeji"), "kind": ("新快速", "Special rapid", "Särskilt snabbtåg"),
+              "skips": ("元町", "Motomachi"), "schedule": (60, 90, 26)}),
+            ({"track": 7, "line_text": OSAKA_LINE, "dest_text": place("網干", "Aboshi"), "kind": KAISOKU, "correct": True,
+              "schedule": (75, 90, 26)},
+             {"track": 8, "line_text": {"ja": "JR京都線", "romaji": "JR Kyoto-sen", "en": "JR Kyoto Line", "sv": "JR Kyotolinjen"},
+              "dest_text": place("京都", "Kyoto"), "schedule": (20, 90, 26)}),
+        ],
+        "platform_len": 34, "min_height": 19,
+        "west_exits": [("御堂筋口", "Midosuji exit", "Midosuji-utgången"), "中央口"],
+        "east_exits": [("桜橋口", "Sakurabashi exit", "Sakurabashi-utgången"), ("連絡橋口", "Bridge exit", "Broutgången")],
+        "west_gates": ["中央改札", ("御堂筋口", "Midosuji gates", "Midosuji-spärrarna")],
+        "east_gates": [("桜橋口", "Sakurabashi exit", "Sakurabashi-utgången")],
+        "start": "west", "floor_names": ["1F", "2F"],
+        "fixed_signs": [
+            ("お出口は左側です", "The doors open on the left", "Dörrarna öppnas på vänster sida"),
+            ("新快速は元町には止まりません 普通・快速をご利用ください", "The special rapid does not stop at Motomachi: take a local or rapid train",
+             "Det särskilda snabbtåget stannar inte i Motomachi: ta ett lokaltåg eller snabbtåg"),
+            ("神戸線 三ノ宮・元町・神戸方面 5〜8番線", "Kobe Line towards Sannomiya, Motomachi and Kobe: tracks 5 to 8",
+             "Kobelinjen mot Sannomiya, Motomachi och Kobe: spår 5 till 8"),
+            ("停車駅 新快速 大阪・尼崎・芦屋・三ノ宮・神戸", "Special rapid stops: Osaka, Amagasaki, Ashiya, Sannomiya, Kobe",
+             "Särskilda snabbtåget stannar i Osaka, Amagasaki, Ashiya, Sannomiya, Kobe"),
+            ("停車駅 快速 大阪・尼崎・芦屋・三ノ宮・元町・神戸", "Rapid stops: Osaka, Amagasaki, Ashiya, Sannomiya, Motomachi, Kobe",
+             "Snabbtåget stannar i Osaka, Amagasaki, Ashiya, Sannomiya, Motomachi, Kobe"),
+        ],
+    })
+
+
+def shinjuku():
+    """Shinjuku from the subway passage: the loop line's two tracks are 14 and 15."""
+    return Station({
+        "meta": meta("s10-shinjuku", T("新宿", "Shinjuku Underground", "Shinjuku under jord"), "shibuya", "shinjuku",
+                     kind="side", parent="011-shinjuku", next="s10b-shibuya-ginza", difficulty=4, party=1,
+                     fareYen=170, parSec=200, melody="b", crowd=3, clutter=3, noise=2, rewards={"skillPoints": 2}),
+        "net": NET, "here": "shinjuku", "b1": True,
+        "islands": [
+            ({"track": 7, "line": "chuo-rapid", "to": "tokyo", "schedule": (20, 80, 24)},
+             {"track": 8, "line": "chuo-rapid", "to": "tokyo", "schedule": (60, 80, 24)}),
+            ({"track": 11, "line": "chuo-rapid", "to": "takao", "schedule": (35, 80, 24)},
+             {"track": 12, "line": "chuo-rapid", "to": "takao", "schedule": (70, 80, 24)}),
+            ({"track": 14, "line": "yamanote", "to": "shinagawa", "dir": ("外回り", "outer loop", "yttre slingan"), "schedule": (45, 70, 24)},
+             {"track": 15, "line": "yamanote", "to": "ikebukuro", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (10, 70, 24)}),
+        ],
+        "platform_len": 36, "west_exits": ["西口", "中央口", ("中央西口", "Central west exit", "Centrala västra utgången")],
+        "east_exits": ["東口", "南口", "新南口"],
+        "west_gates": [("西改札", "West gates", "Västra spärrarna"), ("中央西改札", "Central west gates", "Centrala västra spärrarna")],
+        "east_gates": [("中央東改札", "Central east gates", "Centrala östra spärrarna"), ("東改札", "East gates", "Östra spärrarna")],
+        "start": "b1", "start_side": "west", "passage_stairs": ("east",),
+        "fixed_signs": [
+            ("地下鉄 丸ノ内線 都営新宿線", "Subway: Marunouchi Line, Toei Shinjuku Line",
+             "Tunnelbana: Marunouchilinjen, Toei Shinjukulinjen"),
+            ("JR線 のりかえ 中央東改札 ↑", "JR lines: central east gates ↑", "JR-linjerna: centrala östra spärrarna ↑"),
+            ("14番線 山手線 渋谷・品川方面 15番線 池袋・上野方面", "Track 14: Yamanote Line towards Shibuya and Shinagawa; 15: towards Ikebukuro and Ueno",
+             "Spår 14: Yamanotelinjen mot Shibuya och Shinagawa; 15: mot Ikebukuro och Ueno"),
+            route_map("yamanote", "shinjuku"),
+            route_map("chuo-rapid", "shinjuku"),
+        ],
+    })
+
+
+def shibuya_ginza():
+    """Shibuya's Ginza Line platform is three floors up, above the street."""
+    return Station({
+        "meta": meta("s10b-shibuya-ginza", T("渋谷", "Up to the Ginza Line", "Upp till Ginzalinjen"), "omotesando", "shibuya",
+                     kind="leg", difficulty=4, fareYen=180, parSec=160, crowd=3, clutter=2, noise=1),
+        "net": NET, "here": "shibuya", "b1": True, "floor_names": ["1F", "2F", "3F"],
+        "islands": [
+            ({"track": 1, "line": "ginza", "to": "asakusa", "schedule": (15, 70, 22)},
+             {"track": 2, "line": "ginza", "to": "asakusa", "schedule": (50, 70, 22)}),
+        ],
+        "platform_len": 26, "west_exits": ["ハチ公口", "東口"], "east_exits": ["西口", ("宮益坂口", "Miyamasuzaka exit", "Miyamasuzaka-utgången")],
+        "west_gates": [("銀座線改札", "Ginza Line gates", "Ginzalinjens spärrar")], "east_gates": [("東口改札", "East gates", "Östra spärrarna")],
+        "start": "b1", "start_side": "east",
+        "fixed_signs": [
+            ("お出口は左側です", "The doors open on the left", "Dörrarna öppnas på vänster sida"),
+            ("銀座線 3階 ↑ エスカレーター", "Ginza Line: third floor ↑, escalators", "Ginzalinjen: tredje våningen ↑, rulltrappor"),
+            ("1・2番線 銀座線 表参道・銀座・浅草方面", "Tracks 1 and 2, Ginza Line: towards Omotesando, Ginza and Asakusa",
+             "Spår 1 och 2, Ginzalinjen: mot Omotesando, Ginza och Asakusa"),
+            route_map("ginza", "shibuya"),
+        ],
+    })
+
+
+def yokohama():
+    """Yokohama: five companies' gates; the Tokyu Line is four floors down."""
+    return Station({
+        "meta": meta("s09-yokohama", T("横浜", "Five Railways", "Fem järnvägar"), "jiyugaoka", "yokohama",
+                     kind="side", parent="006-yokohama", difficulty=3, party=2, fareYen=280, parSec=210,
+                     melody="c", crowd=2, clutter=2, rewards={"skillPoints": 1}),
+        "net": NET, "here": "yokohama", "below": True, "b1": True, "floor_names": ["B5", "B3", "B1"],
+        "islands": [
+            (None,
+             {"track": 2, "line": "toyoko", "to": "shibuya", "kind": TOKKYU, "schedule": (50, 100, 28)}),
+        ],
+        "platform_len": 38, "west_width": 18, "min_height": 19,
+        "west_exits": ["東口", ("きた東口", "North-east exit", "Nordöstra utgången")],
+        "east_exits": ["西口", ("みなみ西口", "South-west exit", "Sydvästra utgången")],
+        "west_gates": [("東急線・みなとみらい線 中央改札", "Tokyu and Minatomirai Lines, central gates",
+                        "Tokyu- och Minatomirailinjerna, centrala spärrar")],
+        "east_gates": [("東急線・みなとみらい線 南改札", "Tokyu and Minatomirai Lines, south gates",
+                        "Tokyu- och Minatomirailinjerna, södra spärrar")],
+        "start": "b1", "start_side": "west", "passage_stairs": ("east",),
+        "fixed_signs": [
+            ("← JR線 京急線 相鉄線", "← JR, Keikyu and Sotetsu Lines", "← JR-, Keikyu- och Sotetsulinjerna", 2),
+            ("東急線・みなとみらい線 のりかえ →", "Transfer: Tokyu and Minatomirai Lines →", "Byte: Tokyu- och Minatomirailinjerna →", 3),
+            ("地下鉄 ブルーライン のりかえ", "Transfer: subway Blue Line", "Byte: tunnelbanans Blå linje", 1),
+            ("2番線 東急東横線 特急 渋谷行き 自由が丘に止まります", "Track 2: Toyoko Line limited express for Shibuya, stops at Jiyugaoka",
+             "Spår 2: Toyokolinjens snabbexpress till Shibuya, stannar i Jiyugaoka", 2),
+            ("西口 百貨店 バスターミナル", "West exit: department stores, bus terminal", "Västra utgången: varuhus, bussterminal", 2),
+            route_map("toyoko", "yokohama"),
+        ],
+    })
+
+
+def ikebukuro():
+    """Ikebukuro: the Seibu store is at the east exit and the Tobu store at the west."""
+    return Station({
+        "meta": meta("s11-ikebukuro", T("池袋", "East Is Seibu", "Öster är Seibu"), "shinjuku", "ikebukuro",
+                     kind="side", parent="012-ikebukuro", difficulty=4, party=2, fareYen=170, parSec=200,
+                     melody="b", crowd=3, clutter=3, noise=1, rewards={"skillPoints": 1}),
+        "net": NET, "here": "ikebukuro", "b1": True,
+        "islands": [
+            ({"track": 5, "line": "yamanote", "to": "ueno", "dir": ("外回り", "outer loop", "yttre slingan"), "schedule": (30, 90, 26)},
+             {"track": 7, "line": "yamanote", "to": "shibuya", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (70, 90, 26)}),
+        ],
+        "platform_len": 38, "west_width": 18, "min_height": 19,
+        "west_exits": ["西口", ("東武", "Tobu", "Tobu")], "east_exits": ["東口", ("西武", "Seibu", "Seibu")],
+        "west_gates": ["中央改札", ("北改札", "North gates", "Norra spärrarna")],
+        "east_gates": [("南改札", "South gates", "Södra spärrarna")],
+        "start": "b1", "start_side": "east", "passage_stairs": ("west",),
+        "fixed_signs": [
+            ("東口 西武百貨店 西口 東武百貨店", "East exit: Seibu department store; west exit: Tobu department store",
+             "Östra utgången: varuhuset Seibu; västra utgången: varuhuset Tobu", 3),
+            ("西武池袋線 東口 東武東上線 西口", "Seibu Ikebukuro Line: east exit; Tobu Tojo Line: west exit",
+             "Seibu Ikebukuro-linjen: östra utgången; Tobu Tojo-linjen: västra utgången", 2),
+            ("地下鉄 丸ノ内線 有楽町線 のりかえ", "Transfer: subway Marunouchi and Yurakucho Lines",
+             "Byte: tunnelbanans Marunouchi- och Yurakucholinjer", 2),
+            ("山手線 7番線 新宿・渋谷方面 5番線 大塚・上野方面", "Yamanote Line: track 7 towards Shinjuku and Shibuya, track 5 towards Otsuka and Ueno",
+             "Yamanotelinjen: spår 7 mot Shinjuku och Shibuya, spår 5 mot Otsuka och Ueno", 2),
+            route_map("yamanote", "ikebukuro"),
+        ],
+    })
+
+
+def hamamatsucho():
+    """精算: three travellers whose cards hold too little for the monorail fare."""
+    return Station({
+        "meta": meta("s08-hamamatsucho", T("浜松町", "Pay the Difference", "Betala mellanskillnaden"), "haneda-airport",
+                     "hamamatsucho", kind="side", parent="012-ikebukuro", difficulty=4, party=3, individualCards=True,
+                     fareYen=520, parSec=230, melody="a", crowd=2, clutter=1, rewards={"skillPoints": 2}),
+        "net": NET, "here": "hamamatsucho", "b1": True, "floor_names": ["1F", "2F", "3F"],
+        "islands": [
+            ({"track": 1, "line": "monorail", "to": "haneda-airport", "cars": 6, "schedule": (60, 110, 30)},
+             {"track": 2, "line": "monorail", "to": "haneda-airport", "cars": 6, "schedule": (115, 110, 30)}),
+        ],
+        "platform_len": 36, "west_width": 18, "min_height": 17,
+        "west_exits": ["北口", "南口"], "east_exits": [("世界貿易センター", "World Trade Center", "World Trade Center")],
+        "west_gates": [("モノレール改札", "Monorail gates", "Monorailens spärrar")], "east_gates": [],
+        "start": "b1", "start_side": "east", "passage_stairs": ("west",),
+        "fixed_signs": [
+            ("ICカードの残高が不足しています 精算機でチャージしてください", "Your IC card's balance is too low: top it up at the fare adjustment machine",
+             "För lite pengar på IC-kortet: ladda det vid efterbetalningsautomaten", 3),
+            ("東京モノレール 羽田空港まで 大人520円", "Tokyo Monorail to Haneda Airport: adults 520 yen", "Tokyo Monorail till Haneda flygplats: vuxna 520 yen", 2),
+            ("のりこし精算機 ← 精算所", "← Fare adjustment machines and office", "← Efterbetalningsautomater och -kontor", 2),
+            ("JR線 のりかえ 山手線 京浜東北線", "Transfer to JR: Yamanote and Keihin-Tohoku Lines", "Byte till JR: Yamanote- och Keihin-Tohokulinjerna", 1),
+            ("精算 運賃表 羽田空港 520円", "Fare adjustment: fare chart, Haneda Airport 520 yen", "Efterbetalning: taxetabell, Haneda flygplats 520 yen", 1),
+            route_map("monorail", "hamamatsucho"),
+        ],
+    })
+
+
+def build_all():
+    out = []
+    for f in (kichijoji, shimbashi, tokyo_furikae, kanda_ginza, kyoto, osaka, shinjuku, shibuya_ginza, yokohama, ikebukuro, hamamatsucho):
+        st = f()
+        st.build()
+        out.append(st)
+    return out
+
+
+# --- Notices across the campaign ------------------------------------------------
+
+def distribute(stations, times=4):
+    """Every notice goes up in `times` different stations, round robin."""
+    k = 0
+    for n in NOTICES:
+        placed = 0
+        tries = 0
+        while placed < times and tries < len(stations) * 2:
+            st = stations[k % len(stations)]
+            k += 1
+            tries += 1
+            if st.place(T(*n)):
+                placed += 1
+        if placed < times:
+            print(f"notice placed {placed} times only: {n[0]}", file=sys.stderr)
+
+
+def campaign_orders(levels):
+    by_id = {l["id"]: l for l in levels}
+    order = {id: i for i, id in enumerate(MAIN_ORDER)}
+    for l in levels:
+        kind = l.get("kind", "main")
+        if kind == "main" and l["id"] not in order:
+            raise SystemExit(f"{l['id']}: main level missing from MAIN_ORDER")
+        if kind == "side":
+            order[l["id"]] = order[l["parent"]]
+    for l in levels:
+        if l["id"] in order:
+            n = l
+            while n.get("next"):
+                n = by_id[n["next"]]
+                order[n["id"]] = order[l["id"]]
+    return order
+
+
+def figures(levels, d):
+    counts = collections.Counter()
+    words = set()
+    for l in levels:
+        texts = [s["text"]["ja"] for s in l.get("signs", []) if "ja" in s["text"]]
+        texts += [cc.board_text(t) for t in l["trains"]]
+        for t in texts:
+            ws = {w for k, w in d.tokenize(t) if k == "word"}
+            for w in ws:
+                counts[w] += 1
+            words |= ws
+    return counts, words
+
+
+def main():
+    check = "--check" in sys.argv
+    stations = build_all()
+    distribute(stations)
+    generated = {st.L.meta["id"]: st.L.data() for st in stations}
+    d = cc.check_dictionary(os.path.join(ROOT, "resources", "text", "jp-dictionary.json"))
+    levels = []
+    for n in sorted(os.listdir(LEVELS)):
+        if n.endswith(".json") and n[:-5] not in generated:
+            with open(os.path.join(LEVELS, n), encoding="utf-8") as f:
+                levels.append(json.load(f))
+    levels += generated.values()
+    for l in generated.values():
+        for s in l["signs"]:
+            u = d.unknown(s["text"]["ja"])
+            if u:
+                print(f"{l['id']} sign ({s['x']},{s['y']},{s['z']}) {s['text']['ja']!r}: unknown {u}", file=sys.stderr)
+    orders = campaign_orders(levels)
+    for l in generated.values():
+        l["order"] = orders[l["id"]]
+    counts, words = figures(levels, d)
+    few = sorted(w for w, c in counts.items() if c < 4 and d.entries[w].get("kind") != "station")
+    print(f"{len(levels)} stages, {len(words)} words; on fewer than four texts: {' '.join(few)}")
+    if not check:
+        for n in sorted(os.listdir(LEVELS)):
+            id = n[:-5]
+            if n.endswith(".json") and id not in generated:
+                path = os.path.join(LEVELS, n)
+                with open(path, encoding="utf-8") as f:
+                    text = f.read()
+                fixed = re.sub(r'"order": \d+', f'"order": {orders[id]}', text, count=1)
+                if fixed != text:
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(fixed)
+        for id, l in generated.items():
+            with open(os.path.join(LEVELS, id + ".json"), "w", encoding="utf-8") as f:
+                f.write(dump(l))
+
+
+if __name__ == "__main__":
+    main()
