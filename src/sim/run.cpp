@@ -20,12 +20,37 @@ bool samePoint(level::Point a, level::Point b) { return a == b; }
 
 }  // namespace
 
+namespace {
+
+// The base of a par covers a ride of this many stops; a longer ride on the
+// real network adds the time its further stops take in a calm car.
+constexpr int kParRideStops = 4;
+constexpr double kCalmStopSec = 2.5;
+
+// Stops to the destination on the quickest right train; 0 off the network.
+int rideStopsFor(const level::Level& lvl) {
+  if (lvl.Net == nullptr) return 0;
+  int best = 0;
+  for (const auto& t : lvl.Trains) {
+    if (!t.Correct) continue;
+    auto calls = lvl.Net->CallsAfter(t.LineID, lvl.Station, t.Terminus, t.Stops, nav::kMaxDirectStops);
+    auto at = std::find(calls.begin(), calls.end(), lvl.To);
+    if (at == calls.end()) continue;
+    int k = static_cast<int>(at - calls.begin()) + 1;
+    if (best == 0 || k < best) best = k;
+  }
+  return best;
+}
+
+}  // namespace
+
 double parFor(const level::Level& lvl) {
   if (lvl.ParSec > 0) return lvl.ParSec;
+  const double ride = kCalmStopSec * std::max(0, rideStopsFor(lvl) - kParRideStops);
   auto path =
       lvl.Path(spawnOf(lvl), lvl.CorrectPlatform(), [&lvl](level::Point p) { return lvl.CanEnter(p); });
-  if (path.empty()) return 20;
-  return 20 + 0.5 * std::max<double>(0, static_cast<double>(path.size()) - 1);
+  if (path.empty()) return 20 + ride;
+  return 20 + ride + 0.5 * std::max<double>(0, static_cast<double>(path.size()) - 1);
 }
 
 std::string stationDisplayName(const nav::Network* net, const std::string& id) {

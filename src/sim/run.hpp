@@ -263,7 +263,7 @@ struct Run {
 std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options);
 
 // The par time of a level: its ParSec, or one derived from the walk from the
-// start to the right platform.
+// start to the right platform and the length of the ride.
 double parFor(const level::Level& lvl);
 
 // Display name of a network station: "ja", else "romaji", else "en".

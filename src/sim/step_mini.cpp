@@ -23,6 +23,7 @@ std::string rideLoss(const level::Train* train, const minigame::Ride& ride) {
   nav::Verdict v = train != nullptr ? train->Verdict : nav::VerdictUnjudged;
   if (v == nav::VerdictWrongDirection) return "result.lost_wrong_direction";
   if (v == nav::VerdictTooFar) return "result.lost_too_far";
+  if (v == nav::VerdictPasses) return "result.lost_passes";
   return "result.lost_wrong_train";
 }
 

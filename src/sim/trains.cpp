@@ -10,6 +10,11 @@
 
 namespace ekiroam::sim {
 
+namespace {
+// The ride lists at most this many of the train's next stops.
+constexpr int kRideStopsShown = 14;
+}  // namespace
+
 std::pair<level::Phase, double> Run::PlatformPhase(char letter) const {
   const level::Train* t = Level->TrainAt(letter);
   if (t == nullptr) return {level::Phase{}, 0.0};
@@ -96,6 +101,10 @@ void Run::tryBoard(const level::Train& train) {
     flash("hud.wrong_ticket");
     return;
   }
+  if (!Level->TicketRequired && Level->ReservedOnly(train)) {
+    flash("hud.reserved_only");
+    return;
+  }
   PendingTrain = &train;
   int womenCar = train.WomenOnlyCar;
   if ((train.WomenOnlyFrom != 0 || train.WomenOnlyTo != 0) &&
@@ -144,13 +153,10 @@ void Run::startRide() {
 std::pair<std::vector<std::string>, int> Run::networkStops(const level::Train& train) const {
   const nav::Network* net = Level->Net.get();
   if (net == nullptr) return {{}, -1};
-  auto ids = net->Stops(train.LineID, Level->Station, train.Terminus, 14);
-  // A train on a line that is not a loop stops at its terminus: the stations
-  // beyond are not served, as the judging of the train also says.
-  if (const nav::Line* line = net->Line(train.LineID); line != nullptr && !line->Loop) {
-    auto end = std::find(ids.begin(), ids.end(), train.Terminus);
-    if (end != ids.end()) ids.erase(end + 1, ids.end());
-  }
+  // Where this train calls: a line that is not a loop ends at the train's
+  // terminus, and a train that skips stations shows only its own stops, as
+  // its judging also says.
+  auto ids = net->CallsAfter(train.LineID, Level->Station, train.Terminus, train.Stops, kRideStopsShown);
   int i = -1;
   for (size_t k = 0; k < ids.size(); k++) {
     if (ids[k] == Level->To) {

@@ -237,6 +237,60 @@ TEST(Boarding, RideStopsAlongTheNetwork) {
   EXPECT_EQ(dest3, 0);
 }
 
+TEST(Boarding, ASkippingTrainRidesOnlyItsOwnStops) {
+  // Round the loop calling at 東京, 新橋, 浜松町 and 田町 only.
+  const std::string fast =
+      R"({"platform":"P","line":{"ja":"山手線"},"lineId":"loop","terminus":"d","stops":["a","c","d","e"]})";
+  auto lvl = networked("e", "田町", "[" + fast + "]");
+  ASSERT_TRUE(lvl);
+  EXPECT_TRUE(lvl->Trains[0].Correct);
+  auto r = NewRun(*lvl, {});
+  auto [stops, dest] = r->networkStops(lvl->Trains[0]);
+  EXPECT_EQ(stops, (std::vector<std::string>{"新橋", "浜松町", "田町", "東京"}));
+  EXPECT_EQ(dest, 2);
+
+  // The same train is the wrong one for 有楽町, which it passes.
+  auto passing = networked("b", "有楽町", "[" + fast + "," + kLoopToD + "]");
+  ASSERT_TRUE(passing);
+  EXPECT_EQ(passing->Trains[0].Verdict, nav::VerdictPasses);
+  EXPECT_FALSE(passing->Trains[0].Correct);
+  auto [stops2, dest2] = NewRun(*passing, {})->networkStops(passing->Trains[0]);
+  EXPECT_EQ(dest2, -1);
+  EXPECT_EQ(std::find(stops2.begin(), stops2.end(), "有楽町"), stops2.end());
+}
+
+// On a level paid by IC card a reserved-seat express turns the party away at
+// the door; where the level sells tickets it is a right train.
+TEST(Boarding, AReservedSeatExpressNeedsATicketLevel) {
+  const std::string nex =
+      R"({"platform":"Q","line":{"ja":"成田エクスプレス"},"lineId":"nex","terminus":"f","destination":{"ja":"品川"}})";
+  auto ic = networked("f", "品川", std::string("[") + kLoopToD + "," + nex + "]");
+  ASSERT_TRUE(ic);
+  EXPECT_FALSE(ic->Trains[1].Correct);
+  auto r = NewRun(*ic, {});
+  r->tryBoard(ic->Trains[1]);
+  EXPECT_EQ(r->FlashKey, "hud.reserved_only");
+  EXPECT_EQ(r->Mini, nullptr);
+  EXPECT_EQ(r->PendingTrain, nullptr);
+  r->tryBoard(ic->Trains[0]);
+  EXPECT_EQ(r->MiniKind, MiniCarPick);
+
+  auto ticket = Parse(LevelJSON({"#######", "#STP.Q#", "#######"},
+                                R"("station":"a","to":"f","destination":{"ja":"品川"},"ticketRequired":true)",
+                                "[" + nex + "]"));
+  ASSERT_TRUE(ticket);
+  auto annotated = ticket->Annotate(fixtureNetwork());
+  ASSERT_TRUE(annotated.has_value()) << annotated.error().Message();
+  EXPECT_TRUE(ticket->Trains[0].Correct);
+  Wallet w = simtest::MakeWallet(0, 1000);
+  w.Ticket = "品川";
+  RunOptions o;
+  o.Wallet = &w;
+  auto rt = NewRun(*ticket, o);
+  rt->tryBoard(ticket->Trains[0]);
+  EXPECT_EQ(rt->MiniKind, MiniCarPick);
+}
+
 TEST(Boarding, ATrainEndingShortOfTheDestinationStopsAtItsTerminus) {
   // 総武線 錦糸町 船橋 千葉 佐倉 (not a loop); the trip goes to 佐倉, the
   // train on P ends at 千葉, the one on Q runs through.
@@ -279,6 +333,7 @@ TEST(Boarding, TerminalLinesShowThreeStationsEachWay) {
   EXPECT_EQ(r->TerminalLines(), (std::vector<std::string>{
                                     "山手線: 浜松町 田町 品川 ← 東京 → 有楽町 新橋 浜松町",
                                     "京葉線: 新橋 ← 東京 → 八丁堀",
+                                    "成田エクスプレス: 千葉 ← 東京 → 品川",
                                 }));
   auto plain = Parse(LevelJSON({"#####", "#S.P#", "#####"}));
   ASSERT_TRUE(plain);

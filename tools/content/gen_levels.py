@@ -42,6 +42,14 @@ FUTSU = ("普通", "Local", "Lokaltåg")
 KAISOKU = ("快速", "Rapid", "Snabbtåg")
 KYUKO = ("急行", "Express", "Expresståg")
 TOKKYU = ("特急", "Limited express", "Snabbexpress")
+NOZOMI = ("のぞみ", "Nozomi", "Nozomi")
+HIKARI = ("ひかり", "Hikari", "Hikari")
+KODAMA = ("こだま", "Kodama", "Kodama")
+NOZOMI_STOPS = ["tokyo", "shinagawa", "shin-yokohama", "nagoya", "kyoto", "shin-osaka"]
+HIKARI_STOPS = ["tokyo", "shinagawa", "shin-yokohama", "odawara", "shizuoka", "hamamatsu", "nagoya", "gifu-hashima", "maibara", "kyoto", "shin-osaka"]
+TOKKYU_TY = ["shibuya", "naka-meguro", "jiyugaoka", "musashi-kosugi", "kikuna", "yokohama"]
+KYUKO_TY = ["shibuya", "naka-meguro", "gakugei-daigaku", "toritsu-daigaku", "jiyugaoka", "denenchofu", "tamagawa",
+            "musashi-kosugi", "hiyoshi", "tsunashima", "kikuna", "yokohama"]
 UP = ("上り", "inbound (up)", "mot Tokyo (uppåt)")
 DOWN = ("下り", "outbound (down)", "från Tokyo (nedåt)")
 
@@ -89,8 +97,11 @@ def kichijoji():
                      rewards={"skillPoints": 1}),
         "net": NET, "here": "kichijoji",
         "islands": [
-            ({"track": 3, "line": "chuo-rapid", "to": "takao", "dir": DOWN, "schedule": (24, 80, 24)},
-             {"track": 4, "line": "chuo-rapid", "to": "tokyo", "dir": UP, "schedule": (8, 80, 24)}),
+            ({"track": 1, "line": "chuo-sobu-local", "to": "mitaka", "dir": DOWN, "kind": KAKUTEI, "short": True,
+              "schedule": (14, 80, 24)},
+             {"track": 2, "line": "chuo-sobu-local", "to": "chiba", "dir": UP, "kind": KAKUTEI, "schedule": (44, 80, 24)}),
+            ({"track": 3, "line": "chuo-rapid", "to": "takao", "dir": DOWN, "kind": KAISOKU, "schedule": (54, 80, 24)},
+             {"track": 4, "line": "chuo-rapid", "to": "tokyo", "dir": UP, "kind": KAISOKU, "schedule": (8, 80, 24)}),
         ],
         "platform_len": 30, "west_exits": ["北口", "中央口"], "east_exits": ["南口", "公園口"],
         "west_gates": ["中央改札"], "east_gates": ["公園口"], "start": "east",
@@ -141,26 +152,26 @@ def tokyo_furikae():
         "islands": [
             ({"track": 1, "line": "chuo-rapid", "to": "takao", "schedule": (40, 90, 26)},
              {"track": 2, "line": "chuo-rapid", "to": "takao", "schedule": (85, 90, 26)}),
-            (None, None),
-            ({"track": 14, "line": "tokaido-shinkansen", "to": "shin-osaka", "schedule": (20, 80, 24)},
-             {"track": 15, "line": "tokaido-shinkansen", "to": "nagoya", "schedule": (50, 80, 24)}),
+            ({"track": 3, "line": "keihin-tohoku", "to": "omiya", "schedule": (70, 90, 26)}, None),
+            (None, {"track": 6, "line": "keihin-tohoku", "to": "ofuna", "schedule": (25, 90, 26)}),
         ],
         "platform_len": 34, "west_exits": ["丸の内", "中央口", "北口"], "east_exits": ["八重洲口", "南口"],
         "west_gates": ["中央改札", ("丸の内北口", "Marunouchi north exit", "Marunouchi norra utgången")],
         "east_gates": [("八重洲中央口", "Yaesu central exit", "Yaesu centrala utgången")],
         "start": "b1", "start_side": "west", "passage_stairs": ("east",),
         "fixed_signs": [
-            ("山手線は人身事故のため運転見合わせ", "Yamanote Line suspended after an accident", "Yamanotelinjen inställd efter en olycka"),
-            ("4・5番線 山手線 運転見合わせ", "Tracks 4 and 5, Yamanote Line: suspended", "Spår 4 och 5, Yamanotelinjen: inställd"),
-            ("振替輸送 中央線快速 東京メトロ銀座線", "Alternative transport: Chuo Line Rapid, Tokyo Metro Ginza Line",
-             "Ersättningstrafik: Chuolinjen snabbtåg, Tokyo Metro Ginzalinjen"),
-            ("渋谷方面へは中央線で神田へ 銀座線にお乗り換えください", "For Shibuya: take the Chuo Line to Kanda and change to the Ginza Line",
-             "Till Shibuya: ta Chuolinjen till Kanda och byt till Ginzalinjen"),
+            ("山手線は人身事故のため運転見合わせ", "Yamanote Line suspended after an accident", "Yamanotelinjen inställd efter en olycka", 3),
+            ("4・5番線 山手線 運転見合わせ", "Tracks 4 and 5, Yamanote Line: suspended", "Spår 4 och 5, Yamanotelinjen: inställd", 2),
+            ("振替輸送 中央線快速 京浜東北線 東京メトロ銀座線", "Alternative transport: Chuo Line Rapid, Keihin-Tohoku Line, Tokyo Metro Ginza Line",
+             "Ersättningstrafik: Chuolinjens snabbtåg, Keihin-Tohokulinjen, Tokyo Metro Ginzalinjen", 3),
+            ("渋谷方面へは神田で銀座線にお乗り換えください", "For Shibuya: change to the Ginza Line at Kanda",
+             "Till Shibuya: byt till Ginzalinjen i Kanda", 2),
             ("山手線 運転再開は未定です", "Yamanote Line: no time yet for the service to resume",
              "Yamanotelinjen: ännu ingen tid för när trafiken återupptas"),
             ("1・2番線 中央線快速 神田・御茶ノ水・新宿方面", "Tracks 1 and 2, Chuo Line Rapid: towards Kanda, Ochanomizu and Shinjuku",
              "Spår 1 och 2, Chuolinjen snabbtåg: mot Kanda, Ochanomizu och Shinjuku"),
-            ("新幹線のりかえ口 14・15番線", "Shinkansen transfer gates, tracks 14 and 15", "Bytesspärrar till Shinkansen, spår 14 och 15"),
+            ("3番線 京浜東北線 神田・上野・大宮方面", "Track 3, Keihin-Tohoku Line: towards Kanda, Ueno and Omiya",
+             "Spår 3, Keihin-Tohokulinjen: mot Kanda, Ueno och Omiya", 2),
             route_map("chuo-rapid", "tokyo"),
         ],
     })
@@ -199,10 +210,10 @@ def kyoto():
                      rewards={"skillPoints": 2}),
         "net": NET, "here": "kyoto", "b1": True,
         "islands": [
-            ({"track": 11, "line": "tokaido-shinkansen", "to": "tokyo", "kind": ("のぞみ", "Nozomi", "Nozomi"), "schedule": (16, 90, 26)},
-             {"track": 12, "line": "tokaido-shinkansen", "to": "tokyo", "kind": ("こだま", "Kodama", "Kodama"), "schedule": (60, 90, 26)}),
-            ({"track": 13, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": ("ひかり", "Hikari", "Hikari"), "schedule": (30, 90, 26)},
-             {"track": 14, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": ("のぞみ", "Nozomi", "Nozomi"), "schedule": (75, 90, 26)}),
+            ({"track": 11, "line": "tokaido-shinkansen", "to": "tokyo", "kind": NOZOMI, "stops": NOZOMI_STOPS, "schedule": (16, 90, 26)},
+             {"track": 12, "line": "tokaido-shinkansen", "to": "tokyo", "kind": KODAMA, "schedule": (60, 90, 26)}),
+            ({"track": 13, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": HIKARI, "stops": HIKARI_STOPS, "schedule": (30, 90, 26)},
+             {"track": 14, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": NOZOMI, "stops": NOZOMI_STOPS, "schedule": (75, 90, 26)}),
         ],
         "platform_len": 34, "west_exits": ["中央口", ("烏丸口", "Karasuma exit", "Karasuma-utgången")],
         "east_exits": [("八条口", "Hachijo exit", "Hachijo-utgången"), "西口"],
@@ -330,8 +341,8 @@ def yokohama():
                      melody="c", crowd=2, clutter=2, rewards={"skillPoints": 1}),
         "net": NET, "here": "yokohama", "below": True, "b1": True, "floor_names": ["B5", "B3", "B1"],
         "islands": [
-            (None,
-             {"track": 2, "line": "toyoko", "to": "shibuya", "kind": TOKKYU, "schedule": (50, 100, 28)}),
+            ({"track": 1, "line": "minatomirai", "to": "motomachi-chukagai", "schedule": (20, 100, 28)},
+             {"track": 2, "line": "toyoko", "to": "shibuya", "kind": TOKKYU, "stops": TOKKYU_TY, "schedule": (50, 100, 28)}),
         ],
         "platform_len": 38, "west_width": 18, "min_height": 19,
         "west_exits": ["東口", ("きた東口", "North-east exit", "Nordöstra utgången")],
@@ -386,13 +397,14 @@ def ikebukuro():
 def hamamatsucho():
     """精算: three travellers whose cards hold too little for the monorail fare."""
     return Station({
-        "meta": meta("s08-hamamatsucho", T("浜松町", "Pay the Difference", "Betala mellanskillnaden"), "haneda-airport",
+        "meta": meta("s08-hamamatsucho", T("浜松町", "Pay the Difference", "Betala mellanskillnaden"), "haneda-t1",
                      "hamamatsucho", kind="side", parent="012-ikebukuro", difficulty=4, party=3, individualCards=True,
                      fareYen=520, parSec=230, melody="a", crowd=2, clutter=1, rewards={"skillPoints": 2}),
         "net": NET, "here": "hamamatsucho", "b1": True, "floor_names": ["1F", "2F", "3F"],
         "islands": [
-            ({"track": 1, "line": "monorail", "to": "haneda-airport", "cars": 6, "schedule": (60, 110, 30)},
-             {"track": 2, "line": "monorail", "to": "haneda-airport", "cars": 6, "schedule": (115, 110, 30)}),
+            ({"track": 1, "line": "monorail", "to": "haneda-t2", "cars": 6, "kind": ("空港快速", "Airport rapid", "Flygsnabbtåg"),
+              "stops": ["haneda-t2", "haneda-t1", "haneda-t3", "hamamatsucho"], "schedule": (60, 110, 30)},
+             {"track": 2, "line": "monorail", "to": "haneda-t2", "cars": 6, "kind": FUTSU, "schedule": (115, 110, 30)}),
         ],
         "platform_len": 36, "west_width": 18, "min_height": 17,
         "west_exits": ["北口", "南口"], "east_exits": [("世界貿易センター", "World Trade Center", "World Trade Center")],
@@ -402,6 +414,8 @@ def hamamatsucho():
             ("ICカードの残高が不足しています 精算機でチャージしてください", "Your IC card's balance is too low: top it up at the fare adjustment machine",
              "För lite pengar på IC-kortet: ladda det vid efterbetalningsautomaten", 3),
             ("東京モノレール 羽田空港まで 大人520円", "Tokyo Monorail to Haneda Airport: adults 520 yen", "Tokyo Monorail till Haneda flygplats: vuxna 520 yen", 2),
+            ("空港快速 羽田空港第3ターミナル・第1ターミナル・第2ターミナルに止まります", "Airport rapid: stops at Haneda Terminals 3, 1 and 2",
+             "Flygsnabbtåget stannar vid Hanedas terminaler 3, 1 och 2", 2),
             ("のりこし精算機 ← 精算所", "← Fare adjustment machines and office", "← Efterbetalningsautomater och -kontor", 2),
             ("JR線 のりかえ 山手線 京浜東北線", "Transfer to JR: Yamanote and Keihin-Tohoku Lines", "Byte till JR: Yamanote- och Keihin-Tohokulinjerna", 1),
             ("精算 運賃表 羽田空港 520円", "Fare adjustment: fare chart, Haneda Airport 520 yen", "Efterbetalning: taxetabell, Haneda flygplats 520 yen", 1),
