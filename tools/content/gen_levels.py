@@ -313,12 +313,12 @@ def shinjuku():
 def shibuya_ginza():
     """Shibuya's Ginza Line platform is three floors up, above the street."""
     return Station({
-        "meta": meta("s10b-shibuya-ginza", T("渋谷", "Up to the Ginza Line", "Upp till Ginzalinjen"), "omotesando", "shibuya",
+        "meta": meta("s10b-shibuya-ginza", T("渋谷", "Up to the Ginza Line", "Upp till Ginzalinjen"), "ginza", "shibuya",
                      kind="leg", difficulty=4, fareYen=180, parSec=160, crowd=3, clutter=2, noise=1),
         "net": NET, "here": "shibuya", "b1": True, "floor_names": ["1F", "2F", "3F"],
         "islands": [
             ({"track": 1, "line": "ginza", "to": "asakusa", "schedule": (15, 70, 22)},
-             {"track": 2, "line": "ginza", "to": "asakusa", "schedule": (50, 70, 22)}),
+             {"track": 2, "line": "ginza", "to": "tameike-sanno", "short": True, "schedule": (50, 70, 22)}),
         ],
         "platform_len": 26, "west_exits": ["ハチ公口", "東口"], "east_exits": ["西口", ("宮益坂口", "Miyamasuzaka exit", "Miyamasuzaka-utgången")],
         "west_gates": [("銀座線改札", "Ginza Line gates", "Ginzalinjens spärrar")], "east_gates": [("東口改札", "East gates", "Östra spärrarna")],
@@ -328,6 +328,7 @@ def shibuya_ginza():
             ("銀座線 3階 ↑ エスカレーター", "Ginza Line: third floor ↑, escalators", "Ginzalinjen: tredje våningen ↑, rulltrappor"),
             ("1・2番線 銀座線 表参道・銀座・浅草方面", "Tracks 1 and 2, Ginza Line: towards Omotesando, Ginza and Asakusa",
              "Spår 1 och 2, Ginzalinjen: mot Omotesando, Ginza och Asakusa"),
+            ("2番線の電車は溜池山王止まりです", "The train on track 2 terminates at Tameike-sanno", "Tåget på spår 2 slutar i Tameike-sanno", 2),
             route_map("ginza", "shibuya"),
         ],
     })
