@@ -31,8 +31,9 @@ LEVELS = os.path.join(ROOT, "resources", "data", "levels")
 # numbers written into their "order" key.
 MAIN_ORDER = [
     "001-flygplatsen", "002-kanda", "003-ueno", "004-ochanomizu", "005-shibuya", "006-yokohama",
-    "007-shinagawa", "016-kichijoji", "008-tokyo", "009-nakano", "017-shimbashi", "010-busta",
-    "011-shinjuku", "018-tokyo-furikae", "012-ikebukuro", "013-shin-yokohama", "014-shin-osaka",
+    "015-shibuya-tokyu", "007-shinagawa", "016-kichijoji", "008-tokyo", "009-nakano", "017-shimbashi", "010-busta",
+    "011-shinjuku", "018-tokyo-furikae", "012-ikebukuro", "019-ueno-delay", "013-shin-yokohama",
+    "021-tokyo-shinkansen", "014-shin-osaka",
 ]
 NET = Net(os.path.join(ROOT, "resources", "data", "network.json"))
 
@@ -425,9 +426,186 @@ def hamamatsucho():
     })
 
 
+def shibuya_tokyu():
+    """Train types: the 特急 passes 学芸大学, the 急行 and the 各駅停車 stop there."""
+    return Station({
+        "meta": meta("015-shibuya-tokyu", T("渋谷", "Express or Local", "Express eller lokaltåg"), "gakugei-daigaku",
+                     "shibuya", difficulty=3, party=2, fareYen=160, parSec=180, melody="c", crowd=2, clutter=1,
+                     rewards={"skillPoints": 1}),
+        "net": NET, "here": "shibuya", "below": True, "b1": True, "floor_names": ["B5", "B3", "B1"],
+        "islands": [
+            ({"track": 3, "line": "toyoko", "to": "yokohama", "kind": TOKKYU, "stops": TOKKYU_TY,
+              "skips": ("学芸大学", "Gakugei-Daigaku"), "schedule": (20, 70, 22)},
+             {"track": 4, "line": "toyoko", "to": "yokohama", "kind": KYUKO, "stops": KYUKO_TY, "schedule": (52, 70, 22)}),
+            ({"track": 5, "line": "fukutoshin", "to": "wakoshi", "schedule": (35, 80, 24)},
+             {"track": 6, "line": "fukutoshin", "to": "wakoshi", "schedule": (70, 80, 24)}),
+        ],
+        "platform_len": 36, "west_width": 16,
+        "west_exits": ["ハチ公口", ("宮益坂口", "Miyamasuzaka exit", "Miyamasuzaka-utgången")],
+        "east_exits": ["東口", "新南口"],
+        "west_gates": [("東急線 中央改札", "Tokyu Line central gates", "Tokyulinjens centrala spärrar")],
+        "east_gates": [("東急線 南改札", "Tokyu Line south gates", "Tokyulinjens södra spärrar")],
+        "start": "b1", "start_side": "west", "passage_stairs": ("east",),
+        "fixed_signs": [
+            ("停車駅 特急 渋谷・中目黒・自由が丘・武蔵小杉・菊名・横浜", "Limited express stops: Shibuya, Naka-Meguro, Jiyugaoka, Musashi-Kosugi, Kikuna, Yokohama",
+             "Snabbexpressen stannar i Shibuya, Naka-Meguro, Jiyugaoka, Musashi-Kosugi, Kikuna, Yokohama", 2),
+            ("停車駅 急行 渋谷・中目黒・学芸大学・都立大学・自由が丘", "Express stops: Shibuya, Naka-Meguro, Gakugei-Daigaku, Toritsu-Daigaku, Jiyugaoka",
+             "Expresståget stannar i Shibuya, Naka-Meguro, Gakugei-Daigaku, Toritsu-Daigaku, Jiyugaoka", 2),
+            ("各駅停車 全駅に止まります", "Local trains stop at every station", "Lokaltågen stannar vid alla stationer", 2),
+            ("特急 急行 各駅停車 停車駅にご注意ください", "Limited express, express, local: mind which stations they stop at",
+             "Snabbexpress, express, lokaltåg: se efter var de stannar", 2),
+            ("5・6番線 副都心線 池袋・和光市方面", "Tracks 5 and 6, Fukutoshin Line towards Ikebukuro and Wakoshi",
+             "Spår 5 och 6, Fukutoshinlinjen mot Ikebukuro och Wakoshi"),
+            route_map("toyoko", "shibuya", 6),
+        ],
+    })
+
+
+def ueno_delay():
+    """遅延: the loop line runs late; the Keihin-Tohoku beside it is on time."""
+    return Station({
+        "meta": meta("019-ueno-delay", T("上野", "Running Late", "Försenat"), "tokyo", "ueno",
+                     difficulty=4, party=3, fareYen=170, parSec=200, timeLimitSec=240, melody="b", crowd=2, clutter=1,
+                     noise=1, rewards={"skillPoints": 2}),
+        "net": NET, "here": "ueno", "b1": True,
+        "islands": [
+            ({"track": 1, "line": "keihin-tohoku", "to": "omiya", "schedule": (30, 80, 24)},
+             {"track": 2, "line": "yamanote", "to": "ikebukuro", "schedule": (60, 80, 24)}),
+            ({"track": 4, "line": "keihin-tohoku", "to": "ofuna", "schedule": (55, 90, 26)},
+             {"track": 3, "line": "yamanote", "to": "shinagawa", "schedule": (205, 230, 24),
+              "notice": ("山手線 東京・品川方面 約15分遅れ", "Yamanote Line towards Tokyo and Shinagawa: about 15 minutes late",
+                         "Yamanotelinjen mot Tokyo och Shinagawa: ungefär 15 minuter försenad")}),
+        ],
+        "platform_len": 36, "west_width": 16,
+        "west_exits": ["中央口", "公園口", ("不忍口", "Shinobazu exit", "Shinobazu-utgången")],
+        "east_exits": [("入谷口", "Iriya exit", "Iriya-utgången"), ("浅草口", "Asakusa exit", "Asakusa-utgången")],
+        "west_gates": ["中央改札", ("公園改札", "Park gates", "Parkspärrarna")],
+        "east_gates": [("入谷改札", "Iriya gates", "Iriyaspärrarna")],
+        "start": "b1", "start_side": "east", "passage_stairs": ("west",),
+        "fixed_signs": [
+            ("山手線は遅延しています 京浜東北線をご利用ください", "The Yamanote Line is delayed: please take the Keihin-Tohoku Line",
+             "Yamanotelinjen är försenad: ta Keihin-Tohokulinjen", 3),
+            ("遅延 山手線 約15分 京浜東北線 平常どおり", "Delays: Yamanote Line about 15 minutes, Keihin-Tohoku Line on time",
+             "Förseningar: Yamanotelinjen ungefär 15 minuter, Keihin-Tohokulinjen i tid", 2),
+            ("4番線 京浜東北線 東京・品川・横浜方面", "Track 4, Keihin-Tohoku Line: towards Tokyo, Shinagawa and Yokohama",
+             "Spår 4, Keihin-Tohokulinjen: mot Tokyo, Shinagawa och Yokohama", 2),
+            ("東京メトロ 銀座線 日比谷線 のりかえ", "Transfer: Tokyo Metro Ginza and Hibiya Lines", "Byte: Tokyo Metros Ginza- och Hibiyalinjer"),
+            route_map("keihin-tohoku", "ueno"),
+        ],
+    })
+
+
+def tokyo_shinkansen():
+    """The shinkansen types: only the こだま and some ひかり stop at Odawara."""
+    return Station({
+        "meta": meta("021-tokyo-shinkansen", T("東京", "Nozomi, Hikari, Kodama", "Nozomi, Hikari, Kodama"), "odawara",
+                     "tokyo", next="021b-odawara", difficulty=4, party=3, fareYen=1520, parSec=220, melody="d",
+                     crowd=2, clutter=2, noise=1, rewards={"skillPoints": 2}),
+        "net": NET, "here": "tokyo", "b1": True,
+        "islands": [
+            ({"track": 14, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": NOZOMI, "stops": NOZOMI_STOPS,
+              "skips": ("小田原", "Odawara"), "schedule": (25, 80, 24)},
+             {"track": 15, "line": "tokaido-shinkansen", "to": "nagoya", "kind": KODAMA, "schedule": (95, 160, 26)}),
+            ({"track": 16, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": HIKARI,
+              "stops": ["tokyo", "shinagawa", "shin-yokohama", "nagoya", "kyoto", "shin-osaka"], "skips": ("小田原", "Odawara"),
+              "schedule": (45, 80, 24)},
+             {"track": 17, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": HIKARI, "stops": HIKARI_STOPS,
+              "schedule": (70, 120, 26)}),
+            ({"track": 18, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": NOZOMI, "stops": NOZOMI_STOPS,
+              "skips": ("小田原", "Odawara"), "schedule": (60, 80, 24)},
+             {"track": 19, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": NOZOMI, "stops": NOZOMI_STOPS,
+              "skips": ("小田原", "Odawara"), "schedule": (10, 80, 24)}),
+        ],
+        "platform_len": 38, "west_width": 16, "min_height": 18,
+        "west_exits": ["八重洲口", "南口"], "east_exits": ["丸の内", "北口"],
+        "west_gates": [("東海道新幹線 中央のりかえ口", "Tokaido Shinkansen central transfer gates", "Tokaido Shinkansens centrala bytesspärrar"),
+                       ("新幹線 南のりかえ口", "Shinkansen south transfer gates", "Shinkansens södra bytesspärrar")],
+        "east_gates": [("新幹線 北のりかえ口", "Shinkansen north transfer gates", "Shinkansens norra bytesspärrar")],
+        "start": "b1", "start_side": "east", "passage_stairs": ("west",),
+        "fixed_signs": [
+            ("小田原に止まるのは こだま と一部の ひかり です", "Only the Kodama and some Hikari stop at Odawara",
+             "Bara Kodama och vissa Hikari stannar i Odawara", 3),
+            ("のぞみ 小田原は通過", "Nozomi: passes Odawara without stopping", "Nozomi: stannar inte i Odawara", 2),
+            ("停車駅 こだま 品川・新横浜・小田原・熱海・三島", "Kodama stops: Shinagawa, Shin-Yokohama, Odawara, Atami, Mishima",
+             "Kodama stannar i Shinagawa, Shin-Yokohama, Odawara, Atami, Mishima", 2),
+            ("停車駅 ひかり 品川・新横浜・小田原・静岡・浜松", "Hikari stops: Shinagawa, Shin-Yokohama, Odawara, Shizuoka, Hamamatsu",
+             "Hikari stannar i Shinagawa, Shin-Yokohama, Odawara, Shizuoka, Hamamatsu", 2),
+            ("新幹線 自由席 1・2・3号車 指定席 4〜16号車", "Shinkansen: unreserved cars 1 to 3, reserved cars 4 to 16",
+             "Shinkansen: fria platser vagn 1–3, bokade platser vagn 4–16", 2),
+            ("ICカードで新幹線に乗車できます", "You can ride the shinkansen on an IC card", "Man kan åka Shinkansen med IC-kort", 2),
+            route_map("tokaido-shinkansen", "tokyo", 5),
+        ],
+    })
+
+
+HAKONE_LINE = {"ja": "箱根登山線", "romaji": "Hakone Tozan-sen", "en": "Hakone Tozan Line", "sv": "Hakone Tozan-linjen"}
+ODAKYU_LINE = {"ja": "小田急線", "romaji": "Odakyu-sen", "en": "Odakyu Line", "sv": "Odakyulinjen"}
+
+
+def odawara():
+    """Odawara: from the shinkansen to the mountain railway up to Hakone."""
+    yumoto = place("箱根湯本", "Hakone-Yumoto")
+    return Station({
+        "meta": meta("021b-odawara", T("小田原", "To the Hot Springs", "Till de varma källorna"), None, None, kind="leg",
+                     destination=yumoto, difficulty=4, fareYen=360, parSec=170, crowd=1, clutter=1),
+        "net": None, "here_ja": "小田原",
+        "islands": [
+            ({"track": 7, "line_text": ODAKYU_LINE, "dest_text": place("新宿", "Shinjuku"), "kind": KYUKO, "schedule": (15, 80, 24)},
+             {"track": 8, "line_text": ODAKYU_LINE, "dest_text": place("新宿", "Shinjuku"), "kind": FUTSU, "schedule": (45, 80, 24)}),
+            ({"track": 10, "line_text": HAKONE_LINE, "dest_text": place("箱根湯本", "Hakone-Yumoto"), "kind": FUTSU, "correct": True,
+              "schedule": (40, 90, 26)},
+             {"track": 11, "line_text": HAKONE_LINE, "dest_text": place("入生田", "Iriuda"), "kind": FUTSU, "short": True,
+              "schedule": (70, 90, 26)}),
+        ],
+        "platform_len": 30, "west_width": 14,
+        "west_exits": ["東口", ("錦通り口", "Nishiki-dori exit", "Nishiki-dori-utgången")], "east_exits": ["西口"],
+        "west_gates": [("小田急線・箱根登山線 改札", "Odakyu and Hakone Tozan Line gates", "Odakyu- och Hakone Tozan-linjernas spärrar")],
+        "east_gates": [],
+        "start": "west",
+        "fixed_signs": [
+            ("お出口は右側です", "The doors open on the right", "Dörrarna öppnas på höger sida"),
+            ("新幹線 のりかえ口 ← JR線 小田急線 箱根登山線 →", "← Shinkansen transfer gates; JR, Odakyu, Hakone Tozan Lines →",
+             "← Shinkansens bytesspärrar; JR, Odakyu, Hakone Tozan-linjerna →", 2),
+            ("箱根登山線 箱根湯本方面 10・11番線", "Hakone Tozan Line towards Hakone-Yumoto: tracks 10 and 11",
+             "Hakone Tozan-linjen mot Hakone-Yumoto: spår 10 och 11", 2),
+            ("箱根湯本 温泉 観光案内所", "Hakone-Yumoto: hot springs, tourist information", "Hakone-Yumoto: varma källor, turistinformation", 2),
+        ],
+    })
+
+
+def yotsuya():
+    """各駅停車 and 快速: only the local stops at Ichigaya."""
+    return Station({
+        "meta": meta("s12-yotsuya", T("四ツ谷", "The Local Stops Here", "Lokaltåget stannar här"), "ichigaya", "yotsuya",
+                     kind="side", parent="015-shibuya-tokyu", difficulty=3, party=2, fareYen=150, parSec=160, melody="b",
+                     crowd=2, clutter=1, rewards={"skillPoints": 1}),
+        "net": NET, "here": "yotsuya", "b1": True, "floor_names": ["B1", "1F", "2F"],
+        "islands": [
+            ({"track": 1, "line": "chuo-rapid", "to": "takao", "kind": KAISOKU, "dir": DOWN, "schedule": (15, 80, 24)},
+             {"track": 2, "line": "chuo-rapid", "to": "tokyo", "kind": KAISOKU, "dir": UP, "schedule": (45, 80, 24),
+              "notice": ("快速は市ケ谷には止まりません", "The rapid does not stop at Ichigaya", "Snabbtåget stannar inte i Ichigaya")}),
+            ({"track": 3, "line": "chuo-sobu-local", "to": "mitaka", "kind": KAKUTEI, "dir": DOWN, "schedule": (30, 80, 24)},
+             {"track": 4, "line": "chuo-sobu-local", "to": "chiba", "kind": KAKUTEI, "dir": UP, "schedule": (65, 80, 24)}),
+        ],
+        "platform_len": 32, "west_width": 14,
+        "west_exits": [("麹町口", "Kojimachi exit", "Kojimachi-utgången"), ("赤坂口", "Akasaka exit", "Akasaka-utgången")],
+        "east_exits": [("四ツ谷口", "Yotsuya exit", "Yotsuya-utgången")],
+        "west_gates": [("麹町口改札", "Kojimachi gates", "Kojimachi-spärrarna")], "east_gates": [("赤坂口改札", "Akasaka gates", "Akasaka-spärrarna")],
+        "start": "b1", "start_side": "west", "passage_stairs": ("east",),
+        "fixed_signs": [
+            ("市ケ谷・飯田橋・水道橋方面は各駅停車", "For Ichigaya, Iidabashi and Suidobashi take the local", "Till Ichigaya, Iidabashi och Suidobashi: ta lokaltåget", 3),
+            ("中央線快速 1・2番線 中央・総武線各駅停車 3・4番線", "Chuo Line Rapid tracks 1 and 2, Chuo-Sobu local tracks 3 and 4",
+             "Chuolinjens snabbtåg spår 1 och 2, Chuo-Sobu-lokaltåg spår 3 och 4", 2),
+            ("地下鉄 丸ノ内線 南北線 のりかえ", "Transfer: subway Marunouchi and Namboku Lines", "Byte: tunnelbanans Marunouchi- och Nambokulinjer"),
+            route_map("chuo-sobu-local", "yotsuya"),
+        ],
+    })
+
+
 def build_all():
     out = []
-    for f in (kichijoji, shimbashi, tokyo_furikae, kanda_ginza, kyoto, osaka, shinjuku, shibuya_ginza, yokohama, ikebukuro, hamamatsucho):
+    for f in (kichijoji, shimbashi, tokyo_furikae, kanda_ginza, kyoto, osaka, shinjuku, shibuya_ginza, yokohama, ikebukuro, hamamatsucho,
+              shibuya_tokyu, ueno_delay, tokyo_shinkansen, odawara, yotsuya):
         st = f()
         st.build()
         out.append(st)
