@@ -94,7 +94,7 @@ def kichijoji():
     """上り and 下り: the Chuo Line signs say which way is up (towards Tokyo)."""
     return Station({
         "meta": meta("016-kichijoji", T("吉祥寺", "Up or Down", "Uppåt eller nedåt"), "kokubunji", "kichijoji",
-                     difficulty=3, party=1, fareYen=220, parSec=150, melody="b", crowd=1, clutter=1,
+                     difficulty=3, party=1, fareYen=220, parSec=240, melody="b", crowd=1, clutter=1,
                      rewards={"skillPoints": 1}),
         "net": NET, "here": "kichijoji",
         "islands": [
@@ -120,7 +120,7 @@ def shimbashi():
     """終点: the Ginza Line ends at Shibuya, and its trains say so."""
     return Station({
         "meta": meta("017-shimbashi", T("新橋", "End of the Line", "Ändhållplatsen"), "shibuya", "shimbashi",
-                     difficulty=3, party=2, fareYen=180, parSec=150, melody="c", crowd=2, clutter=1,
+                     difficulty=3, party=2, fareYen=180, parSec=240, melody="c", crowd=2, clutter=1,
                      rewards={"skillPoints": 1}),
         "net": NET, "here": "shimbashi", "below": True, "b1": True,
         "islands": [
@@ -182,7 +182,7 @@ def kanda_ginza():
     """振替輸送: out of JR at Kanda and down to the Ginza Line."""
     return Station({
         "meta": meta("018b-kanda-ginza", T("神田", "The Way Round", "Omvägen"), "shibuya", "kanda",
-                     kind="leg", difficulty=4, fareYen=210, parSec=170, crowd=2, clutter=1),
+                     kind="leg", difficulty=4, fareYen=210, parSec=150, crowd=2, clutter=1),
         "net": NET, "here": "kanda", "below": True, "b1": True,
         "islands": [
             ({"track": 1, "line": "ginza", "to": "asakusa", "schedule": (12, 75, 22)},
@@ -207,7 +207,7 @@ def kyoto():
     return Station({
         "meta": meta("s07-kyoto", T("京都", "Kyoto Hachijo", "Kyoto Hachijo"), "shin-osaka", "kyoto",
                      kind="side", parent="013-shin-yokohama", next="s07b-osaka", difficulty=4, party=2,
-                     fareYen=1450, parSec=220, ticketRequired=True, melody="d", crowd=2, clutter=2,
+                     fareYen=1450, parSec=150, ticketRequired=True, melody="d", crowd=2, clutter=2,
                      rewards={"skillPoints": 2}),
         "net": NET, "here": "kyoto", "b1": True,
         "islands": [
@@ -245,7 +245,7 @@ def osaka():
     motomachi = place("元町", "Motomachi")
     return Station({
         "meta": meta("s07b-osaka", T("大阪", "Osaka", "Osaka"), None, None, kind="leg",
-                     destination=motomachi, difficulty=4, fareYen=410, parSec=200, crowd=3, clutter=2, noise=2),
+                     destination=motomachi, difficulty=4, fareYen=410, parSec=120, crowd=3, clutter=2, noise=2),
         "net": None, "here_ja": "大阪",
         "islands": [
             ({"track": 1, "line_text": OSAKA_LOOP, "dest_text": place("京橋", "Kyobashi"), "schedule": (10, 70, 22)},
@@ -284,7 +284,7 @@ def shinjuku():
     return Station({
         "meta": meta("s10-shinjuku", T("新宿", "Shinjuku Underground", "Shinjuku under jord"), "shibuya", "shinjuku",
                      kind="side", parent="011-shinjuku", next="s10b-shibuya-ginza", difficulty=4, party=1,
-                     fareYen=170, parSec=200, melody="b", crowd=3, clutter=3, noise=2, rewards={"skillPoints": 2}),
+                     fareYen=170, parSec=240, melody="b", crowd=3, clutter=3, noise=2, rewards={"skillPoints": 2}),
         "net": NET, "here": "shinjuku", "b1": True,
         "islands": [
             ({"track": 7, "line": "chuo-rapid", "to": "tokyo", "schedule": (20, 80, 24)},
@@ -315,7 +315,7 @@ def shibuya_ginza():
     """Shibuya's Ginza Line platform is three floors up, above the street."""
     return Station({
         "meta": meta("s10b-shibuya-ginza", T("渋谷", "Up to the Ginza Line", "Upp till Ginzalinjen"), "ginza", "shibuya",
-                     kind="leg", difficulty=4, fareYen=180, parSec=160, crowd=3, clutter=2, noise=1),
+                     kind="leg", difficulty=4, fareYen=180, parSec=220, crowd=3, clutter=2, noise=1),
         "net": NET, "here": "shibuya", "b1": True, "floor_names": ["1F", "2F", "3F"],
         "islands": [
             ({"track": 1, "line": "ginza", "to": "asakusa", "schedule": (15, 70, 22)},
@@ -339,7 +339,7 @@ def yokohama():
     """Yokohama: five companies' gates; the Tokyu Line is four floors down."""
     return Station({
         "meta": meta("s09-yokohama", T("横浜", "Five Railways", "Fem järnvägar"), "jiyugaoka", "yokohama",
-                     kind="side", parent="006-yokohama", difficulty=3, party=2, fareYen=280, parSec=210,
+                     kind="side", parent="006-yokohama", difficulty=3, party=2, fareYen=280, parSec=240,
                      melody="c", crowd=2, clutter=2, rewards={"skillPoints": 1}),
         "net": NET, "here": "yokohama", "below": True, "b1": True, "floor_names": ["B5", "B3", "B1"],
         "islands": [
@@ -370,7 +370,7 @@ def ikebukuro():
     """Ikebukuro: the Seibu store is at the east exit and the Tobu store at the west."""
     return Station({
         "meta": meta("s11-ikebukuro", T("池袋", "East Is Seibu", "Öster är Seibu"), "shinjuku", "ikebukuro",
-                     kind="side", parent="012-ikebukuro", difficulty=4, party=2, fareYen=170, parSec=200,
+                     kind="side", parent="012-ikebukuro", difficulty=4, party=2, fareYen=170, parSec=240,
                      melody="b", crowd=3, clutter=3, noise=1, rewards={"skillPoints": 1}),
         "net": NET, "here": "ikebukuro", "b1": True,
         "islands": [
@@ -401,7 +401,7 @@ def hamamatsucho():
     return Station({
         "meta": meta("s08-hamamatsucho", T("浜松町", "Pay the Difference", "Betala mellanskillnaden"), "haneda-t1",
                      "hamamatsucho", kind="side", parent="012-ikebukuro", difficulty=4, party=3, individualCards=True,
-                     fareYen=520, parSec=230, melody="a", crowd=2, clutter=1, rewards={"skillPoints": 2}),
+                     fareYen=520, parSec=240, melody="a", crowd=2, clutter=1, rewards={"skillPoints": 2}),
         "net": NET, "here": "hamamatsucho", "b1": True, "floor_names": ["1F", "2F", "3F"],
         "islands": [
             ({"track": 1, "line": "monorail", "to": "haneda-t2", "cars": 6, "kind": ("空港快速", "Airport rapid", "Flygsnabbtåg"),
@@ -430,7 +430,7 @@ def shibuya_tokyu():
     """Train types: the 特急 passes 学芸大学, the 急行 and the 各駅停車 stop there."""
     return Station({
         "meta": meta("015-shibuya-tokyu", T("渋谷", "Express or Local", "Express eller lokaltåg"), "gakugei-daigaku",
-                     "shibuya", difficulty=3, party=2, fareYen=160, parSec=180, melody="c", crowd=2, clutter=1,
+                     "shibuya", difficulty=3, party=2, fareYen=160, parSec=240, melody="c", crowd=2, clutter=1,
                      rewards={"skillPoints": 1}),
         "net": NET, "here": "shibuya", "below": True, "b1": True, "floor_names": ["B5", "B3", "B1"],
         "islands": [
@@ -465,7 +465,7 @@ def ueno_delay():
     """遅延: the loop line runs late; the Keihin-Tohoku beside it is on time."""
     return Station({
         "meta": meta("019-ueno-delay", T("上野", "Running Late", "Försenat"), "tokyo", "ueno",
-                     difficulty=4, party=3, fareYen=170, parSec=200, timeLimitSec=240, melody="b", crowd=2, clutter=1,
+                     difficulty=4, party=3, fareYen=170, parSec=240, timeLimitSec=240, melody="b", crowd=2, clutter=1,
                      noise=1, rewards={"skillPoints": 2}),
         "net": NET, "here": "ueno", "b1": True,
         "islands": [
@@ -499,7 +499,7 @@ def tokyo_shinkansen():
     """The shinkansen types: only the こだま and some ひかり stop at Odawara."""
     return Station({
         "meta": meta("021-tokyo-shinkansen", T("東京", "Nozomi, Hikari, Kodama", "Nozomi, Hikari, Kodama"), "odawara",
-                     "tokyo", next="021b-odawara", difficulty=4, party=3, fareYen=1520, parSec=220, melody="d",
+                     "tokyo", next="021b-odawara", difficulty=4, party=3, fareYen=1520, parSec=240, melody="d",
                      crowd=2, clutter=2, noise=1, rewards={"skillPoints": 2}),
         "net": NET, "here": "tokyo", "b1": True,
         "islands": [
@@ -547,7 +547,7 @@ def odawara():
     yumoto = place("箱根湯本", "Hakone-Yumoto")
     return Station({
         "meta": meta("021b-odawara", T("小田原", "To the Hot Springs", "Till de varma källorna"), None, None, kind="leg",
-                     destination=yumoto, difficulty=4, fareYen=360, parSec=170, crowd=1, clutter=1),
+                     destination=yumoto, difficulty=4, fareYen=360, parSec=200, crowd=1, clutter=1),
         "net": None, "here_ja": "小田原",
         "islands": [
             ({"track": 7, "line_text": ODAKYU_LINE, "dest_text": place("新宿", "Shinjuku"), "kind": KYUKO, "schedule": (15, 80, 24)},
@@ -577,7 +577,7 @@ def yotsuya():
     """各駅停車 and 快速: only the local stops at Ichigaya."""
     return Station({
         "meta": meta("s12-yotsuya", T("四ツ谷", "The Local Stops Here", "Lokaltåget stannar här"), "ichigaya", "yotsuya",
-                     kind="side", parent="015-shibuya-tokyu", difficulty=3, party=2, fareYen=150, parSec=160, melody="b",
+                     kind="side", parent="015-shibuya-tokyu", difficulty=3, party=2, fareYen=150, parSec=240, melody="b",
                      crowd=2, clutter=1, rewards={"skillPoints": 1}),
         "net": NET, "here": "yotsuya", "b1": True, "floor_names": ["B1", "1F", "2F"],
         "islands": [
@@ -602,10 +602,101 @@ def yotsuya():
     })
 
 
+# The Keihin-Tohoku rapid (daytime) calls at every station north of Tabata and
+# then only at Ueno, Akihabara, Kanda and Tokyo.
+JK_RAPID_NORTH = NET.lines["keihin-tohoku"]["stations"][:NET.lines["keihin-tohoku"]["stations"].index("tabata") + 1] + [
+    "ueno", "akihabara"]
+
+
+def shinagawa():
+    """Two lines on one pair of rails: the loop line and the Keihin-Tohoku both run to Yurakucho."""
+    return Station({
+        "meta": meta("s13-shinagawa", T("品川", "Side by Side", "Sida vid sida"), "yurakucho", "shinagawa",
+                     kind="side", parent="007-shinagawa", difficulty=3, party=2, fareYen=170, parSec=240, melody="a",
+                     crowd=3, clutter=1, rewards={"skillPoints": 1}),
+        "net": NET, "here": "shinagawa", "b1": True,
+        "islands": [
+            ({"track": 1, "line": "yamanote", "to": "shibuya", "dir": ("外回り", "outer loop", "yttre slingan"), "schedule": (20, 90, 26)},
+             {"track": 2, "line": "yamanote", "to": "ueno", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (50, 90, 26)}),
+            ({"track": 3, "line": "keihin-tohoku", "to": "omiya", "schedule": (35, 90, 26)},
+             {"track": 4, "line": "keihin-tohoku", "to": "ofuna", "schedule": (65, 90, 26)}),
+        ],
+        "platform_len": 36, "west_width": 16,
+        "west_exits": [("高輪口", "Takanawa exit", "Takanawa-utgången")], "east_exits": [("港南口", "Konan exit", "Konan-utgången")],
+        "west_gates": ["中央改札", ("北改札", "North gates", "Norra spärrarna")], "east_gates": [("新幹線のりかえ口", "Shinkansen transfer gates", "Bytesspärrar till Shinkansen")],
+        "start": "b1", "start_side": "east", "passage_stairs": ("west",),
+        "fixed_signs": [
+            ("山手線 京浜東北線 田町・浜松町・東京方面", "Yamanote and Keihin-Tohoku Lines towards Tamachi, Hamamatsucho and Tokyo",
+             "Yamanote- och Keihin-Tohokulinjerna mot Tamachi, Hamamatsucho och Tokyo", 3),
+            ("京浜東北線 4番線 川崎・横浜・大船方面", "Keihin-Tohoku Line track 4 towards Kawasaki, Yokohama and Ofuna",
+             "Keihin-Tohokulinjen spår 4 mot Kawasaki, Yokohama och Ofuna", 2),
+            ("京急線 のりかえ 羽田空港方面", "Transfer to the Keikyu Line towards Haneda Airport", "Byte till Keikyulinjen mot Haneda flygplats", 2),
+            route_map("keihin-tohoku", "shinagawa"),
+        ],
+    })
+
+
+def akihabara():
+    """The Keihin-Tohoku rapid passes Okachimachi; the loop line stops there."""
+    return Station({
+        "meta": meta("s14-akihabara", T("秋葉原", "The Rapid Runs Past", "Snabbtåget susar förbi"), "okachimachi", "akihabara",
+                     kind="side", parent="016-kichijoji", difficulty=3, party=2, fareYen=150, parSec=240, melody="c",
+                     crowd=2, clutter=3, noise=1, rewards={"skillPoints": 1}),
+        "net": NET, "here": "akihabara", "b1": True, "floor_names": ["1F", "2F", "3F"],
+        "islands": [
+            ({"track": 1, "line": "keihin-tohoku", "to": "omiya", "kind": KAISOKU, "stops": JK_RAPID_NORTH,
+              "skips": ("御徒町", "Okachimachi"), "schedule": (25, 90, 26)},
+             {"track": 2, "line": "yamanote", "to": "ikebukuro", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (60, 90, 26)}),
+            ({"track": 5, "line": "chuo-sobu-local", "to": "chiba", "kind": KAKUTEI, "schedule": (40, 90, 26)},
+             {"track": 6, "line": "chuo-sobu-local", "to": "mitaka", "kind": KAKUTEI, "schedule": (75, 90, 26)}),
+        ],
+        "platform_len": 34, "west_width": 16,
+        "west_exits": [("電気街口", "Electric Town exit", "Electric Town-utgången"), "中央口"], "east_exits": [("昭和通り口", "Showa-dori exit", "Showa-dori-utgången")],
+        "west_gates": [("電気街改札", "Electric Town gates", "Electric Town-spärrarna")], "east_gates": [("昭和通り改札", "Showa-dori gates", "Showa-dori-spärrarna")],
+        "start": "b1", "start_side": "west", "passage_stairs": ("east",),
+        "fixed_signs": [
+            ("京浜東北線 快速 御徒町には止まりません", "Keihin-Tohoku Line rapid: does not stop at Okachimachi",
+             "Keihin-Tohokulinjens snabbtåg stannar inte i Okachimachi", 3),
+            ("快速運転 10時から16時まで", "Rapid service from 10:00 to 16:00", "Snabbtåg från 10 till 16", 2),
+            ("総武線各駅停車 5・6番線 3階", "Chuo-Sobu local, tracks 5 and 6: third floor", "Chuo-Sobu-lokaltåg, spår 5 och 6: tredje våningen", 2),
+            ("地下鉄 日比谷線 つくばエクスプレス のりかえ", "Transfer: subway Hibiya Line, Tsukuba Express", "Byte: tunnelbanans Hibiyalinje, Tsukuba Express"),
+            route_map("yamanote", "akihabara"),
+        ],
+    })
+
+
+def kawasaki():
+    """Kawasaki: south on the Keihin-Tohoku, past a train that ends at Sakuragicho."""
+    return Station({
+        "meta": meta("s15-kawasaki", T("川崎", "South to the Harbour", "Söderut mot hamnen"), "kannai", "kawasaki",
+                     kind="side", parent="019-ueno-delay", difficulty=4, party=3, fareYen=310, parSec=240, melody="d",
+                     crowd=2, clutter=2, noise=1, rewards={"skillPoints": 1}),
+        "net": NET, "here": "kawasaki", "b1": True,
+        "islands": [
+            ({"track": 3, "line": "keihin-tohoku", "to": "sakuragicho", "short": True, "schedule": (30, 90, 26)},
+             {"track": 4, "line": "keihin-tohoku", "to": "omiya", "schedule": (60, 90, 26)}),
+            ({"track": 5, "line": "keihin-tohoku", "to": "ofuna", "schedule": (75, 100, 28)}, None),
+        ],
+        "platform_len": 34, "west_width": 16,
+        "west_exits": ["東口", "北口"], "east_exits": ["西口"],
+        "west_gates": ["中央改札", ("北改札", "North gates", "Norra spärrarna")], "east_gates": [("西口改札", "West gates", "Västra spärrarna")],
+        "start": "b1", "start_side": "east", "passage_stairs": ("west",),
+        "fixed_signs": [
+            ("3番線の電車は桜木町止まりです 関内へは次の電車で", "The train on track 3 terminates at Sakuragicho: for Kannai take the next one",
+             "Tåget på spår 3 slutar i Sakuragicho: till Kannai, ta nästa tåg", 3),
+            ("京浜東北線 横浜・桜木町・関内・大船方面", "Keihin-Tohoku Line towards Yokohama, Sakuragicho, Kannai and Ofuna",
+             "Keihin-Tohokulinjen mot Yokohama, Sakuragicho, Kannai och Ofuna", 2),
+            ("京急線 のりかえ 京急川崎駅", "Transfer to the Keikyu Line: Keikyu Kawasaki station", "Byte till Keikyulinjen: Keikyu Kawasaki station"),
+            route_map("keihin-tohoku", "kawasaki"),
+        ],
+    })
+
+
 def build_all():
     out = []
     for f in (kichijoji, shimbashi, tokyo_furikae, kanda_ginza, kyoto, osaka, shinjuku, shibuya_ginza, yokohama, ikebukuro, hamamatsucho,
-              shibuya_tokyu, ueno_delay, tokyo_shinkansen, odawara, yotsuya):
+              shibuya_tokyu, ueno_delay, tokyo_shinkansen, odawara, yotsuya,
+              shinagawa, akihabara, kawasaki):
         st = f()
         st.build()
         out.append(st)

@@ -269,7 +269,7 @@ class Station:
     def __init__(self, spec):
         self.spec = spec
         n = len(spec["islands"])
-        self.pl = spec.get("platform_len", 28)
+        self.pl = spec.get("platform_len", 28) + 12
         self.wo = spec.get("west_width", 14)
         self.eo = spec.get("east_width", 12)
         self.hl = self.pl + 8
@@ -412,6 +412,9 @@ class Station:
             if k in t:
                 out[k] = t[k]
         off, iv, dw = t.get("schedule", (10, 60, 22))
+        # Large stations see a train on each track every two minutes or so, and
+        # the first one leaves before a newcomer has found the platform.
+        off, iv, dw = off + 60, max(iv, 100) + 20, dw + 4
         out["schedule"] = {"offsetSec": off, "intervalSec": iv, "dwellSec": dw}
         return out
 
