@@ -73,6 +73,12 @@ rc=$?
 check "an empty save exports the header only (rc=$rc)" $?
 [ ! -e "$work/none.json" ]
 check "exporting writes no save file" $?
+# Not even when a level is named: exporting starts nothing.
+cp "$fixture" "$work/keep.json"
+(cd "$work" && "$bin" -save "$work/keep.json" -level 001-flygplatsen -export-words "$work/again.txt" >/dev/null 2>&1)
+rc=$?
+[ $rc -eq 0 ] && cmp -s "$fixture" "$work/keep.json"
+check "exporting with -level leaves the save file as it was (rc=$rc)" $?
 
 # 3. A failed write: exit 1, the reason, nothing made.
 (cd "$work" && "$bin" -save "$fixture" -nosave -export-words "$work/nope/deck.txt" >"$work/out" 2>"$work/err")
