@@ -63,7 +63,8 @@ check "installed ekiroam-levelcheck finds the installed levels (rc=$rc: $(tail -
 
 desktop-file-validate "$usr/share/applications/$app.desktop" >"$work/dfv.out" 2>&1
 rc=$?
-check "desktop-file-validate ($(cat "$work/dfv.out"))" $rc
+[ $rc -eq 0 ] && [ ! -s "$work/dfv.out" ]  # not even a hint
+check "desktop-file-validate (rc=$rc: $(cat "$work/dfv.out"))" $?
 grep -qx "Exec=ekiroam" "$usr/share/applications/$app.desktop" && grep -qx "Icon=$app" "$usr/share/applications/$app.desktop"
 check "desktop entry starts ekiroam with the themed icon" $?
 appstreamcli validate --no-net "$usr/share/metainfo/$app.metainfo.xml" >"$work/asv.out" 2>&1
