@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/assets.hpp"
+#include "ui/assets.hpp"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <map>
 
+#include "core/files.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "endless/endless.hpp"
 #include "game/game.hpp"
-#include "game/level_scene.hpp"
 
 namespace ekiroam::game {
 
@@ -28,14 +28,16 @@ core::Result<std::shared_ptr<Scene>> Game::startLevel(const std::string& id) {
   } else {
     seed = rng::NewSeed();
   }
-  auto scene = NewLevelScene(*this, id, seed);
-  if (!scene) return core::Fail(scene.error());
+  // The level is read afresh: a start works on its own copy.
+  auto lvl = level::LoadFile(core::JoinPath(Assets->LevelsDir, id + ".json"));
+  if (!lvl) return core::Fail(lvl.error());
+  auto scene = openLevel(*this, std::move(*lvl), id, seed, false);
   save::RunRef ref;
   ref.LevelID = id;
   ref.Seed = seed;
   State->Current = ref;
   Save();
-  return std::shared_ptr<Scene>(std::move(*scene));
+  return scene;
 }
 
 sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
@@ -121,9 +123,7 @@ core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
   auto goal = endless::Plan(Levels, Endless->Seed, Endless->Step);
   if (!goal) return core::Fail(goal.error());
   rng::Seed seed = Endless->Seed.Derive(core::Sprintf("run:%d", Endless->Step));
-  auto scene = newLevelSceneFor(*this, goal->Level, goal->Base, seed);
-  scene->endless = true;
-  return std::shared_ptr<Scene>(scene);
+  return openLevel(*this, goal->Level, goal->Base, seed, true);
 }
 
 bool Game::endEndless() {

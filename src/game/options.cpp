@@ -27,6 +27,11 @@ const OptionDef kOptions[] = {
      "debuffar från start, kommaseparerade, t.ex. sore_feet,tired (tester/skärmdumpar)", ""},
     {"ending", Kind::Flag, "öppna slutscenen direkt (tester/skärmdumpar)", ""},
     {"endless", Kind::Flag, "starta oändligt läge direkt (tester/skärmdumpar)", ""},
+    {"export-words", Kind::String,
+     "skriv orden spelaren mött till filen som flashkort (tabbseparerade, UTF-8) och avsluta; läser "
+     "sparfilen "
+     "(-save)",
+     ""},
     {"know", Kind::String, "japanska ord spelaren kan från start, kommaseparerade (tester/skärmdumpar)", ""},
     {"level", Kind::String, "hoppa direkt in i en bana (id = filnamn utan .json); tom = meny", ""},
     {"mode", Kind::String, "navigeringsläge från start: list eller signs (tomt = sparfilens)", ""},
@@ -196,6 +201,8 @@ std::string setOption(Options& o, bool& version, const OptionDef& def, const std
   if (def.kind == Kind::String) {
     if (name == "debuffs")
       o.Debuffs = splitWords(value);
+    else if (name == "export-words")
+      o.ExportWords = value;
     else if (name == "know")
       o.Know = splitWords(value);
     else if (name == "level")

@@ -25,6 +25,7 @@ struct Options {
   bool Endless = false;
   int Scale = 4;
   std::string Mode;
+  std::string ExportWords;  // -export-words: write the word deck here and stop
 };
 
 // What the entry should do after parsing.

@@ -126,8 +126,8 @@ core::Status script::tick(Game& g) {
   const scriptStep& st = steps[i];
   const std::string& c = st.cmd;
   Scene* scene = g.scene.get();
-  auto* waiter = dynamic_cast<TrainWaiter*>(scene);
-  auto* tiler = dynamic_cast<PlayerTiler*>(scene);
+  TrainWaiter* waiter = scene != nullptr ? scene->Waiter() : nullptr;
+  PlayerTiler* tiler = scene != nullptr ? scene->Tiler() : nullptr;
 
   if (c == "wait") {
     if (++counter >= st.n) advance();

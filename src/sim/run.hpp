@@ -14,31 +14,54 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "lang/dictionary.hpp"
 #include "lang/knowledge.hpp"
 #include "level/level.hpp"
+#include "minigame/carpick.hpp"
+#include "minigame/crowd.hpp"
 #include "minigame/game.hpp"
+#include "minigame/payer.hpp"
+#include "minigame/ride.hpp"
+#include "minigame/ticket.hpp"
+#include "minigame/topup.hpp"
 #include "nav/network.hpp"
+#include "progress/wallet.hpp"
 #include "rng/rng.hpp"
 #include "sim/crowd.hpp"
 #include "sim/movement.hpp"
 #include "sim/party.hpp"
 #include "sim/score.hpp"
 #include "sim/trains.hpp"
-#include "sim/wallet.hpp"
 
 namespace ekiroam::sim {
+
+// The lasting records a run spends from and is slowed by; they outlive the
+// run and are saved, so they belong to progress.
+using progress::Debuff;
+using progress::DebuffKind;
+using progress::debuffStats;
+using progress::neutralStats;
+using progress::Profile;
+using progress::StatFocus;
+using progress::StatLuck;
+using progress::Stats;
+using progress::StatsOf;
+using progress::StatSpeed;
+using progress::StatThirst;
+using progress::StatToilet;
+using progress::Wallet;
 
 struct RunOptions {
   double Speed = 0;                        // tiles per second; <= 0 means 6
   const lang::Dictionary* Dict = nullptr;  // absent: an empty dictionary
   lang::Knowledge* Know = nullptr;         // absent: an empty knowledge; written in place
-  sim::Wallet* Wallet = nullptr;           // absent: a fresh wallet; spent from in place
+  progress::Wallet* Wallet = nullptr;      // absent: a fresh wallet; spent from in place
   std::vector<Debuff> Debuffs;             // persistent debuffs in force
   rng::Seed Seed{};
-  sim::Stats Extra{};                      // skill and item multipliers; all zero means none
+  progress::Stats Extra{};                 // skill and item multipliers; all zero means none
   int FogRadius = 0;                       // added to the base fog radius 3
   bool Landmarks = false;                  // facilities show through the fog
   bool FreeGates = false;                  // gates always open and charge nothing
@@ -60,6 +83,12 @@ enum MiniKind : int {
   MiniCarPick = 5,
   MiniPayer = 6,
 };
+
+// The open minigame: none or exactly one of the six, in the order of
+// MiniKind, so the kind is read from the game itself and cannot disagree.
+using MiniGame = std::variant<std::monostate, minigame::TopUp, minigame::Ticket, minigame::Crowd,
+                              minigame::Ride, minigame::CarPick, minigame::Payer>;
+static_assert(std::is_same_v<std::variant_alternative_t<MiniPayer, MiniGame>, minigame::Payer>);
 
 // The three waits (staff at a one-way gate, help at a sign, a toilet) count
 // down only while the leader stands still on At.
@@ -86,7 +115,7 @@ struct FacilityState {
 struct Run {
   const level::Level* Level = nullptr;  // the current leg's level
   Mover Player;                         // the leader
-  sim::Wallet* Wallet = nullptr;        // shared with the options
+  progress::Wallet* Wallet = nullptr;   // shared with the options
   double Time = 0;                      // run time, summed over all legs
   int Steps = 0;                        // tiles walked by the leader
   int GatePasses = 0;                   // check-ins
@@ -133,8 +162,7 @@ struct Run {
   int Served = 0;
   std::string Notice;
   double NoticeAt = -1;
-  std::unique_ptr<minigame::Game> Mini;
-  sim::MiniKind MiniKind = MiniNone;
+  MiniGame Mini;
   int miniCount = 0;
   const level::Train* PendingTrain = nullptr;
   int MissedTrains = 0;
@@ -144,7 +172,7 @@ struct Run {
   std::string LostReason;
   std::string FlashKey;
   double FlashAt = -1;
-  sim::Stats Stats{};
+  progress::Stats Stats{};
   int Grumpy = 0;
   bool poisoned = false;
   int spentStart = 0;
@@ -164,7 +192,10 @@ struct Run {
   // Storage for what the options left out (dictionary, knowledge, wallet).
   std::unique_ptr<lang::Dictionary> ownDict;
   std::unique_ptr<lang::Knowledge> ownKnow;
-  std::unique_ptr<sim::Wallet> ownWallet;
+  std::unique_ptr<progress::Wallet> ownWallet;
+
+  bool MiniOpen() const { return Mini.index() != MiniNone; }
+  sim::MiniKind MiniKind() const { return static_cast<sim::MiniKind>(Mini.index()); }
 
   Run() = default;
   Run(const Run&) = delete;
@@ -193,7 +224,7 @@ struct Run {
   bool AskHelp();
   const level::SignText* SignHere() const;
   bool SignRevealed(level::Point p) const;
-  std::vector<Member*> MembersWithoutFare();
+  std::vector<const Member*> MembersWithoutFare() const;
   bool Flashing(double seconds) const;
   void flash(const std::string& key);
   double StaffProgress() const;
@@ -209,6 +240,15 @@ struct Run {
   void act();
   bool isInside(level::Point p) const;
   bool standingOn(level::Point at) const;
+
+  // --- the waits and prices the screens show: the figures the step uses
+  static constexpr double kStaffWait = 10;  // seconds staff take to open a one-way gate
+  double HelpWait() const;                  // seconds a help request at a sign takes now
+  double StaffWait() const { return kStaffWait; }
+  int ToiletCount() const;    // members a toilet would serve now
+  double ToiletWait() const;  // seconds the toilet takes for them
+  int KioskCount() const;     // members the kiosk would serve now
+  int KioskPrice() const;     // yen the kiosk charges for them
 
   // --- trains, platforms and boarding (trains.cpp)
   std::pair<level::Phase, double> PlatformPhase(char letter) const;
@@ -247,7 +287,7 @@ struct Run {
 std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options);
 
 // The par time of a level: its ParSec, or one derived from the walk from the
-// start to the right platform.
+// start to the right platform and the length of the ride.
 double parFor(const level::Level& lvl);
 
 // Display name of a network station: "ja", else "romaji", else "en".

@@ -11,7 +11,9 @@
 #include <sstream>
 
 #include "core/files.hpp"
-#include "game/menu_scenes.hpp"
+#include "scenes/lang_scene.hpp"
+#include "scenes/settings_scene.hpp"
+#include "scenes/title_scene.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam::game {
@@ -184,7 +186,8 @@ TEST_F(GameTest, SettingsChangeAndPersist) {
   auto g = make({});
   ASSERT_TRUE(g);
   auto title = std::make_shared<TitleScene>();
-  g->scene = std::make_shared<SettingsScene>(title);
+  g->under.push_back(title);
+  g->scene = std::make_shared<SettingsScene>();
   g->State->Settings->Master = 0;
   ASSERT_OK(tick(*g, {platform::Key::ArrowLeft}));  // stays 0, still saved
   EXPECT_EQ(g->State->Settings->Master, 0);
@@ -238,6 +241,7 @@ struct FakeWalker : Scene, PlayerTiler {
     }
     return core::Ok();
   }
+  PlayerTiler* Tiler() override { return this; }
   bool PlayerMoving() override { return false; }
   level::Point PlayerTile() override { return tile; }
 };
@@ -333,6 +337,7 @@ TEST_F(GameTest, FailedSaveStaysOnScreenUntilASaveSucceeds) {
 
 // A station where no train ever comes and no ride ever ends.
 struct NoTrains : Scene, TrainWaiter {
+  TrainWaiter* Waiter() override { return this; }
   void Draw(Game&, gfx::Image&) override {}
   core::Status Update(Game&) override { return core::Ok(); }
   bool ForceUrge(const std::string&) override { return false; }

@@ -38,6 +38,8 @@ TEST(OptionsTest, FormsAndValues) {
   EXPECT_EQ(d.Opts.Scale, 4);
   EXPECT_FALSE(d.Version);
   EXPECT_TRUE(ParseArgs({"-version"}).Version);
+  EXPECT_EQ(ParseArgs({"-export-words", "deck.txt"}).Opts.ExportWords, "deck.txt");
+  EXPECT_EQ(ParseArgs({"--export-words=a b.txt"}).Opts.ExportWords, "a b.txt");
 }
 
 TEST(OptionsTest, BadCommandLines) {
@@ -92,8 +94,9 @@ TEST(OptionsTest, HelpText) {
       u.find("  -script string\n    \tskriptade steg för skärmdumpar/tester, t.ex. \"wait 10; shot menu.png; "
              "quit\" (se internal/game/script); @FIL läser stegen ur filen FIL\n"),
       std::string::npos);
-  // 18 options, two lines each.
-  EXPECT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + 18 * 2);
+  EXPECT_NE(u.find("  -export-words string\n"), std::string::npos);
+  // 18 options and -export-words, two lines each.
+  EXPECT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + 19 * 2);
   EXPECT_TRUE(u.ends_with("  -version\n    \tskriv ut version och avsluta\n"));
 }
 

@@ -67,9 +67,16 @@ TEST(ResLocate, SearchOrder) {
        "/home/u/src",
        {"/home/resources"},
        "/home/resources",
-       {"/opt/game/resources", "/home/u/src/resources", "/home/u/resources", "/home/resources"}},
+       {"/opt/game/resources", "/opt/share/ekiroam/resources", "/home/u/src/resources", "/home/u/resources",
+        "/home/resources"}},
+      // An installed game: PREFIX/bin beside PREFIX/share, wins over the working folder.
+      {"/usr/local/bin",
+       "/home/u",
+       {"/usr/local/share/ekiroam/resources", "/home/u/resources"},
+       "/usr/local/share/ekiroam/resources",
+       {"/usr/local/bin/resources", "/usr/local/share/ekiroam/resources"}},
       {"", "/a/b", {}, "", {"/a/b/resources", "/a/resources", "/resources"}},
-      {"/opt/game", "", {}, "", {"/opt/game/resources"}},
+      {"/opt/game", "", {}, "", {"/opt/game/resources", "/opt/share/ekiroam/resources"}},
       {"", "", {}, "", {}},
   };
   for (const auto& c : cases) {
