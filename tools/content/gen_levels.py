@@ -659,7 +659,7 @@ def akihabara():
              "Keihin-Tohokulinjens snabbtåg stannar inte i Okachimachi", 3),
             ("快速運転 10時から16時まで", "Rapid service from 10:00 to 16:00", "Snabbtåg från 10 till 16", 2),
             ("総武線各駅停車 5・6番線 3階", "Chuo-Sobu local, tracks 5 and 6: third floor", "Chuo-Sobu-lokaltåg, spår 5 och 6: tredje våningen", 2),
-            ("地下鉄 日比谷線 つくばエクスプレス のりかえ", "Transfer: subway Hibiya Line, Tsukuba Express", "Byte: tunnelbanans Hibiyalinje, Tsukuba Express"),
+            ("地下鉄 日比谷線 のりかえ", "Transfer: subway Hibiya Line", "Byte: tunnelbanans Hibiyalinje"),
             route_map("yamanote", "akihabara"),
         ],
     })
