@@ -721,6 +721,34 @@ def distribute(stations, times=4):
             print(f"notice placed {placed} times only: {n[0]}", file=sys.stderr)
 
 
+def top_up(stations, others, d):
+    """A word seen on fewer than four texts is hard to learn: a station repeats
+    its own notice that carries the word (as real stations do) until the word
+    is on four texts in the campaign."""
+    def texts():
+        for l in others:
+            yield from (s["text"]["ja"] for s in l.get("signs", []))
+            yield from (cc.board_text(t) for t in l["trains"])
+        for st in stations:
+            yield from (s["text"]["ja"] for s in st.L.signs)
+            yield from (cc.board_text(t) for t in st.L.trains)
+
+    def words(t):
+        return {w for k, w in d.tokenize(t) if k == "word"}
+
+    counts = collections.Counter(w for t in texts() for w in words(t))
+    for w in sorted(counts):
+        if counts[w] >= 4 or d.entries[w].get("kind") == "station":
+            continue
+        for st in stations:
+            sign = next((s["text"] for s in st.L.signs if w in words(s["text"]["ja"])), None)
+            while sign is not None and counts[w] < 4 and st.place(dict(sign)):
+                for x in words(sign["ja"]):
+                    counts[x] += 1
+            if counts[w] >= 4:
+                break
+
+
 def campaign_orders(levels):
     by_id = {l["id"]: l for l in levels}
     order = {id: i for i, id in enumerate(MAIN_ORDER)}
@@ -757,13 +785,15 @@ def main():
     check = "--check" in sys.argv
     stations = build_all()
     distribute(stations)
-    generated = {st.L.meta["id"]: st.L.data() for st in stations}
     d = cc.check_dictionary(os.path.join(ROOT, "resources", "text", "jp-dictionary.json"))
+    ids = {st.L.meta["id"] for st in stations}
     levels = []
     for n in sorted(os.listdir(LEVELS)):
-        if n.endswith(".json") and n[:-5] not in generated:
+        if n.endswith(".json") and n[:-5] not in ids:
             with open(os.path.join(LEVELS, n), encoding="utf-8") as f:
                 levels.append(json.load(f))
+    top_up(stations, levels, d)
+    generated = {st.L.meta["id"]: st.L.data() for st in stations}
     levels += generated.values()
     for l in generated.values():
         for s in l["signs"]:
