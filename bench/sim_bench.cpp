@@ -160,8 +160,7 @@ void BM_StepMini(benchmark::State& state) {
   for (long tick = 0; tick < 3600; tick++) run->Step(1.0 / 60, leaderDir(tick), false);
   // Car picking waits for a confirm that never comes, so the game stays open
   // while the clock, the party and the crowd go on.
-  run->Mini = std::make_unique<minigame::CarPick>(minigame::NewCarPick(run->miniSeed(), 8, 0, 1.5));
-  run->MiniKind = sim::MiniCarPick;
+  run->Mini = minigame::NewCarPick(run->miniSeed(), 8, 0, 1.5);
   bench::Timings t;
   double people = 0;
   minigame::Input none{};
@@ -171,7 +170,7 @@ void BM_StepMini(benchmark::State& state) {
     t.Stop();
     people += static_cast<double>(run->NPCs.size());
   }
-  if (!run->Mini) state.SkipWithError("the minigame ended");
+  if (!run->MiniOpen()) state.SkipWithError("the minigame ended");
   state.counters["people"] = people / static_cast<double>(state.iterations());
   t.Report(state);
 }

@@ -131,8 +131,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       addLine(out.lines, a.T("hud.help_progress"), kDim);
       out.progress = true;
     } else if (!revealed) {
-      double secs = std::max(2.0, 6 - 0.8 * (know ? know->Level() : 0));
-      addLine(out.lines, core::Sprintf(a.T("hud.help_prompt"), secs), kDim);
+      addLine(out.lines, core::Sprintf(a.T("hud.help_prompt"), r.HelpWait()), kDim);
     }
     return out;
   }
@@ -146,12 +145,12 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       return out;
     }
     if (r.NoExitAt >= 0 && r.Time - r.NoExitAt < 2) {
-      addWrapped(a, out.lines, {{core::Sprintf(a.T("hud.no_exit"), 10.0), kRed}});
+      addWrapped(a, out.lines, {{core::Sprintf(a.T("hud.no_exit"), r.StaffWait()), kRed}});
       out.bar = kRed;
       return out;
     }
     if (level->OneWayGates && r.CheckedIn() && !r.StaffUnlocked) {
-      addWrapped(a, out.lines, {{core::Sprintf(a.T("hud.staff_prompt"), 10.0), kAccent}});
+      addWrapped(a, out.lines, {{core::Sprintf(a.T("hud.staff_prompt"), r.StaffWait()), kAccent}});
       out.bar = kAccent;
       return out;
     }
@@ -161,10 +160,9 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       return out;
     }
   } else if (c == 'K') {
-    auto needy = const_cast<sim::Party&>(r.Party).NeedsKiosk();
-    int m = static_cast<int>(needy.size());
-    if (m > 0) {
-      addLine(out.lines, core::Sprintf(a.T("hud.kiosk_prompt"), m, 150 * m) + "   " + a.T("hud.shop_prompt"),
+    if (int m = r.KioskCount(); m > 0) {
+      addLine(out.lines,
+              core::Sprintf(a.T("hud.kiosk_prompt"), m, r.KioskPrice()) + "   " + a.T("hud.shop_prompt"),
               kGreen);
       out.bar = kGreen;
     } else {
@@ -195,9 +193,8 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       out.progress = true;
       return out;
     }
-    int m = static_cast<int>(const_cast<sim::Party&>(r.Party).NeedsToilet().size());
-    if (m > 0) {
-      addLine(out.lines, core::Sprintf(a.T("hud.toilet_prompt"), m, 3.0 * m), kGreen);
+    if (int m = r.ToiletCount(); m > 0) {
+      addLine(out.lines, core::Sprintf(a.T("hud.toilet_prompt"), m, r.ToiletWait()), kGreen);
       out.bar = kGreen;
     } else {
       addLine(out.lines, a.T("hud.toilet_none"), kDim);
@@ -210,7 +207,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
   if (r.DeniedAt >= 0 && r.Time - r.DeniedAt < 2) {
     const progress::Wallet& w = *r.Wallet;
     std::string why;
-    auto missing = const_cast<sim::Run&>(r).MembersWithoutFare();
+    auto missing = r.MembersWithoutFare();
     if (level->TicketRequired && w.Ticket.empty()) {
       why = a.T("hud.need_ticket");
     } else if (level->TicketRequired) {
@@ -419,7 +416,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   drawMeters(g, screen);
 
   // The info box and, placed around it, the minimap.
-  if (r.Outcome != sim::OutcomePlaying || r.Mini || shop) {
+  if (r.Outcome != sim::OutcomePlaying || r.MiniOpen() || shop) {
     // No box this frame, so a tip must not make room for one.
     infoBox = IntRect{};
     return;
@@ -517,7 +514,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
 }
 
 void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
-  if (!level->Overload || run->Mini || run->Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
+  if (!level->Overload || run->MiniOpen() || run->Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
   const Assets& a = *g.Assets;
   if (texts.tickerW < 0) {
     for (size_t i = 0; i < kAds.size(); ++i) texts.ticker += (i ? "   ★   " : "") + kAds[i];
@@ -574,7 +571,7 @@ void LevelScene::updateTips(Game& g) {
 }
 
 void LevelScene::drawTip(Game& g, gfx::Image& screen) {
-  if (tips.key.empty() || run->Mini || run->Outcome != sim::OutcomePlaying) return;
+  if (tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return;
   const Assets& a = *g.Assets;
   textsForLevel();
   if (texts.tipLines.empty() || texts.tipKey != tips.key || texts.tipLang != a.lang) {

@@ -106,7 +106,7 @@ class Player {
   // message in Stuck when the player found no way on.
   bool Play() {
     for (int tick = 0; tick < kMaxTicks && r.Outcome == sim::OutcomePlaying; tick++) {
-      if (r.Mini) {
+      if (r.MiniOpen()) {
         r.StepMini(kTick, decide());
         continue;
       }
@@ -202,8 +202,7 @@ class Player {
 
   minigame::Input decide() {
     minigame::Input in;
-    auto* g = r.Mini.get();
-    if (auto* pick = dynamic_cast<minigame::CarPick*>(g)) {
+    if (auto* pick = std::get_if<minigame::CarPick>(&r.Mini)) {
       // The countdown ends within a rounding of zero; pressing earlier is boarding early.
       if (pick->Alighting > 1e-6 || !pressNow()) return in;
       const int want = calmestCar(*pick);
@@ -211,16 +210,16 @@ class Player {
         in.MoveX = 1;
       else
         in.Confirm = true;
-    } else if (auto* push = dynamic_cast<minigame::Crowd*>(g)) {
+    } else if (auto* push = std::get_if<minigame::Crowd>(&r.Mini)) {
       in.Confirm = push->InZone();
-    } else if (auto* ride = dynamic_cast<minigame::Ride*>(g)) {
+    } else if (auto* ride = std::get_if<minigame::Ride>(&r.Mini)) {
       if (ride->NeedsLetPass())
         in.MoveX = -1;
       else
         in.Confirm = ride->Dest >= 0 && ride->Index == ride->Dest;
-    } else if (auto* t = dynamic_cast<minigame::Ticket*>(g)) {
+    } else if (auto* t = std::get_if<minigame::Ticket>(&r.Mini)) {
       if (pressNow()) ticket(*t, in);
-    } else if (auto* up = dynamic_cast<minigame::TopUp*>(g)) {
+    } else if (auto* up = std::get_if<minigame::TopUp>(&r.Mini)) {
       topUp(*up, in);
     }
     return in;
@@ -501,6 +500,7 @@ std::string reasonFor(const level::Train& t) {
   switch (t.Verdict) {
     case nav::VerdictWrongDirection: return "result.lost_wrong_direction";
     case nav::VerdictTooFar: return "result.lost_too_far";
+    case nav::VerdictPasses: return "result.lost_passes";
     default: return "result.lost_wrong_train";
   }
 }
@@ -512,7 +512,7 @@ constexpr int kRideStops = 14;
 
 bool rideReaches(const level::Level& l, const level::Train& t) {
   if (!l.Net) return false;
-  const auto stops = l.Net->Stops(t.LineID, l.Station, t.Terminus, kRideStops);
+  const auto stops = l.Net->CallsAfter(t.LineID, l.Station, t.Terminus, t.Stops, kRideStops);
   return std::find(stops.begin(), stops.end(), l.To) != stops.end();
 }
 
@@ -527,7 +527,8 @@ TEST(CampaignTest, WrongTrainsLose) {
     if (l->Kind == "leg" || l->TicketRequired) continue;
     for (char letter : std::string(level::platformTiles)) {
       const level::Train* t = l->TrainAt(letter);
-      if (!t || t->Correct) continue;
+      // A reserved-seat express refuses an IC traveller at the door.
+      if (!t || t->Correct || l->ReservedOnly(*t)) continue;
       SCOPED_TRACE(l->ID + " platform " + std::string(1, letter));
       auto w = newWallet();
       lang::Knowledge know;
