@@ -1,4 +1,5 @@
 #include "lang/knowledge.hpp"
+#include "core/saturate.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -78,7 +79,7 @@ int Knowledge::ProgressOf(const std::string& word) const {
 
 int Knowledge::Award(int n) {
   if (n < 0) n = 0;
-  Points += n;
+  Points = core::SatAdd(Points, n);
   return n;
 }
 

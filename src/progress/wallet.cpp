@@ -1,4 +1,5 @@
 #include "progress/wallet.hpp"
+#include "core/saturate.hpp"
 
 #include <algorithm>
 #include <map>
@@ -8,21 +9,21 @@ namespace ekiroam::progress {
 bool Wallet::PayCard(int yen) {
   if (!CardUsable() || Card < yen) return false;
   Card -= yen;
-  Spent += yen;
+  Spent = core::SatAdd(Spent, yen);
   return true;
 }
 
 bool Wallet::PayCash(int yen) {
   if (Cash < yen) return false;
   Cash -= yen;
-  Spent += yen;
+  Spent = core::SatAdd(Spent, yen);
   return true;
 }
 
 bool Wallet::TopUp(int yen) {
   if (Cash < yen) return false;
   Cash -= yen;
-  Card += yen;
+  Card = core::SatAdd(Card, yen);
   return true;
 }
 
