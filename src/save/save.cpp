@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <string_view>
 
 #include "core/files.hpp"
 #include "core/format.hpp"
@@ -22,93 +24,31 @@ namespace {
 // the levels; this leaves a wide margin while still refusing absurd files.
 constexpr size_t kMaxSaveFile = 64u << 20;
 
-// The decoding view of the state: the embedded records whose absence
-// migrate repairs note whether the file had them.
-template <class T>
-struct present {
-  T* v;
-  bool found = false;
-};
+// Reads the state's members like json::Object and notes which of the
+// embedded records the file held, so migrate can repair the missing ones.
+class stateReader {
+ public:
+  explicit stateReader(const json::Json& j) : j_(j), obj_(j) {}
 
-struct debuffList {
-  std::vector<progress::Debuff>* v;
-};
-
-struct seedField {
-  rng::Seed* v;
-};
-
-Status Decode(const json::Json& j, seedField& f) {
-  // Two numbers: the A and B words. Missing entries stay 0, extra ones are
-  // ignored, as for any fixed-size array.
-  if (!j.is_array()) return Fail(json::TypeError("lista", j));
-  uint64_t words[2] = {0, 0};
-  for (size_t k = 0; k < j.size() && k < 2; ++k) {
-    unsigned long long w = 0;
-    if (!j[k].is_null()) {
-      if (auto st = json::Decode(j[k], w); !st)
-        return Fail(Errorf("element %d: %w", static_cast<int>(k), st.error()));
-    }
-    words[k] = w;
+  template <class T>
+  stateReader& Field(std::string_view key, T& out) {
+    if (j_.is_object())
+      if (const json::Json* m = json::Member(j_, key); m != nullptr && !m->is_null()) found_.insert(key);
+    obj_.Field(key, out);
+    return *this;
   }
-  f.v->A = words[0];
-  f.v->B = words[1];
-  return Ok();
-}
-
-Status Decode(const json::Json& j, debuffList& f) {
-  if (!j.is_array()) return Fail(json::TypeError("lista", j));
-  std::vector<progress::Debuff> out;
-  for (size_t k = 0; k < j.size(); ++k) {
-    progress::Debuff d{};
-    if (!j[k].is_null()) {
-      auto st = json::Object(j[k]).Field("kind", d.Kind).Field("levelsLeft", d.LevelsLeft).Done();
-      if (!st) return Fail(Errorf("element %d: %w", static_cast<int>(k), st.error()));
-    }
-    out.push_back(std::move(d));
+  template <class T>
+  stateReader& Optional(std::string_view key, T& out) {
+    return Field(key, out);
   }
-  *f.v = std::move(out);
-  return Ok();
-}
+  bool Found(std::string_view key) const { return found_.contains(key); }
+  Status Done() const { return obj_.Done(); }
 
-Status Decode(const json::Json& j, present<lang::Knowledge>& f) {
-  f.found = true;
-  auto& k = *f.v;
-  return json::Object(j)
-      .Field("words", k.Words)
-      .Field("progress", k.Progress)
-      .Field("points", k.Points)
-      .Field("kana", k.Kana)
-      .Field("helps", k.Helps)
-      .Field("met", k.Met)
-      .Done();
-}
-
-Status Decode(const json::Json& j, present<progress::Wallet>& f) {
-  f.found = true;
-  auto& w = *f.v;
-  return json::Object(j)
-      .Field("card", w.Card)
-      .Field("cash", w.Cash)
-      .Field("phone", w.Phone)
-      .Field("battery", w.Battery)
-      .Field("ticket", w.Ticket)
-      .Field("ticketFare", w.TicketFare)
-      .Field("ticketCount", w.TicketCount)
-      .Field("spent", w.Spent)
-      .Done();
-}
-
-Status Decode(const json::Json& j, present<progress::Profile>& f) {
-  f.found = true;
-  debuffList list{&f.v->Debuffs};
-  return json::Object(j).Field("debuffs", list).Done();
-}
-
-Status Decode(const json::Json& j, present<progress::Progress>& f) {
-  f.found = true;
-  return progress::Decode(j, *f.v);
-}
+ private:
+  const json::Json& j_;
+  json::Object obj_;
+  std::set<std::string_view> found_;
+};
 
 struct decoded {
   State s;
@@ -116,27 +56,12 @@ struct decoded {
 };
 
 Status decodeState(const json::Json& j, decoded& d) {
-  State& s = d.s;
-  present<lang::Knowledge> know{&s.Know};
-  present<progress::Wallet> wallet{&s.Wallet};
-  present<progress::Profile> profile{&s.Profile};
-  present<progress::Progress> prog{&s.Progress};
-  auto st = json::Object(j)
-                .Field("version", s.Version)
-                .Field("savedAt", s.SavedAt)
-                .Field("knowledge", know)
-                .Field("wallet", wallet)
-                .Field("profile", profile)
-                .Field("progress", prog)
-                .Field("current", s.Current)
-                .Field("navMode", s.NavMode)
-                .Field("endless", s.Endless)
-                .Field("settings", s.Settings)
-                .Done();
-  d.know = know.found;
-  d.wallet = wallet.found;
-  d.profile = profile.found;
-  d.progress = prog.found;
+  stateReader r(j);
+  auto st = Fields(r, d.s).Done();
+  d.know = r.Found("knowledge");
+  d.wallet = r.Found("wallet");
+  d.profile = r.Found("profile");
+  d.progress = r.Found("progress");
   return st;
 }
 
@@ -158,31 +83,29 @@ Status migrate(decoded& d, const std::string& path) {
 
 }  // namespace
 
-Status Decode(const json::Json& j, RunRef& r) {
-  seedField seed{&r.Seed};
-  return json::Object(j).Field("levelId", r.LevelID).Field("seed", seed).Field("started", r.Started).Done();
+Status Decode(const json::Json& j, SeedRef<rng::Seed>& f) {
+  // Two numbers: the A and B words. Missing entries stay 0, extra ones are
+  // ignored, as for any fixed-size array.
+  if (!j.is_array()) return Fail(json::TypeError("lista", j));
+  uint64_t words[2] = {0, 0};
+  for (size_t k = 0; k < j.size() && k < 2; ++k) {
+    unsigned long long w = 0;
+    if (!j[k].is_null()) {
+      if (auto st = json::Decode(j[k], w); !st)
+        return Fail(Errorf("element %d: %w", static_cast<int>(k), st.error()));
+    }
+    words[k] = w;
+  }
+  f.v->A = words[0];
+  f.v->B = words[1];
+  return Ok();
 }
 
-Status Decode(const json::Json& j, EndlessRecord& r) {
-  seedField seed{&r.Seed};
-  return json::Object(j)
-      .Field("score", r.Score)
-      .Field("goals", r.Goals)
-      .Field("seed", seed)
-      .Field("when", r.When)
-      .Done();
-}
+Status Decode(const json::Json& j, RunRef& r) { return core::json::DecodeFields(j, r); }
 
-Status Decode(const json::Json& j, Settings& s) {
-  return json::Object(j)
-      .Field("master", s.Master)
-      .Field("effects", s.Effects)
-      .Field("music", s.Music)
-      .Field("lang", s.Lang)
-      .Field("scale", s.Scale)
-      .Field("fullscreen", s.Fullscreen)
-      .Done();
-}
+Status Decode(const json::Json& j, EndlessRecord& r) { return core::json::DecodeFields(j, r); }
+
+Status Decode(const json::Json& j, Settings& s) { return core::json::DecodeFields(j, s); }
 
 void Settings::normalize() {
   Master = std::clamp(Master, 0, 10);
