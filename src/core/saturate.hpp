@@ -14,10 +14,4 @@ constexpr T SatAdd(T a, T b) {
   return static_cast<T>(a + b);
 }
 
-template <std::signed_integral T>
-constexpr T SatSub(T a, T b) {
-  if (b == std::numeric_limits<T>::min()) return a >= 0 ? std::numeric_limits<T>::max() : static_cast<T>(a - b);
-  return SatAdd(a, static_cast<T>(-b));
-}
-
 }  // namespace ekiroam::core

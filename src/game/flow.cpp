@@ -1,11 +1,11 @@
 #include "game/flow.hpp"
-#include "core/saturate.hpp"
 
 #include <map>
 
 #include "core/files.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/saturate.hpp"
 #include "endless/endless.hpp"
 #include "game/game.hpp"
 

@@ -1,9 +1,9 @@
 #include "lang/knowledge.hpp"
-#include "core/saturate.hpp"
 
 #include <algorithm>
 #include <limits>
 
+#include "core/saturate.hpp"
 #include "core/utf8.hpp"
 
 namespace ekiroam::lang {

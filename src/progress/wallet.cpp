@@ -1,8 +1,9 @@
 #include "progress/wallet.hpp"
-#include "core/saturate.hpp"
 
 #include <algorithm>
 #include <map>
+
+#include "core/saturate.hpp"
 
 namespace ekiroam::progress {
 

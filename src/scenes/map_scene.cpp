@@ -1,9 +1,9 @@
 #include "scenes/map_scene.hpp"
-#include "core/saturate.hpp"
 
 #include <algorithm>
 
 #include "core/format.hpp"
+#include "core/saturate.hpp"
 #include "game/game.hpp"
 #include "scenes/items_scene.hpp"
 #include "scenes/settings_scene.hpp"

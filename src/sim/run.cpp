@@ -1,11 +1,11 @@
 #include "sim/run.hpp"
-#include "core/saturate.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "core/format.hpp"
+#include "core/saturate.hpp"
 
 namespace ekiroam::sim {
 
