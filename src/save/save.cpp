@@ -176,6 +176,7 @@ Result<State> Load(const std::string& path, bool& found) {
   decoded d;
   if (auto st = decodeState(*j, d); !st) return Fail(Errorf("sparfilen %s är trasig: %w", path, st.error()));
   EK_TRY(migrate(d, path));
+  if (auto st = CheckRanges(d.s); !st) return Fail(Errorf("sparfilen %s är trasig: %w", path, st.error()));
   return std::move(d.s);
 }
 

@@ -316,7 +316,7 @@ TEST_F(GameTest, FailedSaveStaysOnScreenUntilASaveSucceeds) {
   ASSERT_OK(core::WriteFileAtomic(dir + "/blocker", "a file where a folder should be"));
   g->savePath = dir + "/blocker/save.json";
   g->Save();
-  EXPECT_EQ(g->saveError.rfind("open " + dir + "/blocker/save.json.tmp.", 0), 0u) << g->saveError;
+  EXPECT_EQ(g->saveError, "mkdir " + dir + "/blocker: not a directory");
   auto redRow = [&] {
     int red = 0;
     for (int x = 0; x < g->frame.W; ++x)
