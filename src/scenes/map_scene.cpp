@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/format.hpp"
+#include "core/saturate.hpp"
 #include "game/game.hpp"
 #include "scenes/items_scene.hpp"
 #include "scenes/settings_scene.hpp"
@@ -158,7 +159,7 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
   a.DrawBig(s, a.T("game.title"), 8, 5, kWhite);
   std::string head = core::Sprintf("%s %d  %s %d/%d  ★ %d", a.T("map.level"), p.Level(), a.T("map.xp"), p.XP,
-                                   p.XP + progress::XPToNext(p.XP), p.TotalStars());
+                                   core::SatAdd(p.XP, progress::XPToNext(p.XP)), p.TotalStars());
   a.Draw(s, head, 312 - a.Width(head), 6, kAccent);
 
   auto ns = nodes(*this);

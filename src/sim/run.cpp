@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/format.hpp"
+#include "core/saturate.hpp"
 
 namespace ekiroam::sim {
 
@@ -93,7 +94,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
 
   r->parSec = parFor(lvl);
   r->inside = lvl.InsideGates();
-  r->Party = NewParty(lvl.Party + o.ExtraParty, spawn, o.Seed.Derive("party"));
+  r->Party = NewParty(core::SatAdd(lvl.Party, o.ExtraParty), spawn, o.Seed.Derive("party"));
 
   // Debuffs shape the stats.
   r->Stats = StatsOf(o.Debuffs);
@@ -339,12 +340,12 @@ void Run::checkIn() {
   const int fare = Level->FareYen;
   if ((!Wallet->Phone || Wallet->Battery > 0) && Wallet->Card >= fare) {
     Wallet->Card -= fare;
-    Wallet->Spent += fare;
+    Wallet->Spent = core::SatAdd(Wallet->Spent, fare);
     if (Level->IndividualCards) {
       // The gate already made sure every follower's card holds the fare.
       for (size_t i = 1; i < Party.Members.size(); i++) {
         Party.Members[i].Card -= fare;
-        Wallet->Spent += fare;
+        Wallet->Spent = core::SatAdd(Wallet->Spent, fare);
       }
     }
   }
@@ -371,7 +372,7 @@ void Run::stepHelp(double dt) {
   level::Point at = Help.At;
   Help = HelpState{};
   Revealed[at] = true;
-  Know->Helps++;
+  Know->Helps = core::SatAdd(Know->Helps, 1);
   if (const level::SignText* sign = Level->SignAt(at)) {
     for (const auto& w : Dict->WordsIn(sign->Text.Get("ja"))) {
       if (Know->Knows(w)) continue;

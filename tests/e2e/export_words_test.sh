@@ -90,7 +90,7 @@ check "a failed write leaves nothing behind" $?
 
 # 4. The words screen: E writes the deck to $XDG_DATA_HOME/ekiroam/words.txt.
 cp "$fixture" "$work/screen.json"
-(cd "$work" && "$bin" -save "$work/screen.json" -nosave -script "wait 5; press enter; wait 10; press l; wait 5; press e; wait 5; shot words.png; quit" >/dev/null 2>"$work/err")
+(cd "$work" && "$bin" -save "$work/screen.json" -nosave -script-timeout 60 -script "wait 5; press enter; wait 10; press l; wait 5; press e; wait 5; shot words.png; quit" >/dev/null 2>"$work/err")
 rc=$?
 check "words screen script exits 0 (rc=$rc: $(tail -2 "$work/err"))" $rc
 verify "$work/data/ekiroam/words.txt" en >"$work/verify.out" 2>&1

@@ -53,7 +53,7 @@ check "installed -version (rc=$rc: $out)" $?
 (cd "$elsewhere" && "$usr/bin/ekiroam" -smoke 3 >"$work/smoke.out" 2>"$work/smoke.err")
 rc=$?
 check "installed -smoke 3 from another folder (rc=$rc: $(tail -3 "$work/smoke.err"))" $rc
-(cd "$elsewhere" && "$usr/bin/ekiroam" -nosave -script "wait 5; shot first.png; quit" >/dev/null 2>"$work/shot.err")
+(cd "$elsewhere" && "$usr/bin/ekiroam" -nosave -script-timeout 60 -script "wait 5; shot first.png; quit" >/dev/null 2>"$work/shot.err")
 rc=$?
 [ $rc -eq 0 ] && [ -s "$elsewhere/first.png" ]
 check "installed game draws its first screen (rc=$rc: $(tail -3 "$work/shot.err"))" $?
