@@ -17,6 +17,7 @@
 #include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
+#include "play/draw_kit.hpp"
 #include "play/level_scene.hpp"
 #include "ui/colors.hpp"
 
@@ -265,9 +266,14 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   }
   if (lang::ShowEnglish(c.lvl.ID, r.Index, 77, c.lvl.Difficulty))
     if (const lang::Entry* e = a.Dict->Lookup(name)) a.Draw(c.screen, e->Romaji, c.left(), c.y0 + 46, kCyan);
+  // The line's colour as a stripe under the panel's edge and along the stops,
+  // as a train's door display shows it.
+  const level::Train* train = c.run.PendingTrain;
+  const std::optional<gfx::Color> stripe = train != nullptr ? lineColor(c.lvl, *train) : std::nullopt;
+  if (stripe) gfx::FillRect(c.screen, c.x0, c.y0 + 3, c.x1 - c.x0, 3, *stripe);
   const int n = static_cast<int>(r.Stops.size());
   for (int i = 0; i < n; ++i) {
-    if (i + 1 < n) gfx::FillRect(c.screen, c.x0 + 14 + 22 * i, c.y0 + 67, 14, 2, kLine);
+    if (i + 1 < n) gfx::FillRect(c.screen, c.x0 + 14 + 22 * i, c.y0 + 67, 14, 2, stripe.value_or(kLine));
   }
   for (int i = 0; i < n; ++i) {
     gfx::Color col = i < r.Index ? kLine : (i == r.Index ? kWhite : kDim);

@@ -38,10 +38,12 @@ struct Assets {
   std::string LevelsDir;
   std::map<level::Tile, gfx::Image> Tiles;
   gfx::Image Train;
+  gfx::Image TrainBand;  // where Train shows its line colour, white
   gfx::Image Rails;
   std::vector<gfx::Image> Posters;
   gfx::Image Plane;
   gfx::Image Bus;
+  gfx::Image BusBand;
   gfx::Image Road;
   gfx::Image StopSign;
   std::optional<gfx::Image> Icon;
