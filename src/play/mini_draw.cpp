@@ -74,7 +74,8 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
             i == 0 ? c.run.Wallet->Card : (i < c.run.Party.Members.size() ? c.run.Party.Members[i].Card : 0);
         bool cur = static_cast<int>(i) == t.Cursor;
         if (cur) c.cursorBar(c.x0 + 6, ry, 200);
-        a.Draw(c.screen, core::Sprintf("%-8s %5d¥", t.Members[i], bal), c.left(), ry, cur ? kAccent : kWhite);
+        a.Draw(c.screen, core::Sprintf("%-8s %6s", t.Members[i], a.Yen(bal)), c.left(), ry,
+               cur ? kAccent : kWhite);
       }
       break;
     }
@@ -95,7 +96,7 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
         int ry = c.y0 + 44 + 12 * static_cast<int>(i);
         bool cur = static_cast<int>(i) == t.Cursor;
         if (cur) c.cursorBar(c.x0 + 6, ry, 120);
-        a.Draw(c.screen, core::Sprintf("%d円  (%d¥)", t.Amounts[i], t.Amounts[i]), c.left(), ry,
+        a.Draw(c.screen, core::Sprintf("%d円  (%s)", t.Amounts[i], a.Yen(t.Amounts[i])), c.left(), ry,
                cur ? kAccent : kWhite);
       }
       break;
@@ -189,8 +190,8 @@ void drawPayer(const miniCtx& c, const minigame::Payer& p) {
     bool can = o.Yen >= p.Price;
     bool cur = static_cast<int>(i) == p.Cursor;
     if (cur) c.cursorBar(c.x0 + 6, ry, 220);
-    std::string text = o.Cash ? core::Sprintf("%-8s %5d¥ %s", a.T("mini.payer.cash"), o.Yen, "")
-                              : core::Sprintf("%-8s %5d¥ %s", o.Name, o.Yen, a.T("mini.payer.card"));
+    std::string text = o.Cash ? core::Sprintf("%-8s %6s %s", a.T("mini.payer.cash"), a.Yen(o.Yen), "")
+                              : core::Sprintf("%-8s %6s %s", o.Name, a.Yen(o.Yen), a.T("mini.payer.card"));
     gfx::Color col = !can ? kRed : (cur ? kAccent : kWhite);
     a.Draw(c.screen, text, c.left(), ry, col);
   }

@@ -123,6 +123,11 @@ std::string Assets::T(const std::string& key) const {
   return it == Text.end() ? key : it->second;
 }
 
+std::string Assets::Yen(int amount) const {
+  auto it = Text.find("fmt.yen");
+  return core::Sprintf(it != Text.end() ? it->second : std::string("%d¥"), amount);
+}
+
 void Assets::Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const {
   Font.Draw(dst, text, x, y, c);
 }

@@ -59,6 +59,8 @@ struct Assets {
   core::Status LoadLang(const std::string& code);
   // The text of a key, or the key itself.
   std::string T(const std::string& key) const;
+  // An amount of yen as the language writes it ("fmt.yen": ¥500, 500¥).
+  std::string Yen(int amount) const;
   void Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   void DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   int Width(std::string_view text) const;
