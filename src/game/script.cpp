@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 #include <sstream>
 
@@ -64,6 +65,7 @@ core::Result<script> parseScript(const std::string& text) {
     if (w.empty()) continue;
     scriptStep st;
     st.cmd = w[0];
+    for (const std::string& word : w) st.text += (st.text.empty() ? "" : " ") + word;
     const std::string& c = st.cmd;
     if (c == "wait" || c == "hold") {
       if (w.size() != 2) return core::Failf("script: '%s N'", c);
@@ -88,6 +90,20 @@ core::Result<script> parseScript(const std::string& text) {
   return sc;
 }
 
+core::Result<script> loadScript(const std::string& option, int timeoutSec) {
+  std::string text = option;
+  if (option.starts_with("@")) {
+    // Long scripts do not fit in one argument (128 KiB on Linux).
+    auto bytes = core::ReadWholeFileLimited(option.substr(1), 16u << 20);
+    if (!bytes) return core::Failf("script: %w", bytes.error());
+    text = std::move(*bytes);
+  }
+  auto sc = parseScript(text);
+  if (!sc) return core::Fail(sc.error());
+  if (timeoutSec > 0) sc->limitTicks = timeoutSec > INT_MAX / 60 ? INT_MAX : timeoutSec * 60;
+  return sc;
+}
+
 void script::advance() {
   ++i;
   counter = 0;
@@ -98,6 +114,14 @@ void script::advance() {
 core::Status script::tick(Game& g) {
   ScriptInput& input = g.input.Script;
   input.Reset();
+  // A wait that can never end (no train coming) must not hang a test run.
+  if (limitTicks > 0 && ++ticks > limitTicks) {
+    const int sec = limitTicks / 60;
+    if (i >= steps.size())
+      return core::Failf("script: spelet pågår fortfarande efter %d s (skriptet slutade utan quit)", sec);
+    return core::Failf("script: inte klart efter %d s, fastnade i steg %d av %d: %q", sec,
+                       static_cast<int>(i) + 1, static_cast<int>(steps.size()), steps[i].text);
+  }
   if (i >= steps.size()) return core::Ok();
   const scriptStep& st = steps[i];
   const std::string& c = st.cmd;
@@ -144,6 +168,7 @@ core::Status script::tick(Game& g) {
     }
   } else if (c == "shot") {
     if (scene != nullptr) scene->Draw(g, g.frame);
+    g.drawSaveNotice(g.frame);
     std::string path = st.arg;
     advance();
     return saveShot(g.frame, path);
@@ -180,19 +205,12 @@ core::Status saveShot(const gfx::Image& frame, const std::string& path) {
   }
   std::string dir = core::DirName(path);
   if (dir != "." && dir != "/") EK_TRY(core::MakeDirs(dir));
-  auto png = gfx::EncodePNG(big);
-  if (!png) return core::Fail(png.error());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return core::Fail(core::PathError("open", path, errno));
+  // Written whole beside the path and renamed onto it, so a failed write
+  // (a full disk) leaves no partial picture; the line is printed only for a
+  // picture that is really there.
+  EK_TRY(gfx::SavePNG(path, big));
   std::printf("skärmdump: %s\n", path.c_str());
   std::fflush(stdout);
-  bool ok = std::fwrite(png->data(), 1, png->size(), f) == png->size();
-  int err = errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) return core::Fail(core::PathError("write", path, err));
   return core::Ok();
 }
 

@@ -17,13 +17,9 @@ bool hasKana(const std::string& w) {
 
 }  // namespace
 
-core::Status Decode(const core::json::Json& j, Sighting& s) {
-  return core::json::Object(j)
-      .Field("level", s.Level)
-      .Field("station", s.Station)
-      .Field("reads", s.Reads)
-      .Done();
-}
+core::Status Decode(const core::json::Json& j, Sighting& s) { return core::json::DecodeFields(j, s); }
+
+core::Status Decode(const core::json::Json& j, Knowledge& k) { return core::json::DecodeFields(j, k); }
 
 int Price(const Entry& e) { return std::max(1, e.Tier); }
 

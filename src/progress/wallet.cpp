@@ -81,4 +81,10 @@ std::vector<DebuffKind> Profile::EndLevel() {
 
 progress::Stats Profile::Stats() const { return StatsOf(Debuffs); }
 
+core::Status Decode(const core::json::Json& j, Wallet& w) { return core::json::DecodeFields(j, w); }
+
+core::Status Decode(const core::json::Json& j, Debuff& d) { return core::json::DecodeFields(j, d); }
+
+core::Status Decode(const core::json::Json& j, Profile& p) { return core::json::DecodeFields(j, p); }
+
 }  // namespace ekiroam::progress

@@ -21,7 +21,7 @@ constexpr std::string_view kNeededGlyphs =
 core::Result<gfx::Font> loadFont(const std::string& file, int size) {
   auto bytes = res::ReadFile({"text", "fonts", file});
   if (!bytes) return core::Fail(bytes.error());
-  auto f = gfx::Font::Load(*bytes, size);
+  auto f = gfx::Font::LoadOwned(std::move(*bytes), size);
   if (!f) return core::Failf("font %s: %w", file, f.error());
   if (auto st = f->Check(kNeededGlyphs); !st) return core::Failf("font %s: %w", file, st.error());
   return f;

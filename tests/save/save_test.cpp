@@ -190,7 +190,7 @@ TEST_F(SaveTest, SettingsAreClamped) {
 TEST_F(SaveTest, LoadErrors) {
   bool found = false;
   std::string newer = write("newer.json", R"({"version": 2})");
-  EXPECT_ERR(Load(newer, found), "sparfilen är från en nyare version (2 > 1)");
+  EXPECT_ERR(Load(newer, found), "sparfilen " + newer + " är från en nyare version (2 > 1)");
   EXPECT_TRUE(found);
 
   std::string typed = write("typed.json", R"({"wallet": {"cash": "many"}})");
