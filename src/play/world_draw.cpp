@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/game.hpp"
+#include "nav/network.hpp"
 #include "play/draw_kit.hpp"
 #include "play/level_scene.hpp"
 #include "ui/audio.hpp"
