@@ -29,8 +29,10 @@
 
 namespace ekiroam::game {
 
-inline constexpr int kScreenW = 320;
-inline constexpr int kScreenH = 180;
+// The logical screen and the tick, as the platform defines them.
+inline constexpr int kScreenW = platform::ScreenW;
+inline constexpr int kScreenH = platform::ScreenH;
+inline constexpr double kTick = platform::TickSec;
 
 // An endless run in progress.
 struct EndlessRun {

@@ -291,7 +291,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   const lang::Knowledge& know = *r.Know;
   const int z = r.Player.Tile.Z;
 
-  gfx::FillRect(screen, 0, 0, 320, 24, kTopBand);
+  gfx::FillRect(screen, 0, 0, kScreenW, 24, kTopBand);
 
   // Line 1: title, destination, Japanese level.
   std::string title = level->Name.Get(a.lang);
@@ -406,14 +406,14 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   }
   const int count = static_cast<int>(lines.size());
   const int h = 12 * count + (res.progress ? 16 : 8);
-  int y = 180 - h;
+  int y = kScreenH - h;
   auto [lx, ly] = r.Player.WorldPos(kTile);
-  if (180 - h < static_cast<int>(std::trunc(ly - cam.Y)) + 32) y = 24;
-  infoBox = IntRect{0, y, 320, y + h};
+  if (kScreenH - h < static_cast<int>(std::trunc(ly - cam.Y)) + 32) y = 24;
+  infoBox = IntRect{0, y, kScreenW, y + h};
   if (!hideMap) drawMinimap(g, screen);
 
-  gfx::FillRect(screen, 0, y, 320, h, kPanel);
-  gfx::FillRect(screen, 0, y, 320, 2, res.bar);
+  gfx::FillRect(screen, 0, y, kScreenW, h, kPanel);
+  gfx::FillRect(screen, 0, y, kScreenW, 2, res.bar);
   a.drawLines(screen, lines, 4, y + 4);
   if (res.progress) {
     double p = r.HelpProgress();
@@ -433,11 +433,12 @@ void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
   const int w = a.Width(text);
   if (w == 0) return;
   const bool blue = std::fmod(run->Time, 1.0) < 0.5;
-  gfx::FillRect(screen, 0, 26, 320, 14, blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
+  gfx::FillRect(screen, 0, 26, kScreenW, 14,
+                blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
   const gfx::Color col = blue ? kWhite : gfx::Color{255, 230, 120, 255};
-  const double o = std::fmod(30 * run->Time, static_cast<double>(w + 320));
-  for (double x : {320 - o, 320 - o + w})
-    if (x < 320 && x + w > 0) a.Draw(screen, text, std::floor(x), 27, col);
+  const double o = std::fmod(30 * run->Time, static_cast<double>(w + kScreenW));
+  for (double x : {kScreenW - o, kScreenW - o + w})
+    if (x < kScreenW && x + w > 0) a.Draw(screen, text, std::floor(x), 27, col);
 }
 
 std::string LevelScene::tipText(const Assets& a, const std::string& key) const {

@@ -31,7 +31,7 @@ void LevelScene::rebind(Game& g) {
     h = static_cast<int>(level->Floors[0].Grid.size());
     w = static_cast<int>(level->Floors[0].Grid[0].size());
   }
-  cam = sim::NewCamera(320, 180, 16.0 * w, 16.0 * h);
+  cam = sim::NewCamera(kScreenW, kScreenH, 16.0 * w, 16.0 * h);
   cam.Margin = 16;
   lastPhase.clear();
   particles.clear();
@@ -73,7 +73,7 @@ core::Status LevelScene::Update(Game& g) {
     in.Confirm = confirmJustPressed(g.input);
     in.Hold = confirmHeld(g.input);
     in.Cancel = backJustPressed(g.input);
-    run->StepMini(1.0 / 60.0, in);
+    run->StepMini(kTick, in);
     if (run->Level != level) rebind(g);
   } else if (backJustPressed(g.input)) {
     g.OpenOver(std::make_shared<PauseScene>(endless));
@@ -85,8 +85,8 @@ core::Status LevelScene::Update(Game& g) {
     }
     if (helpJustPressed(g.input)) run->AskHelp();
     if (mapJustPressed(g.input)) hideMap = !hideMap;
-    run->Step(1.0 / 60.0, dirInput(g.input), confirmJustPressed(g.input));
-    animT = run->Player.Moving() ? animT + 1.0 / 60.0 : 0;
+    run->Step(kTick, dirInput(g.input), confirmJustPressed(g.input));
+    animT = run->Player.Moving() ? animT + kTick : 0;
     followPlayer();
   }
   if (run->Outcome != sim::OutcomePlaying && !booked) {

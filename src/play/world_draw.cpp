@@ -15,7 +15,6 @@ namespace ekiroam::game {
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
 constexpr size_t kMaxParticles = 40;
 
 // Passers-by in muted colours so the party stands out.
@@ -129,10 +128,10 @@ void LevelScene::updateEffects(Game& g) {
   std::vector<particle> live;
   live.reserve(particles.size());
   for (particle p : particles) {
-    p.life -= kDt;
+    p.life -= kTick;
     if (p.life <= 0) continue;
-    p.x += p.vx * kDt;
-    p.y += p.vy * kDt;
+    p.x += p.vx * kTick;
+    p.y += p.vy * kTick;
     live.push_back(p);
   }
   particles = std::move(live);
@@ -267,9 +266,9 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
   worldCtx c{g, screen, *this, ox, oy, z};
 
   const int y0 = std::max(0, static_cast<int>(std::trunc(cam.Y)) / kTile);
-  const int y1 = std::min(level->Height(), static_cast<int>(std::trunc(180 + cam.Y)) / kTile + 2);
+  const int y1 = std::min(level->Height(), static_cast<int>(std::trunc(kScreenH + cam.Y)) / kTile + 2);
   const int x0 = std::max(0, static_cast<int>(std::trunc(cam.X)) / kTile);
-  const int x1 = std::min(level->Width(), static_cast<int>(std::trunc(320 + cam.X)) / kTile + 2);
+  const int x1 = std::min(level->Width(), static_cast<int>(std::trunc(kScreenW + cam.X)) / kTile + 2);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       level::Point p{x, y, z};
