@@ -137,7 +137,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
   }
 
   // 4. By the tile under the leader.
-  if (c == 'G') {
+  if (c == level::TileGate) {
     if (r.Staff.Active) {
       addLine(out.lines, a.T("hud.staff_busy"), kDim);
       out.bar = kGreen;
@@ -159,7 +159,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       out.bar = kGreen;
       return out;
     }
-  } else if (c == 'K') {
+  } else if (c == level::TileKiosk) {
     if (int m = r.KioskCount(); m > 0) {
       addLine(out.lines,
               core::Sprintf(a.T("hud.kiosk_prompt"), m, r.KioskPrice()) + "   " + a.T("hud.shop_prompt"),
@@ -170,7 +170,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       out.bar = kLine;
     }
     return out;
-  } else if (c == 'T') {
+  } else if (c == level::TileMachine) {
     auto term = r.TerminalLines();
     if (!term.empty()) {
       addLine(out.lines, a.T("hud.terminal"), kDim);
@@ -186,7 +186,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       addLine(out.lines, core::Sprintf(a.T("hud.machine_topup"), w.Card, w.Cash), kGreen);
     out.bar = kGreen;
     return out;
-  } else if (c == 'W') {
+  } else if (c == level::TileToilet) {
     if (r.Facility.Active) {
       addLine(out.lines, a.T("hud.toilet_busy"), kDim);
       out.bar = kGreen;

@@ -79,7 +79,8 @@ core::Status LevelScene::Update(Game& g) {
     g.OpenOver(std::make_shared<PauseScene>(endless));
     return core::Ok();
   } else {
-    if (letterJustPressed(g.input, 'b') && !run->Player.Moving() && level->At(run->Player.Tile) == 'K') {
+    if (letterJustPressed(g.input, 'b') && !run->Player.Moving() &&
+        level->At(run->Player.Tile) == level::TileKiosk) {
       openShop(g);
       return core::Ok();
     }

@@ -58,7 +58,8 @@ void LevelScene::buildTracks() {
       for (int k = -8; k <= 8; ++k) {
         level::Point q = along(track, horizontal, k);
         level::Point behind{q.X + d.X, q.Y + d.Y, q.Z};
-        if (level->At(q) == '#' && level->At(behind) == '#') (bus ? roads : rails).insert(q);
+        if (level->At(q) == level::TileWall && level->At(behind) == level::TileWall)
+          (bus ? roads : rails).insert(q);
       }
     }
   }
@@ -74,10 +75,10 @@ void LevelScene::buildPosters() {
     for (int y = 0; y < H; ++y) {
       for (int x = 0; x < W; ++x) {
         level::Point p{x, y, z};
-        if (level->At(p) != '#') continue;
+        if (level->At(p) != level::TileWall) continue;
         bool edge = false;
         for (const level::Point& n : level->Neighbors(p))
-          if (n.Z == z && level->At(n) != '#') edge = true;
+          if (n.Z == z && level->At(n) != level::TileWall) edge = true;
         if (!edge) continue;
         if (g.Float() < 0.12 * c) posters[p] = g.IntN(3);
       }

@@ -345,9 +345,10 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
     start = nl + 1;
   }
   if (page == 0) {
-    const std::pair<char, const char*> tiles[] = {{'i', "tile.sign"},    {'G', "tile.gate"},
-                                                  {'T', "tile.machine"}, {'W', "tile.toilet"},
-                                                  {'K', "tile.kiosk"},   {'P', "tile.platform"}};
+    const std::pair<char, const char*> tiles[] = {
+        {level::TileSign, "tile.sign"},       {level::TileGate, "tile.gate"},
+        {level::TileMachine, "tile.machine"}, {level::TileToilet, "tile.toilet"},
+        {level::TileKiosk, "tile.kiosk"},     {'P', "tile.platform"}};
     for (int i = 0; i < 6; ++i) {
       const int x = 12 + 52 * i;
       auto it = a.Tiles.find(tiles[i].first);
