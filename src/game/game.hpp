@@ -131,6 +131,9 @@ struct Game {
   void toggleMode();
   void startChatter(int noise);
   bool isLastMain(const std::string& id) const;
+  // The beginner condition, for the tips and the highlighted destination:
+  // the first level has never been cleared.
+  bool Beginner() const;
 };
 
 // Loads everything in the fixed order; the scene is left empty and

@@ -44,13 +44,6 @@ void addLine(std::vector<line>& out, std::string text, gfx::Color c) {
   out.push_back({{std::move(text), c}});
 }
 
-// The beginner condition: the first level has never been cleared.
-bool beginner(const Game& g, bool endless) {
-  if (endless) return false;
-  auto it = g.Progress->Levels.find("001-flygplatsen");
-  return it == g.Progress->Levels.end() || !it->second.Cleared;
-}
-
 }  // namespace
 
 infoResult LevelScene::infoLines(const Assets& a) const {
@@ -453,7 +446,7 @@ std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
 }
 
 void LevelScene::updateTips(Game& g) {
-  if (!beginner(g, endless)) {
+  if (endless || !g.Beginner()) {
     tips.key.clear();
     return;
   }

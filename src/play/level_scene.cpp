@@ -60,10 +60,7 @@ core::Status LevelScene::Update(Game& g) {
   updateEffects(g);
   updateSfx(g);
   updateTips(g);
-  const progress::LevelResult* first = nullptr;
-  if (auto it = g.Progress->Levels.find("001-flygplatsen"); it != g.Progress->Levels.end())
-    first = &it->second;
-  highlight = !endless && (first == nullptr || !first->Cleared);
+  highlight = !endless && g.Beginner();
 
   if (run->MiniOpen()) {
     auto [mx, my] = miniMoveXY(g.input);

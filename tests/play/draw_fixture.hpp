@@ -9,13 +9,12 @@
 #include <string>
 
 #include "game/game.hpp"
+#include "game_fixture.hpp"
 #include "level/level.hpp"
 #include "play/level_scene.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam::game::drawtest {
-
-inline const bool kResources = testutil::UseFixtureResources();
 
 inline std::string readFixture(const std::string& name) {
   std::ifstream in(std::string(EKIROAM_FIXTURES) + "/game/" + name, std::ios::binary);
@@ -27,11 +26,8 @@ inline std::string readFixture(const std::string& name) {
 // A muted game that never saves, in Swedish.
 inline std::unique_ptr<Game> makeGame() {
   Options o;
-  o.Mute = true;
   o.NoSave = true;
-  auto g = New(o, Platform{});
-  EXPECT_TRUE(g.has_value()) << (g ? "" : g.error().Message());
-  return g ? std::move(*g) : nullptr;
+  return gametest::MakeGame(o);
 }
 
 // The fixture station (parsed and validated), then changed by edit.
