@@ -68,10 +68,10 @@ Status decodeState(const json::Json& j, decoded& d) {
 
 // Brings a state read from any earlier version up to the current one and
 // fills in what the file left out.
-Status migrate(decoded& d) {
+Status migrate(decoded& d, const std::string& path) {
   State& s = d.s;
   if (s.Version > CurrentVersion)
-    return Failf("sparfilen är från en nyare version (%d > %d)", s.Version, CurrentVersion);
+    return Failf("sparfilen %s är från en nyare version (%d > %d)", path, s.Version, CurrentVersion);
   s.Version = CurrentVersion;
   if (!s.Settings) s.Settings = DefaultSettings();
   s.Settings->normalize();
@@ -176,7 +176,8 @@ Result<State> Load(const std::string& path, bool& found) {
   if (!j) return Failf("sparfilen %s är trasig: %w", path, j.error());
   decoded d;
   if (auto st = decodeState(*j, d); !st) return Failf("sparfilen %s är trasig: %w", path, st.error());
-  EK_TRY(migrate(d));
+  EK_TRY(migrate(d, path));
+  if (auto st = CheckRanges(d.s); !st) return Failf("sparfilen %s är trasig: %w", path, st.error());
   return std::move(d.s);
 }
 
