@@ -265,42 +265,62 @@ void LevelScene::drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int
   a.Draw(screen, text, x - w / 2 + 8, y - 12, col);
 }
 
-void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen) {
-  std::string text;
-  gfx::Color col = kGreen;
-  if (run->Mode == nav::ModeSigns) {
-    text = a.T("hud.mode_signs");
-    col = kAccent;
-  } else {
-    std::vector<const level::Train*> correct;
-    for (const auto& t : level->Trains)
-      if (t.Correct) correct.push_back(&t);
-    if (correct.empty()) return;
-    text = core::Sprintf("%s %s %s %s", a.T("hud.take"), lower(a.T("hud.track")), correct[0]->Track,
-                         correct[0]->Line.Get("romaji"));
-    if (correct.size() >= 2) text += core::Sprintf(" (+%d)", static_cast<int>(correct.size()) - 1);
+void LevelScene::textsForLevel() {
+  if (texts.level == level) return;
+  texts = textCache{};
+  texts.level = level;
+  // The departures in track order.
+  for (const auto& t : level->Trains) {
+    depLine d;
+    d.train = &t;
+    texts.deps.push_back(std::move(d));
   }
+  std::stable_sort(texts.deps.begin(), texts.deps.end(),
+                   [](const depLine& p, const depLine& q) { return p.train->Track < q.train->Track; });
+}
+
+void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen) {
+  textsForLevel();
+  if (!texts.modeValid || texts.mode != run->Mode || texts.modeLang != a.lang) {
+    texts.modeValid = true;
+    texts.mode = run->Mode;
+    texts.modeLang = a.lang;
+    texts.modeHint = modeHintText(a);
+  }
+  const std::string& text = texts.modeHint;
+  if (text.empty()) return;
+  const gfx::Color col = run->Mode == nav::ModeSigns ? kAccent : kGreen;
   gfx::FillRect(screen, 0, 162, a.Width(text) + 8, 18, kPanel);
   a.Draw(screen, text, 4, 165, col);
 }
 
-void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
-  const Assets& a = *g.Assets;
-  const sim::Run& r = *run;
-  const int n = static_cast<int>(r.Party.Members.size());
-  const lang::Knowledge& know = *r.Know;
-  const int z = r.Player.Tile.Z;
+// The line that says which train to take; empty when the level names none.
+std::string LevelScene::modeHintText(const Assets& a) const {
+  if (run->Mode == nav::ModeSigns) return a.T("hud.mode_signs");
+  std::vector<const level::Train*> correct;
+  for (const auto& t : level->Trains)
+    if (t.Correct) correct.push_back(&t);
+  if (correct.empty()) return "";
+  std::string text = core::Sprintf("%s %s %s %s", a.T("hud.take"), lower(a.T("hud.track")), correct[0]->Track,
+                                   correct[0]->Line.Get("romaji"));
+  if (correct.size() >= 2) text += core::Sprintf(" (+%d)", static_cast<int>(correct.size()) - 1);
+  return text;
+}
 
-  gfx::FillRect(screen, 0, 0, 320, 24, kTopBand);
+hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game& g, hudTopKey key,
+                                 double left) const {
+  hudTopText out;
+  const int n = key.members;
+  const lang::Knowledge& know = *r.Know;
 
   // Line 1: title, destination, Japanese level.
   std::string title = level->Name.Get(a.lang);
-  if (level->NumFloors() > 1) title += " " + level->FloorName(z);
+  if (level->NumFloors() > 1) title += " " + level->FloorName(key.z);
   if (r.Legs() > 1) title += core::Sprintf(" %d/%d", r.LegNo(), r.Legs());
   if (g.Endless) title = core::Sprintf("#%d %s", g.Endless->Step + 1, title);
-  title = a.fitText(title, (316 - 14 * n) / 2);
-  a.Draw(screen, title, 4, 0, kWhite);
-  const int aw = a.Width(title);
+  out.title = a.fitText(title, (316 - 14 * n) / 2);
+  out.aw = a.Width(out.title);
+  const int aw = out.aw;
 
   std::string k = a.T("hud.destination") + ": ";
   std::string d = r.FinalDestination().Get("romaji");
@@ -314,28 +334,26 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
       break;
     }
   }
-  dest = a.fitText(dest, 296 - 14 * n - aw);
-  a.Draw(screen, dest, aw + 16, 0, kAccent);
-  const int bw = a.Width(dest);
+  out.dest = a.fitText(dest, 296 - 14 * n - aw);
+  out.bw = a.Width(out.dest);
+  const int bw = out.bw;
 
   std::string jp = core::Sprintf("%s Lv%d·%d", a.T("hud.japanese"), know.Level(), know.Count());
   if (aw + bw + a.Width(jp) + 28 > 312 - 14 * n) jp = core::Sprintf("Lv%d", know.Level());
-  if (aw + bw + a.Width(jp) + 28 <= 312 - 14 * n) a.Draw(screen, jp, aw + bw + 28, 0, kDim);
+  out.showJP = aw + bw + a.Width(jp) + 28 <= 312 - 14 * n;
+  out.jp = std::move(jp);
 
   // Line 2: time, money and what else limits the run.
   const progress::Wallet& w = *r.Wallet;
-  const bool limited = r.TimeLimit() >= 1;
-  double left = 0;
   std::string time;
-  if (!limited) {
+  if (!key.limited) {
     time = core::Sprintf("%s %3.0fs", a.T("hud.time"), r.Time);
   } else {
-    left = std::max(0.0, r.TimeLimit() - r.Time);
     int secs = static_cast<int>(left);
     time = core::Sprintf("%s %d:%02d", a.T("hud.time_left"), secs / 60, secs % 60);
   }
-  std::string money =
-      core::Sprintf("%s  %s %d¥  %s %d¥", time, a.T("hud.card"), w.Card, a.T("hud.cash_short"), w.Cash);
+  std::string money = core::Sprintf("%s  %s %s  %s %s", time, a.T("hud.card"), a.Yen(w.Card),
+                                    a.T("hud.cash_short"), a.Yen(w.Cash));
   std::vector<std::string> extras;
   if (r.MaxMissed() > 0)
     extras.push_back(core::Sprintf("%s %d/%d", a.T("hud.missed_short"), r.MissedTrains, r.MaxMissed()));
@@ -348,8 +366,52 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
     if (extras.empty() || 312 - 14 * n >= a.Width(info) + 4) break;
     extras.pop_back();
   }
-  info = a.fitText(info, 308 - 14 * n);
-  a.Draw(screen, info, 4, 12, limited && left < 30 ? kRed : kDim);
+  out.info = a.fitText(info, 308 - 14 * n);
+  out.infoRed = key.limited && left < 30;
+  out.key = std::move(key);
+  return out;
+}
+
+void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
+  const Assets& a = *g.Assets;
+  const sim::Run& r = *run;
+  const int n = static_cast<int>(r.Party.Members.size());
+  const lang::Knowledge& know = *r.Know;
+  const int z = r.Player.Tile.Z;
+
+  gfx::FillRect(screen, 0, 0, 320, 24, kTopBand);
+
+  // The texts of the two top lines change a few times a second at most:
+  // they are laid out again only when something they show has changed.
+  const progress::Wallet& w = *r.Wallet;
+  const bool limited = r.TimeLimit() >= 1;
+  const double left = limited ? std::max(0.0, r.TimeLimit() - r.Time) : 0;
+  hudTopKey key{level,
+                a.lang,
+                z,
+                r.LegNo(),
+                r.Legs(),
+                g.Endless ? g.Endless->Step : -1,
+                n,
+                know.Level(),
+                know.Count(),
+                know.ShowsDestinationJP(),
+                r.IsLastLeg(),
+                limited,
+                limited ? static_cast<double>(static_cast<int>(left)) : std::nearbyint(r.Time),
+                w.Card,
+                w.Cash,
+                r.MaxMissed(),
+                r.MissedTrains,
+                w.Ticket,
+                w.Phone,
+                w.Phone ? std::nearbyint(w.Battery) : 0.0};
+  if (!hudTop || !(hudTop->key == key)) hudTop = layoutTop(a, r, g, std::move(key), left);
+  const hudTopText& top = *hudTop;
+  a.Draw(screen, top.title, 4, 0, kWhite);
+  a.Draw(screen, top.dest, top.aw + 16, 0, kAccent);
+  if (top.showJP) a.Draw(screen, top.jp, top.aw + top.bw + 28, 0, kDim);
+  a.Draw(screen, top.info, 4, 12, top.infoRed ? kRed : kDim);
 
   drawMeters(g, screen);
 
@@ -360,44 +422,71 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
     return;
   }
   infoResult res = infoLines(a);
-  std::vector<line>& lines = res.lines;
+  // The box's lines are kept from frame to frame and overwritten in place,
+  // so a box that shows the same text allocates nothing.
+  size_t used = 0;
+  auto put = [&](std::string_view text, gfx::Color c) {
+    if (used == boxLines.size()) boxLines.emplace_back();
+    line& l = boxLines[used++];
+    l.resize(1);
+    l[0].text.assign(text);
+    l[0].col = c;
+  };
+  auto putLine = [&](line&& l) {
+    if (used == boxLines.size()) boxLines.emplace_back();
+    boxLines[used++] = std::move(l);
+  };
+  auto putWrapped = [&](const std::vector<span>& spans) {
+    for (auto& l : a.wrapLine(spans, 312)) putLine(std::move(l));
+  };
+  for (auto& l : res.lines) putLine(std::move(l));
   if (a.Dict) {
     const lang::Entry* e = a.Dict->Lookup(r.Learned);
     if (!r.Learned.empty() && e != nullptr && r.LearnedAt >= 0 && r.Time - r.LearnedAt < 3)
-      addLine(
-          lines,
-          core::Sprintf("%s: %s = %s (%s)", a.T("hud.learned"), r.Learned, e->Translation(a.lang), e->Romaji),
+      put(core::Sprintf("%s: %s = %s (%s)", a.T("hud.learned"), r.Learned, e->Translation(a.lang), e->Romaji),
           kAccent);
   }
   if (!r.Progressed.empty() && r.ProgressedAt >= 0 && r.Time - r.ProgressedAt < 2.5) {
     std::string s = a.T("hud.progress") + ": ";
     for (size_t i = 0; i < r.Progressed.size(); ++i) s += (i ? ", " : "") + r.Progressed[i];
-    addLine(lines, s, kAccent);
+    put(s, kAccent);
   }
   {
-    std::string s;
-    for (const auto& m : r.Party.Members) {
-      if (m.Urge == sim::UrgeNone) continue;
-      if (!s.empty()) s += "   ";
-      s += m.Name + ": " + a.T("urge." + sim::String(m.Urge));
+    // The urges last for seconds: their line is made again when one changes.
+    const auto& ms = r.Party.Members;
+    bool same = texts.urgeLang == a.lang && texts.urgeCount == ms.size() && ms.size() <= texts.urges.size();
+    for (size_t i = 0; same && i < ms.size(); ++i) same = texts.urges[i] == ms[i].Urge;
+    if (!same) {
+      std::string s;
+      for (const auto& m : ms) {
+        if (m.Urge == sim::UrgeNone) continue;
+        if (!s.empty()) s += "   ";
+        s += m.Name + ": " + a.T("urge." + sim::String(m.Urge));
+      }
+      texts.urgeLang = a.lang;
+      texts.urgeCount = ms.size();
+      for (size_t i = 0; i < ms.size() && i < texts.urges.size(); ++i) texts.urges[i] = ms[i].Urge;
+      texts.urgeLine = std::move(s);
     }
-    if (!s.empty()) addLine(lines, s, kAccent);
+    if (!texts.urgeLine.empty()) put(texts.urgeLine, kAccent);
   }
   if (r.FlashAt >= 0 && r.Time - r.FlashAt < 2.5 && r.FlashKey != "hud.transfer_done")
-    addWrapped(a, lines, {{a.T(r.FlashKey), r.FlashKey == "hud.rescan" ? kAccent : kRed}});
+    putWrapped({{a.T(r.FlashKey), r.FlashKey == "hud.rescan" ? kAccent : kRed}});
   if (r.WrongLane)
-    addLine(lines, a.T("hud.wrong_lane"), kAccent);
+    put(a.T("hud.wrong_lane"), kAccent);
   else if (r.BumpedAt >= 0 && r.Time - r.BumpedAt < 1)
-    addLine(lines, a.T("hud.bump"), kDim);
+    put(a.T("hud.bump"), kDim);
   if (r.Time < 6 && g.Profile != nullptr && !g.Profile->Debuffs.empty()) {
     std::string s = a.T("hud.debuffs") + ": ";
     for (size_t i = 0; i < g.Profile->Debuffs.size(); ++i) {
       const auto& db = g.Profile->Debuffs[i];
       s += (i ? ", " : "") + core::Sprintf("%s (%d)", a.T("debuff." + db.Kind), db.LevelsLeft);
     }
-    addLine(lines, s, kRed);
+    put(s, kRed);
   }
 
+  boxLines.resize(used);
+  const std::vector<line>& lines = boxLines;
   if (lines.empty()) {
     drawModeHint(a, screen);
     infoBox = IntRect{};
@@ -427,10 +516,13 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
 void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
   if (!level->Overload || run->MiniOpen() || run->Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
   const Assets& a = *g.Assets;
-  std::string text;
-  for (size_t i = 0; i < kAds.size(); ++i) text += (i ? "   ★   " : "") + kAds[i];
-  text += "   ★   ";
-  const int w = a.Width(text);
+  if (texts.tickerW < 0) {
+    for (size_t i = 0; i < kAds.size(); ++i) texts.ticker += (i ? "   ★   " : "") + kAds[i];
+    texts.ticker += "   ★   ";
+    texts.tickerW = a.Width(texts.ticker);
+  }
+  const std::string& text = texts.ticker;
+  const int w = texts.tickerW;
   if (w == 0) return;
   const bool blue = std::fmod(run->Time, 1.0) < 0.5;
   gfx::FillRect(screen, 0, 26, 320, 14, blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
@@ -481,8 +573,14 @@ void LevelScene::updateTips(Game& g) {
 void LevelScene::drawTip(Game& g, gfx::Image& screen) {
   if (tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return;
   const Assets& a = *g.Assets;
-  auto lines =
-      a.wrapLine(highlightLine(tipText(a, tips.key), level->Destination.Get("ja"), kGreen, kWhite), 304);
+  textsForLevel();
+  if (texts.tipLines.empty() || texts.tipKey != tips.key || texts.tipLang != a.lang) {
+    texts.tipKey = tips.key;
+    texts.tipLang = a.lang;
+    texts.tipLines =
+        a.wrapLine(highlightLine(tipText(a, tips.key), level->Destination.Get("ja"), kGreen, kWhite), 304);
+  }
+  const auto& lines = texts.tipLines;
   int y = 26;
   bool box = infoBox.MaxY > infoBox.MinY;
   if (box && infoBox.MinY < 90) y = infoBox.MaxY + 2;
