@@ -352,8 +352,8 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
     int secs = static_cast<int>(left);
     time = core::Sprintf("%s %d:%02d", a.T("hud.time_left"), secs / 60, secs % 60);
   }
-  std::string money =
-      core::Sprintf("%s  %s %d¥  %s %d¥", time, a.T("hud.card"), w.Card, a.T("hud.cash_short"), w.Cash);
+  std::string money = core::Sprintf("%s  %s %s  %s %s", time, a.T("hud.card"), a.Yen(w.Card),
+                                    a.T("hud.cash_short"), a.Yen(w.Cash));
   std::vector<std::string> extras;
   if (r.MaxMissed() > 0)
     extras.push_back(core::Sprintf("%s %d/%d", a.T("hud.missed_short"), r.MissedTrains, r.MaxMissed()));

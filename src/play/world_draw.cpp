@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/game.hpp"
+#include "nav/network.hpp"
 #include "play/draw_kit.hpp"
 #include "play/level_scene.hpp"
 #include "ui/audio.hpp"
@@ -44,6 +45,13 @@ void drawFigure(gfx::Image& screen, const gfx::Image& img, double x, double y, c
 }
 
 }  // namespace
+
+std::optional<gfx::Color> lineColor(const level::Level& lvl, const level::Train& t) {
+  const nav::Line* line = lvl.LineOf(t);
+  int r = 0, g = 0, b = 0;
+  if (line == nullptr || !nav::ParseColor(line->Color, r, g, b)) return std::nullopt;
+  return gfx::Color{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+}
 
 void LevelScene::buildTracks() {
   tracks.clear();
@@ -176,6 +184,8 @@ void drawTrains(const worldCtx& c) {
   const Assets& a = *c.g.Assets;
   const sim::Run& run = *c.s.run;
   for (const trackInfo& t : c.s.tracks) {
+    const level::Train* train = c.s.level->TrainAt(t.tile);
+    const std::optional<gfx::Color> stripe = train != nullptr ? lineColor(*c.s.level, *train) : std::nullopt;
     if (t.platform.Z != c.z) continue;
     auto [phase, p] = run.PlatformPhase(t.tile);
     if (t.bus)
@@ -203,6 +213,11 @@ void drawTrains(const worldCtx& c) {
       op.X = rnd(x);
       op.Y = rnd(y);
       gfx::DrawImage(c.screen, img, op);
+      // The line's colour along the car, as on a real train.
+      if (stripe) {
+        op.Color = gfx::ColorScale::Of(*stripe);
+        gfx::DrawImage(c.screen, t.bus ? a.BusBand : a.TrainBand, op);
+      }
     }
   }
 }

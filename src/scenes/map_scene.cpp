@@ -200,8 +200,8 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   }
 
   const std::string status =
-      core::Sprintf("%s %d  %s %d  %s %d¥", a.T("map.skill_points"), p.SkillPoints, a.T("words.points"),
-                    g.Know->Points, a.T("hud.cash"), g.Wallet->Cash);
+      core::Sprintf("%s %d  %s %d  %s %s", a.T("map.skill_points"), p.SkillPoints, a.T("words.points"),
+                    g.Know->Points, a.T("hud.cash"), a.Yen(g.Wallet->Cash));
   a.Draw(s, status, 8, 30, kDim);
   // The message beside it moves right when large figures make the status long.
   const int msgX = std::max(150, 8 + a.Width(status) + 8);

@@ -172,8 +172,8 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
   for (const auto& it : g.Catalog.Items)
     if (g.Progress->Own(it.ID)) ++owned;
   listFrame(a, s, a.T("items.title"),
-            core::Sprintf("%d/%d %s   %s %d¥", owned, static_cast<int>(g.Catalog.Items.size()),
-                          a.T("items.owned"), a.T("hud.cash"), g.Wallet->Cash));
+            core::Sprintf("%d/%d %s   %s %s", owned, static_cast<int>(g.Catalog.Items.size()),
+                          a.T("items.owned"), a.T("hud.cash"), a.Yen(g.Wallet->Cash)));
   if (items.empty()) a.Draw(s, a.T("items.none"), 8, 30, kDim);
   for (int row = 0; row < 8 && top + row < static_cast<int>(items.size()); ++row) {
     const int i = top + row;

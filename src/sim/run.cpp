@@ -48,10 +48,24 @@ int rideStopsFor(const level::Level& lvl) {
 double parFor(const level::Level& lvl) {
   if (lvl.ParSec > 0) return lvl.ParSec;
   const double ride = kCalmStopSec * std::max(0, rideStopsFor(lvl) - kParRideStops);
-  auto path =
-      lvl.Path(spawnOf(lvl), lvl.CorrectPlatform(), [&lvl](level::Point p) { return lvl.CanEnter(p); });
+  auto open = [&lvl](level::Point p) { return lvl.CanEnter(p); };
+  const level::Point start = spawnOf(lvl), platform = lvl.CorrectPlatform();
+  auto path = lvl.Path(start, platform, open);
   if (path.empty()) return 20 + ride;
-  return 20 + ride + 0.5 * std::max<double>(0, static_cast<double>(path.size()) - 1);
+  double steps = static_cast<double>(path.size()) - 1;
+  // A ticket level is walked by way of the nearest ticket machine.
+  if (lvl.TicketRequired) {
+    double best = -1;
+    for (const level::Point& m : lvl.Find('T')) {
+      auto there = lvl.Path(start, m, open);
+      auto on = lvl.Path(m, platform, open);
+      if (there.empty() || on.empty()) continue;
+      double k = static_cast<double>(there.size() + on.size()) - 2;
+      if (best < 0 || k < best) best = k;
+    }
+    if (best >= 0) steps = best;
+  }
+  return 20 + ride + 0.5 * std::max(0.0, steps);
 }
 
 std::string stationDisplayName(const nav::Network* net, const std::string& id) {
