@@ -38,7 +38,7 @@ NOTICES = [
     ("切符売場 券売機", "Ticket sales, ticket machines", "Biljettförsäljning, biljettautomater"),
     ("時刻表 平日 土休日", "Timetable: weekdays, weekends & holidays", "Tidtabell: vardagar, helger"),
     ("運賃表 大人 こども", "Fare chart: adults, children", "Taxetabell: vuxna, barn"),
-    ("入場券 大人150円 こども70円", "Platform pass: adults 150 yen, children 70 yen", "Perrongbiljett: vuxna 150 yen, barn 70 yen"),
+    ("入場券 大人150円 こども70円", "Platform ticket: adults 150 yen, children 70 yen", "Plattformsbiljett: vuxna 150 yen, barn 70 yen"),
     ("払い戻しは窓口へ", "Refunds at the counter", "Återbetalning i luckan"),
     ("交番 駅前広場", "Police box, station square", "Polisstation, stationstorget"),
     ("観光案内所 英語", "Tourist information, English spoken", "Turistinformation, engelska"),
