@@ -38,14 +38,14 @@ MAIN_ORDER = [
 NET = Net(os.path.join(ROOT, "resources", "data", "network.json"))
 
 # Train types, as the signs write them.
-KAKUTEI = ("各駅停車", "Local", "Lokaltåg")
-FUTSU = ("普通", "Local", "Lokaltåg")
-KAISOKU = ("快速", "Rapid", "Snabbtåg")
-KYUKO = ("急行", "Express", "Expresståg")
-TOKKYU = ("特急", "Limited express", "Snabbexpress")
-NOZOMI = ("のぞみ", "Nozomi", "Nozomi")
-HIKARI = ("ひかり", "Hikari", "Hikari")
-KODAMA = ("こだま", "Kodama", "Kodama")
+KAKUTEI = ("各駅停車", "local train", "lokaltåg", "lokaltåget")
+FUTSU = ("普通", "local train", "lokaltåg", "lokaltåget")
+KAISOKU = ("快速", "rapid", "snabbtåg", "snabbtåget")
+KYUKO = ("急行", "express", "expresståg", "expresståget")
+TOKKYU = ("特急", "limited express", "snabbexpress", "snabbexpressen")
+NOZOMI = ("のぞみ", "Nozomi", "Nozomi", "Nozomi-tåget")
+HIKARI = ("ひかり", "Hikari", "Hikari", "Hikari-tåget")
+KODAMA = ("こだま", "Kodama", "Kodama", "Kodama-tåget")
 NOZOMI_STOPS = ["tokyo", "shinagawa", "shin-yokohama", "nagoya", "kyoto", "shin-osaka"]
 HIKARI_STOPS = ["tokyo", "shinagawa", "shin-yokohama", "odawara", "shizuoka", "hamamatsu", "nagoya", "gifu-hashima", "maibara", "kyoto", "shin-osaka"]
 TOKKYU_TY = ["shibuya", "naka-meguro", "jiyugaoka", "musashi-kosugi", "kikuna", "yokohama"]
@@ -222,10 +222,10 @@ def kyoto():
         "east_gates": [("新幹線八条口", "Shinkansen Hachijo gates", "Shinkansens Hachijo-spärrar")],
         "start": "b1", "start_side": "east", "passage_stairs": ("west",),
         "fixed_signs": [
-            ("新幹線 きっぷうりば 自由席 指定席", "Shinkansen tickets: unreserved and reserved seats", "Shinkansenbiljetter: fria och bokade platser"),
+            ("新幹線 きっぷうりば 自由席 指定席", "Shinkansen tickets: unreserved and reserved seats", "Shinkansenbiljetter: oreserverade och reserverade platser"),
             ("11・12番線 東京方面 13・14番線 新大阪方面", "Tracks 11 and 12 for Tokyo, 13 and 14 for Shin-Osaka",
              "Spår 11 och 12 mot Tokyo, 13 och 14 mot Shin-Osaka"),
-            ("自由席 1・2・3号車", "Unreserved seats: cars 1, 2 and 3", "Fria platser: vagn 1, 2 och 3"),
+            ("自由席 1・2・3号車", "Unreserved seats: cars 1, 2 and 3", "Oreserverade platser: vagn 1, 2 och 3"),
             ("地下鉄 近鉄線 のりかえ", "Transfer: subway, Kintetsu Line", "Byte: tunnelbana, Kintetsulinjen"),
             route_map("tokaido-shinkansen", "kyoto"),
         ],
@@ -252,7 +252,7 @@ def osaka():
              {"track": 2, "line_text": OSAKA_LOOP, "dest_text": place("西九条", "Nishikujo"), "schedule": (40, 70, 22)}),
             ({"track": 5, "line_text": OSAKA_LINE, "dest_text": place("西明石", "Nishi-Akashi"), "kind": FUTSU, "correct": True,
               "schedule": (30, 90, 26)},
-             {"track": 6, "line_text": OSAKA_LINE, "dest_text": place("姫路", "Himeji"), "kind": ("新快速", "Special rapid", "Särskilt snabbtåg"),
+             {"track": 6, "line_text": OSAKA_LINE, "dest_text": place("姫路", "Himeji"), "kind": ("新快速", "special rapid", "särskilt snabbtåg", "det särskilda snabbtåget"),
               "skips": ("元町", "Motomachi"), "schedule": (60, 90, 26)}),
             ({"track": 7, "line_text": OSAKA_LINE, "dest_text": place("網干", "Aboshi"), "kind": KAISOKU, "correct": True,
               "schedule": (75, 90, 26)},
@@ -272,7 +272,7 @@ def osaka():
             ("神戸線 三ノ宮・元町・神戸方面 5〜8番線", "Kobe Line towards Sannomiya, Motomachi and Kobe: tracks 5 to 8",
              "Kobelinjen mot Sannomiya, Motomachi och Kobe: spår 5 till 8"),
             ("停車駅 新快速 大阪・尼崎・芦屋・三ノ宮・神戸", "Special rapid stops: Osaka, Amagasaki, Ashiya, Sannomiya, Kobe",
-             "Särskilda snabbtåget stannar i Osaka, Amagasaki, Ashiya, Sannomiya, Kobe"),
+             "Det särskilda snabbtåget stannar i Osaka, Amagasaki, Ashiya, Sannomiya, Kobe"),
             ("停車駅 快速 大阪・尼崎・芦屋・三ノ宮・元町・神戸", "Rapid stops: Osaka, Amagasaki, Ashiya, Sannomiya, Motomachi, Kobe",
              "Snabbtåget stannar i Osaka, Amagasaki, Ashiya, Sannomiya, Motomachi, Kobe"),
         ],
@@ -404,7 +404,7 @@ def hamamatsucho():
                      fareYen=520, parSec=240, melody="a", crowd=2, clutter=1, rewards={"skillPoints": 2}),
         "net": NET, "here": "hamamatsucho", "b1": True, "floor_names": ["1F", "2F", "3F"],
         "islands": [
-            ({"track": 1, "line": "monorail", "to": "haneda-t2", "cars": 6, "kind": ("空港快速", "Airport rapid", "Flygsnabbtåg"),
+            ({"track": 1, "line": "monorail", "to": "haneda-t2", "cars": 6, "kind": ("空港快速", "airport rapid", "flygsnabbtåg", "flygsnabbtåget"),
               "stops": ["haneda-t2", "haneda-t1", "haneda-t3", "hamamatsucho"], "schedule": (60, 110, 30)},
              {"track": 2, "line": "monorail", "to": "haneda-t2", "cars": 6, "kind": FUTSU, "schedule": (115, 110, 30)}),
         ],
@@ -531,8 +531,8 @@ def tokyo_shinkansen():
             ("停車駅 ひかり 品川・新横浜・小田原・静岡・浜松", "Hikari stops: Shinagawa, Shin-Yokohama, Odawara, Shizuoka, Hamamatsu",
              "Hikari stannar i Shinagawa, Shin-Yokohama, Odawara, Shizuoka, Hamamatsu", 2),
             ("新幹線 自由席 1・2・3号車 指定席 4〜16号車", "Shinkansen: unreserved cars 1 to 3, reserved cars 4 to 16",
-             "Shinkansen: fria platser vagn 1–3, bokade platser vagn 4–16", 2),
-            ("ICカードで新幹線に乗車できます", "You can ride the shinkansen on an IC card", "Man kan åka Shinkansen med IC-kort", 2),
+             "Shinkansen: oreserverade platser i vagn 1–3, reserverade i vagn 4–16", 2),
+            ("ICカードで新幹線に乗車できます", "You can ride the shinkansen on an IC card", "Du kan åka shinkansen med IC-kort", 2),
             route_map("tokaido-shinkansen", "tokyo", 5),
         ],
     })

@@ -445,8 +445,19 @@ class Station:
             return and_list([self.net.name(x)["en"] for x in a[:n]])
         return t.get("towards_en", t["dest_text"]["en"])
 
+    def towards_sv(self, t, n=2):
+        if self.net and "line" in t and self.here:
+            a = self.net.ahead(t["line"], self.here, t["to"], t.get("stops"))
+            return and_list([self.net.name(x)["sv"] for x in a[:n]]).replace(" and ", " och ")
+        return t.get("towards_sv", t.get("towards_en", self.dest_sv(t))).replace(" and ", " och ")
+
     def dest_en(self, t):
         return self.net.name(t["to"])["en"] if self.net and "line" in t else t["dest_text"]["en"]
+
+    def dest_sv(self, t):
+        if self.net and "line" in t:
+            return self.net.name(t["to"])["sv"]
+        return t["dest_text"].get("sv", t["dest_text"]["en"])
 
     def line_en(self, t):
         return self.net.line_text(t["line"])["en"] if self.net and "line" in t else t["line_text"]["en"]
@@ -491,7 +502,7 @@ class Station:
                 dj = t["dir"][0] if t.get("dir") else ""
                 parts_ja.append(f"{t['track']}番線 {dj}{self.line_ja(t)} {self.towards(t)}方面")
                 parts_en.append(f"track {t['track']} {self.line_en(t)} towards {self.towards_en(t)}")
-                parts_sv.append(f"spår {t['track']} {self.line_sv(t)} mot {self.towards_en(t).replace(' and ', ' och ')}")
+                parts_sv.append(f"spår {t['track']} {self.line_sv(t)} mot {self.towards_sv(t)}")
             if parts_ja:
                 for x in (xs[0] - 2,):
                     if L.free(zc, x, wy):
@@ -556,43 +567,49 @@ class Station:
                 return True
         return False
 
+    # A train type is (ja, en, sv, sv with its article): ("急行", "express",
+    # "expresståg", "expresståget"). English and Swedish write the common types
+    # in lower case mid-sentence; names such as Nozomi keep their capital.
     def platform_text(self, t):
         tr, dest, line = t["track"], self.dest_ja(t), self.line_ja(t)
-        kind = t.get("kind")  # the train type, as (ja, en, sv)
+        kind = t.get("kind")
+        if kind and not t.get("skips") and not t.get("short") and kind[0] in line:
+            kind = None  # 中央・総武線各駅停車 already names its type
         kj = kind[0] if kind else ""
-        ke = (kind[1] + " ") if kind else ""
-        ks = (kind[2] + " ") if kind else ""
+        de, ds = self.dest_en(t), self.dest_sv(t)
         if t.get("skips"):
             sk = t["skips"]
             return (f"{tr}番線 {kj}{dest}行き {sk[0]}は通過",
-                    f"Track {tr}: {ke}for {self.dest_en(t)}, passes {sk[1]} without stopping",
-                    f"Spår {tr}: {ks}till {self.dest_en(t)}, stannar inte i {sk[1]}")
+                    f"Track {tr}: {kind[1] + ' ' if kind else ''}for {de}, passes {sk[1]} without stopping",
+                    f"Spår {tr}: {kind[2] + ' ' if kind else ''}till {ds}, stannar inte i {sk[1]}")
         if t.get("short"):
             return (f"{tr}番線 {kj}{dest}止まり",
-                    f"Track {tr}: {ke}terminates at {self.dest_en(t)}",
-                    f"Spår {tr}: {ks}slutar i {self.dest_en(t)}")
+                    f"Track {tr}: {kind[1] + ', ' if kind else ''}terminates at {de}",
+                    f"Spår {tr}: {kind[2] + ', ' if kind else ''}slutar i {ds}")
         if t.get("dir"):
-            dj, de, ds = t["dir"]
+            dj, dir_en, dir_sv = t["dir"]
             return (f"{tr}番線 {dj} {line} {self.towards(t, 3)}方面",
-                    f"Track {tr}: {de}, {self.line_en(t)} towards {self.towards_en(t, 3)}",
-                    f"Spår {tr}: {ds}, {self.line_sv(t)} mot {self.towards_en(t, 3).replace(' and ', ' och ')}")
+                    f"Track {tr}: {dir_en}, {self.line_en(t)} towards {self.towards_en(t, 3)}",
+                    f"Spår {tr}: {dir_sv}, {self.line_sv(t)} mot {self.towards_sv(t, 3)}")
         return (f"{tr}番線 {line} {kj}{dest}行き",
-                f"Track {tr}: {self.line_en(t)} {ke}for {self.dest_en(t)}",
-                f"Spår {tr}: {self.line_sv(t)} {ks}till {self.dest_en(t)}")
+                f"Track {tr}: {self.line_en(t)}{', ' + kind[1] if kind else ''} for {de}",
+                f"Spår {tr}: {self.line_sv(t)}{', ' + kind[2] if kind else ''} till {ds}")
 
     def announcement(self, t):
         tr, dest = t["track"], self.dest_ja(t)
         kind = t.get("kind")
         kj = kind[0] if kind else ""
-        ke = (kind[1] + " ") if kind else ""
-        ks = (kind[2] + " ") if kind else ""
+        de, ds = self.dest_en(t), self.dest_sv(t)
+        # "the limited express for Yokohama", "the train for Takao"
+        the_en = f"the {kind[1]}" if kind else "the train"
+        the_sv = kind[3] if kind else "tåget"
         if self.net and "line" in t and self.here and not t.get("short"):
             a = self.net.ahead(t["line"], self.here, t["to"], t.get("stops"))
             if a:
                 nx = self.net.name(a[0])
                 return (f"この電車は{kj}{dest}行きです。次は{nx['ja']}に止まります",
-                        f"This is the {ke}train for {self.dest_en(t)}. The next stop is {nx['en']}",
-                        f"Detta är {ks}tåget till {self.dest_en(t)}. Nästa hållplats är {nx['sv']}")
+                        f"This is {the_en} for {de}. The next stop is {nx['en']}",
+                        f"Det här är {the_sv} till {ds}. Nästa station är {nx['sv']}")
         return (f"まもなく{tr}番線に{kj}{dest}行きが参ります",
-                f"The {ke}train for {self.dest_en(t)} will shortly arrive at track {tr}",
-                f"{ks}tåget till {self.dest_en(t)} ankommer strax till spår {tr}".strip().capitalize())
+                f"{(the_en[0].upper() + the_en[1:])} for {de} will shortly arrive at track {tr}",
+                f"{(the_sv[0].upper() + the_sv[1:])} till {ds} ankommer strax till spår {tr}")
