@@ -40,7 +40,7 @@ NOTICES = [
     ("運賃表 大人 こども", "Fare chart: adults, children", "Taxetabell: vuxna, barn"),
     ("入場券 大人150円 こども70円", "Platform ticket: adults 150 yen, children 70 yen", "Plattformsbiljett: vuxna 150 yen, barn 70 yen"),
     ("払い戻しは窓口へ", "Refunds at the counter", "Återbetalning i luckan"),
-    ("交番 駅前広場", "Police box, station square", "Polisstation, stationstorget"),
+    ("交番 駅前広場", "Police box, station square", "Polispost, stationstorget"),
     ("観光案内所 英語", "Tourist information, English spoken", "Turistinformation, engelska"),
     ("タクシーのりば バスのりば", "Taxi stand, bus stops", "Taxihållplats, busshållplatser"),
     ("コンビニ 飲み物 おにぎり 弁当", "Mini-mart: drinks, rice balls, lunch boxes", "Närbutik: dryck, risbollar, matlådor"),
