@@ -138,7 +138,16 @@ core::Status PauseScene::Update(Game& g) {
 
 void PauseScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
-  if (Scene* level = g.Under()) level->Draw(g, s);
+  if (Scene* level = g.Under()) {
+    if (belowOf != level || belowLang != a.lang || below.W != s.W || below.H != s.H) {
+      level->Draw(g, s);
+      below = s;
+      belowOf = level;
+      belowLang = a.lang;
+    } else {
+      s = below;
+    }
+  }
   gfx::FillRect(s, 0, 0, kScreenW, kScreenH, gfx::Color{0, 0, 0, 120});
   gfx::FillRect(s, 40, 40, 240, 104, kPanel);
   gfx::FillRect(s, 40, 40, 240, 2, kAccent);
