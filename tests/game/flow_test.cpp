@@ -185,6 +185,31 @@ TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   EXPECT_EQ(g->Progress->Levels["test-gate"].Attempts, 1);
 }
 
+// The pause menu keeps the frozen level's picture: every frame looks as the
+// first, and a change of language draws the level again.
+TEST_F(FlowTest, PauseReusesTheFrozenLevelUntilTheLanguageChanges) {
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  ASSERT_OK(tick());
+  ASSERT_OK(tick({platform::Key::Escape}));
+  ASSERT_OK(tick());
+  auto pause = std::dynamic_pointer_cast<PauseScene>(g->scene);
+  ASSERT_TRUE(pause);
+  auto frame = [&](Scene& sc) {
+    gfx::Image img(320, 180);
+    sc.Draw(*g, img);
+    return img;
+  };
+  const gfx::Image first = frame(*pause);
+  ASSERT_OK(tick());
+  EXPECT_EQ(frame(*pause), first);
+  ASSERT_OK(g->Assets->LoadLang("en"));
+  const gfx::Image english = frame(*pause);
+  EXPECT_NE(english, first);
+  PauseScene fresh(false);
+  EXPECT_EQ(english, frame(fresh));
+}
+
 TEST_F(FlowTest, ShopOpensOnlyStandingOnTheKiosk) {
   auto s = start("test-kiosk");
   ASSERT_TRUE(s);
