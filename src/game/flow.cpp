@@ -5,6 +5,7 @@
 #include "core/files.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/saturate.hpp"
 #include "endless/endless.hpp"
 #include "game/game.hpp"
 
@@ -63,6 +64,11 @@ sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
   return o;
 }
 
+bool Game::Beginner() const {
+  auto it = Progress->Levels.find("001-flygplatsen");
+  return it == Progress->Levels.end() || !it->second.Cleared;
+}
+
 bool Game::isLastMain(const std::string& id) const {
   const level::Level* last = nullptr;
   for (const auto& l : Levels) {
@@ -81,14 +87,14 @@ LevelOutcome Game::levelEnded(const sim::Run& run, const std::string& id) {
   const bool cleared = run.Outcome == sim::OutcomeWon;
   out.FirstClear = Progress->RecordLevel(id, cleared, run.Stars, run.Score.Total);
   if (cleared) {
-    out.XP = run.Score.Total / 10 + run.Stars * 25;
+    out.XP = progress::XPFor(run.Score.Total, run.Stars);
     out.LevelUps = Progress->AddXP(out.XP);
     if (out.FirstClear) {
       if (const level::Level* l = LevelByID(id)) {
         for (const auto& item : l->Rewards.Items)
           if (Progress->Give(Catalog, item)) out.NewItems.push_back(item);
         out.NewPoints = l->Rewards.SkillPoints;
-        Progress->SkillPoints += out.NewPoints;
+        Progress->SkillPoints = core::SatAdd(Progress->SkillPoints, out.NewPoints);
       }
     }
     for (const auto& l : Levels)
@@ -146,8 +152,8 @@ void Game::endlessGoalEnded(const sim::Run& run, LevelOutcome& out) {
   // A reached goal counts and leads on to the next one; a failed goal ends
   // the journey, which is recorded when it reached any goal at all.
   if (run.Outcome == sim::OutcomeWon) {
-    ++Endless->Goals;
-    Endless->Score += run.Score.Total;
+    Endless->Goals = core::SatAdd(Endless->Goals, 1);
+    Endless->Score = core::SatAdd(Endless->Score, run.Score.Total);
     ++Endless->Step;
     return;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/saturate.hpp"
 #include "core/utf8.hpp"
 
 namespace ekiroam::lang {
@@ -74,7 +75,7 @@ int Knowledge::ProgressOf(const std::string& word) const {
 
 int Knowledge::Award(int n) {
   if (n < 0) n = 0;
-  Points += n;
+  Points = core::SatAdd(Points, n);
   return n;
 }
 

@@ -24,6 +24,20 @@ namespace ekiroam::level {
 // One cell of a grid: the character written there.
 using Tile = char;
 
+// The tile letters other than the platforms.
+inline constexpr Tile TileWall = '#';
+inline constexpr Tile TileFloor = '.';
+inline constexpr Tile TileStart = 'S';
+inline constexpr Tile TileGate = 'G';
+inline constexpr Tile TileMachine = 'T';  // ticket machine
+inline constexpr Tile TileSign = 'i';
+inline constexpr Tile TileToilet = 'W';
+inline constexpr Tile TileKiosk = 'K';
+inline constexpr Tile TileUp = 'U';         // stairs to the floor above
+inline constexpr Tile TileDown = 'D';       // stairs to the floor below
+inline constexpr Tile TileLaneLeft = '<';   // meant for walking left or up
+inline constexpr Tile TileLaneRight = '>';  // meant for walking right or down
+
 // The six platform letters; every walk over them goes in this order.
 inline constexpr char platformTiles[] = "PpQqRr";
 inline constexpr char validTiles[] = "#.SPpQqRrGTiWKUD<>";
@@ -206,6 +220,8 @@ struct Level {
   bool Networked() const { return !Station.empty() || !To.empty(); }
   bool IsSide() const { return Kind == "side"; }
   bool IsLeg() const { return Kind == "leg"; }
+  // The network line a train runs on; null off the network.
+  const nav::Line* LineOf(const level::Train& t) const;
   // The train runs on a line whose seats are all reserved (a ticket ride).
   bool ReservedOnly(const level::Train& t) const;
   // A train judged v takes this level's party to its destination: it is

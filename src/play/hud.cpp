@@ -44,13 +44,6 @@ void addLine(std::vector<line>& out, std::string text, gfx::Color c) {
   out.push_back({{std::move(text), c}});
 }
 
-// The beginner condition: the first level has never been cleared.
-bool beginner(const Game& g, bool endless) {
-  if (endless) return false;
-  auto it = g.Progress->Levels.find("001-flygplatsen");
-  return it == g.Progress->Levels.end() || !it->second.Cleared;
-}
-
 }  // namespace
 
 infoResult LevelScene::infoLines(const Assets& a) const {
@@ -137,7 +130,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
   }
 
   // 4. By the tile under the leader.
-  if (c == 'G') {
+  if (c == level::TileGate) {
     if (r.Staff.Active) {
       addLine(out.lines, a.T("hud.staff_busy"), kDim);
       out.bar = kGreen;
@@ -159,7 +152,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       out.bar = kGreen;
       return out;
     }
-  } else if (c == 'K') {
+  } else if (c == level::TileKiosk) {
     if (int m = r.KioskCount(); m > 0) {
       addLine(out.lines,
               core::Sprintf(a.T("hud.kiosk_prompt"), m, r.KioskPrice()) + "   " + a.T("hud.shop_prompt"),
@@ -170,7 +163,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       out.bar = kLine;
     }
     return out;
-  } else if (c == 'T') {
+  } else if (c == level::TileMachine) {
     auto term = r.TerminalLines();
     if (!term.empty()) {
       addLine(out.lines, a.T("hud.terminal"), kDim);
@@ -186,7 +179,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       addLine(out.lines, core::Sprintf(a.T("hud.machine_topup"), w.Card, w.Cash), kGreen);
     out.bar = kGreen;
     return out;
-  } else if (c == 'W') {
+  } else if (c == level::TileToilet) {
     if (r.Facility.Active) {
       addLine(out.lines, a.T("hud.toilet_busy"), kDim);
       out.bar = kGreen;
@@ -352,8 +345,8 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
     int secs = static_cast<int>(left);
     time = core::Sprintf("%s %d:%02d", a.T("hud.time_left"), secs / 60, secs % 60);
   }
-  std::string money =
-      core::Sprintf("%s  %s %d¥  %s %d¥", time, a.T("hud.card"), w.Card, a.T("hud.cash_short"), w.Cash);
+  std::string money = core::Sprintf("%s  %s %s  %s %s", time, a.T("hud.card"), a.Yen(w.Card),
+                                    a.T("hud.cash_short"), a.Yen(w.Cash));
   std::vector<std::string> extras;
   if (r.MaxMissed() > 0)
     extras.push_back(core::Sprintf("%s %d/%d", a.T("hud.missed_short"), r.MissedTrains, r.MaxMissed()));
@@ -379,7 +372,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   const lang::Knowledge& know = *r.Know;
   const int z = r.Player.Tile.Z;
 
-  gfx::FillRect(screen, 0, 0, 320, 24, kTopBand);
+  gfx::FillRect(screen, 0, 0, kScreenW, 24, kTopBand);
 
   // The texts of the two top lines change a few times a second at most:
   // they are laid out again only when something they show has changed.
@@ -495,14 +488,14 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   }
   const int count = static_cast<int>(lines.size());
   const int h = 12 * count + (res.progress ? 16 : 8);
-  int y = 180 - h;
+  int y = kScreenH - h;
   auto [lx, ly] = r.Player.WorldPos(kTile);
-  if (180 - h < static_cast<int>(std::trunc(ly - cam.Y)) + 32) y = 24;
-  infoBox = IntRect{0, y, 320, y + h};
+  if (kScreenH - h < static_cast<int>(std::trunc(ly - cam.Y)) + 32) y = 24;
+  infoBox = IntRect{0, y, kScreenW, y + h};
   if (!hideMap) drawMinimap(g, screen);
 
-  gfx::FillRect(screen, 0, y, 320, h, kPanel);
-  gfx::FillRect(screen, 0, y, 320, 2, res.bar);
+  gfx::FillRect(screen, 0, y, kScreenW, h, kPanel);
+  gfx::FillRect(screen, 0, y, kScreenW, 2, res.bar);
   a.drawLines(screen, lines, 4, y + 4);
   if (res.progress) {
     double p = r.HelpProgress();
@@ -525,11 +518,12 @@ void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
   const int w = texts.tickerW;
   if (w == 0) return;
   const bool blue = std::fmod(run->Time, 1.0) < 0.5;
-  gfx::FillRect(screen, 0, 26, 320, 14, blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
+  gfx::FillRect(screen, 0, 26, kScreenW, 14,
+                blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
   const gfx::Color col = blue ? kWhite : gfx::Color{255, 230, 120, 255};
-  const double o = std::fmod(30 * run->Time, static_cast<double>(w + 320));
-  for (double x : {320 - o, 320 - o + w})
-    if (x < 320 && x + w > 0) a.Draw(screen, text, std::floor(x), 27, col);
+  const double o = std::fmod(30 * run->Time, static_cast<double>(w + kScreenW));
+  for (double x : {kScreenW - o, kScreenW - o + w})
+    if (x < kScreenW && x + w > 0) a.Draw(screen, text, std::floor(x), 27, col);
 }
 
 std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
@@ -544,7 +538,7 @@ std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
 }
 
 void LevelScene::updateTips(Game& g) {
-  if (!beginner(g, endless)) {
+  if (endless || !g.Beginner()) {
     tips.key.clear();
     return;
   }

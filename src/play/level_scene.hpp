@@ -54,7 +54,7 @@ struct shopState {
 
 // One platform tile and its track.
 struct trackInfo {
-  level::Tile tile = '#';
+  level::Tile tile = level::TileWall;
   level::Point platform;
   level::Point track;
   bool horizontal = false;
@@ -177,6 +177,10 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   void buildPosters();
   void updateEffects(Game& g);
   void drawWorld(Game& g, gfx::Image& screen);
+  // The station layer of floor z (tiles, rails, roads, posters, trains and
+  // door marks as the run stands) for the cells [x0, x1) × [y0, y1), shifted
+  // by (ox, oy): everything of the world but the people and effects.
+  void drawStation(Game& g, gfx::Image& screen, int z, int ox, int oy, int x0, int y0, int x1, int y1) const;
   // The HUD and the tips.
   void updateTips(Game& g);
   void drawHUD(Game& g, gfx::Image& screen);

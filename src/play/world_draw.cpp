@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/game.hpp"
+#include "nav/network.hpp"
 #include "play/draw_kit.hpp"
 #include "play/level_scene.hpp"
 #include "ui/audio.hpp"
@@ -15,7 +16,6 @@ namespace ekiroam::game {
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
 constexpr size_t kMaxParticles = 40;
 
 // Passers-by in muted colours so the party stands out.
@@ -45,6 +45,13 @@ void drawFigure(gfx::Image& screen, const gfx::Image& img, double x, double y, c
 
 }  // namespace
 
+std::optional<gfx::Color> lineColor(const level::Level& lvl, const level::Train& t) {
+  const nav::Line* line = lvl.LineOf(t);
+  int r = 0, g = 0, b = 0;
+  if (line == nullptr || !nav::ParseColor(line->Color, r, g, b)) return std::nullopt;
+  return gfx::Color{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+}
+
 void LevelScene::buildTracks() {
   tracks.clear();
   rails.clear();
@@ -59,7 +66,8 @@ void LevelScene::buildTracks() {
       for (int k = -8; k <= 8; ++k) {
         level::Point q = along(track, horizontal, k);
         level::Point behind{q.X + d.X, q.Y + d.Y, q.Z};
-        if (level->At(q) == '#' && level->At(behind) == '#') (bus ? roads : rails).insert(q);
+        if (level->At(q) == level::TileWall && level->At(behind) == level::TileWall)
+          (bus ? roads : rails).insert(q);
       }
     }
   }
@@ -75,10 +83,10 @@ void LevelScene::buildPosters() {
     for (int y = 0; y < H; ++y) {
       for (int x = 0; x < W; ++x) {
         level::Point p{x, y, z};
-        if (level->At(p) != '#') continue;
+        if (level->At(p) != level::TileWall) continue;
         bool edge = false;
         for (const level::Point& n : level->Neighbors(p))
-          if (n.Z == z && level->At(n) != '#') edge = true;
+          if (n.Z == z && level->At(n) != level::TileWall) edge = true;
         if (!edge) continue;
         if (g.Float() < 0.12 * c) posters[p] = g.IntN(3);
       }
@@ -129,10 +137,10 @@ void LevelScene::updateEffects(Game& g) {
   std::vector<particle> live;
   live.reserve(particles.size());
   for (particle p : particles) {
-    p.life -= kDt;
+    p.life -= kTick;
     if (p.life <= 0) continue;
-    p.x += p.vx * kDt;
-    p.y += p.vy * kDt;
+    p.x += p.vx * kTick;
+    p.y += p.vy * kTick;
     live.push_back(p);
   }
   particles = std::move(live);
@@ -176,6 +184,8 @@ void drawTrains(const worldCtx& c) {
   const Assets& a = *c.g.Assets;
   const sim::Run& run = *c.s.run;
   for (const trackInfo& t : c.s.tracks) {
+    const level::Train* train = c.s.level->TrainAt(t.tile);
+    const std::optional<gfx::Color> stripe = train != nullptr ? lineColor(*c.s.level, *train) : std::nullopt;
     if (t.platform.Z != c.z) continue;
     auto [phase, p] = run.PlatformPhase(t.tile);
     if (t.bus)
@@ -203,6 +213,11 @@ void drawTrains(const worldCtx& c) {
       op.X = rnd(x);
       op.Y = rnd(y);
       gfx::DrawImage(c.screen, img, op);
+      // The line's colour along the car, as on a real train.
+      if (stripe) {
+        op.Color = gfx::ColorScale::Of(*stripe);
+        gfx::DrawImage(c.screen, t.bus ? a.BusBand : a.TrainBand, op);
+      }
     }
   }
 }
@@ -258,18 +273,10 @@ void drawParticles(const worldCtx& c) {
 
 }  // namespace
 
-void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
+void LevelScene::drawStation(Game& g, gfx::Image& screen, int z, int ox, int oy, int x0, int y0, int x1,
+                             int y1) const {
   const Assets& a = *g.Assets;
-  screen.Fill(kBg);
-  const int ox = rnd(-cam.X), oy = rnd(-cam.Y);
-  const sim::Mover& lead = run->Player;
-  const int z = lead.Tile.Z;
   worldCtx c{g, screen, *this, ox, oy, z};
-
-  const int y0 = std::max(0, static_cast<int>(std::trunc(cam.Y)) / kTile);
-  const int y1 = std::min(level->Height(), static_cast<int>(std::trunc(180 + cam.Y)) / kTile + 2);
-  const int x0 = std::max(0, static_cast<int>(std::trunc(cam.X)) / kTile);
-  const int x1 = std::min(level->Width(), static_cast<int>(std::trunc(320 + cam.X)) / kTile + 2);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       level::Point p{x, y, z};
@@ -287,9 +294,23 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
         gfx::DrawImageAt(screen, it->second, px, py);
     }
   }
-
   drawTrains(c);
   drawQueueMarks(c);
+}
+
+void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
+  const Assets& a = *g.Assets;
+  screen.Fill(kBg);
+  const int ox = rnd(-cam.X), oy = rnd(-cam.Y);
+  const sim::Mover& lead = run->Player;
+  const int z = lead.Tile.Z;
+  worldCtx c{g, screen, *this, ox, oy, z};
+
+  const int y0 = std::max(0, static_cast<int>(std::trunc(cam.Y)) / kTile);
+  const int y1 = std::min(level->Height(), static_cast<int>(std::trunc(kScreenH + cam.Y)) / kTile + 2);
+  const int x0 = std::max(0, static_cast<int>(std::trunc(cam.X)) / kTile);
+  const int x1 = std::min(level->Width(), static_cast<int>(std::trunc(kScreenW + cam.X)) / kTile + 2);
+  drawStation(g, screen, z, ox, oy, x0, y0, x1, y1);
   drawParticles(c);
   drawNPCs(c);
 

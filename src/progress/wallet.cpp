@@ -3,26 +3,28 @@
 #include <algorithm>
 #include <map>
 
+#include "core/saturate.hpp"
+
 namespace ekiroam::progress {
 
 bool Wallet::PayCard(int yen) {
   if (!CardUsable() || Card < yen) return false;
   Card -= yen;
-  Spent += yen;
+  Spent = core::SatAdd(Spent, yen);
   return true;
 }
 
 bool Wallet::PayCash(int yen) {
   if (Cash < yen) return false;
   Cash -= yen;
-  Spent += yen;
+  Spent = core::SatAdd(Spent, yen);
   return true;
 }
 
 bool Wallet::TopUp(int yen) {
   if (Cash < yen) return false;
   Cash -= yen;
-  Card += yen;
+  Card = core::SatAdd(Card, yen);
   return true;
 }
 

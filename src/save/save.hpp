@@ -80,6 +80,9 @@ core::Result<std::string> DefaultPath();
 // false; a damaged or newer file is an error (with found = true), and the
 // caller must then leave the file alone.
 core::Result<State> Load(const std::string& path, bool& found);
+// Checks every counter of a decoded state against its range (balances,
+// experience and points 0 or more, stars 0–3, a battery of 0–100).
+core::Status CheckRanges(const State& s);
 // Stamps the state with the version and the current time and writes it
 // atomically.
 core::Status Store(const std::string& path, State& s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/format.hpp"
+#include "core/saturate.hpp"
 #include "game/game.hpp"
 #include "scenes/items_scene.hpp"
 #include "scenes/settings_scene.hpp"
@@ -158,7 +159,7 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
   a.DrawBig(s, a.T("game.title"), 8, 5, kWhite);
   std::string head = core::Sprintf("%s %d  %s %d/%d  ★ %d", a.T("map.level"), p.Level(), a.T("map.xp"), p.XP,
-                                   p.XP + progress::XPToNext(p.XP), p.TotalStars());
+                                   core::SatAdd(p.XP, progress::XPToNext(p.XP)), p.TotalStars());
   a.Draw(s, head, 312 - a.Width(head), 6, kAccent);
 
   auto ns = nodes(*this);
@@ -199,8 +200,8 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   }
 
   const std::string status =
-      core::Sprintf("%s %d  %s %d  %s %d¥", a.T("map.skill_points"), p.SkillPoints, a.T("words.points"),
-                    g.Know->Points, a.T("hud.cash"), g.Wallet->Cash);
+      core::Sprintf("%s %d  %s %d  %s %s", a.T("map.skill_points"), p.SkillPoints, a.T("words.points"),
+                    g.Know->Points, a.T("hud.cash"), a.Yen(g.Wallet->Cash));
   a.Draw(s, status, 8, 30, kDim);
   // The message beside it moves right when large figures make the status long.
   const int msgX = std::max(150, 8 + a.Width(status) + 8);

@@ -128,9 +128,9 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
          28, y + 4, kWhite);
   a.Draw(s,
          fitFigures(a,
-                    core::Sprintf("%s %d  %s %d¥  %s %d¥  %s %d", a.T("result.gates"), run.GatePasses,
-                                  a.T("hud.card"), g.Wallet->Card, a.T("result.spent"), g.Wallet->Spent,
-                                  a.T("result.missed_short"), run.MissedTrains),
+                    core::Sprintf("%s %d  %s %s  %s %s  %s %d", a.T("result.gates"), run.GatePasses,
+                                  a.T("hud.card"), a.Yen(g.Wallet->Card), a.T("result.spent"),
+                                  a.Yen(g.Wallet->Spent), a.T("result.missed_short"), run.MissedTrains),
                     264),
          28, y + 16, kWhite);
   y += 28;

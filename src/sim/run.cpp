@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/format.hpp"
+#include "core/saturate.hpp"
 
 namespace ekiroam::sim {
 
@@ -12,7 +13,7 @@ namespace {
 
 // The first start tile in scan order.
 level::Point spawnOf(const level::Level& lvl) {
-  auto starts = lvl.Find('S');
+  auto starts = lvl.Find(level::TileStart);
   return starts.empty() ? level::Point{} : starts.front();
 }
 
@@ -47,10 +48,24 @@ int rideStopsFor(const level::Level& lvl) {
 double parFor(const level::Level& lvl) {
   if (lvl.ParSec > 0) return lvl.ParSec;
   const double ride = kCalmStopSec * std::max(0, rideStopsFor(lvl) - kParRideStops);
-  auto path =
-      lvl.Path(spawnOf(lvl), lvl.CorrectPlatform(), [&lvl](level::Point p) { return lvl.CanEnter(p); });
+  auto open = [&lvl](level::Point p) { return lvl.CanEnter(p); };
+  const level::Point start = spawnOf(lvl), platform = lvl.CorrectPlatform();
+  auto path = lvl.Path(start, platform, open);
   if (path.empty()) return 20 + ride;
-  return 20 + ride + 0.5 * std::max<double>(0, static_cast<double>(path.size()) - 1);
+  double steps = static_cast<double>(path.size()) - 1;
+  // A ticket level is walked by way of the nearest ticket machine.
+  if (lvl.TicketRequired) {
+    double best = -1;
+    for (const level::Point& m : lvl.Find(level::TileMachine)) {
+      auto there = lvl.Path(start, m, open);
+      auto on = lvl.Path(m, platform, open);
+      if (there.empty() || on.empty()) continue;
+      double k = static_cast<double>(there.size() + on.size()) - 2;
+      if (best < 0 || k < best) best = k;
+    }
+    if (best >= 0) steps = best;
+  }
+  return 20 + ride + 0.5 * std::max(0.0, steps);
 }
 
 std::string stationDisplayName(const nav::Network* net, const std::string& id) {
@@ -93,7 +108,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
 
   r->parSec = parFor(lvl);
   r->inside = lvl.InsideGates();
-  r->Party = NewParty(lvl.Party + o.ExtraParty, spawn, o.Seed.Derive("party"));
+  r->Party = NewParty(core::SatAdd(lvl.Party, o.ExtraParty), spawn, o.Seed.Derive("party"));
 
   // Debuffs shape the stats.
   r->Stats = StatsOf(o.Debuffs);
@@ -243,8 +258,8 @@ void Run::Step(double dt, Dir dir, bool actPressed) {
   if (Wallet->Phone && Wallet->Battery > 0) speed *= 1.1;
   if (Time < RescanUntil) speed = 0;
   WrongLane = false;
-  if (oldLetter == '<') WrongLane = dir == DirDown || dir == DirRight;
-  if (oldLetter == '>') WrongLane = dir == DirUp || dir == DirLeft;
+  if (oldLetter == level::TileLaneLeft) WrongLane = dir == DirDown || dir == DirRight;
+  if (oldLetter == level::TileLaneRight) WrongLane = dir == DirUp || dir == DirLeft;
   if (WrongLane) speed *= 0.7;
   Player.Speed = speed;
 
@@ -289,8 +304,8 @@ void Run::Step(double dt, Dir dir, bool actPressed) {
 
 void Run::arrive() {
   const char t = Level->At(Player.Tile);
-  if (t == 'D' || t == 'U') {
-    Player.Tile.Z += t == 'D' ? -1 : 1;
+  if (t == level::TileDown || t == level::TileUp) {
+    Player.Tile.Z += t == level::TileDown ? -1 : 1;
     Player.Target = Player.Tile;
     Player.Progress = 0;
     FloorChanges++;
@@ -302,9 +317,10 @@ void Run::arrive() {
 void Run::passGates(level::Point from) {
   const char was = Level->At(from);
   const char now = Level->At(Player.Tile);
-  if (now == 'G' && was != 'G') gateFromIn = isInside(from);
+  if (now == level::TileGate && was != level::TileGate) gateFromIn = isInside(from);
   if (isInside(Player.Tile) && !isInside(from)) checkIn();
-  if (Level->OneWayGates && was == 'G' && gateFromIn && !isInside(Player.Tile) && now != 'G') {
+  if (Level->OneWayGates && was == level::TileGate && gateFromIn && !isInside(Player.Tile) &&
+      now != level::TileGate) {
     checkedIn = false;
     StaffUnlocked = false;
   }
@@ -313,13 +329,13 @@ void Run::passGates(level::Point from) {
 void Run::act() {
   const level::Point here = Player.Tile;
   switch (Level->At(here)) {
-    case 'G':
+    case level::TileGate:
       if (Level->OneWayGates && checkedIn && !StaffUnlocked && !Staff.Active)
         Staff = StaffState{true, here, StaffWait(), StaffWait()};
       return;
-    case 'K': buyAtKiosk(); return;
-    case 'T': startMachine(); return;
-    case 'W': {
+    case level::TileKiosk: buyAtKiosk(); return;
+    case level::TileMachine: startMachine(); return;
+    case level::TileToilet: {
       if (Facility.Active) return;
       if (int n = ToiletCount(); n > 0) Facility = FacilityState{true, here, ToiletWait(), ToiletWait(), n};
       return;
@@ -339,12 +355,12 @@ void Run::checkIn() {
   const int fare = Level->FareYen;
   if ((!Wallet->Phone || Wallet->Battery > 0) && Wallet->Card >= fare) {
     Wallet->Card -= fare;
-    Wallet->Spent += fare;
+    Wallet->Spent = core::SatAdd(Wallet->Spent, fare);
     if (Level->IndividualCards) {
       // The gate already made sure every follower's card holds the fare.
       for (size_t i = 1; i < Party.Members.size(); i++) {
         Party.Members[i].Card -= fare;
-        Wallet->Spent += fare;
+        Wallet->Spent = core::SatAdd(Wallet->Spent, fare);
       }
     }
   }
@@ -371,7 +387,7 @@ void Run::stepHelp(double dt) {
   level::Point at = Help.At;
   Help = HelpState{};
   Revealed[at] = true;
-  Know->Helps++;
+  Know->Helps = core::SatAdd(Know->Helps, 1);
   if (const level::SignText* sign = Level->SignAt(at)) {
     for (const auto& w : Dict->WordsIn(sign->Text.Get("ja"))) {
       if (Know->Knows(w)) continue;
@@ -466,12 +482,12 @@ bool Run::CanEnter(level::Point p) {
   if (!Level->CanEnter(p)) return false;
   const char target = Level->At(p);
   const char here = Level->At(Player.Tile);
-  if (target == 'G' && here != 'G' && !canPassGate()) {
+  if (target == level::TileGate && here != level::TileGate && !canPassGate()) {
     DeniedAt = Time;
     return false;
   }
-  if (Level->OneWayGates && checkedIn && !StaffUnlocked && here == 'G' && gateFromIn && target != 'G' &&
-      !isInside(p)) {
+  if (Level->OneWayGates && checkedIn && !StaffUnlocked && here == level::TileGate && gateFromIn &&
+      target != level::TileGate && !isInside(p)) {
     NoExitAt = Time;
     return false;
   }
@@ -486,8 +502,8 @@ bool Run::CanEnter(level::Point p) {
 
 bool Run::PathCanEnter(level::Point p) const {
   if (!Level->CanEnter(p)) return false;
-  if (Level->At(p) != 'G') return true;
-  return Level->At(Player.Tile) == 'G' || canPassGate();
+  if (Level->At(p) != level::TileGate) return true;
+  return Level->At(Player.Tile) == level::TileGate || canPassGate();
 }
 
 bool Run::NeedsStaff() const { return Level->OneWayGates && checkedIn && !StaffUnlocked; }

@@ -399,8 +399,11 @@ TEST(CampaignTest, FirstThreeMainLevelsAreWon) {
     auto j = play(*main[i], 1, w, know);
     ASSERT_EQ(j.Stuck, "");
     expectWon(*j.Run, main[i]->ID);
-    // Three stars learn the destination's words.
-    EXPECT_FALSE(j.Run->LearnedDest.empty()) << main[i]->ID;
+    // Three stars learn the destination's words (those not already read on
+    // the way, at the ticket machine for one).
+    const auto destWords = j.Run->Dict->WordsIn(main[i]->Destination.Get("ja"));
+    ASSERT_FALSE(destWords.empty()) << main[i]->ID;
+    for (const auto& dw : destWords) EXPECT_TRUE(know.Knows(dw)) << main[i]->ID << " " << dw;
     EXPECT_EQ(know.Points, 3);
   }
 }
@@ -551,8 +554,10 @@ TEST(CampaignTest, WrongTrainsLose) {
       traps[t->Verdict]++;
     }
   }
-  // Networked levels set both kinds of trap, and most too-far trains are real ones.
+  // Networked levels set every kind of trap (an express passing the
+  // destination too), and most too-far trains are real ones.
   EXPECT_GT(traps[nav::VerdictWrongDirection], 0);
+  EXPECT_GT(traps[nav::VerdictPasses], 0) << "no express that passes the destination";
   EXPECT_GT(traps[nav::VerdictTooFar], static_cast<int>(slowWays.size()));
   for (const auto& s : slowWays) RecordProperty("slow_way", s);
 }

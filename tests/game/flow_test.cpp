@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "game/game.hpp"
+#include "game_fixture.hpp"
 #include "play/level_scene.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
@@ -17,8 +19,6 @@
 namespace ekiroam::game {
 namespace {
 
-const bool kResources = testutil::UseFixtureResources();
-
 class FlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -26,17 +26,11 @@ class FlowTest : public ::testing::Test {
     dir = tmp.Path();
     Options o;
     o.Save = dir + "/save.json";
-    o.Mute = true;
-    auto r = New(o, Platform{});
-    ASSERT_TRUE(r.has_value()) << r.error().Message();
-    g = std::move(*r);
+    g = gametest::MakeGame(o);
+    ASSERT_TRUE(g);
   }
 
-  core::Status tick(std::initializer_list<platform::Key> keys = {}) {
-    g->input.Devices = platform::InputSnapshot{};
-    for (auto k : keys) g->input.Devices.Press(k);
-    return g->Update();
-  }
+  core::Status tick(std::initializer_list<platform::Key> keys = {}) { return gametest::Tick(*g, keys); }
   std::shared_ptr<LevelScene> start(const std::string& id) {
     auto s = g->startLevel(id);
     EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().Message());
@@ -114,6 +108,38 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   EXPECT_TRUE(g->isLastMain("test-last"));
   EXPECT_TRUE(g->levelEnded(*last, "test-last").StoryCleared);
   EXPECT_FALSE(g->levelEnded(*last, "test-last").StoryCleared);
+}
+
+// Counters a save holds at their largest values stay there: clearing a
+// level, paying, learning and drawing the map never wrap them negative, and
+// what is saved then loads again.
+TEST_F(FlowTest, CountersAtTheirLimitsStayThere) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  g->Progress->SkillPoints = kMax;
+  g->Progress->XP = kMax;
+  g->Know->Points = kMax;
+  g->Know->Helps = kMax;
+  g->Wallet->Spent = kMax;
+  g->Wallet->Card = kMax;
+  g->Wallet->Cash = kMax;
+  auto won = endedRun("test-kiosk", true, kMax, 3);
+  LevelOutcome o = g->levelEnded(*won, "test-kiosk");
+  EXPECT_EQ(o.NewPoints, 2);
+  EXPECT_EQ(g->Progress->SkillPoints, kMax);
+  EXPECT_EQ(g->Progress->XP, kMax);
+  EXPECT_EQ(g->Know->Award(7), 7);
+  EXPECT_EQ(g->Know->Points, kMax);
+  EXPECT_TRUE(g->Wallet->PayCash(100));
+  EXPECT_EQ(g->Wallet->Spent, kMax);
+  EXPECT_TRUE(g->Wallet->TopUp(1000));
+  EXPECT_EQ(g->Wallet->Card, kMax);
+  g->scene = std::make_shared<MapScene>();
+  g->Draw();  // the experience line adds to XP
+  bool found = false;
+  auto st = save::Load(dir + "/save.json", found);
+  ASSERT_OK(st);
+  EXPECT_EQ(st->Progress.SkillPoints, kMax);
+  EXPECT_EQ(st->Know.Points, kMax);
 }
 
 TEST_F(FlowTest, DebuffsAreMergedThenCountedDown) {

@@ -8,14 +8,16 @@
 #include <sstream>
 #include <string>
 
+#include "core/files.hpp"
 #include "game/game.hpp"
+#include "game_fixture.hpp"
+#include "gfx/png.hpp"
 #include "level/level.hpp"
 #include "play/level_scene.hpp"
+#include "res/res.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam::game::drawtest {
-
-inline const bool kResources = testutil::UseFixtureResources();
 
 inline std::string readFixture(const std::string& name) {
   std::ifstream in(std::string(EKIROAM_FIXTURES) + "/game/" + name, std::ios::binary);
@@ -27,11 +29,8 @@ inline std::string readFixture(const std::string& name) {
 // A muted game that never saves, in Swedish.
 inline std::unique_ptr<Game> makeGame() {
   Options o;
-  o.Mute = true;
   o.NoSave = true;
-  auto g = New(o, Platform{});
-  EXPECT_TRUE(g.has_value()) << (g ? "" : g.error().Message());
-  return g ? std::move(*g) : nullptr;
+  return gametest::MakeGame(o);
 }
 
 // The fixture station (parsed and validated), then changed by edit.
@@ -56,6 +55,23 @@ inline void standOn(LevelScene& s, level::Point p) {
   s.run->Player.Tile = p;
   s.run->Player.Target = p;
   s.run->Player.Progress = 0;
+}
+
+// Compares img with tests/golden/NAME pixel by pixel; EKIROAM_UPDATE_GOLDEN=1
+// writes img there first.
+inline void expectGolden(const gfx::Image& img, const std::string& name) {
+  const std::string path = std::string(EKIROAM_SOURCE_DIR) + "/tests/golden/" + name;
+  if (std::getenv("EKIROAM_UPDATE_GOLDEN") != nullptr) ASSERT_OK(gfx::SavePNG(path, img));
+  auto bytes = core::ReadWholeFile(path);
+  ASSERT_OK(bytes);
+  auto want = res::DecodeImage(*bytes, name);
+  ASSERT_OK(want);
+  ASSERT_EQ(want->W, img.W);
+  ASSERT_EQ(want->H, img.H);
+  int diff = 0;
+  for (int y = 0; y < img.H; ++y)
+    for (int x = 0; x < img.W; ++x) diff += img.At(x, y) == want->At(x, y) ? 0 : 1;
+  EXPECT_EQ(diff, 0) << name;
 }
 
 }  // namespace ekiroam::game::drawtest

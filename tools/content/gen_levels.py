@@ -291,8 +291,8 @@ def shinjuku():
              {"track": 8, "line": "chuo-rapid", "to": "tokyo", "schedule": (60, 80, 24)}),
             ({"track": 11, "line": "chuo-rapid", "to": "takao", "schedule": (35, 80, 24)},
              {"track": 12, "line": "chuo-rapid", "to": "takao", "schedule": (70, 80, 24)}),
-            ({"track": 14, "line": "yamanote", "to": "shinagawa", "dir": ("外回り", "outer loop", "yttre slingan"), "schedule": (45, 70, 24)},
-             {"track": 15, "line": "yamanote", "to": "ikebukuro", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (10, 70, 24)}),
+            ({"track": 14, "line": "yamanote", "to": "shinagawa", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (45, 70, 24)},
+             {"track": 15, "line": "yamanote", "to": "ikebukuro", "dir": ("外回り", "outer loop", "yttre slingan"), "schedule": (10, 70, 24)}),
         ],
         "platform_len": 36, "west_exits": ["西口", "中央口", ("中央西口", "Central west exit", "Centrala västra utgången")],
         "east_exits": ["東口", "南口", "新南口"],
@@ -659,7 +659,7 @@ def akihabara():
              "Keihin-Tohokulinjens snabbtåg stannar inte i Okachimachi", 3),
             ("快速運転 10時から16時まで", "Rapid service from 10:00 to 16:00", "Snabbtåg från 10 till 16", 2),
             ("総武線各駅停車 5・6番線 3階", "Chuo-Sobu local, tracks 5 and 6: third floor", "Chuo-Sobu-lokaltåg, spår 5 och 6: tredje våningen", 2),
-            ("地下鉄 日比谷線 つくばエクスプレス のりかえ", "Transfer: subway Hibiya Line, Tsukuba Express", "Byte: tunnelbanans Hibiyalinje, Tsukuba Express"),
+            ("地下鉄 日比谷線 のりかえ", "Transfer: subway Hibiya Line", "Byte: tunnelbanans Hibiyalinje"),
             route_map("yamanote", "akihabara"),
         ],
     })
@@ -721,6 +721,34 @@ def distribute(stations, times=4):
             print(f"notice placed {placed} times only: {n[0]}", file=sys.stderr)
 
 
+def top_up(stations, others, d):
+    """A word seen on fewer than four texts is hard to learn: a station repeats
+    its own notice that carries the word (as real stations do) until the word
+    is on four texts in the campaign."""
+    def texts():
+        for l in others:
+            yield from (s["text"]["ja"] for s in l.get("signs", []))
+            yield from (cc.board_text(t) for t in l["trains"])
+        for st in stations:
+            yield from (s["text"]["ja"] for s in st.L.signs)
+            yield from (cc.board_text(t) for t in st.L.trains)
+
+    def words(t):
+        return {w for k, w in d.tokenize(t) if k == "word"}
+
+    counts = collections.Counter(w for t in texts() for w in words(t))
+    for w in sorted(counts):
+        if counts[w] >= 4 or d.entries[w].get("kind") == "station":
+            continue
+        for st in stations:
+            sign = next((s["text"] for s in st.L.signs if w in words(s["text"]["ja"])), None)
+            while sign is not None and counts[w] < 4 and st.place(dict(sign)):
+                for x in words(sign["ja"]):
+                    counts[x] += 1
+            if counts[w] >= 4:
+                break
+
+
 def campaign_orders(levels):
     by_id = {l["id"]: l for l in levels}
     order = {id: i for i, id in enumerate(MAIN_ORDER)}
@@ -757,13 +785,15 @@ def main():
     check = "--check" in sys.argv
     stations = build_all()
     distribute(stations)
-    generated = {st.L.meta["id"]: st.L.data() for st in stations}
     d = cc.check_dictionary(os.path.join(ROOT, "resources", "text", "jp-dictionary.json"))
+    ids = {st.L.meta["id"] for st in stations}
     levels = []
     for n in sorted(os.listdir(LEVELS)):
-        if n.endswith(".json") and n[:-5] not in generated:
+        if n.endswith(".json") and n[:-5] not in ids:
             with open(os.path.join(LEVELS, n), encoding="utf-8") as f:
                 levels.append(json.load(f))
+    top_up(stations, levels, d)
+    generated = {st.L.meta["id"]: st.L.data() for st in stations}
     levels += generated.values()
     for l in generated.values():
         for s in l["signs"]:

@@ -1,7 +1,8 @@
-// ekiroam-levelcheck [-stats] [FOLDER]: loads a levels folder exactly as the
-// game does and warns about every level that cannot be played through; with
-// -stats it then prints the campaign's figures. For content authors and CI;
-// it never opens a window.
+// ekiroam-levelcheck [-stats] [-render DIR] [FOLDER]: loads a levels folder
+// exactly as the game does and warns about every level that cannot be played
+// through; with -stats it then prints the campaign's figures, with -render it
+// draws every floor of every level into DIR. For content authors and CI; it
+// never opens a window.
 //
 // Exit status: 0 clean, 1 when loading fails or there are warnings, 2 on a
 // bad command line.
@@ -14,6 +15,7 @@
 #include "core/format.hpp"
 #include "lang/dictionary.hpp"
 #include "level/level.hpp"
+#include "render.hpp"
 #include "res/res.hpp"
 #include "sim/campaign_stats.hpp"
 
@@ -47,19 +49,35 @@ int printStats(const std::vector<level::LevelPtr>& levels, const std::string& fo
 int run(int argc, char** argv) {
   std::string folder;
   bool stats = false;
-  if (argc > 1 && std::string_view(argv[1]) == "-stats") {
-    stats = true;
-    --argc;
-    ++argv;
+  std::string renderDir;
+  const char* usage = "usage: ekiroam-levelcheck [-stats] [-render DIR] [FOLDER]";
+  // The options come first, in any order; the rest is read as before.
+  while (argc > 1) {
+    std::string_view a = argv[1];
+    if (a == "-stats") {
+      stats = true;
+      --argc;
+      ++argv;
+    } else if (a == "-render" || a == "--render") {
+      if (argc < 3 || argv[2][0] == '\0') {
+        printLine(stderr, usage);
+        return 2;
+      }
+      renderDir = argv[2];
+      argc -= 2;
+      argv += 2;
+    } else {
+      break;
+    }
   }
   if (argc > 2) {
-    printLine(stderr, "usage: ekiroam-levelcheck [-stats] [FOLDER]");
+    printLine(stderr, usage);
     return 2;
   }
   if (argc == 2) {
     std::string_view a = argv[1];
     if (a == "-h" || a == "-help" || a == "--help") {
-      printLine(stdout, "usage: ekiroam-levelcheck [-stats] [FOLDER]");
+      printLine(stdout, usage);
       printLine(stdout,
                 "Loads every level of FOLDER (default: the game's data/levels) with the network beside it");
       printLine(stdout,
@@ -67,6 +85,10 @@ int run(int argc, char** argv) {
       printLine(stdout,
                 "-stats then prints per level its id, kind, par, texts and distinct words, and the "
                 "campaign's sums.");
+      printLine(
+          stdout,
+          "-render DIR then writes DIR/<id>-<floor>.png for every floor of every level, with its signs,");
+      printLine(stdout, "gates, track numbers and stairs marked and a legend of its trains.");
       return 0;
     }
     folder = argv[1];
@@ -93,6 +115,14 @@ int run(int argc, char** argv) {
   }
   printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));
   if (stats && printStats(*levels, folder) != 0) return 1;
+  if (!renderDir.empty()) {
+    auto n = levelcheck::RenderLevels(renderDir, *levels);
+    if (!n) {
+      printLine(stderr, n.error().Message());
+      return 1;
+    }
+    printLine(stdout, core::Sprintf("%d pictures in %s", *n, renderDir));
+  }
   return warnings > 0 ? 1 : 0;
 }
 
