@@ -5,6 +5,7 @@
 #include "core/format.hpp"
 #include "core/json.hpp"
 #include "core/utf8.hpp"
+#include "game/layout_probe.hpp"
 #include "res/res.hpp"
 
 namespace ekiroam::game {
@@ -98,10 +99,13 @@ std::string Assets::T(const std::string& key) const {
 }
 
 void Assets::Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const {
+  if (activeProbe != nullptr) noteText(text, x, y, Font.Width(text), static_cast<int>(Font.LineHeight()));
   Font.Draw(dst, text, x, y, c);
 }
 
 void Assets::DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const {
+  if (activeProbe != nullptr)
+    noteText(text, x, y, FontBig.Width(text), static_cast<int>(FontBig.LineHeight()));
   FontBig.Draw(dst, text, x, y, c);
 }
 

@@ -1,6 +1,7 @@
 #include "game/flow.hpp"
 
 #include <map>
+#include <utility>
 
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -39,10 +40,13 @@ core::Result<std::shared_ptr<Scene>> Game::startLevel(const std::string& id) {
 }
 
 sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
-                                 std::vector<level::LevelPtr>& chain) {
+                                 std::vector<level::LevelPtr>& chain, bool endlessGoal) {
   progress::Aggregate agg = Effects();
   if (agg.Kana) Know->Kana = true;
-  chain = level::ChainOf(Levels, id);
+  // An endless goal is booked under its base level's id but is a journey of
+  // its own: the base level's leg chain is not part of it.
+  chain.clear();
+  if (!endlessGoal) chain = level::ChainOf(Levels, id);
   sim::RunOptions o;
   o.Dict = Assets->Dict.get();
   o.Know = Know;
@@ -112,8 +116,12 @@ void Game::newGamePlus() {
 core::Result<std::shared_ptr<Scene>> Game::startEndless() {
   EndlessRun er;
   er.Seed = fixedSeed != 0 ? rng::FromInt(fixedSeed) : rng::NewSeed();
-  Endless = er;
-  return endlessGoalScene();
+  // The run exists only once its first goal could be planned, so a failed
+  // start leaves no stale endless run behind.
+  std::optional<EndlessRun> before = std::exchange(Endless, er);
+  auto scene = endlessGoalScene();
+  if (!scene) Endless = std::move(before);
+  return scene;
 }
 
 core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
@@ -121,8 +129,7 @@ core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
   auto goal = endless::Plan(Levels, Endless->Seed, Endless->Step);
   if (!goal) return core::Fail(goal.error());
   rng::Seed seed = Endless->Seed.Derive(core::Sprintf("run:%d", Endless->Step));
-  auto scene = newLevelSceneFor(*this, goal->Level, goal->Base, seed);
-  scene->endless = true;
+  auto scene = newLevelSceneFor(*this, goal->Level, goal->Base, seed, Endless->Step);
   return std::shared_ptr<Scene>(scene);
 }
 

@@ -92,9 +92,9 @@ struct Game {
   progress::Aggregate Effects() const;
   core::Result<std::shared_ptr<Scene>> startLevel(const std::string& id);
   // The options of a new run of the level booked under id; keeps the leg
-  // chain alive in chain.
+  // chain alive in chain. An endless goal rides no chain.
   sim::RunOptions runOptions(const std::string& id, const rng::Seed& seed,
-                             std::vector<level::LevelPtr>& chain);
+                             std::vector<level::LevelPtr>& chain, bool endlessGoal = false);
   LevelOutcome levelEnded(const sim::Run& run, const std::string& id);
   void newGamePlus();
   // Starts a new endless run (seeded by -seed when given) and builds its

@@ -9,6 +9,7 @@
 #include "core/utf8.hpp"
 #include "game/colors.hpp"
 #include "game/game.hpp"
+#include "game/layout_probe.hpp"
 #include "game/level_scene.hpp"
 #include "lang/render.hpp"
 
@@ -284,7 +285,9 @@ void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen) {
     if (correct.size() >= 2) text += core::Sprintf(" (+%d)", static_cast<int>(correct.size()) - 1);
   }
   gfx::FillRect(screen, 0, 162, a.Width(text) + 8, 18, kPanel);
+  notePanel("track hint", 0, 162, a.Width(text) + 8, 18, true);
   a.Draw(screen, text, 4, 165, col);
+  closePanel();
 }
 
 void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
@@ -295,12 +298,14 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   const int z = r.Player.Tile.Z;
 
   gfx::FillRect(screen, 0, 0, 320, 24, kTopBand);
+  notePanel("top bar", 0, 0, 320, 24);
 
   // Line 1: title, destination, Japanese level.
   std::string title = level->Name.Get(a.lang);
   if (level->NumFloors() > 1) title += " " + level->FloorName(z);
   if (r.Legs() > 1) title += core::Sprintf(" %d/%d", r.LegNo(), r.Legs());
-  if (g.Endless) title = core::Sprintf("#%d %s", g.Endless->Step + 1, title);
+  // The goal this scene plays, also on its result screen after the run moved on.
+  if (endless) title = core::Sprintf("#%d %s", endlessStep + 1, title);
   title = a.fitText(title, (316 - 14 * n) / 2);
   a.Draw(screen, title, 4, 0, kWhite);
   const int aw = a.Width(title);
@@ -355,6 +360,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   a.Draw(screen, info, 4, 12, limited && left < 30 ? kRed : kDim);
 
   drawMeters(g, screen);
+  closePanel();
 
   // The info box and, placed around it, the minimap.
   if (r.Outcome != sim::OutcomePlaying || r.Mini || shop) {
@@ -417,7 +423,9 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
 
   gfx::FillRect(screen, 0, y, 320, h, kPanel);
   gfx::FillRect(screen, 0, y, 320, 2, res.bar);
+  notePanel("info box", 0, y, 320, h, true);
   a.drawLines(screen, lines, 4, y + 4);
+  closePanel();
   if (res.progress) {
     double p = r.HelpProgress();
     if (r.Facility.Active) p = r.FacilityProgress();
@@ -437,10 +445,12 @@ void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
   if (w == 0) return;
   const bool blue = std::fmod(run->Time, 1.0) < 0.5;
   gfx::FillRect(screen, 0, 26, 320, 14, blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
+  notePanel("ticker", 0, 26, 320, 14, true, true);
   const gfx::Color col = blue ? kWhite : gfx::Color{255, 230, 120, 255};
   const double o = std::fmod(30 * run->Time, static_cast<double>(w + 320));
   for (double x : {320 - o, 320 - o + w})
     if (x < 320 && x + w > 0) a.Draw(screen, text, std::floor(x), 27, col);
+  closePanel();
 }
 
 std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
@@ -492,7 +502,9 @@ void LevelScene::drawTip(Game& g, gfx::Image& screen) {
   const int h = 12 * static_cast<int>(lines.size()) + 6;
   gfx::FillRect(screen, 4, y, 312, h, kPanel);
   gfx::FillRect(screen, 4, y, 2, h, kAccent);
+  notePanel("tip", 4, y, 312, h, true);
   a.drawLines(screen, lines, 10, y + 3);
+  closePanel();
 }
 
 }  // namespace ekiroam::game

@@ -86,6 +86,7 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   const level::Level* level = nullptr;  // the run's current leg
   std::unique_ptr<sim::Run> run;
   bool endless = false;
+  int endlessStep = 0;  // the goal's index in its endless run, kept for its result
   sfxState sfx;
   tipState tips;
   bool highlight = false;
@@ -151,7 +152,8 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
 // Loads "<id>.json" from the levels folder afresh and builds its scene.
 core::Result<std::shared_ptr<LevelScene>> NewLevelScene(Game& g, const std::string& id,
                                                         const rng::Seed& seed);
+// endlessStep >= 0 marks the scene as that goal of the endless run.
 std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
-                                             const rng::Seed& seed);
+                                             const rng::Seed& seed, int endlessStep = -1);
 
 }  // namespace ekiroam::game

@@ -3,6 +3,7 @@
 #include "core/format.hpp"
 #include "game/colors.hpp"
 #include "game/game.hpp"
+#include "game/layout_probe.hpp"
 #include "game/menu_scenes.hpp"
 #include "game/meta_scenes.hpp"
 
@@ -177,6 +178,8 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
     const bool cleared = p.Cleared(nd.lvl->ID);
     gfx::Color c = cleared ? kGreen : unlocked ? kWhite : kDim;
     gfx::FillRect(s, nd.x - half, nd.y - half, size, size, c);
+    // The squares take part in the layout check like texts: nothing may overlap them.
+    noteText("[" + nd.lvl->ID + "]", nd.x - half, nd.y - half, size, size);
     if (nd.lvl == cur) {
       gfx::FillRect(s, nd.x - half - 2, nd.y - half - 3, size + 4, 2, kAccent);
       gfx::FillRect(s, nd.x - half - 2, nd.y + half + 1, size + 4, 2, kAccent);

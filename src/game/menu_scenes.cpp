@@ -6,6 +6,7 @@
 #include "core/format.hpp"
 #include "game/colors.hpp"
 #include "game/game.hpp"
+#include "game/layout_probe.hpp"
 #include "game/level_scene.hpp"
 #include "game/meta_scenes.hpp"
 
@@ -139,6 +140,7 @@ void PauseScene::Draw(Game& g, gfx::Image& s) {
   gfx::FillRect(s, 0, 0, kScreenW, kScreenH, gfx::Color{0, 0, 0, 120});
   gfx::FillRect(s, 40, 40, 240, 104, kPanel);
   gfx::FillRect(s, 40, 40, 240, 2, kAccent);
+  notePanel("pause", 40, 40, 240, 104);
   a.DrawBig(s, a.T("pause.title"), 48, 46, kWhite);
   const char* keys[] = {"pause.resume", "pause.leave", "menu.settings", "pause.quit"};
   int y = 68;
@@ -148,6 +150,7 @@ void PauseScene::Draw(Game& g, gfx::Image& s) {
   }
   auto lines = a.wrapLine({{a.T(confirm ? "pause.quit_confirm" : "pause.hint"), kDim}}, 224);
   a.drawLines(s, lines, 48, y + 2);
+  closePanel();
 }
 
 // ---- Settings ----

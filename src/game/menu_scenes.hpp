@@ -35,7 +35,9 @@ class SettingsScene : public Scene {
   std::shared_ptr<Scene> back;
   int sel = 0;
 
-  LoopRule Loop() const override { return LoopRule::MapMusic; }
+  // Opened from the pause menu it keeps the level's sound; from the title
+  // or the map, the map music.
+  LoopRule Loop() const override { return back ? back->Loop() : LoopRule::MapMusic; }
   void Draw(Game& g, gfx::Image& screen) override;
   core::Status Update(Game& g) override;
 };

@@ -7,6 +7,7 @@
 #include "game/colors.hpp"
 #include "game/draw_kit.hpp"
 #include "game/game.hpp"
+#include "game/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -334,7 +335,9 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
     for (auto& l : a.wrapLine(sample, 292)) lines.push_back(std::move(l));
     const int h = 12 * static_cast<int>(lines.size()) + 8;
     gfx::FillRect(s, 8, y, 304, h, kPanel);
+    notePanel("sample sign", 8, y, 304, h);
     a.drawLines(s, lines, 14, y + 4);
+    closePanel();
     a.drawLines(s, a.wrapLine({{a.T("tutorial.p2b"), kWhite}}, 304), 8, y + h + 12);
   }
   a.Draw(s, a.T("tutorial.hint"), 8, 168, kDim);
@@ -410,6 +413,7 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
   } else if (phase == 1) {
     gfx::FillRect(s, 16, 14, 288, 140, kPanel);
     gfx::FillRect(s, 16, 14, 288, 2, kGreen);
+    notePanel("summary", 16, 14, 288, 140);
     a.DrawBig(s, a.T("ending.summary"), 24, 20, kGreen);
     int levels = 0, cleared = 0, score = 0;
     for (const auto& l : g.Levels) {
@@ -438,7 +442,9 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     a.drawLines(s, l1, 24, y);
     y += 12 * static_cast<int>(l1.size()) + 4;
     a.drawLines(s, a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272), 24, y);
+    closePanel();
   } else if (phase == 2) {
+    notePanel("credits", 0, 0, 320, 160, false, true);
     for (size_t i = 0; i < lines.size(); ++i) {
       int y = 180 + 12 * static_cast<int>(i) - static_cast<int>(std::floor(14 * t));
       if (y < -12 || y > 180) continue;
@@ -448,6 +454,8 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     }
     // The lines come up from behind the ground, never over the key hint.
     gfx::FillRect(s, 0, 160, 320, 20, kBg);
+    notePanel("ground", 0, 160, 320, 20);
+    closePanel();
   }
   a.Draw(s, a.T("ending.hint"), 8, 168, kDim);
 }

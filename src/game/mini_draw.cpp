@@ -10,6 +10,7 @@
 #include "core/utf8.hpp"
 #include "game/colors.hpp"
 #include "game/game.hpp"
+#include "game/layout_probe.hpp"
 #include "game/level_scene.hpp"
 #include "minigame/carpick.hpp"
 #include "minigame/crowd.hpp"
@@ -297,6 +298,7 @@ void LevelScene::drawMini(Game& g, gfx::Image& screen) {
   if (mg == nullptr) return;
   gfx::FillRect(screen, 12, 28, 296, 142, kPanel);
   gfx::FillRect(screen, 12, 28, 296, 3, kAccent);
+  notePanel("minigame", 12, 28, 296, 142);
   miniCtx c{*g.Assets, screen, *run, *level, 12, 28, 308, 170};
   if (auto* t = dynamic_cast<const minigame::TopUp*>(mg))
     drawTopUp(c, *t);
@@ -310,6 +312,7 @@ void LevelScene::drawMini(Game& g, gfx::Image& screen) {
     drawCrowd(c, *cr);
   else if (auto* r = dynamic_cast<const minigame::Ride*>(mg))
     drawRide(c, *r);
+  closePanel();
 }
 
 }  // namespace ekiroam::game

@@ -8,6 +8,7 @@
 #include "game/colors.hpp"
 #include "game/draw_kit.hpp"
 #include "game/game.hpp"
+#include "game/layout_probe.hpp"
 #include "game/level_scene.hpp"
 
 namespace ekiroam::game {
@@ -88,6 +89,7 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
   const int x = at.MinX, y = at.MinY;
 
   gfx::FillRect(screen, x, y, w, h, kPanel);
+  notePanel("minimap", x, y, w, h, true);
   const int z = r.Player.Tile.Z;
   int m = y + 3;
   if (floors) {
@@ -129,6 +131,7 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
     std::string text = core::Sprintf("%s %s%.0fs", d.track, d.at ? "●" : "○", std::ceil(d.secs));
     a.Draw(screen, text, x + 3, m + H * s + 12 * static_cast<int>(k) + 2, d.at ? kGreen : kDim);
   }
+  closePanel();
 }
 
 }  // namespace ekiroam::game

@@ -7,6 +7,7 @@
 #include "core/log.hpp"
 #include "game/colors.hpp"
 #include "game/game.hpp"
+#include "game/layout_probe.hpp"
 #include "game/level_scene.hpp"
 #include "game/meta_scenes.hpp"
 
@@ -84,6 +85,7 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
   const gfx::Color head = won ? kGreen : kRed;
   gfx::FillRect(s, 20, 30, 280, 144, kPanel);
   gfx::FillRect(s, 20, 30, 280, 3, head);
+  notePanel("result", 20, 30, 280, 144);
   a.DrawBig(s, a.T(won ? "level.cleared" : "level.lost"), 28, 36, head);
   if (won) {
     std::string stars;
@@ -128,7 +130,7 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s,
          fitFigures(a,
                     core::Sprintf("%s %d  %s %d¥  %s %d¥  %s %d", a.T("result.gates"), run.GatePasses,
-                                  a.T("hud.card"), g.Wallet->Card, a.T("result.spent"), g.Wallet->Spent,
+                                  a.T("hud.card"), run.Wallet->Card, a.T("result.spent"), run.SpentThisRun(),
                                   a.T("result.missed_short"), run.MissedTrains),
                     264),
          28, y + 16, kWhite);
@@ -200,6 +202,7 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
   std::string hint =
       from->endless ? (oc.EndlessOver ? "result.hint_endless_over" : "result.hint_endless") : "result.hint";
   a.Draw(s, a.T(hint), 28, 161, kDim);
+  closePanel();
 }
 
 }  // namespace ekiroam::game

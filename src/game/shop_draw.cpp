@@ -3,6 +3,7 @@
 #include "core/format.hpp"
 #include "game/colors.hpp"
 #include "game/game.hpp"
+#include "game/layout_probe.hpp"
 #include "game/level_scene.hpp"
 #include "game/meta_scenes.hpp"
 
@@ -14,6 +15,7 @@ void LevelScene::drawShop(Game& g, gfx::Image& screen) {
   const int cash = g.Wallet->Cash;
   gfx::FillRect(screen, 12, 28, 296, 142, kPanel);
   gfx::FillRect(screen, 12, 28, 296, 3, kAccent);
+  notePanel("shop", 12, 28, 296, 142);
   a.DrawBig(screen, "売店", 20, 36, kAccent);
   a.Draw(screen, core::Sprintf("%s   %s %d¥", a.T("shop.title"), a.T("hud.cash"), cash), 56, 38, kWhite);
   for (size_t i = 0; i < shop->items.size(); ++i) {
@@ -29,6 +31,7 @@ void LevelScene::drawShop(Game& g, gfx::Image& screen) {
   }
   if (!shop->msg.empty()) a.Draw(screen, shop->msg, 20, 142, kAccent);
   a.Draw(screen, a.T("shop.hint"), 20, 154, kDim);
+  closePanel();
 }
 
 }  // namespace ekiroam::game

@@ -9,6 +9,7 @@
 #include "game/colors.hpp"
 #include "game/draw_kit.hpp"
 #include "game/game.hpp"
+#include "game/layout_probe.hpp"
 #include "game/level_scene.hpp"
 
 namespace ekiroam::game {
@@ -314,12 +315,14 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
       facing = sim::DirUp;
     bool moving = lead.Moving() && !(from == to);
     drawFigure(screen, a.PlayerFrame(facing, moving, animT), x + ox, y + oy, followerTint(i));
+    noteKeepClear(members[static_cast<size_t>(i)].Name, rnd(x + ox), rnd(y + oy), kTile, kTile);
     drawUrge(g, screen, members[static_cast<size_t>(i)], rnd(x + ox), rnd(y + oy));
   }
 
   auto [lx, ly] = worldPos(lead);
   auto tint = g.Effects().Tint;
   drawFigure(screen, a.PlayerFrame(lead.Facing, lead.Moving(), animT), lx + ox, ly + oy, tint.data());
+  noteKeepClear("leader", rnd(lx + ox), rnd(ly + oy), kTile, kTile);
   if (!members.empty()) drawUrge(g, screen, members[0], rnd(lx + ox), rnd(ly + oy));
 
   drawIndicator(c);
@@ -339,7 +342,9 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
     int x = (304 - w) / 2;
     gfx::FillRect(screen, x, 60, w + 16, 20, kPanel);
     gfx::FillRect(screen, x, 60, w + 16, 2, kAccent);
+    notePanel("transfer banner", x, 60, w + 16, 20);
     a.Draw(screen, text, x + 8, 64, kAccent);
+    closePanel();
   }
 
   if (run->Mini) drawMini(g, screen);
