@@ -98,6 +98,12 @@ std::string Assets::T(const std::string& key) const {
   return it == Text.end() ? key : it->second;
 }
 
+std::string Assets::TN(const std::string& key, int n) const {
+  if (n == 1)
+    if (auto it = Text.find(key + ".one"); it != Text.end()) return it->second;
+  return T(key);
+}
+
 void Assets::Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const {
   if (activeProbe != nullptr) noteText(text, x, y, Font.Width(text), static_cast<int>(Font.LineHeight()));
   Font.Draw(dst, text, x, y, c);

@@ -57,6 +57,9 @@ struct Assets {
   core::Status LoadLang(const std::string& code);
   // The text of a key, or the key itself.
   std::string T(const std::string& key) const;
+  // The text of a key that goes with the count n: the singular form under
+  // key + ".one" when n is 1 and the language has it, else the key's text.
+  std::string TN(const std::string& key, int n) const;
   void Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   void DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   int Width(std::string_view text) const;

@@ -41,8 +41,10 @@ void addWrapped(const Assets& a, std::vector<line>& out, const std::vector<span>
   for (auto& l : a.wrapLine(spans, 312)) out.push_back(std::move(l));
 }
 
-void addLine(std::vector<line>& out, std::string text, gfx::Color c) {
-  out.push_back({{std::move(text), c}});
+// One info line; a text too long for the box wraps as the flash does
+// instead of running off the screen.
+void addLine(const Assets& a, std::vector<line>& out, std::string text, gfx::Color c) {
+  addWrapped(a, out, {{std::move(text), c}});
 }
 
 // The beginner condition: the first level has never been cleared.
@@ -89,24 +91,24 @@ infoResult LevelScene::infoLines(const Assets& a) const {
                    kCyan}});
     auto phase = r.PlatformPhase(c).first;
     if (phase == level::PhaseClosing) {
-      addLine(out.lines, core::Sprintf("%s  %.0f s", a.T("hud.closing"), s), kAccent);
+      addLine(a, out.lines, core::Sprintf("%s  %.0f s", a.T("hud.closing"), s), kAccent);
       out.bar = kAccent;
     } else if (here->Boardable) {
-      addLine(out.lines, core::Sprintf("%s %.0f s     %s", a.T("hud.departs_in"), s, a.T("hud.board")),
+      addLine(a, out.lines, core::Sprintf("%s %.0f s     %s", a.T("hud.departs_in"), s, a.T("hud.board")),
               kGreen);
       out.bar = kGreen;
     } else if (phase == level::PhaseArriving) {
-      addLine(out.lines, a.T("hud.arriving"), kAccent);
+      addLine(a, out.lines, a.T("hud.arriving"), kAccent);
       out.bar = kAccent;
     } else if (phase == level::PhaseApproaching) {
-      addLine(out.lines, core::Sprintf(a.T("hud.approaching"), s), kAccent);
+      addLine(a, out.lines, core::Sprintf(a.T("hud.approaching"), s), kAccent);
       out.bar = kAccent;
     } else if (phase == level::PhaseLeaving) {
-      addLine(out.lines, core::Sprintf("%s   %s %.0f s", a.T("hud.leaving"), a.T("hud.next_train_in"), s),
+      addLine(a, out.lines, core::Sprintf("%s   %s %.0f s", a.T("hud.leaving"), a.T("hud.next_train_in"), s),
               kDim);
       out.bar = kLine;
     } else {
-      addLine(out.lines, core::Sprintf("%s %.0f s", a.T("hud.next_train_in"), s), kAccent);
+      addLine(a, out.lines, core::Sprintf("%s %.0f s", a.T("hud.next_train_in"), s), kAccent);
       out.bar = kAccent;
     }
     return out;
@@ -117,7 +119,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
   // 2. A train comes in beside the leader.
   sim::TrackInfo near = r.NearTrack(2);
   if (near.Found && near.Distance > 0 && near.Phase == level::PhaseApproaching && sign == nullptr) {
-    addLine(out.lines, a.T("hud.train_near"), kAccent);
+    addLine(a, out.lines, a.T("hud.train_near"), kAccent);
     out.bar = kAccent;
     return out;
   }
@@ -129,11 +131,11 @@ infoResult LevelScene::infoLines(const Assets& a) const {
     japanese(sign->Text.Get("ja"), revealed ? nullptr : know);
     if (hint) addWrapped(a, out.lines, {{a.T("hud.english") + ": " + sign->Text.Get("en"), kCyan}});
     if (r.Help.Active) {
-      addLine(out.lines, a.T("hud.help_progress"), kDim);
+      addLine(a, out.lines, a.T("hud.help_progress"), kDim);
       out.progress = true;
     } else if (!revealed) {
       double secs = std::max(2.0, 6 - 0.8 * (know ? know->Level() : 0));
-      addLine(out.lines, core::Sprintf(a.T("hud.help_prompt"), secs), kDim);
+      addLine(a, out.lines, core::Sprintf(a.T("hud.help_prompt"), secs), kDim);
     }
     return out;
   }
@@ -141,7 +143,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
   // 4. By the tile under the leader.
   if (c == 'G') {
     if (r.Staff.Active) {
-      addLine(out.lines, a.T("hud.staff_busy"), kDim);
+      addLine(a, out.lines, a.T("hud.staff_busy"), kDim);
       out.bar = kGreen;
       out.progress = true;
       return out;
@@ -165,18 +167,18 @@ infoResult LevelScene::infoLines(const Assets& a) const {
     auto needy = const_cast<sim::Party&>(r.Party).NeedsKiosk();
     int m = static_cast<int>(needy.size());
     if (m > 0) {
-      addLine(out.lines, core::Sprintf(a.T("hud.kiosk_prompt"), m, 150 * m) + "   " + a.T("hud.shop_prompt"),
-              kGreen);
+      addLine(a, out.lines,
+              core::Sprintf(a.T("hud.kiosk_prompt"), m, 150 * m) + "   " + a.T("hud.shop_prompt"), kGreen);
       out.bar = kGreen;
     } else {
-      addLine(out.lines, a.T("hud.kiosk_none") + "   " + a.T("hud.shop_prompt"), kDim);
+      addLine(a, out.lines, a.T("hud.kiosk_none") + "   " + a.T("hud.shop_prompt"), kDim);
       out.bar = kLine;
     }
     return out;
   } else if (c == 'T') {
     auto term = r.TerminalLines();
     if (!term.empty()) {
-      addLine(out.lines, a.T("hud.terminal"), kDim);
+      addLine(a, out.lines, a.T("hud.terminal"), kDim);
       for (const auto& t : term) {
         lang::Rendering ren = lang::Render(dict, know, t, a.lang);
         addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
@@ -184,24 +186,24 @@ infoResult LevelScene::infoLines(const Assets& a) const {
     }
     const sim::Wallet& w = *r.Wallet;
     if (level->TicketRequired)
-      addLine(out.lines, core::Sprintf(a.T("hud.machine_ticket"), w.Cash), kGreen);
+      addLine(a, out.lines, core::Sprintf(a.T("hud.machine_ticket"), w.Cash), kGreen);
     else
-      addLine(out.lines, core::Sprintf(a.T("hud.machine_topup"), w.Card, w.Cash), kGreen);
+      addLine(a, out.lines, core::Sprintf(a.T("hud.machine_topup"), w.Card, w.Cash), kGreen);
     out.bar = kGreen;
     return out;
   } else if (c == 'W') {
     if (r.Facility.Active) {
-      addLine(out.lines, a.T("hud.toilet_busy"), kDim);
+      addLine(a, out.lines, a.T("hud.toilet_busy"), kDim);
       out.bar = kGreen;
       out.progress = true;
       return out;
     }
     int m = static_cast<int>(const_cast<sim::Party&>(r.Party).NeedsToilet().size());
     if (m > 0) {
-      addLine(out.lines, core::Sprintf(a.T("hud.toilet_prompt"), m, 3.0 * m), kGreen);
+      addLine(a, out.lines, core::Sprintf(a.T("hud.toilet_prompt"), m, 3.0 * m), kGreen);
       out.bar = kGreen;
     } else {
-      addLine(out.lines, a.T("hud.toilet_none"), kDim);
+      addLine(a, out.lines, a.T("hud.toilet_none"), kDim);
       out.bar = kLine;
     }
     return out;
@@ -225,7 +227,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
     } else {
       why = a.T("hud.gate_denied");
     }
-    addLine(out.lines, why, kRed);
+    addLine(a, out.lines, why, kRed);
     out.bar = kRed;
   }
   return out;
@@ -374,14 +376,14 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
     const lang::Entry* e = a.Dict->Lookup(r.Learned);
     if (!r.Learned.empty() && e != nullptr && r.LearnedAt >= 0 && r.Time - r.LearnedAt < 3)
       addLine(
-          lines,
+          a, lines,
           core::Sprintf("%s: %s = %s (%s)", a.T("hud.learned"), r.Learned, e->Translation(a.lang), e->Romaji),
           kAccent);
   }
   if (!r.Progressed.empty() && r.ProgressedAt >= 0 && r.Time - r.ProgressedAt < 2.5) {
     std::string s = a.T("hud.progress") + ": ";
     for (size_t i = 0; i < r.Progressed.size(); ++i) s += (i ? ", " : "") + r.Progressed[i];
-    addLine(lines, s, kAccent);
+    addLine(a, lines, s, kAccent);
   }
   {
     std::string s;
@@ -390,21 +392,21 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
       if (!s.empty()) s += "   ";
       s += m.Name + ": " + a.T("urge." + sim::String(m.Urge));
     }
-    if (!s.empty()) addLine(lines, s, kAccent);
+    if (!s.empty()) addLine(a, lines, s, kAccent);
   }
   if (r.FlashAt >= 0 && r.Time - r.FlashAt < 2.5 && r.FlashKey != "hud.transfer_done")
     addWrapped(a, lines, {{a.T(r.FlashKey), r.FlashKey == "hud.rescan" ? kAccent : kRed}});
   if (r.WrongLane)
-    addLine(lines, a.T("hud.wrong_lane"), kAccent);
+    addLine(a, lines, a.T("hud.wrong_lane"), kAccent);
   else if (r.BumpedAt >= 0 && r.Time - r.BumpedAt < 1)
-    addLine(lines, a.T("hud.bump"), kDim);
+    addLine(a, lines, a.T("hud.bump"), kDim);
   if (r.Time < 6 && g.Profile != nullptr && !g.Profile->Debuffs.empty()) {
     std::string s = a.T("hud.debuffs") + ": ";
     for (size_t i = 0; i < g.Profile->Debuffs.size(); ++i) {
       const auto& db = g.Profile->Debuffs[i];
       s += (i ? ", " : "") + core::Sprintf("%s (%d)", a.T("debuff." + db.Kind), db.LevelsLeft);
     }
-    addLine(lines, s, kRed);
+    addLine(a, lines, s, kRed);
   }
 
   if (lines.empty()) {

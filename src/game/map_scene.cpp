@@ -211,7 +211,7 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   if (p.StoryCleared) {
     std::string line = a.T("map.endless");
     if (const save::EndlessRecord* best = g.State->BestEndless())
-      line += " (" + core::Sprintf(a.T("map.endless_best"), best->Score, best->Goals) + ")";
+      line += " (" + core::Sprintf(a.TN("map.endless_best", best->Goals), best->Score, best->Goals) + ")";
     line += "   " + a.T("map.ngplus");
     if (p.NGPlus >= 1) line += " (" + core::Sprintf(a.T("map.ngplus_level"), p.NGPlus) + ")";
     a.Draw(s, a.fitText(line, 304), 8, 54, kAccent);

@@ -86,7 +86,7 @@ core::Status SkillsScene::Update(Game& g) {
     msg = core::Sprintf(a.T("skills.unlocked"), sk.Name.Get(a.lang));
     g.Save();
   } else if (g.Progress->SkillPoints < sk.Cost) {
-    msg = core::Sprintf(a.T("skills.need_points"), sk.Cost);
+    msg = core::Sprintf(a.TN("skills.need_points", sk.Cost), sk.Cost);
   } else {
     msg = a.T("skills.need_req");
   }
@@ -238,7 +238,7 @@ core::Status WordsScene::Update(Game& g) {
     msg = core::Sprintf(a.T("words.bought"), e.Word, e.Translation(a.lang));
     g.Save();
   } else {
-    msg = core::Sprintf(a.T("words.too_expensive"), std::max(1, e.Tier));
+    msg = core::Sprintf(a.TN("words.too_expensive", std::max(1, e.Tier)), std::max(1, e.Tier));
   }
   return core::Ok();
 }
@@ -249,7 +249,7 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
   const int n = static_cast<int>(entries.size());
   listFrame(a, s, a.T("words.title"),
             core::Sprintf("%s %d   %s Lv%d  %d/%d %s", a.T("words.points"), k.Points, a.T("hud.japanese"),
-                          k.Level(), k.Count(), a.Dict->Len(), a.T("hud.words")));
+                          k.Level(), k.Count(), a.Dict->Len(), a.TN("hud.words", a.Dict->Len())));
   int row = 0;
   for (; row < 9 && top + row < n; ++row) {
     const lang::Entry& e = *entries[static_cast<size_t>(top + row)];

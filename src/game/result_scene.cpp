@@ -196,7 +196,8 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
     const lang::Knowledge& k = *g.Know;
     a.Draw(s,
            core::Sprintf("%s Lv%d  %d %s  %s %d  (%d %s)", a.T("hud.japanese"), k.Level(), k.Count(),
-                         a.T("hud.words"), a.T("words.points"), k.Points, k.Helps, a.T("result.helps")),
+                         a.TN("hud.words", k.Count()), a.T("words.points"), k.Points, k.Helps,
+                         a.TN("result.helps", k.Helps)),
            28, y, kDim);
   }
   std::string hint =

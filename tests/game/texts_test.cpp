@@ -30,10 +30,10 @@ std::map<std::string, std::string> loadTexts(const std::string& code) {
   return texts;
 }
 
-// The keys the code looks up with a literal: T("...").
+// The keys the code looks up with a literal: T("...") or TN("...").
 std::set<std::string> keysInCode() {
   std::set<std::string> keys;
-  std::regex call(R"re(\bT\("([a-z0-9_.]+)"\))re");
+  std::regex call(R"re(\bTN?\("([a-z0-9_.]+)"[,)])re");
   std::string dir = std::string(EKIROAM_SOURCE_DIR) + "/src/game";
   auto names = core::ListDir(dir, "*.cpp");
   EXPECT_TRUE(names.has_value());
@@ -91,7 +91,8 @@ TEST(TextsTest, FormatsAgreeBetweenLanguages) {
     }
     EXPECT_EQ(verbs(text), verbs(en[k])) << k << ": \"" << text << "\" vs \"" << en[k] << "\"";
   }
-  for (const auto& [k, text] : en) EXPECT_TRUE(sv.contains(k)) << "sv.json lacks " << k << " that en.json has";
+  for (const auto& [k, text] : en)
+    EXPECT_TRUE(sv.contains(k)) << "sv.json lacks " << k << " that en.json has";
 }
 
 }  // namespace
