@@ -3,6 +3,7 @@
 #include "core/utf8.hpp"
 #include "game/assets.hpp"
 #include "game/colors.hpp"
+#include "game/layout_probe.hpp"
 #include "lang/render.hpp"
 
 namespace ekiroam::game {
@@ -115,8 +116,12 @@ std::string Assets::fitText(const std::string& s, int W) const {
   while (!starts.empty()) {
     std::string t = s.substr(0, starts.back()) + "..";
     starts.pop_back();
-    if (Width(t) <= W) return t;
+    if (Width(t) <= W) {
+      noteCut(s, t, Width(s));
+      return t;
+    }
   }
+  noteCut(s, "", Width(s));
   return "";
 }
 

@@ -28,4 +28,8 @@ void noteText(std::string_view text, double x, double y, int w, int h) {
                                 activeProbe->seq++});
 }
 
+void noteCut(const std::string& full, const std::string& cut, int fullW) {
+  if (activeProbe != nullptr) activeProbe->cuts.push_back({full, cut, fullW});
+}
+
 }  // namespace ekiroam::game

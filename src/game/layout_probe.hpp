@@ -25,8 +25,15 @@ struct probeText {
   int seq = 0;
 };
 
+// A text cut with two dots: what it was and what it became.
+struct probeCut {
+  std::string full, cut;
+  int fullW = 0;
+};
+
 struct layoutProbe {
   std::vector<probeText> texts;
+  std::vector<probeCut> cuts;
   std::vector<probeBox> panels;
   std::vector<probeBox> keepClear;
   int open = -1;  // the panel that texts drawn now belong to
@@ -42,5 +49,6 @@ void closePanel();
 // A box of the world that no HUD panel may cover.
 void noteKeepClear(const std::string& name, int x, int y, int w, int h);
 void noteText(std::string_view text, double x, double y, int w, int h);
+void noteCut(const std::string& full, const std::string& cut, int fullW);
 
 }  // namespace ekiroam::game
