@@ -1,4 +1,5 @@
 // The program entry: the command line, the game, the window.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 using namespace ekiroam;
 
 int main(int argc, char** argv) {
+  // Over a file-size limit a write should fail and be reported (the save
+  // keeps its old file), not kill the game with SIGXFSZ.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   game::ParsedArgs parsed = game::ParseArgs(args);
   if (!parsed.Stdout.empty()) std::fputs(parsed.Stdout.c_str(), stdout);

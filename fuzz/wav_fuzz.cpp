@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/audio.hpp"
+#include "ui/audio.hpp"
 
 using namespace ekiroam;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace ekiroam::core {
@@ -35,22 +36,36 @@ struct Fd {
 
 Result<std::string> ReadWholeFileLimited(const std::string& path, size_t limit) {
   Fd f;
-  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking only for the open itself: a FIFO in place of a file would
+  // otherwise wait for a writer for ever before the check below could run.
+  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (f.fd < 0) return Fail(PathError("open", path, errno));
   struct stat st {};
-  if (::fstat(f.fd, &st) == 0 && S_ISDIR(st.st_mode)) return Fail(PathError("read", path, EISDIR));
-  std::string out;
+  if (::fstat(f.fd, &st) != 0) return Fail(PathError("stat", path, errno));
+  if (S_ISDIR(st.st_mode)) return Fail(PathError("read", path, EISDIR));
+  if (!S_ISREG(st.st_mode)) return Fail(Error("read " + path + ": not a regular file"));
+  if (int fl = ::fcntl(f.fd, F_GETFL); fl >= 0) ::fcntl(f.fd, F_SETFL, fl & ~O_NONBLOCK);
+  const auto size = static_cast<size_t>(st.st_size);
+  if (size > limit) return Fail(Error("read " + path + ": file too large"));
+  // One allocation at the file's size; a file that grows while it is read
+  // goes on in chunks up to the limit.
+  std::string out(size, '\0');
+  size_t got = 0;
   char buf[65536];
   for (;;) {
-    ssize_t n = ::read(f.fd, buf, sizeof buf);
+    char* dst = got < size ? out.data() + got : buf;
+    const size_t room = got < size ? size - got : sizeof buf;
+    ssize_t n = ::read(f.fd, dst, room);
     if (n < 0) {
       if (errno == EINTR) continue;
       return Fail(PathError("read", path, errno));
     }
     if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-    if (out.size() > limit) return Fail(Error("read " + path + ": file too large"));
+    if (dst == buf) out.append(buf, static_cast<size_t>(n));
+    got += static_cast<size_t>(n);
+    if (got > limit) return Fail(Error("read " + path + ": file too large"));
   }
+  out.resize(got);  // a file that shrank meanwhile
   return out;
 }
 
@@ -95,42 +110,61 @@ Status MakeDirs(const std::string& path) {
   return Ok();
 }
 
+namespace {
+
+// The file a path finally names: symbolic links followed (relative targets
+// read from the link's folder), so that writing beside it and renaming onto
+// it replaces the target and keeps the link. A path that is no link, or a
+// chain too long to follow, is returned as it is.
+std::string resolveLinks(const std::string& path) {
+  std::string p = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::string target(static_cast<size_t>(PATH_MAX), '\0');
+    ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return p;
+    target.resize(static_cast<size_t>(n));
+    p = target[0] == '/' ? target : JoinPath(DirName(p), target);
+  }
+  return path;
+}
+
+}  // namespace
+
 Status WriteFileAtomic(const std::string& path, std::string_view data) {
-  std::string tmp = path + ".tmp";
+  const std::string dest = resolveLinks(path);
+  // One temporary name per process, so two games on one save never write
+  // into each other's half-written file.
+  const std::string tmp = dest + ".tmp." + std::to_string(::getpid());
   Fd f;
   f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (f.fd < 0) return Fail(PathError("open", tmp, errno));
+  // Every failure below removes the temporary file: the old file stays as it
+  // was and nothing half-written is left beside it.
+  auto failed = [&](std::string_view op, int err) {
+    if (f.fd >= 0) ::close(f.fd);
+    f.fd = -1;
+    ::unlink(tmp.c_str());
+    return Fail(PathError(op, tmp, err));
+  };
   size_t off = 0;
   while (off < data.size()) {
     ssize_t n = ::write(f.fd, data.data() + off, data.size() - off);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::unlink(tmp.c_str());
-      return Fail(PathError("write", tmp, err));
+      return failed("write", errno);
     }
     off += static_cast<size_t>(n);
   }
-  if (::fsync(f.fd) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return Fail(PathError("sync", tmp, err));
-  }
+  if (::fsync(f.fd) != 0) return failed("sync", errno);
   int fd = f.fd;
   f.fd = -1;
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return Fail(PathError("close", tmp, err));
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return Fail(PathError("rename", tmp, err));
-  }
+  if (::close(fd) != 0) return failed("close", errno);
+  if (::rename(tmp.c_str(), dest.c_str()) != 0) return failed("rename", errno);
   // Flush the folder so the rename itself survives a power cut.
   Fd dir;
-  dir.fd = ::open(DirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  dir.fd = ::open(DirName(dest).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir.fd >= 0) ::fsync(dir.fd);
   return Ok();
 }

@@ -15,6 +15,9 @@ struct FileInfo {
   long long size = 0;
 };
 
+// Reads a regular file (or a link to one) at its size in one allocation;
+// anything else fails without blocking: "read PATH: is a directory",
+// "read PATH: not a regular file" (a FIFO, a device).
 Result<std::string> ReadWholeFile(const std::string& path);
 // Reads at most limit bytes; a longer file fails with "read PATH: file too large".
 Result<std::string> ReadWholeFileLimited(const std::string& path, size_t limit);
@@ -24,8 +27,10 @@ bool IsDir(const std::string& path);
 Result<std::vector<std::string>> ListDir(const std::string& dir, const std::string& pattern);
 // Creates the folder and its missing parents.
 Status MakeDirs(const std::string& path);
-// Writes data beside path, flushes it to disk, renames it over path and
-// flushes the folder: afterwards the file is either the old or the new one.
+// Writes data beside path (as PATH.tmp.PID), flushes it to disk, renames it
+// over path and flushes the folder: afterwards the file is either the old or
+// the new one, and a failed write leaves no temporary file. A path that is a
+// symbolic link stays one: its target is replaced.
 Status WriteFileAtomic(const std::string& path, std::string_view data);
 
 // Path text helpers (lexical, like a shell would read them).

@@ -2,47 +2,93 @@
 
 #include <cctype>
 #include <climits>
-#include <limits>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace ekiroam::core::json {
 
 namespace {
 
-// Counts nesting while nlohmann reads; builds nothing.
-class DepthCheck : public nlohmann::json_sax<Json> {
+// Builds the tree while nlohmann reads, checking the nesting as it goes.
+// ordered_json's own builder looks each new key up by a linear scan of the
+// object (quadratic in its keys); here each open object keeps a hash index
+// of its keys, so an object of n keys costs O(n) while the file order of the
+// keys stays as it was. A repeated key keeps its first place and takes the
+// last value, as ordered_json's own parser does.
+class Builder : public nlohmann::json_sax<Json> {
  public:
-  int depth = 0;
   bool tooDeep = false;
   std::string parseError;
+  Json root;
 
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return enter(); }
-  bool end_object() override { return leave(); }
-  bool start_array(std::size_t) override { return enter(); }
-  bool end_array() override { return leave(); }
-  bool key(string_t&) override { return true; }
+  bool null() override { return value(nullptr); }
+  bool boolean(bool v) override { return value(v); }
+  bool number_integer(number_integer_t v) override { return value(v); }
+  bool number_unsigned(number_unsigned_t v) override { return value(v); }
+  bool number_float(number_float_t v, const string_t&) override { return value(v); }
+  bool string(string_t& v) override { return value(std::move(v)); }
+  bool binary(binary_t& v) override { return value(Json::binary(std::move(v))); }
+  bool start_object(std::size_t) override { return open(Json::object()); }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(Json::array()); }
+  bool end_array() override { return close(); }
+  bool key(string_t& k) override {
+    key_ = std::move(k);
+    return true;
+  }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
     parseError = ex.what();
     return false;
   }
 
  private:
-  bool enter() {
-    if (++depth > kMaxDepth) {
+  using Members = Json::object_t::Container;  // the vector under ordered_map
+
+  struct Open {
+    Json* node;
+    std::unordered_map<std::string, size_t> index;  // objects: key → position
+  };
+  std::vector<Open> stack_;
+  std::string key_;
+
+  // Places v in the open container (or as the root) and returns where it went.
+  Json* place(Json&& v) {
+    if (stack_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    Open& top = stack_.back();
+    if (top.node->is_array()) {
+      auto& arr = top.node->get_ref<Json::array_t&>();
+      arr.push_back(std::move(v));
+      return &arr.back();
+    }
+    Members& members = top.node->get_ref<Json::object_t&>();
+    auto [it, fresh] = top.index.try_emplace(key_, members.size());
+    if (!fresh) {
+      members[it->second].second = std::move(v);
+      return &members[it->second].second;
+    }
+    members.emplace_back(std::move(key_), std::move(v));
+    return &members.back().second;
+  }
+  bool value(Json&& v) {
+    place(std::move(v));
+    return true;
+  }
+  bool open(Json&& container) {
+    if (static_cast<int>(stack_.size()) >= kMaxDepth) {
       tooDeep = true;
       return false;
     }
+    Json* at = place(std::move(container));
+    stack_.push_back(Open{at, {}});
     return true;
   }
-  bool leave() {
-    --depth;
+  bool close() {
+    stack_.pop_back();
     return true;
   }
 };
@@ -96,15 +142,16 @@ Result<Json> Parse(std::string_view bytes, size_t limit) {
   if (bytes.size() > limit)
     return Fail(Errorf("JSON är %d byte, mer än gränsen %d", static_cast<long long>(bytes.size()),
                        static_cast<long long>(limit)));
-  DepthCheck check;
-  bool ok = Json::sax_parse(bytes.begin(), bytes.end(), &check, nlohmann::detail::input_format_t::json, true, false);
-  if (check.tooDeep) return Fail(Errorf("JSON är nästlad djupare än %d nivåer", kMaxDepth));
-  if (!ok) return Fail(Error(cleanMessage(check.parseError.empty() ? "ogiltig JSON" : check.parseError)));
+  Builder b;
+  bool ok = false;
   try {
-    return Json::parse(bytes.begin(), bytes.end());
+    ok = Json::sax_parse(bytes.begin(), bytes.end(), &b, nlohmann::detail::input_format_t::json, true, false);
   } catch (const std::exception& e) {
     return Fail(Error(cleanMessage(e.what())));
   }
+  if (b.tooDeep) return Fail(Errorf("JSON är nästlad djupare än %d nivåer", kMaxDepth));
+  if (!ok) return Fail(Error(cleanMessage(b.parseError.empty() ? "ogiltig JSON" : b.parseError)));
+  return std::move(b.root);
 }
 
 std::string KindName(const Json& j) {

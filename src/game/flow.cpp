@@ -3,11 +3,11 @@
 #include <map>
 #include <utility>
 
+#include "core/files.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "endless/endless.hpp"
 #include "game/game.hpp"
-#include "game/level_scene.hpp"
 
 namespace ekiroam::game {
 
@@ -29,14 +29,16 @@ core::Result<std::shared_ptr<Scene>> Game::startLevel(const std::string& id) {
   } else {
     seed = rng::NewSeed();
   }
-  auto scene = NewLevelScene(*this, id, seed);
-  if (!scene) return core::Fail(scene.error());
+  // The level is read afresh: a start works on its own copy.
+  auto lvl = level::LoadFile(core::JoinPath(Assets->LevelsDir, id + ".json"));
+  if (!lvl) return core::Fail(lvl.error());
+  auto scene = openLevel(*this, std::move(*lvl), id, seed, -1);
   save::RunRef ref;
   ref.LevelID = id;
   ref.Seed = seed;
   State->Current = ref;
   Save();
-  return std::shared_ptr<Scene>(std::move(*scene));
+  return scene;
 }
 
 sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
@@ -129,8 +131,7 @@ core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
   auto goal = endless::Plan(Levels, Endless->Seed, Endless->Step);
   if (!goal) return core::Fail(goal.error());
   rng::Seed seed = Endless->Seed.Derive(core::Sprintf("run:%d", Endless->Step));
-  auto scene = newLevelSceneFor(*this, goal->Level, goal->Base, seed, Endless->Step);
-  return std::shared_ptr<Scene>(scene);
+  return openLevel(*this, goal->Level, goal->Base, seed, Endless->Step);
 }
 
 bool Game::endEndless() {

@@ -2,8 +2,6 @@
 
 #include "core/format.hpp"
 #include "core/log.hpp"
-#include "game/menu_scenes.hpp"
-#include "game/meta_scenes.hpp"
 #include "res/res.hpp"
 
 namespace ekiroam::game {
@@ -20,7 +18,7 @@ core::Result<progress::Catalog> loadCatalog() {
 
 }  // namespace
 
-core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& plat) {
+core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& plat, bool& firstStart) {
   auto g = std::make_unique<Game>();
   g->version = plat.Version;
   g->buildKind = plat.BuildKind;
@@ -92,22 +90,7 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
   if (opts.Phone) g->Wallet->Phone = true;
   if (opts.Card >= 0) g->Wallet->Card = opts.Card;
 
-  // 18. The first scene.
-  if (opts.Ending) {
-    g->scene = NewEndingScene(*g);
-  } else if (opts.Endless) {
-    auto s = g->startEndless();
-    if (!s) return core::Fail(s.error());
-    g->scene = std::move(*s);
-  } else if (!opts.Level.empty()) {
-    auto s = g->startLevel(opts.Level);
-    if (!s) return core::Fail(s.error());
-    g->scene = std::move(*s);
-  } else if (found) {
-    g->scene = std::make_shared<TitleScene>();
-  } else {
-    g->scene = std::make_shared<LangScene>();
-  }
+  firstStart = !found;
   return g;
 }
 
@@ -117,8 +100,14 @@ core::Status Game::Update() {
     if (smokeLeft == 0) return std::unexpected(platform::Termination());
   }
   if (next) {
+    switch (nextKind) {
+      case switchKind::Replace: under.clear(); break;
+      case switchKind::Over: under.push_back(std::move(scene)); break;
+      case switchKind::Back: under.pop_back(); break;
+    }
     scene = std::move(next);
     next.reset();
+    nextKind = switchKind::Replace;
   }
   if (fullscreenJustPressed(input)) {
     State->Settings->Fullscreen = !State->Settings->Fullscreen;
@@ -143,7 +132,21 @@ void Game::SetScene(std::shared_ptr<Scene> s) {
     }
   }
   next = std::move(s);
+  nextKind = switchKind::Replace;
 }
+
+void Game::OpenOver(std::shared_ptr<Scene> s) {
+  SetScene(std::move(s));
+  if (next) nextKind = switchKind::Over;
+}
+
+void Game::Return() {
+  if (under.empty()) return;
+  SetScene(under.back());
+  nextKind = switchKind::Back;
+}
+
+Scene* Game::Under() const { return under.empty() ? nullptr : under.back().get(); }
 
 void Game::Save() {
   if (savePath.empty()) return;

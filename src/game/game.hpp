@@ -3,14 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/error.hpp"
-#include "game/assets.hpp"
-#include "game/audio.hpp"
 #include "game/flow.hpp"
 #include "game/input.hpp"
 #include "game/options.hpp"
@@ -25,6 +24,8 @@
 #include "rng/rng.hpp"
 #include "save/save.hpp"
 #include "sim/run.hpp"
+#include "ui/assets.hpp"
+#include "ui/audio.hpp"
 
 namespace ekiroam::game {
 
@@ -47,12 +48,18 @@ struct Platform {
   std::string BuildKind = "release";
 };
 
+// Builds the scene that plays a level (of the id it is booked under, with
+// the seed; endlessStep >= 0 marks that goal of the endless run). The level
+// scene lives in a library above this one, so New hands it in.
+using LevelOpener = std::function<std::shared_ptr<Scene>(Game& g, level::LevelPtr lvl, const std::string& id,
+                                                         const rng::Seed& seed, int endlessStep)>;
+
 struct Game {
   std::unique_ptr<game::Assets> Assets;
   std::unique_ptr<save::State> State;
   lang::Knowledge* Know = nullptr;
-  sim::Wallet* Wallet = nullptr;
-  sim::Profile* Profile = nullptr;
+  progress::Wallet* Wallet = nullptr;
+  progress::Profile* Profile = nullptr;
   progress::Progress* Progress = nullptr;
   progress::Catalog Catalog;
   std::vector<level::LevelPtr> Levels;
@@ -65,6 +72,11 @@ struct Game {
   uint64_t fixedSeed = 0;
   std::shared_ptr<Scene> scene;
   std::shared_ptr<Scene> next;
+  // The scenes that others were opened over, innermost last; each waits
+  // there, alive, until the scene above it returns.
+  std::vector<std::shared_ptr<Scene>> under;
+  enum class switchKind { Replace, Over, Back } nextKind = switchKind::Replace;
+  LevelOpener openLevel;
   int smokeLeft = 0;
   std::optional<game::script> script;
   gfx::Image frame;
@@ -80,7 +92,15 @@ struct Game {
   // The current scene paints the frame.
   void Draw();
   // Requests a switch at the start of the next tick and picks the loop.
+  // The scenes waiting beneath are dropped when the switch takes place.
   void SetScene(std::shared_ptr<Scene> s);
+  // Like SetScene, but the current scene waits beneath s until s returns.
+  void OpenOver(std::shared_ptr<Scene> s);
+  // Goes back to the scene the current one was opened over; nothing
+  // happens when there is none.
+  void Return();
+  // The scene the current one was opened over, or nullptr.
+  Scene* Under() const;
   // Writes the save file (when a path is set); a failure is logged.
   void Save();
   void applySettings();
@@ -111,6 +131,13 @@ struct Game {
   bool isLastMain(const std::string& id) const;
 };
 
+// Loads everything in the fixed order; the scene is left empty and
+// firstStart tells whether there was no save file.
+core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& plat, bool& firstStart);
+
+// Load, then the first scene: the ending, the endless run, a given level,
+// the title, or the language choice on a first start. Defined beside the
+// level scene (play/start.cpp), the one library that sees every scene.
 core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& plat);
 
 }  // namespace ekiroam::game

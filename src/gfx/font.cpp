@@ -44,6 +44,7 @@ struct Font::Impl {
     int Left = 0;        // bitmap offset from the pen position
     int Top = 0;         // bitmap top above the baseline
     double Advance = 0;  // unhinted advance in pixels
+    bool Ink = false;    // some pixel is set
   };
 
   FT_Library lib = nullptr;
@@ -58,14 +59,20 @@ struct Font::Impl {
     if (lib != nullptr) FT_Done_FreeType(lib);
   }
 
+  // No glyph of a pixel font is larger than a few em; anything bigger is a
+  // broken or hostile face and is drawn as nothing rather than allocated.
+  int maxGlyphPixels() const { return 4 * size + 8; }
+  bool boundedBox(long w, long h) const {
+    return w >= 0 && h >= 0 && w <= maxGlyphPixels() && h <= maxGlyphPixels();
+  }
+
   const Glyph& glyph(char32_t cp) {
     auto it = cache.find(cp);
     if (it != cache.end()) return it->second;
     Glyph g;
     // A glyph that fails to load is cached empty so that a bad character
     // costs nothing the next time and never stops the text.
-    if (FT_Load_Char(face, cp,
-                     FT_LOAD_RENDER | FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) == 0) {
+    if (loadBounded(cp)) {
       const FT_GlyphSlot slot = face->glyph;
       // From design units: FreeType's scaled 16.16 advance loses a hair
       // (9.99998 for a 10 px em), which truncation would turn into a pixel.
@@ -76,6 +83,7 @@ struct Font::Impl {
       } else {
         g.Advance = slot->advance.x / 64.0;
       }
+      if (!std::isfinite(g.Advance) || std::abs(g.Advance) > maxGlyphPixels()) g.Advance = 0;
       g.Left = slot->bitmap_left;
       g.Top = slot->bitmap_top;
       const FT_Bitmap& bm = slot->bitmap;
@@ -89,11 +97,30 @@ struct Font::Impl {
           } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
             on = row[x] >= 128;
           }
-          if (on) g.Bitmap.Set(x, y, White);
+          if (on) {
+            g.Bitmap.Set(x, y, White);
+            g.Ink = true;
+          }
         }
       }
     }
     return cache.emplace(cp, std::move(g)).first->second;
+  }
+
+  // Loads the glyph of cp into the slot as a monochrome bitmap no larger
+  // than maxGlyphPixels on either side. The outline's box is checked before
+  // rendering, so FreeType never allocates a giant bitmap either.
+  bool loadBounded(char32_t cp) {
+    if (FT_Load_Char(face, cp, FT_LOAD_MONOCHROME | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) != 0)
+      return false;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP) {
+      if (!boundedBox(slot->metrics.width / 64 + 1, slot->metrics.height / 64 + 1)) return false;
+      if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return false;
+    }
+    const FT_Bitmap& bm = slot->bitmap;
+    if (!boundedBox(static_cast<long>(bm.width), static_cast<long>(bm.rows))) return false;
+    return bm.rows == 0 || bm.buffer != nullptr;
   }
 };
 
@@ -123,6 +150,26 @@ core::Result<Font> Font::Load(std::string_view bytes, int pixelSize) {
   Font f;
   f.impl_ = std::move(impl);
   return f;
+}
+
+core::Status Font::Check(std::string_view required) const {
+  if (!impl_) return core::Fail(core::Error("inget typsnitt"));
+  const int size = impl_->size;
+  const double lh = LineHeight();
+  if (!(lh >= size / 2.0 && lh <= 3.0 * size))
+    return core::Failf("radhöjden %.1f px passar inte teckenstorleken %d", lh, size);
+  for (size_t i = 0; i < required.size();) {
+    const auto [cp, n] = core::DecodeRune(required, i);
+    const std::string ch(required.substr(i, n));
+    i += n;
+    if (FT_Get_Char_Index(impl_->face, cp) == 0) return core::Failf("tecknet %q saknas", ch);
+    const Impl::Glyph& g = impl_->glyph(cp);
+    if (!g.Ink || g.Advance <= 0) return core::Failf("tecknet %q går inte att rita", ch);
+    if (g.Bitmap.W > 2 * size || g.Bitmap.H > 2 * size || g.Advance > 2 * size)
+      return core::Failf("tecknet %q är %dx%d px med bredden %.1f, orimligt för %d px", ch, g.Bitmap.W,
+                         g.Bitmap.H, g.Advance, size);
+  }
+  return core::Ok();
 }
 
 int Font::PixelSize() const { return impl_ ? impl_->size : 0; }

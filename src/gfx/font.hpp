@@ -18,6 +18,11 @@ class Font {
   // Fails with FreeType's reason when the bytes are no usable face.
   static core::Result<Font> Load(std::string_view bytes, int pixelSize);
 
+  // Checks that every character of required has a visible glyph of a sane
+  // size (an advance above 0, a box of at most two em) and that the line box
+  // is of the pixel size's order; fails with the first problem found.
+  core::Status Check(std::string_view required) const;
+
   bool Valid() const { return impl_ != nullptr; }
   int PixelSize() const;
   // Line-box metrics in pixels (ascent + descent = line height).

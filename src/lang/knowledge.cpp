@@ -1,6 +1,7 @@
 #include "lang/knowledge.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/utf8.hpp"
 
@@ -15,6 +16,14 @@ bool hasKana(const std::string& w) {
 }
 
 }  // namespace
+
+core::Status Decode(const core::json::Json& j, Sighting& s) {
+  return core::json::Object(j)
+      .Field("level", s.Level)
+      .Field("station", s.Station)
+      .Field("reads", s.Reads)
+      .Done();
+}
 
 int Price(const Entry& e) { return std::max(1, e.Tier); }
 
@@ -33,6 +42,15 @@ bool Knowledge::Learn(const std::string& word) {
     if (withKana >= kKanaWordsForSkill) Kana = true;
   }
   return true;
+}
+
+void Knowledge::Meet(const std::string& word, std::string_view level, std::string_view station) {
+  auto [it, fresh] = Met.try_emplace(word);
+  if (fresh) {
+    it->second.Level = level;
+    it->second.Station = station;
+  }
+  if (it->second.Reads < std::numeric_limits<int>::max()) ++it->second.Reads;
 }
 
 int Knowledge::Count() const {

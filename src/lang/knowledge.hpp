@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "lang/dictionary.hpp"
 
@@ -14,12 +15,24 @@ inline constexpr int kSightingsToLearn = 3;
 // Learned words containing kana that teach reading kana.
 inline constexpr int kKanaWordsForSkill = 3;
 
+// Where a word was first met and how often it has been read since; kept for
+// the word export, so a learner's cards can say where each word came from.
+struct Sighting {
+  std::string Level;    // id of the level of the first sighting
+  std::string Station;  // the station as the level names it in Japanese
+  int Reads = 0;        // signs and boards read that held the word
+  friend bool operator==(const Sighting&, const Sighting&) = default;
+};
+
+core::Status Decode(const core::json::Json& j, Sighting& s);
+
 struct Knowledge {
   std::map<std::string, bool> Words;    // learned words
   std::map<std::string, int> Progress;  // sightings of words not yet learned
   int Points = 0;
   bool Kana = false;
   int Helps = 0;
+  std::map<std::string, Sighting> Met;  // every word read in a station
 
   bool Knows(const std::string& word) const;
   // False when already known; sets Kana once three learned words hold kana.
@@ -31,6 +44,9 @@ struct Knowledge {
   // One sighting; true when this third sighting taught the word.
   bool AddProgress(const std::string& word);
   int ProgressOf(const std::string& word) const;
+  // One reading of the word in a station: the first one records where, every
+  // one counts. Independent of learning (known words are counted too).
+  void Meet(const std::string& word, std::string_view level, std::string_view station);
   // Adds n points (negative counts as 0) and returns the amount added.
   int Award(int n);
   bool CanBuy(const Entry* entry) const;

@@ -148,12 +148,22 @@ core::Result<std::vector<LevelPtr>> LoadAll(const std::string& folder) {
     if (!n) return core::Fail(n.error());
     net = *n;
   }
+  // A folder without levels would start an empty map without a word.
+  if (names->empty()) return core::Failf("level: inga banor i %s", folder);
   std::vector<LevelPtr> levels;
+  // The game opens a level by its id as ID.json, so the id has to be the
+  // file name; the first file seen holds each id.
+  std::unordered_map<std::string, std::string> fileOfID;
   for (const std::string& name : *names) {
-    auto bytes = readLevelFile(core::JoinPath(folder, name + ".json"));
+    const std::string file = name + ".json";
+    auto bytes = readLevelFile(core::JoinPath(folder, file));
     if (!bytes) return core::Fail(bytes.error());
     auto l = Parse(*bytes);
     if (!l) return core::Fail(l.error());
+    if (auto [it, fresh] = fileOfID.emplace(l->ID, file); !fresh)
+      return core::Failf("level %s: samma id i %q och %q", l->ID, it->second, file);
+    if (l->ID != name)
+      return core::Failf("level %s: id:t stämmer inte med filnamnet %q (ska vara %q)", l->ID, file, name);
     EK_TRY(l->Annotate(net));
     levels.push_back(std::make_shared<const Level>(std::move(*l)));
   }

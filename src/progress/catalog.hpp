@@ -45,7 +45,7 @@ struct Item {
   std::vector<double> Tint;  // empty or red, green, blue factors
 };
 
-// The stat names, in the order of the five entries of sim::Stats.
+// The stat names, in the order of the five entries of progress::Stats.
 inline constexpr std::array<std::string_view, 5> StatNames = {"speed", "thirst", "focus", "toilet", "luck"};
 // The worn-item slots, in the order effects are folded.
 inline constexpr std::array<std::string_view, 5> Slots = {"head", "face", "body", "feet", "bag"};

@@ -16,7 +16,7 @@
 #include "core/json.hpp"
 #include "level/level.hpp"
 #include "progress/catalog.hpp"
-#include "sim/wallet.hpp"
+#include "progress/wallet.hpp"
 
 namespace ekiroam::progress {
 
@@ -30,7 +30,7 @@ struct LevelResult {
 
 // Skills and worn items folded into one record; recomputed when needed.
 struct Aggregate {
-  sim::Stats Stats = sim::neutralStats;
+  progress::Stats Stats = progress::neutralStats;
   bool Kana = false;
   int FogRadius = 0;
   bool Landmarks = false;

@@ -1,4 +1,5 @@
 // PNG and JPEG decoding through stb_image, into premultiplied RGBA8.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +39,11 @@ namespace {
 // of its arrays (later versions reject it). Any table stb could read starts
 // at some 0xFF…0xC4 marker, so every such place is checked as stb would read
 // it; stb itself stops at a table whose class or slot is invalid.
+uint32_t be32(std::string_view b, size_t i) {
+  return uint32_t(uint8_t(b[i])) << 24 | uint32_t(uint8_t(b[i + 1])) << 16 |
+         uint32_t(uint8_t(b[i + 2])) << 8 | uint32_t(uint8_t(b[i + 3]));
+}
+
 bool jpegTablesFit(std::string_view b) {
   auto at = [&](size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0u; };
   for (size_t m = 0; m + 1 < b.size(); ++m) {
@@ -60,19 +66,33 @@ bool jpegTablesFit(std::string_view b) {
 
 // stb_image grows its buffer to an IDAT chunk's declared length before it
 // reads the data, so a few bytes could ask for 2 GiB: every chunk up to IEND
-// must fit in the file.
-bool pngChunksFit(std::string_view b) {
-  auto be32 = [&](size_t i) {
-    return uint32_t(uint8_t(b[i])) << 24 | uint32_t(uint8_t(b[i + 1])) << 16 |
-           uint32_t(uint8_t(b[i + 2])) << 8 | uint32_t(uint8_t(b[i + 3]));
-  };
+// must fit in the file. Counts the empty IDAT chunks on the way.
+bool pngChunksFit(std::string_view b, int& emptyIDAT) {
   for (size_t p = 8; p + 8 <= b.size();) {
-    const size_t len = be32(p);
+    const size_t len = be32(b, p);
     if (len > b.size() - p - 8) return false;
-    if (b.substr(p + 4, 4) == "IEND") break;
+    const std::string_view type = b.substr(p + 4, 4);
+    if (type == "IEND") break;
+    if (type == "IDAT" && len == 0) ++emptyIDAT;
     p += 12 + len;
   }
   return true;
+}
+
+// The same PNG without its empty IDAT chunks. They are legal and hold
+// nothing, but an empty first one makes stb_image copy from its still
+// unallocated buffer.
+std::string withoutEmptyIDAT(std::string_view b) {
+  std::string out(b.substr(0, 8));
+  size_t p = 8;
+  while (p + 8 <= b.size()) {
+    const size_t len = be32(b, p);
+    const size_t end = std::min(b.size(), p + 12 + len);
+    if (!(len == 0 && b.substr(p + 4, 4) == "IDAT")) out.append(b.substr(p, end - p));
+    p = end;
+  }
+  out.append(b.substr(std::min(p, b.size())));
+  return out;
 }
 
 }  // namespace
@@ -84,7 +104,14 @@ core::Result<gfx::Image> DecodeImage(std::string_view bytes, std::string_view na
   // 0xFF fill bytes before the start marker).
   const bool png = bytes.starts_with("\x89PNG\r\n\x1a\n");
   if (!png && !jpegTablesFit(bytes)) return core::Failf("res: %s: %w", name, core::Error("bad DHT header"));
-  if (png && !pngChunksFit(bytes)) return core::Failf("res: %s: %w", name, core::Error("truncated chunk"));
+  int emptyIDAT = 0;
+  if (png && !pngChunksFit(bytes, emptyIDAT))
+    return core::Failf("res: %s: %w", name, core::Error("truncated chunk"));
+  std::string cleaned;
+  if (emptyIDAT > 0) {
+    cleaned = withoutEmptyIDAT(bytes);
+    bytes = cleaned;
+  }
   int w = 0, h = 0, channels = 0;
   stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                       static_cast<int>(bytes.size()), &w, &h, &channels, 4);

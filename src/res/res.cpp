@@ -44,9 +44,13 @@ core::Result<std::string> Locate(std::string_view env, std::string_view exeDir, 
   }
   std::vector<std::string> searched;
   if (!exeDir.empty()) {
-    std::string candidate = core::JoinPath(exeDir, kFolderName);
-    if (exists(candidate)) return candidate;
-    searched.push_back(candidate);
+    // Beside the executable (a build folder, an unpacked archive), then where
+    // an install puts it: PREFIX/bin/ekiroam reads PREFIX/share/ekiroam/resources.
+    for (std::string_view rel : {std::string_view(kFolderName), kInstalledRel}) {
+      std::string candidate = core::JoinPath(exeDir, rel);
+      if (exists(candidate)) return candidate;
+      searched.push_back(candidate);
+    }
   }
   std::string d(cwd);
   while (!d.empty()) {

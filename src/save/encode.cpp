@@ -138,10 +138,22 @@ void writeKnowledge(writer& w, const lang::Knowledge& k) {
   w.key("points").integer(k.Points);
   w.key("kana").boolean(k.Kana);
   w.key("helps").integer(k.Helps);
+  // Written only once words have been read, so older saves stay as they were.
+  if (!k.Met.empty()) {
+    w.key("met").beginObject();
+    for (const auto& [word, s] : k.Met) {
+      w.key(word).beginObject();
+      w.key("level").str(s.Level);
+      w.key("station").str(s.Station);
+      w.key("reads").integer(s.Reads);
+      w.endObject();
+    }
+    w.endObject();
+  }
   w.endObject();
 }
 
-void writeWallet(writer& w, const sim::Wallet& wl) {
+void writeWallet(writer& w, const progress::Wallet& wl) {
   w.beginObject();
   w.key("card").integer(wl.Card);
   w.key("cash").integer(wl.Cash);
@@ -154,7 +166,7 @@ void writeWallet(writer& w, const sim::Wallet& wl) {
   w.endObject();
 }
 
-void writeProfile(writer& w, const sim::Profile& p) {
+void writeProfile(writer& w, const progress::Profile& p) {
   w.beginObject();
   w.key("debuffs").beginArray();
   for (const auto& d : p.Debuffs) {

@@ -31,7 +31,7 @@ struct present {
 };
 
 struct debuffList {
-  std::vector<sim::Debuff>* v;
+  std::vector<progress::Debuff>* v;
 };
 
 struct seedField {
@@ -58,9 +58,9 @@ Status Decode(const json::Json& j, seedField& f) {
 
 Status Decode(const json::Json& j, debuffList& f) {
   if (!j.is_array()) return Fail(json::TypeError("lista", j));
-  std::vector<sim::Debuff> out;
+  std::vector<progress::Debuff> out;
   for (size_t k = 0; k < j.size(); ++k) {
-    sim::Debuff d{};
+    progress::Debuff d{};
     if (!j[k].is_null()) {
       auto st = json::Object(j[k]).Field("kind", d.Kind).Field("levelsLeft", d.LevelsLeft).Done();
       if (!st) return Fail(Errorf("element %d: %w", static_cast<int>(k), st.error()));
@@ -80,10 +80,11 @@ Status Decode(const json::Json& j, present<lang::Knowledge>& f) {
       .Field("points", k.Points)
       .Field("kana", k.Kana)
       .Field("helps", k.Helps)
+      .Field("met", k.Met)
       .Done();
 }
 
-Status Decode(const json::Json& j, present<sim::Wallet>& f) {
+Status Decode(const json::Json& j, present<progress::Wallet>& f) {
   f.found = true;
   auto& w = *f.v;
   return json::Object(j)
@@ -98,7 +99,7 @@ Status Decode(const json::Json& j, present<sim::Wallet>& f) {
       .Done();
 }
 
-Status Decode(const json::Json& j, present<sim::Profile>& f) {
+Status Decode(const json::Json& j, present<progress::Profile>& f) {
   f.found = true;
   debuffList list{&f.v->Debuffs};
   return json::Object(j).Field("debuffs", list).Done();
@@ -117,8 +118,8 @@ struct decoded {
 Status decodeState(const json::Json& j, decoded& d) {
   State& s = d.s;
   present<lang::Knowledge> know{&s.Know};
-  present<sim::Wallet> wallet{&s.Wallet};
-  present<sim::Profile> profile{&s.Profile};
+  present<progress::Wallet> wallet{&s.Wallet};
+  present<progress::Profile> profile{&s.Profile};
   present<progress::Progress> prog{&s.Progress};
   auto st = json::Object(j)
                 .Field("version", s.Version)
@@ -150,7 +151,7 @@ Status migrate(decoded& d) {
   s.Settings->normalize();
   if (!d.know) s.Know = lang::Knowledge{};
   if (!d.wallet) s.Wallet = StartWallet();
-  if (!d.profile) s.Profile = sim::Profile{};
+  if (!d.profile) s.Profile = progress::Profile{};
   if (!d.progress) s.Progress = progress::New();
   return Ok();
 }
@@ -191,8 +192,8 @@ void Settings::normalize() {
   Scale = std::clamp(Scale, 0, 6);
 }
 
-sim::Wallet StartWallet() {
-  sim::Wallet w{};
+progress::Wallet StartWallet() {
+  progress::Wallet w{};
   w.Card = 2000;
   w.Cash = 5000;
   w.Phone = false;

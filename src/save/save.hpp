@@ -12,8 +12,8 @@
 #include "core/time.hpp"
 #include "lang/knowledge.hpp"
 #include "progress/progress.hpp"
+#include "progress/wallet.hpp"
 #include "rng/rng.hpp"
-#include "sim/wallet.hpp"
 
 namespace ekiroam::save {
 
@@ -51,8 +51,8 @@ struct State {
   int Version = 0;
   core::Time SavedAt;
   lang::Knowledge Know;
-  sim::Wallet Wallet;
-  sim::Profile Profile;
+  progress::Wallet Wallet;
+  progress::Profile Profile;
   progress::Progress Progress;
   std::optional<RunRef> Current;
   std::string NavMode;                 // "list" or "signs"; empty means list
@@ -68,7 +68,7 @@ struct State {
 Settings DefaultSettings();
 // The wallet of a first start and of every new-game-plus cycle: card 2000 yen,
 // cash 5000 yen, no phone, a full battery, no ticket, nothing spent.
-sim::Wallet StartWallet();
+progress::Wallet StartWallet();
 // The state of a first start.
 State New();
 

@@ -49,7 +49,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   }
   if (!(r->opts.Speed > 0)) r->opts.Speed = 6;  // also catches NaN
   if (r->opts.Wallet == nullptr) {
-    r->ownWallet = std::make_unique<sim::Wallet>();
+    r->ownWallet = std::make_unique<progress::Wallet>();
     r->ownWallet->Card = 2000;
     r->ownWallet->Cash = 5000;
     r->ownWallet->Battery = 100;
@@ -402,8 +402,12 @@ void Run::readHere() {
   std::set<std::string> met;
   std::vector<std::string> lines;
   for (const auto& w : Dict->WordsIn(text)) {
-    if (met.contains(w) || Know->Knows(w)) continue;
+    if (met.contains(w)) continue;
     met.insert(w);
+    // Every word read counts for the word export, known or not; the roll
+    // below stays the only draw, so runs replay as before.
+    Know->Meet(w, Level->ID, Level->Name.Get("ja"));
+    if (Know->Knows(w)) continue;
     if (g.Float() < 0.35 * Stats[StatFocus]) {
       if (Know->AddProgress(w)) {
         Learned = w;

@@ -21,24 +21,40 @@
 #include "level/level.hpp"
 #include "minigame/game.hpp"
 #include "nav/network.hpp"
+#include "progress/wallet.hpp"
 #include "rng/rng.hpp"
 #include "sim/crowd.hpp"
 #include "sim/movement.hpp"
 #include "sim/party.hpp"
 #include "sim/score.hpp"
 #include "sim/trains.hpp"
-#include "sim/wallet.hpp"
 
 namespace ekiroam::sim {
+
+// The lasting records a run spends from and is slowed by; they outlive the
+// run and are saved, so they belong to progress.
+using progress::Debuff;
+using progress::DebuffKind;
+using progress::debuffStats;
+using progress::neutralStats;
+using progress::Profile;
+using progress::StatFocus;
+using progress::StatLuck;
+using progress::Stats;
+using progress::StatsOf;
+using progress::StatSpeed;
+using progress::StatThirst;
+using progress::StatToilet;
+using progress::Wallet;
 
 struct RunOptions {
   double Speed = 0;                        // tiles per second; <= 0 means 6
   const lang::Dictionary* Dict = nullptr;  // absent: an empty dictionary
   lang::Knowledge* Know = nullptr;         // absent: an empty knowledge; written in place
-  sim::Wallet* Wallet = nullptr;           // absent: a fresh wallet; spent from in place
+  progress::Wallet* Wallet = nullptr;      // absent: a fresh wallet; spent from in place
   std::vector<Debuff> Debuffs;             // persistent debuffs in force
   rng::Seed Seed{};
-  sim::Stats Extra{};                      // skill and item multipliers; all zero means none
+  progress::Stats Extra{};                 // skill and item multipliers; all zero means none
   int FogRadius = 0;                       // added to the base fog radius 3
   bool Landmarks = false;                  // facilities show through the fog
   bool FreeGates = false;                  // gates always open and charge nothing
@@ -86,7 +102,7 @@ struct FacilityState {
 struct Run {
   const level::Level* Level = nullptr;  // the current leg's level
   Mover Player;                         // the leader
-  sim::Wallet* Wallet = nullptr;        // shared with the options
+  progress::Wallet* Wallet = nullptr;   // shared with the options
   double Time = 0;                      // run time, summed over all legs
   int Steps = 0;                        // tiles walked by the leader
   int GatePasses = 0;                   // check-ins
@@ -144,7 +160,7 @@ struct Run {
   std::string LostReason;
   std::string FlashKey;
   double FlashAt = -1;
-  sim::Stats Stats{};
+  progress::Stats Stats{};
   int Grumpy = 0;
   bool poisoned = false;
   int spentStart = 0;
@@ -164,7 +180,7 @@ struct Run {
   // Storage for what the options left out (dictionary, knowledge, wallet).
   std::unique_ptr<lang::Dictionary> ownDict;
   std::unique_ptr<lang::Knowledge> ownKnow;
-  std::unique_ptr<sim::Wallet> ownWallet;
+  std::unique_ptr<progress::Wallet> ownWallet;
 
   Run() = default;
   Run(const Run&) = delete;

@@ -87,7 +87,7 @@ struct Journey {
 
 // Plays the journey that starts at the level (its legs from ChainOf) with
 // the real dictionary and a wallet as a new game would have it.
-Journey play(const level::Level& first, uint64_t seed, sim::Wallet& wallet, lang::Knowledge& know,
+Journey play(const level::Level& first, uint64_t seed, progress::Wallet& wallet, lang::Knowledge& know,
              const testplay::TrainChoice& choice = testplay::rightTrain) {
   sim::RunOptions o;
   o.Dict = &content().Dict;
@@ -103,8 +103,8 @@ Journey play(const level::Level& first, uint64_t seed, sim::Wallet& wallet, lang
   return j;
 }
 
-sim::Wallet newWallet() {
-  sim::Wallet w;
+progress::Wallet newWallet() {
+  progress::Wallet w;
   w.Card = 2000;
   w.Cash = 5000;
   w.Battery = 100;

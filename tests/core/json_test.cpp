@@ -15,7 +15,9 @@ struct Inner {
   std::string Name;
   int Count = 0;
 };
-Status Decode(const Json& j, Inner& in) { return Object(j).Field("name", in.Name).Field("count", in.Count).Done(); }
+Status Decode(const Json& j, Inner& in) {
+  return Object(j).Field("name", in.Name).Field("count", in.Count).Done();
+}
 
 struct Outer {
   std::string ID;
@@ -60,6 +62,29 @@ TEST(JsonTest, ExactKeyWinsAndLastRepeatWins) {
   EXPECT_EQ(o.ID, "second");
   ASSERT_OK(Unmarshal(R"({"id":"one","id":"two"})", o));
   EXPECT_EQ(o.ID, "two");
+}
+
+// The tree keeps the file's key order; a repeated key keeps its first place
+// and takes the last value. Many keys read exactly (the reading itself is
+// linear in the keys, timed in bench/json_bench).
+TEST(JsonTest, TreeKeepsKeyOrder) {
+  auto j = Parse(R"({"b":1,"a":{"z":[1,{"y":2}],"x":null},"b":3,"c":"s"})");
+  ASSERT_OK(j);
+  EXPECT_EQ(j->dump(), R"({"b":3,"a":{"z":[1,{"y":2}],"x":null},"c":"s"})");
+
+  std::string many = "{";
+  for (int i = 0; i < 50000; ++i)
+    many += (i ? ",\"k" : "\"k") + std::to_string(49999 - i) + "\":" + std::to_string(i);
+  many += ",\"k7\":-1}";
+  auto big = Parse(many);
+  ASSERT_OK(big);
+  ASSERT_EQ(big->size(), 50000u);
+  EXPECT_EQ(big->begin().key(), "k49999");
+  EXPECT_EQ((*big)["k7"], -1);
+  EXPECT_EQ((*big)["k0"], 49999);
+  std::map<std::string, int> m;
+  ASSERT_OK(json::Decode(*big, m));
+  EXPECT_EQ(m.size(), 50000u);
 }
 
 TEST(JsonTest, Errors) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,7 +18,9 @@ namespace {
 
 TEST(Utf8Test, DecodeAndEncode) {
   EXPECT_EQ(DecodeUTF8("aå東𠮷"), (std::u32string{U'a', U'å', U'東', U'𠮷'}));
-  EXPECT_EQ(DecodeUTF8("a\xff" "b"), (std::u32string{U'a', kRuneError, U'b'}));
+  EXPECT_EQ(DecodeUTF8("a\xff"
+                       "b"),
+            (std::u32string{U'a', kRuneError, U'b'}));
   EXPECT_EQ(DecodeUTF8("\xe6\x9d"), (std::u32string{kRuneError, kRuneError}));  // truncated
   EXPECT_EQ(DecodeUTF8("\xc0\xaf"), (std::u32string{kRuneError, kRuneError}));  // overlong
   EXPECT_EQ(DecodeUTF8("\xed\xa0\x80").size(), 3u);                             // surrogate
@@ -28,9 +34,9 @@ TEST(Utf8Test, Scripts) {
     char32_t c;
     bool kana, han;
   } cases[] = {
-      {U'あ', true, false}, {U'ア', true, false}, {U'ー', true, false}, {U'・', false, false},
-      {U'東', false, true}, {U'々', false, true}, {U'a', false, false}, {0x33479, false, true},
-      {0x3347A, false, false}, {0x1B001, true, false}, {U'ｱ', true, false}, {U'、', false, false},
+      {U'あ', true, false},    {U'ア', true, false},   {U'ー', true, false}, {U'・', false, false},
+      {U'東', false, true},    {U'々', false, true},   {U'a', false, false}, {0x33479, false, true},
+      {0x3347A, false, false}, {0x1B001, true, false}, {U'ｱ', true, false},  {U'、', false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsKana(c.c), c.kana) << static_cast<unsigned>(c.c);
@@ -68,6 +74,78 @@ TEST(FilesTest, PathsAndFolders) {
   EXPECT_TRUE(IsNotExist(missing.error()));
   EXPECT_EQ(missing.error().Message(), "open " + dir + "/nope: no such file or directory");
   EXPECT_FALSE(ReadWholeFileLimited(dir + "/x/a.json", 2).has_value());
+}
+
+// Only regular files (or links to them) are read; anything else fails at
+// once instead of blocking (a FIFO) or reading for ever (a device).
+TEST(FilesTest, ReadsRegularFilesOnly) {
+  testutil::TempDir tmp("ekiroam-files");
+  const std::string dir = tmp.Path();
+  ASSERT_OK(WriteFileAtomic(dir + "/file", "data"));
+  ASSERT_EQ(::symlink("file", (dir + "/link").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0644), 0);
+  ASSERT_OK(MakeDirs(dir + "/folder"));
+  struct Case {
+    std::string path, err;  // err "" = reads "data"
+  };
+  const std::vector<Case> cases = {
+      {dir + "/file", ""},
+      {dir + "/link", ""},
+      {dir + "/fifo", "read " + dir + "/fifo: not a regular file"},
+      {"/dev/zero", "read /dev/zero: not a regular file"},
+      {dir + "/folder", "read " + dir + "/folder: is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto r = ReadWholeFile(c.path);
+    if (c.err.empty()) {
+      ASSERT_OK(r);
+      EXPECT_EQ(*r, "data");
+    } else {
+      EXPECT_ERR(r, c.err);
+    }
+  }
+  EXPECT_ERR(ReadWholeFileLimited(dir + "/file", 3), "read " + dir + "/file: file too large");
+  auto exact = ReadWholeFileLimited(dir + "/file", 4);
+  ASSERT_OK(exact);
+  EXPECT_EQ(*exact, "data");
+}
+
+// A link stays a link and its target gets the data; a write that fails
+// (here on the file-size limit) leaves the old file and no temporary one.
+TEST(FilesTest, AtomicWriteKeepsLinksAndCleansUp) {
+  testutil::TempDir tmp("ekiroam-files");
+  const std::string dir = tmp.Path();
+  ASSERT_OK(MakeDirs(dir + "/real"));
+  ASSERT_OK(WriteFileAtomic(dir + "/real/save.json", "old"));
+  ASSERT_EQ(::symlink("real/save.json", (dir + "/save.json").c_str()), 0);
+  ASSERT_OK(WriteFileAtomic(dir + "/save.json", "new"));
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir + "/save.json").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  auto target = ReadWholeFile(dir + "/real/save.json");
+  ASSERT_OK(target);
+  EXPECT_EQ(*target, "new");
+
+  // SIGXFSZ ignored, as the game does, so the write fails with EFBIG.
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 2;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto failed = WriteFileAtomic(dir + "/save.json", "too long for the limit");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  const std::string tmpName = dir + "/real/save.json.tmp." + std::to_string(::getpid());
+  EXPECT_ERR(failed, "write " + tmpName + ": file too large");
+  EXPECT_NE(::access(tmpName.c_str(), F_OK), 0);
+  auto kept = ReadWholeFile(dir + "/real/save.json");
+  ASSERT_OK(kept);
+  EXPECT_EQ(*kept, "new");
+  auto names = ListDir(dir + "/real", "*");
+  ASSERT_OK(names);
+  EXPECT_EQ(*names, (std::vector<std::string>{"save.json"}));
 }
 
 TEST(LogTest, PrefixLooksLikeGoLog) {

@@ -4,12 +4,17 @@
 #include <cstdlib>
 
 #include "game/game.hpp"
-#include "game/layout_probe.hpp"
-#include "game/level_scene.hpp"
-#include "game/menu_scenes.hpp"
-#include "game/meta_scenes.hpp"
-#include "game/result_scene.hpp"
+#include "play/level_scene.hpp"
+#include "scenes/ending_scene.hpp"
+#include "scenes/items_scene.hpp"
+#include "scenes/map_scene.hpp"
+#include "scenes/pause_scene.hpp"
+#include "scenes/result_scene.hpp"
+#include "scenes/settings_scene.hpp"
+#include "scenes/title_scene.hpp"
+#include "scenes/tutorial_scene.hpp"
 #include "testutil.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 namespace {
@@ -198,8 +203,11 @@ TEST_F(FlowTest, SettingsFromThePauseMenuKeepTheLevelsSound) {
   ASSERT_OK(tick());
   EXPECT_EQ(g->scene, s);
   EXPECT_EQ(g->Audio.LoopName(), levelSound);
-  // From the map the settings keep the map music.
-  g->SetScene(std::make_shared<SettingsScene>(NewMapScene(*g)));
+  // Over the map the settings keep the map music.
+  g->SetScene(NewMapScene(*g));
+  ASSERT_OK(tick());
+  g->OpenOver(std::make_shared<SettingsScene>());
+  ASSERT_OK(tick());
   EXPECT_EQ(g->Audio.LoopName(), "music-map");
 }
 
@@ -268,7 +276,7 @@ TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   ASSERT_OK(tick());
   auto pause = std::dynamic_pointer_cast<PauseScene>(g->scene);
   ASSERT_TRUE(pause);
-  EXPECT_EQ(pause->from, s);
+  EXPECT_EQ(g->Under(), s.get());
   ASSERT_OK(tick());
   EXPECT_EQ(s->run->Time, t);
   ASSERT_OK(tick({platform::Key::Escape}));
@@ -338,7 +346,8 @@ TEST_F(FlowTest, MapSelectionAndLocks) {
 
 TEST_F(FlowTest, TutorialPagesAndEndingPhases) {
   auto title = std::make_shared<TitleScene>();
-  auto tut = std::make_shared<TutorialScene>(title);
+  auto tut = std::make_shared<TutorialScene>();
+  g->under.push_back(title);
   g->scene = tut;
   ASSERT_OK(tick({platform::Key::ArrowLeft}));
   EXPECT_EQ(tut->page, 0);
@@ -370,7 +379,7 @@ TEST_F(FlowTest, ItemTotalsStayOnScreenInLongerLanguages) {
   for (const char* k : {"stat.speed", "stat.thirst", "stat.focus", "stat.toilet"})
     g->Assets->Text[k] = "Egenskapen";
   g->Assets->Text["stat.luck"] = "Turfaktor";
-  auto items = NewItemsScene(*g, NewMapScene(*g));
+  auto items = NewItemsScene(*g);
   gfx::Image img(320, 180);
   items->Draw(*g, img);
   const gfx::Color bg = img.At(319, 100);

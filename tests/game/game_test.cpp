@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "core/files.hpp"
-#include "game/menu_scenes.hpp"
+#include "scenes/lang_scene.hpp"
+#include "scenes/settings_scene.hpp"
+#include "scenes/title_scene.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam::game {
@@ -180,7 +182,8 @@ TEST_F(GameTest, SettingsChangeAndPersist) {
   auto g = make({});
   ASSERT_TRUE(g);
   auto title = std::make_shared<TitleScene>();
-  g->scene = std::make_shared<SettingsScene>(title);
+  g->under.push_back(title);
+  g->scene = std::make_shared<SettingsScene>();
   g->State->Settings->Master = 0;
   ASSERT_OK(tick(*g, {platform::Key::ArrowLeft}));  // stays 0, still saved
   EXPECT_EQ(g->State->Settings->Master, 0);

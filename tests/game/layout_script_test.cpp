@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "game/assets.hpp"
-#include "game/colors.hpp"
 #include "game/script.hpp"
 #include "res/res.hpp"
 #include "testutil.hpp"
+#include "ui/assets.hpp"
+#include "ui/colors.hpp"
 
 namespace ekiroam::game {
 namespace {

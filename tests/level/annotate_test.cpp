@@ -110,7 +110,7 @@ TEST(LevelAnnotate, Verdicts) {
 TEST(LevelLoad, List) {
   auto names = List(testutil::Fixture("level/net/data/levels"));
   ASSERT_OK(names);
-  EXPECT_EQ(*names, (std::vector<std::string>{"a-kanda", "b-ochanomizu", "c-plain"}));
+  EXPECT_EQ(*names, (std::vector<std::string>{"kanda-2", "kanda", "plain"}));
   auto missing = List(testutil::Fixture("level/none"));
   EXPECT_ERR(missing, "open " + testutil::Fixture("level/none") + ": no such file or directory");
 }
@@ -119,14 +119,15 @@ TEST(LevelLoad, LoadAll) {
   auto all = LoadAll(testutil::Fixture("level/net/data/levels"));
   ASSERT_OK(all);
   ASSERT_EQ(all->size(), 3u);
-  const Level& a = *(*all)[0];
+  // File order: "kanda-2.json" sorts before "kanda.json".
+  const Level& a = *(*all)[1];
   EXPECT_EQ(a.ID, "kanda");
   ASSERT_NE(a.Net, nullptr);
-  EXPECT_EQ(a.Net, (*all)[1]->Net);  // one network shared by every level
+  EXPECT_EQ(a.Net, (*all)[0]->Net);  // one network shared by every level
   EXPECT_TRUE(a.Trains[0].Correct);
   EXPECT_FALSE(a.Trains[1].Correct);
   EXPECT_EQ((*all)[2]->Net, nullptr);
-  EXPECT_TRUE((*all)[1]->IsLeg());
+  EXPECT_TRUE((*all)[0]->IsLeg());
   EXPECT_TRUE((*all)[2]->IsSide());
   auto chain = ChainOf(*all, "kanda");
   ASSERT_EQ(chain.size(), 2u);
@@ -143,15 +144,53 @@ TEST(LevelLoad, LoadAll) {
              "nav: station 0 saknar id eller japanskt namn");
 }
 
+// The folder's files and their ids: the game opens a level as ID.json, so
+// every id must be its file's name, and only once.
+TEST(LevelLoad, LoadAllChecksIDs) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> files;  // file name, id
+    std::string err;                                         // "" = loads
+  };
+  const std::vector<Case> cases = {
+      {"names match", {{"a.json", "a"}, {"b.json", "b"}}, ""},
+      {"id differs from the name",
+       {{"000-other.json", "000-first"}},
+       "level 000-first: id:t stämmer inte med filnamnet \"000-other.json\" (ska vara \"000-other\")"},
+      {"one id in two files",
+       {{"a.json", "a"}, {"b.json", "a"}},
+       "level a: samma id i \"a.json\" och \"b.json\""},
+      {"no level at all", {}, "level: inga banor i "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testutil::TempDir dir;
+    for (const auto& [file, id] : c.files) {
+      Json j = test::BaseLevel();
+      j["id"] = id;
+      ASSERT_OK(core::WriteFileAtomic(core::JoinPath(dir.Path(), file), j.dump()));
+    }
+    auto all = LoadAll(dir.Path());
+    if (c.err.empty()) {
+      ASSERT_OK(all);
+      EXPECT_EQ(all->size(), c.files.size());
+    } else if (c.files.empty()) {
+      EXPECT_ERR(all, c.err + dir.Path());
+    } else {
+      EXPECT_ERR(all, c.err);
+    }
+  }
+}
+
 TEST(LevelLoad, LoadFile) {
-  auto a = LoadFile(testutil::Fixture("level/net/data/levels/a-kanda.json"));
+  auto a = LoadFile(testutil::Fixture("level/net/data/levels/kanda.json"));
   ASSERT_OK(a);
   ASSERT_NE((*a)->Net, nullptr);
   EXPECT_EQ((*a)->Trains[0].Verdict, nav::VerdictDirect);
-  auto plain = LoadFile(testutil::Fixture("level/broken/data/levels/a.json"));
+  auto plain = LoadFile(testutil::Fixture("level/broken/data/levels/plain.json"));
   ASSERT_OK(plain);
   EXPECT_EQ((*plain)->Net, nullptr);
-  const std::string nonet = testutil::Fixture("level/nonet/levels/only.json");
+  const std::string nonet = testutil::Fixture("level/nonet/levels/kanda.json");
   auto missingNet = LoadFile(nonet);
   ASSERT_FALSE(missingNet);
   EXPECT_EQ(missingNet.error().Message(), "level kanda: nav: open " +

@@ -219,7 +219,7 @@ TEST(ProgressTest, EffectsFoldSkillsAndWornItems) {
   Catalog cat = fixtureCatalog();
   Progress p = New();
   Aggregate none = p.Effects(cat);
-  EXPECT_EQ(none.Stats, (sim::Stats{1, 1, 1, 1, 1}));
+  EXPECT_EQ(none.Stats, (progress::Stats{1, 1, 1, 1, 1}));
   EXPECT_FALSE(none.Kana || none.Landmarks || none.FreeGates || none.Battery);
   EXPECT_EQ(none.FogRadius, 0);
   EXPECT_TRUE(none.Reveal.empty());

@@ -67,9 +67,16 @@ TEST(ResLocate, SearchOrder) {
        "/home/u/src",
        {"/home/resources"},
        "/home/resources",
-       {"/opt/game/resources", "/home/u/src/resources", "/home/u/resources", "/home/resources"}},
+       {"/opt/game/resources", "/opt/share/ekiroam/resources", "/home/u/src/resources", "/home/u/resources",
+        "/home/resources"}},
+      // An installed game: PREFIX/bin beside PREFIX/share, wins over the working folder.
+      {"/usr/local/bin",
+       "/home/u",
+       {"/usr/local/share/ekiroam/resources", "/home/u/resources"},
+       "/usr/local/share/ekiroam/resources",
+       {"/usr/local/bin/resources", "/usr/local/share/ekiroam/resources"}},
       {"", "/a/b", {}, "", {"/a/b/resources", "/a/resources", "/resources"}},
-      {"/opt/game", "", {}, "", {"/opt/game/resources"}},
+      {"/opt/game", "", {}, "", {"/opt/game/resources", "/opt/share/ekiroam/resources"}},
       {"", "", {}, "", {}},
   };
   for (const auto& c : cases) {
@@ -262,6 +269,19 @@ TEST(ResFiles, DecodeImageRefusesHugePNG) {
   EXPECT_ERR(DecodeImage(sig + ihdr(4097, 1) + be32(0) + "IEND" + be32(0), "x.png"), "res: x.png: too large");
   EXPECT_ERR(DecodeImage(sig + ihdr(1, 16384) + be32(0) + "IEND" + be32(0), "x.png"),
              "res: x.png: too large");
+}
+
+// A legal PNG whose first IDAT chunk is empty (found by fuzzing: stb_image
+// copied from its null buffer) decodes like any other.
+TEST(ResFiles, DecodeImageEmptyFirstIDAT) {
+  auto bytes = core::ReadWholeFile(testutil::Fixture("res/empty-first-idat.png"));
+  ASSERT_OK(bytes);
+  auto img = DecodeImage(*bytes, "empty-first-idat.png");
+  ASSERT_OK(img);
+  ASSERT_EQ(img->W, 2);
+  ASSERT_EQ(img->H, 2);
+  EXPECT_EQ(img->At(0, 1), (gfx::Color{255, 0, 0, 255}));
+  EXPECT_EQ(img->At(1, 0), (gfx::Color{0, 128, 0, 128}));  // premultiplied
 }
 
 }  // namespace

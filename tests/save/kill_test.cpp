@@ -84,7 +84,7 @@ TEST_F(SaveKillTest, EveryKillLeavesAWholeFile) {
     ASSERT_EQ(got, 1) << "the storing child failed in round " << round << " (status " << status << ")";
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the storing child stopped by itself in round " << round << " (status " << status << ")";
-    if (access((path + ".tmp").c_str(), F_OK) == 0) ++duringWrite;
+    if (access((path + ".tmp." + std::to_string(pid)).c_str(), F_OK) == 0) ++duringWrite;
 
     bool found = false;
     auto s = Load(path, found);

@@ -47,7 +47,8 @@ State fullState() {
   s.Know.Points = 3;
   s.Know.Kana = true;
   s.Know.Helps = 1;
-  s.Wallet = sim::Wallet{1800, 4700, true, 87.5, "新宿", 200, 2, 700};
+  s.Know.Met = {{"出口", {"shinjuku", "新宿", 4}}, {"改札", {"shibuya", "渋谷", 2}}};
+  s.Wallet = progress::Wallet{1800, 4700, true, 87.5, "新宿", 200, 2, 700};
   s.Profile.Debuffs = {{"tired", 2}, {"sore_feet", 1}};
   s.Progress.XP = 500;
   s.Progress.SkillPoints = 1;
@@ -99,6 +100,7 @@ TEST_F(SaveTest, StoreAndLoadRoundTrip) {
   EXPECT_EQ(loaded->Profile, s.Profile);
   EXPECT_EQ(loaded->Progress, s.Progress);
   EXPECT_EQ(loaded->Know.Words, s.Know.Words);
+  EXPECT_EQ(loaded->Know.Met, s.Know.Met);
 
   // The layout fixture reads back into the same state.
   auto fixture = Load(Fixture("save/full.json"), found);
@@ -127,7 +129,7 @@ TEST_F(SaveTest, MissingFileGivesTheFreshState) {
   EXPECT_FALSE(found);
   EXPECT_EQ(Encode(*s), Encode(New()));
   EXPECT_EQ(s->Version, 1);
-  EXPECT_EQ(s->Wallet, (sim::Wallet{2000, 5000, false, 100.0, "", 0, 0, 0}));
+  EXPECT_EQ(s->Wallet, (progress::Wallet{2000, 5000, false, 100.0, "", 0, 0, 0}));
   EXPECT_EQ(s->Settings, (Settings{8, 8, 6, "sv", 0, false}));
   EXPECT_TRUE(s->SavedAt.IsZero());
   EXPECT_EQ(s->BestEndless(), nullptr);
@@ -153,11 +155,11 @@ TEST_F(SaveTest, MigrateKeepsWhatTheFileHolds) {
       "navMode": "signs", "settings": {"master": 3, "lang": "en"}})"),
                 found);
   ASSERT_OK(s);
-  EXPECT_EQ(s->Wallet, (sim::Wallet{0, 10, false, 0, "", 0, 0, 0}));
+  EXPECT_EQ(s->Wallet, (progress::Wallet{0, 10, false, 0, "", 0, 0, 0}));
   EXPECT_EQ(s->Know.Points, 4);
   EXPECT_TRUE(s->Know.Words.empty());
   EXPECT_EQ(s->Progress.XP, 200);
-  EXPECT_EQ(s->Profile.Debuffs, (std::vector<sim::Debuff>{{"tired", 2}}));
+  EXPECT_EQ(s->Profile.Debuffs, (std::vector<progress::Debuff>{{"tired", 2}}));
   EXPECT_EQ(s->NavMode, "signs");
   // Members missing from a settings object are zero, not the defaults.
   EXPECT_EQ(s->Settings, (Settings{3, 0, 0, "en", 0, false}));
@@ -235,10 +237,11 @@ TEST_F(SaveTest, FailedStoreKeepsFileAndState) {
   next.Version = 0;
   next.SavedAt = core::Time{};
   // A folder where the temporary file must go makes the write fail.
-  ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0755), 0);
+  const std::string tmp = path + ".tmp." + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(tmp.c_str(), 0755), 0);
   auto st = Store(path, next);
   ASSERT_FALSE(st.has_value());
-  EXPECT_EQ(st.error().Message().rfind("open " + path + ".tmp: ", 0), 0u) << st.error().Message();
+  EXPECT_EQ(st.error().Message().rfind("open " + tmp + ": ", 0), 0u) << st.error().Message();
   EXPECT_EQ(read(path), old);
   EXPECT_EQ(next.Version, 0);
   EXPECT_TRUE(next.SavedAt.IsZero());

@@ -492,6 +492,12 @@ TEST_F(Reading, OncePerVisitAndOnceForARepeatedWord) {
   EXPECT_TRUE(know.Knows("改札"));
   EXPECT_EQ(r->Learned, "改札");
   EXPECT_EQ(r->Progressed, (std::vector<std::string>{"出口 2/3", "改札 2/3"}));  // kept from the last lines
+  // Every reading counts for the word export, once per word and visit.
+  EXPECT_EQ(know.Met["出口"].Reads, 3);
+  ASSERT_TRUE(WalkTile(*r, DirLeft));  // off and on again: a fourth reading, of known words
+  ASSERT_TRUE(WalkTile(*r, DirRight));
+  EXPECT_EQ(know.Met["出口"].Reads, 4);
+  EXPECT_EQ(know.Met["改札"].Level, lvl->ID);
 }
 
 TEST_F(Reading, NoLuckNoProgress) {
@@ -499,6 +505,7 @@ TEST_F(Reading, NoLuckNoProgress) {
   ASSERT_TRUE(WalkTile(*r, DirRight));
   EXPECT_EQ(r->Visits[(Point{2, 1, 0})], 1);
   EXPECT_EQ(know.ProgressOf("出口"), 0);
+  EXPECT_EQ(know.Met["出口"].Reads, 1);  // read, whatever the roll said
   EXPECT_TRUE(r->Progressed.empty());
   EXPECT_EQ(r->ProgressedAt, -1);
 }

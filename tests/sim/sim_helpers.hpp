@@ -69,8 +69,9 @@ inline std::unique_ptr<lang::Dictionary> FixtureDictionary() {
 
 constexpr double kTick = 1.0 / 60;
 
-inline sim::Wallet MakeWallet(int card, int cash, bool phone = false, double battery = 0, int spent = 0) {
-  sim::Wallet w;
+inline progress::Wallet MakeWallet(int card, int cash, bool phone = false, double battery = 0,
+                                   int spent = 0) {
+  progress::Wallet w;
   w.Card = card;
   w.Cash = cash;
   w.Phone = phone;

@@ -1,0 +1,512 @@
+// The HUD over the station: the top bar with level, destination, Japanese
+// level, time, money and the party's need meters; the info box that says
+// what matters where the leader stands; urge badges; the track hint; the
+// advertisement ticker of overloaded levels; and the beginner tips.
+#include <algorithm>
+#include <cmath>
+
+#include "core/format.hpp"
+#include "core/utf8.hpp"
+#include "game/game.hpp"
+#include "lang/render.hpp"
+#include "play/level_scene.hpp"
+#include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
+
+namespace ekiroam::game {
+
+namespace {
+
+constexpr gfx::Color kTopBand{24, 20, 37, 200};
+constexpr int kTipSec = 7;
+
+const std::vector<std::string> kAds = {"大セール 半額！",   "新発売 ラーメン",       "免税 お土産",
+                                       "駅弁 人気No.1",     "本日限り 特価",         "ポイント2倍",
+                                       "新宿 ショッピング", "温泉 旅行 キャンペーン"};
+
+std::string firstRune(const std::string& s) {
+  if (s.empty()) return "";
+  auto [cp, n] = core::DecodeRune(s, 0);
+  (void)cp;
+  return s.substr(0, n);
+}
+
+std::string lower(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return s;
+}
+
+void addWrapped(const Assets& a, std::vector<line>& out, const std::vector<span>& spans) {
+  for (auto& l : a.wrapLine(spans, 312)) out.push_back(std::move(l));
+}
+
+// One info line; a text too long for the box wraps as the flash does
+// instead of running off the screen.
+void addLine(const Assets& a, std::vector<line>& out, std::string text, gfx::Color c) {
+  addWrapped(a, out, {{std::move(text), c}});
+}
+
+// The beginner condition: the first level has never been cleared.
+bool beginner(const Game& g, bool endless) {
+  if (endless) return false;
+  auto it = g.Progress->Levels.find("001-flygplatsen");
+  return it == g.Progress->Levels.end() || !it->second.Cleared;
+}
+
+}  // namespace
+
+infoResult LevelScene::infoLines(const Assets& a) const {
+  infoResult out;
+  out.bar = kLine;
+  const sim::Run& r = *run;
+  const lang::Knowledge* know = r.Know;
+  const lang::Dictionary& dict = *a.Dict;
+  const level::Point L = r.Player.Tile;
+  const level::Tile c = level->At(L);
+  const bool standing = !r.Player.Moving();
+  const bool hint = lang::ShowEnglish(level->ID, L.X, L.Y, level->Difficulty);
+  const std::string destJA = level->Destination.Get("ja");
+  const bool readings = know != nullptr && know->ShowsReadings();
+
+  // The Japanese and translated lines of a board or sign text.
+  auto japanese = [&](const std::string& text, const lang::Knowledge* k) {
+    lang::Rendering ren = lang::Render(dict, k, text, a.lang);
+    if (highlight)
+      addWrapped(a, out.lines, highlightLine(text, destJA, kGreen, kDim));
+    else
+      addWrapped(a, out.lines, shownLine(ren.Japanese, kWhite, k != nullptr && readings));
+    addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
+  };
+
+  // 1. A train calls at this platform.
+  if (auto here = r.PlatformHere(); here && here->Train != nullptr) {
+    const level::Train& t = *here->Train;
+    double s = std::ceil(here->Seconds);
+    japanese(t.BoardText(), know);
+    if (hint)
+      addWrapped(a, out.lines,
+                 {{core::Sprintf("%s: Track %s  %s for %s", a.T("hud.english"), t.Track, t.Line.Get("en"),
+                                 t.Destination.Get("en")),
+                   kCyan}});
+    auto phase = r.PlatformPhase(c).first;
+    if (phase == level::PhaseClosing) {
+      addLine(a, out.lines, core::Sprintf("%s  %.0f s", a.T("hud.closing"), s), kAccent);
+      out.bar = kAccent;
+    } else if (here->Boardable) {
+      addLine(a, out.lines, core::Sprintf("%s %.0f s     %s", a.T("hud.departs_in"), s, a.T("hud.board")),
+              kGreen);
+      out.bar = kGreen;
+    } else if (phase == level::PhaseArriving) {
+      addLine(a, out.lines, a.T("hud.arriving"), kAccent);
+      out.bar = kAccent;
+    } else if (phase == level::PhaseApproaching) {
+      addLine(a, out.lines, core::Sprintf(a.T("hud.approaching"), s), kAccent);
+      out.bar = kAccent;
+    } else if (phase == level::PhaseLeaving) {
+      addLine(a, out.lines, core::Sprintf("%s   %s %.0f s", a.T("hud.leaving"), a.T("hud.next_train_in"), s),
+              kDim);
+      out.bar = kLine;
+    } else {
+      addLine(a, out.lines, core::Sprintf("%s %.0f s", a.T("hud.next_train_in"), s), kAccent);
+      out.bar = kAccent;
+    }
+    return out;
+  }
+
+  const level::SignText* sign = standing ? level->SignAt(L) : nullptr;
+
+  // 2. A train comes in beside the leader.
+  sim::TrackInfo near = r.NearTrack(2);
+  if (near.Found && near.Distance > 0 && near.Phase == level::PhaseApproaching && sign == nullptr) {
+    addLine(a, out.lines, a.T("hud.train_near"), kAccent);
+    out.bar = kAccent;
+    return out;
+  }
+
+  // 3. A sign underfoot.
+  if (sign != nullptr) {
+    bool revealed = r.SignRevealed(L);
+    out.bar = revealed ? kAccent : kLine;
+    japanese(sign->Text.Get("ja"), revealed ? nullptr : know);
+    if (hint) addWrapped(a, out.lines, {{a.T("hud.english") + ": " + sign->Text.Get("en"), kCyan}});
+    if (r.Help.Active) {
+      addLine(a, out.lines, a.T("hud.help_progress"), kDim);
+      out.progress = true;
+    } else if (!revealed) {
+      double secs = std::max(2.0, 6 - 0.8 * (know ? know->Level() : 0));
+      addLine(a, out.lines, core::Sprintf(a.T("hud.help_prompt"), secs), kDim);
+    }
+    return out;
+  }
+
+  // 4. By the tile under the leader.
+  if (c == 'G') {
+    if (r.Staff.Active) {
+      addLine(a, out.lines, a.T("hud.staff_busy"), kDim);
+      out.bar = kGreen;
+      out.progress = true;
+      return out;
+    }
+    if (r.NoExitAt >= 0 && r.Time - r.NoExitAt < 2) {
+      addWrapped(a, out.lines, {{core::Sprintf(a.T("hud.no_exit"), 10.0), kRed}});
+      out.bar = kRed;
+      return out;
+    }
+    if (level->OneWayGates && r.CheckedIn() && !r.StaffUnlocked) {
+      addWrapped(a, out.lines, {{core::Sprintf(a.T("hud.staff_prompt"), 10.0), kAccent}});
+      out.bar = kAccent;
+      return out;
+    }
+    if (level->OneWayGates && r.StaffUnlocked) {
+      addWrapped(a, out.lines, {{a.T("hud.unlocked_prompt"), kGreen}});
+      out.bar = kGreen;
+      return out;
+    }
+  } else if (c == 'K') {
+    auto needy = const_cast<sim::Party&>(r.Party).NeedsKiosk();
+    int m = static_cast<int>(needy.size());
+    if (m > 0) {
+      addLine(a, out.lines,
+              core::Sprintf(a.T("hud.kiosk_prompt"), m, 150 * m) + "   " + a.T("hud.shop_prompt"), kGreen);
+      out.bar = kGreen;
+    } else {
+      addLine(a, out.lines, a.T("hud.kiosk_none") + "   " + a.T("hud.shop_prompt"), kDim);
+      out.bar = kLine;
+    }
+    return out;
+  } else if (c == 'T') {
+    auto term = r.TerminalLines();
+    if (!term.empty()) {
+      addLine(a, out.lines, a.T("hud.terminal"), kDim);
+      for (const auto& t : term) {
+        lang::Rendering ren = lang::Render(dict, know, t, a.lang);
+        addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
+      }
+    }
+    const progress::Wallet& w = *r.Wallet;
+    if (level->TicketRequired)
+      addLine(a, out.lines, core::Sprintf(a.T("hud.machine_ticket"), w.Cash), kGreen);
+    else
+      addLine(a, out.lines, core::Sprintf(a.T("hud.machine_topup"), w.Card, w.Cash), kGreen);
+    out.bar = kGreen;
+    return out;
+  } else if (c == 'W') {
+    if (r.Facility.Active) {
+      addLine(a, out.lines, a.T("hud.toilet_busy"), kDim);
+      out.bar = kGreen;
+      out.progress = true;
+      return out;
+    }
+    int m = static_cast<int>(const_cast<sim::Party&>(r.Party).NeedsToilet().size());
+    if (m > 0) {
+      addLine(a, out.lines, core::Sprintf(a.T("hud.toilet_prompt"), m, 3.0 * m), kGreen);
+      out.bar = kGreen;
+    } else {
+      addLine(a, out.lines, a.T("hud.toilet_none"), kDim);
+      out.bar = kLine;
+    }
+    return out;
+  }
+
+  // Any other tile: why the last gate said no.
+  if (r.DeniedAt >= 0 && r.Time - r.DeniedAt < 2) {
+    const progress::Wallet& w = *r.Wallet;
+    std::string why;
+    auto missing = const_cast<sim::Run&>(r).MembersWithoutFare();
+    if (level->TicketRequired && w.Ticket.empty()) {
+      why = a.T("hud.need_ticket");
+    } else if (level->TicketRequired) {
+      why = a.T("hud.need_all_tickets");
+    } else if (w.Phone && w.Battery <= 0) {
+      why = a.T("hud.phone_dead");
+    } else if (!missing.empty()) {
+      std::string names;
+      for (size_t i = 0; i < missing.size(); ++i) names += (i ? ", " : "") + missing[i]->Name;
+      why = core::Sprintf(a.T("hud.need_all_cards"), names);
+    } else {
+      why = a.T("hud.gate_denied");
+    }
+    addLine(a, out.lines, why, kRed);
+    out.bar = kRed;
+  }
+  return out;
+}
+
+void LevelScene::drawMeters(Game& g, gfx::Image& screen) {
+  const Assets& a = *g.Assets;
+  const auto& members = run->Party.Members;
+  const int n = static_cast<int>(members.size());
+  for (int i = 0; i < n; ++i) {
+    const sim::Member& m = members[static_cast<size_t>(i)];
+    int x = 316 + 14 * (i - n);
+    a.Draw(screen, firstRune(m.Name), x + 2, 0, kDim);
+    const double vals[3] = {m.Meters.Food, m.Meters.Drink, m.Meters.Toilet};
+    const gfx::Color cols[3] = {kAccent, kCyan, kGreen};
+    for (int k = 0; k < 3; ++k) {
+      int y = 13 + 3 * k;
+      gfx::FillRect(screen, x, y, 11, 2, kLine);
+      double v = std::clamp(vals[k], 0.0, 100.0);
+      gfx::FillRect(screen, x, y, std::floor(11 * v / 100), 2, vals[k] < 25 ? kRed : cols[k]);
+    }
+  }
+}
+
+void LevelScene::drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y) {
+  const Assets& a = *g.Assets;
+  std::string text;
+  gfx::Color col = kDim;
+  switch (m.Urge) {
+    case sim::UrgeToilet: text = "WC", col = kRed; break;
+    case sim::UrgeThirsty: text = "飲", col = kCyan; break;
+    case sim::UrgeHungry: text = "食", col = kAccent; break;
+    case sim::UrgeDistracted: text = "?", col = kDim; break;
+    default:
+      if (m.Meters.Min() <= 0) text = "!!", col = kRed;
+      break;
+  }
+  if (text.empty()) return;
+  int w = a.Width(text);
+  gfx::FillRect(screen, x - w / 2 + 7, y - 11, w + 2, 11, kPanel);
+  a.Draw(screen, text, x - w / 2 + 8, y - 12, col);
+}
+
+void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen) {
+  std::string text;
+  gfx::Color col = kGreen;
+  if (run->Mode == nav::ModeSigns) {
+    text = a.T("hud.mode_signs");
+    col = kAccent;
+  } else {
+    std::vector<const level::Train*> correct;
+    for (const auto& t : level->Trains)
+      if (t.Correct) correct.push_back(&t);
+    if (correct.empty()) return;
+    text = core::Sprintf("%s %s %s %s", a.T("hud.take"), lower(a.T("hud.track")), correct[0]->Track,
+                         correct[0]->Line.Get("romaji"));
+    if (correct.size() >= 2) text += core::Sprintf(" (+%d)", static_cast<int>(correct.size()) - 1);
+  }
+  gfx::FillRect(screen, 0, 162, a.Width(text) + 8, 18, kPanel);
+  notePanel("track hint", 0, 162, a.Width(text) + 8, 18, true);
+  a.Draw(screen, text, 4, 165, col);
+  closePanel();
+}
+
+void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
+  const Assets& a = *g.Assets;
+  const sim::Run& r = *run;
+  const int n = static_cast<int>(r.Party.Members.size());
+  const lang::Knowledge& know = *r.Know;
+  const int z = r.Player.Tile.Z;
+
+  gfx::FillRect(screen, 0, 0, 320, 24, kTopBand);
+  notePanel("top bar", 0, 0, 320, 24);
+
+  // Line 1: title, destination, Japanese level.
+  std::string title = level->Name.Get(a.lang);
+  if (level->NumFloors() > 1) title += " " + level->FloorName(z);
+  if (r.Legs() > 1) title += core::Sprintf(" %d/%d", r.LegNo(), r.Legs());
+  // The goal this scene plays, also on its result screen after the run moved on.
+  if (endless) title = core::Sprintf("#%d %s", endlessStep + 1, title);
+  title = a.fitText(title, (316 - 14 * n) / 2);
+  a.Draw(screen, title, 4, 0, kWhite);
+  const int aw = a.Width(title);
+
+  std::string k = a.T("hud.destination") + ": ";
+  std::string d = r.FinalDestination().Get("romaji");
+  std::string v = r.IsLastLeg() ? "" : " " + a.T("hud.via") + " " + level->Destination.Get("romaji");
+  std::string j = know.ShowsDestinationJP() ? "  " + level->Destination.Get("ja") : "";
+  const std::string cands[4] = {k + d + v + j, k + d + v, k + d + j, k + d};
+  std::string dest = cands[3];
+  for (const auto& cand : cands) {
+    if (aw + a.Width(cand) + 16 <= 312 - 14 * n) {
+      dest = cand;
+      break;
+    }
+  }
+  dest = a.fitText(dest, 296 - 14 * n - aw);
+  a.Draw(screen, dest, aw + 16, 0, kAccent);
+  const int bw = a.Width(dest);
+
+  std::string jp = core::Sprintf("%s Lv%d·%d", a.T("hud.japanese"), know.Level(), know.Count());
+  if (aw + bw + a.Width(jp) + 28 > 312 - 14 * n) jp = core::Sprintf("Lv%d", know.Level());
+  if (aw + bw + a.Width(jp) + 28 <= 312 - 14 * n) a.Draw(screen, jp, aw + bw + 28, 0, kDim);
+
+  // Line 2: time, money and what else limits the run.
+  const progress::Wallet& w = *r.Wallet;
+  const bool limited = r.TimeLimit() >= 1;
+  double left = 0;
+  std::string time;
+  if (!limited) {
+    time = core::Sprintf("%s %3.0fs", a.T("hud.time"), r.Time);
+  } else {
+    left = std::max(0.0, r.TimeLimit() - r.Time);
+    int secs = static_cast<int>(left);
+    time = core::Sprintf("%s %d:%02d", a.T("hud.time_left"), secs / 60, secs % 60);
+  }
+  std::string money =
+      core::Sprintf("%s  %s %d¥  %s %d¥", time, a.T("hud.card"), w.Card, a.T("hud.cash_short"), w.Cash);
+  std::vector<std::string> extras;
+  if (r.MaxMissed() > 0)
+    extras.push_back(core::Sprintf("%s %d/%d", a.T("hud.missed_short"), r.MissedTrains, r.MaxMissed()));
+  if (!w.Ticket.empty()) extras.push_back(a.T("hud.ticket") + " " + w.Ticket);
+  if (w.Phone) extras.push_back(core::Sprintf("%s %.0f%%", a.T("hud.phone"), w.Battery));
+  std::string info;
+  while (true) {
+    info = money;
+    for (const auto& e : extras) info += "  " + e;
+    if (extras.empty() || 312 - 14 * n >= a.Width(info) + 4) break;
+    extras.pop_back();
+  }
+  info = a.fitText(info, 308 - 14 * n);
+  a.Draw(screen, info, 4, 12, limited && left < 30 ? kRed : kDim);
+
+  drawMeters(g, screen);
+  closePanel();
+
+  // The info box and, placed around it, the minimap.
+  if (r.Outcome != sim::OutcomePlaying || r.Mini || shop) {
+    // No box this frame, so a tip must not make room for one.
+    infoBox = IntRect{};
+    return;
+  }
+  infoResult res = infoLines(a);
+  std::vector<line>& lines = res.lines;
+  if (a.Dict) {
+    const lang::Entry* e = a.Dict->Lookup(r.Learned);
+    if (!r.Learned.empty() && e != nullptr && r.LearnedAt >= 0 && r.Time - r.LearnedAt < 3)
+      addLine(
+          a, lines,
+          core::Sprintf("%s: %s = %s (%s)", a.T("hud.learned"), r.Learned, e->Translation(a.lang), e->Romaji),
+          kAccent);
+  }
+  if (!r.Progressed.empty() && r.ProgressedAt >= 0 && r.Time - r.ProgressedAt < 2.5) {
+    std::string s = a.T("hud.progress") + ": ";
+    for (size_t i = 0; i < r.Progressed.size(); ++i) s += (i ? ", " : "") + r.Progressed[i];
+    addLine(a, lines, s, kAccent);
+  }
+  {
+    std::string s;
+    for (const auto& m : r.Party.Members) {
+      if (m.Urge == sim::UrgeNone) continue;
+      if (!s.empty()) s += "   ";
+      s += m.Name + ": " + a.T("urge." + sim::String(m.Urge));
+    }
+    if (!s.empty()) addLine(a, lines, s, kAccent);
+  }
+  if (r.FlashAt >= 0 && r.Time - r.FlashAt < 2.5 && r.FlashKey != "hud.transfer_done")
+    addWrapped(a, lines, {{a.T(r.FlashKey), r.FlashKey == "hud.rescan" ? kAccent : kRed}});
+  if (r.WrongLane)
+    addLine(a, lines, a.T("hud.wrong_lane"), kAccent);
+  else if (r.BumpedAt >= 0 && r.Time - r.BumpedAt < 1)
+    addLine(a, lines, a.T("hud.bump"), kDim);
+  if (r.Time < 6 && g.Profile != nullptr && !g.Profile->Debuffs.empty()) {
+    std::string s = a.T("hud.debuffs") + ": ";
+    for (size_t i = 0; i < g.Profile->Debuffs.size(); ++i) {
+      const auto& db = g.Profile->Debuffs[i];
+      s += (i ? ", " : "") + core::Sprintf("%s (%d)", a.T("debuff." + db.Kind), db.LevelsLeft);
+    }
+    addLine(a, lines, s, kRed);
+  }
+
+  if (lines.empty()) {
+    drawModeHint(a, screen);
+    infoBox = IntRect{};
+    if (!hideMap) drawMinimap(g, screen);
+    return;
+  }
+  const int count = static_cast<int>(lines.size());
+  const int h = 12 * count + (res.progress ? 16 : 8);
+  int y = 180 - h;
+  auto [lx, ly] = r.Player.WorldPos(kTile);
+  if (180 - h < static_cast<int>(std::trunc(ly - cam.Y)) + 32) y = 24;
+  infoBox = IntRect{0, y, 320, y + h};
+  if (!hideMap) drawMinimap(g, screen);
+
+  gfx::FillRect(screen, 0, y, 320, h, kPanel);
+  gfx::FillRect(screen, 0, y, 320, 2, res.bar);
+  notePanel("info box", 0, y, 320, h, true);
+  a.drawLines(screen, lines, 4, y + 4);
+  closePanel();
+  if (res.progress) {
+    double p = r.HelpProgress();
+    if (r.Facility.Active) p = r.FacilityProgress();
+    if (r.Staff.Active) p = r.StaffProgress();
+    gfx::FillRect(screen, 4, y + h - 7, 312, 4, kLine);
+    gfx::FillRect(screen, 4, y + h - 7, std::floor(312 * std::clamp(p, 0.0, 1.0)), 4, kAccent);
+  }
+}
+
+void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
+  if (!level->Overload || run->Mini || run->Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
+  const Assets& a = *g.Assets;
+  std::string text;
+  for (size_t i = 0; i < kAds.size(); ++i) text += (i ? "   ★   " : "") + kAds[i];
+  text += "   ★   ";
+  const int w = a.Width(text);
+  if (w == 0) return;
+  const bool blue = std::fmod(run->Time, 1.0) < 0.5;
+  gfx::FillRect(screen, 0, 26, 320, 14, blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
+  notePanel("ticker", 0, 26, 320, 14, true, true);
+  const gfx::Color col = blue ? kWhite : gfx::Color{255, 230, 120, 255};
+  const double o = std::fmod(30 * run->Time, static_cast<double>(w + 320));
+  for (double x : {320 - o, 320 - o + w})
+    if (x < 320 && x + w > 0) a.Draw(screen, text, std::floor(x), 27, col);
+  closePanel();
+}
+
+std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
+  std::string s = a.T(key);
+  auto replace = [&](const std::string& from, const std::string& to) {
+    for (size_t i = s.find(from); i != std::string::npos; i = s.find(from, i + to.size()))
+      s.replace(i, from.size(), to);
+  };
+  replace("{dest}", level->Destination.Get("romaji"));
+  replace("{ja}", level->Destination.Get("ja"));
+  return s;
+}
+
+void LevelScene::updateTips(Game& g) {
+  if (!beginner(g, endless)) {
+    tips.key.clear();
+    return;
+  }
+  const sim::Run& r = *run;
+  if (!tips.key.empty() && r.Time - tips.since < kTipSec) return;
+  tips.key.clear();
+  bool urge = false;
+  for (const auto& m : r.Party.Members) urge = urge || m.Urge != sim::UrgeNone;
+  auto here = r.PlatformHere();
+  const std::pair<const char*, bool> table[] = {
+      {"tip.start", true},
+      {"tip.sign", r.SignHere() != nullptr},
+      {"tip.party", urge},
+      {"tip.gate", r.DeniedAt >= 0 || r.GatePasses > 0},
+      {"tip.platform", here.has_value() && here->Train != nullptr},
+  };
+  for (const auto& [key, cond] : table) {
+    if (!cond || tips.seen.count(key)) continue;
+    tips.key = key;
+    tips.since = r.Time;
+    tips.seen.insert(key);
+    return;
+  }
+}
+
+void LevelScene::drawTip(Game& g, gfx::Image& screen) {
+  if (tips.key.empty() || run->Mini || run->Outcome != sim::OutcomePlaying) return;
+  const Assets& a = *g.Assets;
+  auto lines =
+      a.wrapLine(highlightLine(tipText(a, tips.key), level->Destination.Get("ja"), kGreen, kWhite), 304);
+  int y = 26;
+  bool box = infoBox.MaxY > infoBox.MinY;
+  if (box && infoBox.MinY < 90) y = infoBox.MaxY + 2;
+  const int h = 12 * static_cast<int>(lines.size()) + 6;
+  gfx::FillRect(screen, 4, y, 312, h, kPanel);
+  gfx::FillRect(screen, 4, y, 2, h, kAccent);
+  notePanel("tip", 4, y, 312, h, true);
+  a.drawLines(screen, lines, 10, y + 3);
+  closePanel();
+}
+
+}  // namespace ekiroam::game

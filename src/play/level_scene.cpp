@@ -1,0 +1,258 @@
+#include "play/level_scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/format.hpp"
+#include "game/game.hpp"
+#include "minigame/carpick.hpp"
+#include "minigame/payer.hpp"
+#include "minigame/ride.hpp"
+#include "minigame/ticket.hpp"
+#include "minigame/topup.hpp"
+#include "scenes/pause_scene.hpp"
+#include "scenes/result_scene.hpp"
+
+namespace ekiroam::game {
+
+std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
+                                             const rng::Seed& seed, int endlessStep) {
+  auto s = std::make_shared<LevelScene>();
+  s->id = id;
+  s->endless = endlessStep >= 0;
+  s->endlessStep = std::max(0, endlessStep);
+  s->owned = std::move(lvl);
+  sim::RunOptions opts = g.runOptions(id, seed, s->chain, s->endless);
+  // The chain from the loaded list starts with the loaded copy of this level;
+  // the run rides the fresh copy first and the rest of the chain after it.
+  s->run = sim::NewRun(*s->owned, opts);
+  s->rng = rng::Seed{1, 2}.New();
+  s->rebind(g);
+  return s;
+}
+
+void LevelScene::rebind(Game& g) {
+  level = run->Level;
+  int w = 0, h = 0;
+  if (!level->Floors.empty() && !level->Floors[0].Grid.empty()) {
+    h = static_cast<int>(level->Floors[0].Grid.size());
+    w = static_cast<int>(level->Floors[0].Grid[0].size());
+  }
+  cam = sim::NewCamera(320, 180, 16.0 * w, 16.0 * h);
+  cam.Margin = 16;
+  lastPhase.clear();
+  particles.clear();
+  buildTracks();
+  buildPosters();
+  g.startChatter(level->Noise);
+  for (const auto& t : tracks) lastPhase[t.tile] = run->PlatformPhase(t.tile).first;
+  followPlayer();
+}
+
+void LevelScene::followPlayer() {
+  const sim::Mover& m = run->Player;
+  double px = 16.0 * m.Tile.X + 8, py = 16.0 * m.Tile.Y + 8;
+  if (m.Moving()) {
+    px = 16.0 * m.Tile.X + 16.0 * (m.Target.X - m.Tile.X) * m.Progress + 8;
+    py = 16.0 * m.Tile.Y + 16.0 * (m.Target.Y - m.Tile.Y) * m.Progress + 8;
+  }
+  cam.Follow(px, py);
+}
+
+core::Status LevelScene::Update(Game& g) {
+  if (shop) {
+    updateShop(g);
+    return core::Ok();
+  }
+  updateEffects(g);
+  updateSfx(g);
+  updateTips(g);
+  const progress::LevelResult* first = nullptr;
+  if (auto it = g.Progress->Levels.find("001-flygplatsen"); it != g.Progress->Levels.end())
+    first = &it->second;
+  highlight = !endless && (first == nullptr || !first->Cleared);
+
+  if (run->Mini) {
+    auto [mx, my] = miniMoveXY(g.input);
+    minigame::Input in;
+    in.Move = my;
+    in.MoveX = mx;
+    in.Confirm = confirmJustPressed(g.input);
+    in.Hold = confirmHeld(g.input);
+    in.Cancel = backJustPressed(g.input);
+    run->StepMini(1.0 / 60.0, in);
+    if (run->Level != level) rebind(g);
+  } else if (backJustPressed(g.input)) {
+    g.OpenOver(std::make_shared<PauseScene>(endless));
+    return core::Ok();
+  } else {
+    if (letterJustPressed(g.input, 'b') && !run->Player.Moving() && level->At(run->Player.Tile) == 'K') {
+      openShop(g);
+      return core::Ok();
+    }
+    if (helpJustPressed(g.input)) run->AskHelp();
+    if (mapJustPressed(g.input)) hideMap = !hideMap;
+    run->Step(1.0 / 60.0, dirInput(g.input), confirmJustPressed(g.input));
+    animT = run->Player.Moving() ? animT + 1.0 / 60.0 : 0;
+    followPlayer();
+  }
+  if (run->Outcome != sim::OutcomePlaying && !booked) {
+    booked = true;
+    outcome = g.levelEnded(*run, id);
+    if (endless) g.endlessGoalEnded(*run, outcome);
+    g.OpenOver(std::make_shared<ResultScene>(*run, outcome, id, endless));
+  }
+  return core::Ok();
+}
+
+void LevelScene::updateSfx(Game& g) {
+  const sim::Run& r = *run;
+  if (sfx.init) {
+    if (r.GatePasses > sfx.gatePasses) {
+      g.Play("gate-beep", 0.7);
+    } else if ((r.DeniedAt >= 0 && r.DeniedAt != sfx.deniedAt) ||
+               (r.NoExitAt >= 0 && r.NoExitAt != sfx.noExitAt)) {
+      g.Play("gate-deny", 0.7);
+    }
+    if (r.Served > sfx.served) {
+      if (sfx.facility && !r.Facility.Active)
+        g.Play("toilet", 0.6);
+      else
+        g.Play("kiosk", 0.7);
+    }
+    if (r.LearnedAt >= 0 && r.LearnedAt != sfx.learnedAt) g.Play("learn", 0.8);
+    if (r.TransferAt >= 0 && r.TransferAt != sfx.transferAt) g.Play("transfer", 0.8);
+    if (r.StaffCalls > sfx.staffCalls) g.Play("staff", 0.7);
+    if (r.Mini && !sfx.mini) g.Play("confirm", 0.5);
+    if (r.FlashAt >= 0 && r.FlashAt != sfx.flashAt && r.FlashKey != "hud.transfer_done" &&
+        r.FlashKey != "hud.staff_unlocked")
+      g.Play("cancel", 0.6);
+    if (r.Outcome != sfx.outcome) {
+      if (r.Outcome == sim::OutcomeWon) g.Play("win", 0.9);
+      if (r.Outcome == sim::OutcomeLost) g.Play("lose", 0.9);
+    }
+  }
+  sfx.init = true;
+  sfx.gatePasses = r.GatePasses;
+  sfx.served = r.Served;
+  sfx.staffCalls = r.StaffCalls;
+  sfx.deniedAt = r.DeniedAt;
+  sfx.noExitAt = r.NoExitAt;
+  sfx.learnedAt = r.LearnedAt;
+  sfx.transferAt = r.TransferAt;
+  sfx.flashAt = r.FlashAt;
+  sfx.facility = r.Facility.Active;
+  sfx.mini = r.Mini != nullptr;
+  sfx.outcome = r.Outcome;
+}
+
+void LevelScene::openShop(Game& g) {
+  std::vector<std::string> ids = level->Shop;
+  if (ids.empty()) {
+    std::vector<const progress::Item*> pool = g.Catalog.Purchasable();
+    rng::Rand r = run->Seed.Derive("shop").New();
+    r.Shuffle(static_cast<int>(pool.size()),
+              [&](int i, int j) { std::swap(pool[static_cast<size_t>(i)], pool[static_cast<size_t>(j)]); });
+    for (size_t i = 0; i < pool.size() && i < 5; ++i) ids.push_back(pool[i]->ID);
+  }
+  shopState st;
+  for (const auto& id : ids)
+    if (const progress::Item* it = g.Catalog.Item(id)) st.items.push_back(*it);
+  shop = std::move(st);
+}
+
+void LevelScene::updateShop(Game& g) {
+  if (backJustPressed(g.input) || letterJustPressed(g.input, 'b')) {
+    shop.reset();
+    return;
+  }
+  int n = static_cast<int>(shop->items.size());
+  if (n == 0) return;
+  shop->cursor = ((shop->cursor + menuMove(g.input)) % n + n) % n;
+  if (!confirmJustPressed(g.input)) return;
+  const progress::Item& item = shop->items[static_cast<size_t>(shop->cursor)];
+  if (g.Progress->Own(item.ID)) {
+    shop->msg = g.Assets->T("shop.owned");
+  } else if (g.Progress->Buy(g.Catalog, item.ID, [&](int yen) { return g.Wallet->PayCash(yen); })) {
+    shop->msg = core::Sprintf(g.Assets->T("shop.bought"), item.Name.Get(g.Assets->lang));
+    g.Save();
+  } else {
+    shop->msg = g.Assets->T("shop.too_expensive");
+  }
+}
+
+// ---- the script's questions
+
+bool LevelScene::ForceUrge(const std::string& name) {
+  for (auto& m : run->Party.Members) {
+    if (m.Name == name) {
+      m.Meters.Drink = 5.0;
+      m.Urge = sim::UrgeThirsty;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool LevelScene::LevelOver() { return run->Outcome != sim::OutcomePlaying; }
+
+bool LevelScene::RideAtDest() {
+  auto* ride = dynamic_cast<minigame::Ride*>(run->Mini.get());
+  return ride == nullptr || ride->Index == ride->Dest;
+}
+
+std::string LevelScene::TrackPhaseName() {
+  sim::TrackInfo t = run->NearTrack(2);
+  if (!t.Found) return "";
+  return level::String(t.Phase);
+}
+
+bool LevelScene::TrainHere() {
+  auto p = run->PlatformHere();
+  return p && p->Train != nullptr && p->Boardable;
+}
+
+bool LevelScene::PlayerMoving() { return run->Player.Moving(); }
+level::Point LevelScene::PlayerTile() { return run->Player.Tile; }
+
+bool LevelScene::MiniPick(const std::string& text) {
+  minigame::Game* mg = run->Mini.get();
+  if (mg == nullptr) return true;
+  minigame::Input in;
+  bool step = false;
+  if (auto* cp = dynamic_cast<minigame::CarPick*>(mg)) {
+    if (text == "calm") {
+      int best = -1;
+      for (size_t i = 0; i < cp->Cars.size(); ++i) {
+        const auto& c = cp->Cars[i];
+        if (c.WomenOnly) continue;
+        if (best < 0 || c.Crowd < cp->Cars[static_cast<size_t>(best)].Crowd) best = static_cast<int>(i);
+      }
+      if (best >= 0 && best != cp->Cursor) step = true, in.MoveX = 1;
+    }
+  } else if (auto* tu = dynamic_cast<minigame::TopUp*>(mg)) {
+    if (tu->Stage == minigame::TopUpMenu && tu->Cursor >= 0 &&
+        static_cast<size_t>(tu->Cursor) < tu->Buttons.size() &&
+        tu->Buttons[static_cast<size_t>(tu->Cursor)] != text)
+      step = true, in.MoveX = 1;
+    else if (tu->Stage == minigame::TopUpPickMember && tu->Cursor >= 0 &&
+             static_cast<size_t>(tu->Cursor) < tu->Members.size() &&
+             tu->Members[static_cast<size_t>(tu->Cursor)] != text)
+      step = true, in.Move = 1;
+  } else if (auto* pay = dynamic_cast<minigame::Payer*>(mg)) {
+    if (pay->Cursor >= 0 && static_cast<size_t>(pay->Cursor) < pay->Options.size()) {
+      const auto& o = pay->Options[static_cast<size_t>(pay->Cursor)];
+      if (o.Name != text && !(text == "cash" && o.Cash)) step = true, in.MoveX = 1;
+    }
+  } else if (auto* tk = dynamic_cast<minigame::Ticket*>(mg)) {
+    if (tk->Stage == minigame::TicketChooseDest && tk->Cursor >= 0 &&
+        static_cast<size_t>(tk->Cursor) < tk->Options.size() &&
+        tk->Options[static_cast<size_t>(tk->Cursor)].Dest != text)
+      step = true, in.Move = 1;
+  }
+  if (!step) return true;
+  run->StepMini(0, in);
+  return false;
+}
+
+}  // namespace ekiroam::game

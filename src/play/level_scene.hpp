@@ -1,0 +1,157 @@
+// The scene in which a level is played: it owns one run and drives it once
+// per tick from the player's input, and keeps what only the screen needs —
+// the camera, the sounds that answer the run, the kiosk shop, the tips and
+// the cosmetic state of the world drawing.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/flow.hpp"
+#include "game/scene.hpp"
+#include "level/level.hpp"
+#include "progress/catalog.hpp"
+#include "rng/rng.hpp"
+#include "sim/run.hpp"
+#include "ui/assets.hpp"
+
+namespace ekiroam::game {
+
+// What the sound logic saw in the previous tick.
+struct sfxState {
+  bool init = false;
+  int gatePasses = 0;
+  int served = 0;
+  int staffCalls = 0;
+  double deniedAt = -1;
+  double noExitAt = -1;
+  double learnedAt = -1;
+  double transferAt = -1;
+  double flashAt = -1;
+  bool facility = false;
+  bool mini = false;
+  sim::Outcome outcome = sim::OutcomePlaying;
+};
+
+// The tip now shown.
+struct tipState {
+  std::string key;    // the tip's text key; empty when none is shown
+  double since = -1;  // run time it appeared
+  double shownUntil = -1;
+  std::set<std::string> seen;
+};
+
+struct shopState {
+  std::vector<progress::Item> items;
+  int cursor = 0;
+  std::string msg;
+};
+
+// One platform tile and its track.
+struct trackInfo {
+  level::Tile tile = '#';
+  level::Point platform;
+  level::Point track;
+  bool horizontal = false;
+  bool bus = false;
+};
+
+struct particle {
+  double x = 0, y = 0, vx = 0, vy = 0, life = 0;
+};
+
+struct IntRect {
+  int MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
+// What the info box shows where the leader stands: its lines, the colour of
+// its top bar and whether a running wait wants a progress bar.
+struct infoResult {
+  std::vector<line> lines;
+  gfx::Color bar{};
+  bool progress = false;
+};
+
+// Where the minimap panel of w × h goes: the first free corner that keeps
+// clear of the info box (when it holds lines) and of the leader.
+IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader);
+
+class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
+ public:
+  std::string id;
+  const level::Level* level = nullptr;  // the run's current leg
+  std::unique_ptr<sim::Run> run;
+  bool endless = false;
+  int endlessStep = 0;  // the goal's index in its endless run, kept for its result
+  sfxState sfx;
+  tipState tips;
+  bool highlight = false;
+  IntRect infoBox;
+  sim::Camera cam;
+  double animT = 0;
+  bool hideMap = false;
+  std::optional<shopState> shop;
+  LevelOutcome outcome;
+  bool booked = false;  // the outcome is booked once, when the run ends
+  std::map<level::Point, int> posters;
+  std::vector<trackInfo> tracks;
+  std::set<level::Point> rails;
+  std::set<level::Point> roads;
+  std::map<level::Tile, level::Phase> lastPhase;
+  std::vector<particle> particles;
+  rng::Rand rng;
+
+  // The levels the run points into: the first leg and the rest of the chain.
+  level::LevelPtr owned;
+  std::vector<level::LevelPtr> chain;
+
+  LoopRule Loop() const override { return LoopRule::Keep; }
+  core::Status Update(Game& g) override;
+  void Draw(Game& g, gfx::Image& screen) override;
+
+  void rebind(Game& g);
+  void followPlayer();
+  void updateSfx(Game& g);
+  void openShop(Game& g);
+  void updateShop(Game& g);
+  void drawShop(Game& g, gfx::Image& screen);
+
+  // World drawing and its per-tick effects.
+  void buildTracks();
+  void buildPosters();
+  void updateEffects(Game& g);
+  void drawWorld(Game& g, gfx::Image& screen);
+  // The HUD and the tips.
+  void updateTips(Game& g);
+  void drawHUD(Game& g, gfx::Image& screen);
+  void drawMini(Game& g, gfx::Image& screen);
+  void drawMinimap(Game& g, gfx::Image& screen);
+  // Pieces of the HUD (hud.cpp).
+  infoResult infoLines(const Assets& a) const;
+  void drawMeters(Game& g, gfx::Image& screen);
+  void drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y);
+  void drawModeHint(const Assets& a, gfx::Image& screen);
+  void drawTicker(Game& g, gfx::Image& screen);
+  void drawTip(Game& g, gfx::Image& screen);
+  std::string tipText(const Assets& a, const std::string& key) const;
+
+  // The script's questions.
+  bool ForceUrge(const std::string& name) override;
+  bool LevelOver() override;
+  bool MiniPick(const std::string& text) override;
+  bool RideAtDest() override;
+  std::string TrackPhaseName() override;
+  bool TrainHere() override;
+  bool PlayerMoving() override;
+  level::Point PlayerTile() override;
+};
+
+// endlessStep >= 0 marks the scene as that goal of the endless run.
+std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
+                                             const rng::Seed& seed, int endlessStep = -1);
+
+}  // namespace ekiroam::game

@@ -1,0 +1,40 @@
+// The last step of start-up: the first scene. It lives beside the level
+// scene because this is the one library that sees every scene; it also hands
+// the level flow its way of building level scenes.
+#include "game/game.hpp"
+#include "play/level_scene.hpp"
+#include "scenes/ending_scene.hpp"
+#include "scenes/lang_scene.hpp"
+#include "scenes/title_scene.hpp"
+
+namespace ekiroam::game {
+
+core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& plat) {
+  bool firstStart = false;
+  auto loaded = Load(opts, plat, firstStart);
+  if (!loaded) return core::Fail(loaded.error());
+  std::unique_ptr<Game> g = std::move(*loaded);
+  g->openLevel = [](Game& g, level::LevelPtr lvl, const std::string& id, const rng::Seed& seed,
+                    int endlessStep) {
+    return std::shared_ptr<Scene>(newLevelSceneFor(g, std::move(lvl), id, seed, endlessStep));
+  };
+
+  if (opts.Ending) {
+    g->scene = NewEndingScene(*g);
+  } else if (opts.Endless) {
+    auto s = g->startEndless();
+    if (!s) return core::Fail(s.error());
+    g->scene = std::move(*s);
+  } else if (!opts.Level.empty()) {
+    auto s = g->startLevel(opts.Level);
+    if (!s) return core::Fail(s.error());
+    g->scene = std::move(*s);
+  } else if (firstStart) {
+    g->scene = std::make_shared<LangScene>();
+  } else {
+    g->scene = std::make_shared<TitleScene>();
+  }
+  return g;
+}
+
+}  // namespace ekiroam::game

@@ -1,0 +1,65 @@
+// The money side of a journey (IC card, cash, phone, paper ticket) and the
+// lasting after-effects of hard journeys. Wallet and Profile outlive runs and
+// are stored in the save file.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace ekiroam::progress {
+
+struct Wallet {
+  int Card = 0;  // IC card balance (the leader's card)
+  int Cash = 0;
+  bool Phone = false;   // the card lives on a phone
+  double Battery = 0;   // phone battery in percent
+  std::string Ticket;   // destination of the paper ticket held; empty for none
+  int TicketFare = 0;   // fare paid per person for it
+  int TicketCount = 0;  // people the ticket covers
+  int Spent = 0;        // money spent, ever (fares, kiosk, tickets; not top-ups)
+
+  bool CardUsable() const { return !Phone || Battery > 0; }
+  bool PayCard(int yen);
+  bool PayCash(int yen);
+  // Moves cash onto the card; not spending.
+  bool TopUp(int yen);
+  void Drain(double dt);
+
+  bool operator==(const Wallet&) const = default;
+};
+
+// Five multipliers around 1, in the order of progress::StatNames.
+using Stats = std::array<double, 5>;
+enum StatIndex : int { StatSpeed = 0, StatThirst = 1, StatFocus = 2, StatToilet = 3, StatLuck = 4 };
+inline constexpr Stats neutralStats = {1, 1, 1, 1, 1};
+
+using DebuffKind = std::string;
+
+struct Debuff {
+  DebuffKind Kind;
+  int LevelsLeft = 0;  // levels it still lasts
+
+  bool operator==(const Debuff&) const = default;
+};
+
+// The multipliers of a debuff kind; null for a kind without effect.
+const Stats* debuffStats(const DebuffKind& kind);
+
+struct Profile {
+  std::vector<Debuff> Debuffs;
+
+  // A kind already present keeps the larger count; a new kind is appended.
+  void Add(const DebuffKind& kind, int levels);
+  bool Has(const DebuffKind& kind) const;
+  // Counts every debuff down one level; returns the kinds that ran out.
+  std::vector<DebuffKind> EndLevel();
+  progress::Stats Stats() const;
+
+  bool operator==(const Profile&) const = default;
+};
+
+// Five 1s multiplied by the row of every debuff in the list.
+Stats StatsOf(const std::vector<Debuff>& debuffs);
+
+}  // namespace ekiroam::progress

@@ -1,0 +1,25 @@
+// The ending: the aeroplane, a summary of the journey and the credits.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/scene.hpp"
+
+namespace ekiroam::game {
+
+class EndingScene : public Scene {
+ public:
+  double t = 0;
+  int phase = 0;  // 0 flight, 1 summary, 2 credits, 3 done
+  std::vector<std::string> lines;
+
+  LoopRule Loop() const override { return LoopRule::MapMusic; }
+  void Draw(Game& g, gfx::Image& screen) override;
+  core::Status Update(Game& g) override;
+};
+// Plays the aeroplane and splits the credits into lines.
+std::shared_ptr<EndingScene> NewEndingScene(Game& g);
+
+}  // namespace ekiroam::game

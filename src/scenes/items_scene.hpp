@@ -1,0 +1,30 @@
+// The items screen: the items the player owns and wears.
+// It is opened over another scene and returns to it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/scene.hpp"
+#include "progress/catalog.hpp"
+
+namespace ekiroam::game {
+
+class ItemsScene : public Scene {
+ public:
+  std::vector<progress::Item> items;
+  int sel = 0;
+  int top = 0;
+  std::string msg;
+
+  LoopRule Loop() const override { return LoopRule::MapMusic; }
+  void Draw(Game& g, gfx::Image& screen) override;
+  core::Status Update(Game& g) override;
+};
+std::shared_ptr<ItemsScene> NewItemsScene(Game& g);
+
+// The effect of a skill or item in words, for the lists and the shop.
+std::string effectText(const Game& g, const progress::Effect& e);
+
+}  // namespace ekiroam::game

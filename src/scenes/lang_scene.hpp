@@ -1,0 +1,20 @@
+// The first language choice, shown when there is no save file yet.
+#pragma once
+
+#include "game/scene.hpp"
+
+namespace ekiroam::game {
+
+class LangScene : public Scene {
+ public:
+  int sel = 0;
+
+  LoopRule Loop() const override { return LoopRule::MapMusic; }
+  void Draw(Game& g, gfx::Image& screen) override;
+  core::Status Update(Game& g) override;
+};
+
+// The fixed list of languages.
+inline constexpr const char* kLanguages[] = {"sv", "en"};
+
+}  // namespace ekiroam::game

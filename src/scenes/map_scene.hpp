@@ -1,0 +1,32 @@
+// The world map: the main levels in order, the side levels beside them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/scene.hpp"
+#include "level/level.hpp"
+
+namespace ekiroam::game {
+
+class MapScene : public Scene {
+ public:
+  bool confirmNG = false;
+  std::vector<level::LevelPtr> mains;
+  std::map<std::string, std::vector<level::LevelPtr>> sides;
+  int sel = 0;
+  int side = 0;
+  std::string msg;
+
+  LoopRule Loop() const override { return LoopRule::MapMusic; }
+  void Draw(Game& g, gfx::Image& screen) override;
+  core::Status Update(Game& g) override;
+  // The selected level, or nullptr when there are no main levels.
+  const level::Level* current() const;
+};
+
+std::shared_ptr<MapScene> NewMapScene(Game& g);
+
+}  // namespace ekiroam::game

@@ -1,0 +1,29 @@
+// The result screen: a panel over the frozen station telling what happened
+// in the run and what it earned.
+#pragma once
+
+#include <string>
+
+#include "game/flow.hpp"
+#include "game/scene.hpp"
+#include "sim/run.hpp"
+
+namespace ekiroam::game {
+
+// Opened over the level scene, which stays beneath it (and keeps the run
+// alive) until the result screen is left.
+class ResultScene : public Scene {
+ public:
+  ResultScene(const sim::Run& r, const LevelOutcome& o, std::string levelID, bool endlessRun)
+      : run(r), outcome(o), id(std::move(levelID)), endless(endlessRun) {}
+  const sim::Run& run;
+  const LevelOutcome& outcome;
+  std::string id;
+  bool endless = false;
+
+  LoopRule Loop() const override { return LoopRule::Keep; }
+  void Draw(Game& g, gfx::Image& screen) override;
+  core::Status Update(Game& g) override;
+};
+
+}  // namespace ekiroam::game

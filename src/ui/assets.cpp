@@ -1,0 +1,146 @@
+#include "ui/assets.hpp"
+
+#include <cmath>
+
+#include "core/format.hpp"
+#include "core/json.hpp"
+#include "core/utf8.hpp"
+#include "res/res.hpp"
+#include "ui/layout_probe.hpp"
+
+namespace ekiroam::game {
+
+namespace {
+
+// Characters every screen draws: a font that cannot show these (a cut or
+// damaged file) would leave the texts invisible. The kana and kanji (a, a,
+// n, eki, tou, kyou) are escaped: they are glyph samples, not game text.
+constexpr std::string_view kNeededGlyphs =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789ÅÄÖåäö%/:?!"
+    "\u3042\u30a2\u30f3\u99c5\u6771\u4eac";
+
+core::Result<gfx::Font> loadFont(const std::string& file, int size) {
+  auto bytes = res::ReadFile({"text", "fonts", file});
+  if (!bytes) return core::Fail(bytes.error());
+  auto f = gfx::Font::Load(*bytes, size);
+  if (!f) return core::Failf("font %s: %w", file, f.error());
+  if (auto st = f->Check(kNeededGlyphs); !st) return core::Failf("font %s: %w", file, st.error());
+  return f;
+}
+
+}  // namespace
+
+core::Result<std::unique_ptr<Assets>> LoadAssets() {
+  auto a = std::make_unique<Assets>();
+  auto dir = res::Dir();
+  if (!dir) return core::Fail(dir.error());
+  a->ResDir = *dir;
+  auto levels = res::Path({"data", "levels"});
+  if (!levels) return core::Fail(levels.error());
+  a->LevelsDir = *levels;
+
+  auto sheet = res::LoadImage({"sprites", "tiles.png"});
+  if (!sheet) return core::Fail(sheet.error());
+  const int need = static_cast<int>(kSheetLayout.size()) * kTile;
+  if (sheet->W < need) return core::Failf("tiles.png är %d px bred, behöver minst %d", sheet->W, need);
+  // A lower sheet would cut empty cells and draw every floor invisible.
+  if (sheet->H < kTile) return core::Failf("tiles.png är %d px hög, behöver minst %d", sheet->H, kTile);
+  auto cell = [&](int i) { return gfx::SubImage(*sheet, i * kTile, 0, kTile, kTile); };
+  for (size_t i = 0; i < kSheetLayout.size(); ++i) {
+    char t = kSheetLayout[i];
+    if (t == '#' && i != 0) continue;
+    a->Tiles[t] = cell(static_cast<int>(i));
+  }
+  for (char p : std::string_view("pQqRr")) a->Tiles[p] = a->Tiles['P'];
+  a->Train = cell(7);
+  a->Rails = cell(9);
+  a->Bus = cell(18);
+  a->Road = cell(19);
+  a->StopSign = cell(20);
+  a->Posters = {cell(14), cell(15), cell(16)};
+
+  auto player = res::LoadImage({"sprites", "player.png"});
+  if (!player) return core::Fail(player.error());
+  if (player->W < 3 * kTile || player->H < 4 * kTile)
+    return core::Failf("player.png är %dx%d px, behöver minst %dx%d", player->W, player->H, 3 * kTile,
+                       4 * kTile);
+  auto plane = res::LoadImage({"sprites", "plane.png"});
+  if (!plane) return core::Fail(plane.error());
+  a->Plane = std::move(*plane);
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 3; ++col)
+      a->Player[row][col] = gfx::SubImage(*player, col * kTile, row * kTile, kTile, kTile);
+
+  EK_TRY(a->LoadLang(a->lang));
+
+  // The icon is optional: any failure leaves it absent.
+  if (auto bytes = res::ReadFile({"sprites", "icon.png"}); bytes && bytes->starts_with("\x89PNG")) {
+    if (auto icon = res::LoadImage({"sprites", "icon.png"})) a->Icon = std::move(*icon);
+  }
+
+  auto dict = res::ReadFile({"text", "jp-dictionary.json"});
+  if (!dict) return core::Fail(dict.error());
+  auto parsed = lang::ParseDictionary(*dict);
+  if (!parsed) return core::Fail(parsed.error());
+  a->Dict = std::make_shared<const lang::Dictionary>(std::move(*parsed));
+
+  auto small = loadFont("PixelMplus10-Regular.ttf", 10);
+  if (!small) return core::Fail(small.error());
+  a->Font = std::move(*small);
+  auto big = loadFont("PixelMplus12-Regular.ttf", 12);
+  if (!big) return core::Fail(big.error());
+  a->FontBig = std::move(*big);
+  return a;
+}
+
+core::Status Assets::LoadLang(const std::string& code) {
+  std::map<std::string, std::string> texts;
+  auto st = res::LoadJSON(texts, {code + ".json"});
+  if (!st) {
+    texts.clear();
+    st = res::LoadJSON(texts, {"text", code + ".json"});
+    if (!st) return st;
+  }
+  Text = std::move(texts);
+  lang = code;
+  return core::Ok();
+}
+
+std::string Assets::T(const std::string& key) const {
+  auto it = Text.find(key);
+  return it == Text.end() ? key : it->second;
+}
+
+std::string Assets::TN(const std::string& key, int n) const {
+  if (n == 1)
+    if (auto it = Text.find(key + ".one"); it != Text.end()) return it->second;
+  return T(key);
+}
+
+void Assets::Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const {
+  if (activeProbe != nullptr) noteText(text, x, y, Font.Width(text), static_cast<int>(Font.LineHeight()));
+  Font.Draw(dst, text, x, y, c);
+}
+
+void Assets::DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const {
+  if (activeProbe != nullptr)
+    noteText(text, x, y, FontBig.Width(text), static_cast<int>(FontBig.LineHeight()));
+  FontBig.Draw(dst, text, x, y, c);
+}
+
+int Assets::Width(std::string_view text) const { return Font.Width(text); }
+
+const gfx::Image& Assets::PlayerFrame(sim::Dir facing, bool moving, double t) const {
+  int row = 0;
+  switch (facing) {
+    case sim::DirUp: row = 1; break;
+    case sim::DirLeft: row = 2; break;
+    case sim::DirRight: row = 3; break;
+    default: row = 0; break;
+  }
+  int col = 0;
+  if (moving) col = 1 + static_cast<int>(static_cast<long long>(std::floor(t / 0.12)) % 2 == 0 ? 0 : 1);
+  return Player[row][col];
+}
+
+}  // namespace ekiroam::game

@@ -1,0 +1,128 @@
+// The text-layout kit all screens share: coloured spans, wrapping to a pixel
+// width, drawing lines of spans, and cutting a text to a width.
+#include "core/utf8.hpp"
+#include "lang/render.hpp"
+#include "ui/assets.hpp"
+#include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
+
+namespace ekiroam::game {
+
+std::vector<span> shownLine(const std::vector<lang::Shown>& pieces, gfx::Color c, bool readings) {
+  std::vector<span> out;
+  for (const auto& p : pieces) {
+    gfx::Color col;
+    if (p.Reading)
+      col = kGreen;
+    else if (p.Known && lang::IsJapanese(p.Text))
+      col = kAccent;
+    else if (p.Known)
+      col = c;
+    else
+      col = kDim;
+    out.push_back({p.Text, col});
+    if (readings && !p.Romaji.empty()) out.push_back({"(" + p.Romaji + ")", kDim});
+  }
+  return out;
+}
+
+std::string repeatText(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::vector<span> highlightLine(const std::string& text, const std::string& word, gfx::Color hi,
+                                gfx::Color base) {
+  if (word.empty() || text.find(word) == std::string::npos) return {{text, base}};
+  std::vector<span> out;
+  size_t i = 0;
+  while (true) {
+    size_t k = text.find(word, i);
+    if (k == std::string::npos) break;
+    if (k > i) out.push_back({text.substr(i, k - i), base});
+    out.push_back({word, hi});
+    i = k + word.size();
+  }
+  if (i < text.size()) out.push_back({text.substr(i), base});
+  return out;
+}
+
+std::vector<line> Assets::wrapLine(const std::vector<span>& spans, int W) const {
+  std::vector<line> result;
+  line cur;
+  int x = 0;
+  auto place = [&](std::string t, gfx::Color c) {
+    int w = Width(t);
+    if (x + w > W && x > 0) {
+      if (!cur.empty()) result.push_back(std::move(cur));
+      cur.clear();
+      x = 0;
+      size_t k = t.find_first_not_of(' ');
+      t = k == std::string::npos ? "" : t.substr(k);
+      w = Width(t);
+    }
+    if (t.empty()) return;
+    if (!cur.empty() && cur.back().col == c) {
+      cur.back().text += t;
+    } else {
+      cur.push_back({std::move(t), c});
+    }
+    x += w;
+  };
+  for (const auto& s : spans) {
+    const std::string& text = s.text;
+    size_t i = 0;
+    while (i < text.size()) {
+      std::string tok;
+      if (text[i] == ' ') {
+        tok = " ";
+        ++i;
+      } else {
+        size_t j = text.find(' ', i);
+        if (j == std::string::npos) j = text.size();
+        tok = text.substr(i, j - i);
+        i = j;
+      }
+      if (tok != " " && Width(tok) > W) {
+        for (size_t k = 0; k < tok.size();) {
+          size_t len = core::DecodeRune(tok, k).second;
+          place(tok.substr(k, len), s.col);
+          k += len;
+        }
+      } else {
+        place(std::move(tok), s.col);
+      }
+    }
+  }
+  if (!cur.empty()) result.push_back(std::move(cur));
+  return result;
+}
+
+void Assets::drawLines(gfx::Image& dst, const std::vector<line>& lines, double x, double y) const {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    double cx = x;
+    for (const auto& s : lines[i]) {
+      Draw(dst, s.text, cx, y + 12.0 * static_cast<double>(i), s.col);
+      cx += Width(s.text);
+    }
+  }
+}
+
+std::string Assets::fitText(const std::string& s, int W) const {
+  if (Width(s) <= W) return s;
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < s.size(); i += core::DecodeRune(s, i).second) starts.push_back(i);
+  while (!starts.empty()) {
+    std::string t = s.substr(0, starts.back()) + "..";
+    starts.pop_back();
+    if (Width(t) <= W) {
+      noteCut(s, t, Width(s));
+      return t;
+    }
+  }
+  noteCut(s, "", Width(s));
+  return "";
+}
+
+}  // namespace ekiroam::game

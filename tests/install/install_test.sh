@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch DESTDIR and checks the result the way a
+# player's system would see it: the installed game starts from another
+# folder without EKIROAM_RESOURCES, the desktop entry and the metainfo pass
+# their validators, the man page names every option, and the .deb holds the
+# same files and takes its dependencies from dpkg-shlibdeps.
+# Usage: install_test.sh BUILD-DIR APP-ID "ICON-SIZES"
+set -u
+build=$1
+app=$2
+sizes=$3
+. "$(dirname "$0")/../e2e/lib.sh"
+unset EKIROAM_RESOURCES
+for tool in desktop-file-validate appstreamcli dpkg-deb groff; do
+  command -v $tool >/dev/null || { echo "FAIL: $tool is missing (run scripts/setup)"; exit 1; }
+done
+
+dest=$work/dest
+DESTDIR=$dest cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1
+check "cmake --install into DESTDIR ($(tail -2 "$work/install.log"))" $?
+usr=$dest/usr
+
+files=(
+  bin/ekiroam
+  bin/ekiroam-levelcheck
+  share/ekiroam/resources/data/network.json
+  share/ekiroam/resources/text/jp-dictionary.json
+  share/ekiroam/resources/sprites/icon.png
+  share/applications/$app.desktop
+  share/metainfo/$app.metainfo.xml
+  share/man/man6/ekiroam.6
+)
+for s in $sizes; do files+=("share/icons/hicolor/${s}x${s}/apps/$app.png"); done
+for f in "${files[@]}"; do
+  [ -s "$usr/$f" ]
+  check "installed $f" $?
+done
+for s in $sizes; do
+  png=$usr/share/icons/hicolor/${s}x${s}/apps/$app.png
+  got=$(od -An -tu1 -j16 -N8 "$png" 2>/dev/null | awk '{print $3*256+$4 "x" $7*256+$8}')
+  [ "$got" = "${s}x${s}" ]
+  check "icon ${s}x${s} has that size (got $got)" $?
+done
+
+# The installed game from a folder with no resources anywhere above it.
+elsewhere=$work/elsewhere
+mkdir -p "$elsewhere"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+out=$(cd "$elsewhere" && "$usr/bin/ekiroam" -version 2>&1)
+rc=$?
+[ $rc -eq 0 ] && [[ "$out" =~ ^ekiroam\ [^\ ]+\ \([a-z+]+\)$ ]]
+check "installed -version (rc=$rc: $out)" $?
+(cd "$elsewhere" && "$usr/bin/ekiroam" -smoke 3 >"$work/smoke.out" 2>"$work/smoke.err")
+rc=$?
+check "installed -smoke 3 from another folder (rc=$rc: $(tail -3 "$work/smoke.err"))" $rc
+(cd "$elsewhere" && "$usr/bin/ekiroam" -nosave -script "wait 5; shot first.png; quit" >/dev/null 2>"$work/shot.err")
+rc=$?
+[ $rc -eq 0 ] && [ -s "$elsewhere/first.png" ]
+check "installed game draws its first screen (rc=$rc: $(tail -3 "$work/shot.err"))" $?
+(cd "$elsewhere" && "$usr/bin/ekiroam-levelcheck" >"$work/lc.out" 2>&1)
+rc=$?
+check "installed ekiroam-levelcheck finds the installed levels (rc=$rc: $(tail -2 "$work/lc.out"))" $rc
+
+desktop-file-validate "$usr/share/applications/$app.desktop" >"$work/dfv.out" 2>&1
+rc=$?
+check "desktop-file-validate ($(cat "$work/dfv.out"))" $rc
+grep -qx "Exec=ekiroam" "$usr/share/applications/$app.desktop" && grep -qx "Icon=$app" "$usr/share/applications/$app.desktop"
+check "desktop entry starts ekiroam with the themed icon" $?
+appstreamcli validate --no-net "$usr/share/metainfo/$app.metainfo.xml" >"$work/asv.out" 2>&1
+rc=$?
+check "appstreamcli validate --no-net ($(cat "$work/asv.out"))" $rc
+
+# The man page: renders without warnings and names every option of -h.
+groff -k -man -Tutf8 -ww -z "$usr/share/man/man6/ekiroam.6" >"$work/groff.out" 2>&1
+[ ! -s "$work/groff.out" ]
+check "man page renders cleanly ($(head -3 "$work/groff.out"))" $?
+groff -k -man -Tutf8 -P-cbou "$usr/share/man/man6/ekiroam.6" 2>/dev/null >"$work/man.txt"
+opts=$("$usr/bin/ekiroam" -h 2>&1 | sed -n 's/^  -\([a-z-]*\).*/\1/p')
+[ -n "$opts" ]
+check "-h lists options" $?
+for o in $opts; do
+  grep -q -- "^ *-$o\b" "$work/man.txt"
+  check "man page documents -$o" $?
+done
+
+# The package: the same files under /usr, dependencies from dpkg-shlibdeps.
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1
+rc=$?
+check "cpack -G DEB (rc=$rc: $(tail -3 "$work/cpack.log"))" $rc
+deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
+if [ -n "$deb" ]; then
+  dpkg-deb -c "$deb" | awk '{print $6}' >"$work/list"
+  for f in "${files[@]}"; do
+    grep -qx "./usr/$f" "$work/list"
+    check "package holds /usr/$f" $?
+  done
+  depends=$(dpkg-deb -f "$deb" Depends)
+  [[ "$depends" == *libsdl2-2.0-0* && "$depends" == *libfreetype6* && "$depends" == *libc6* ]]
+  check "package depends on the shared libraries (Depends: $depends)" $?
+  [ "$(dpkg-deb -f "$deb" Package)" = ekiroam ]
+  check "package is named ekiroam" $?
+else
+  check "cpack wrote a .deb" 1
+fi
+finish

@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+
+#include "core/format.hpp"
+#include "draw_fixture.hpp"
+#include "play/draw_kit.hpp"
+#include "ui/colors.hpp"
+
+namespace ekiroam::game {
+namespace {
+
+using drawtest::makeGame;
+using drawtest::sceneOn;
+using drawtest::standOn;
+using drawtest::station;
+using level::Point;
+
+std::string text(const line& l) {
+  std::string s;
+  for (const auto& sp : l) s += sp.text;
+  return s;
+}
+
+// The first run time from `from` on, in 1/100 s, at which train P is in the
+// phase and (when secs > 0) has about that many seconds left.
+double timeWhen(const LevelScene& s, level::Phase phase, double secs = -1, double from = 0) {
+  const level::Train* t = s.level->TrainAt('P');
+  for (int k = 0; k < 12000; ++k) {
+    double at = from + k / 100.0;
+    if (t->Schedule.Phase(at).first != phase) continue;
+    if (secs < 0 || std::abs(t->Schedule.Status(at).second - secs) < 0.005) return at;
+  }
+  ADD_FAILURE() << "no such time";
+  return 0;
+}
+
+class HudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g = makeGame();
+    ASSERT_TRUE(g);
+  }
+  const Assets& a() { return *g->Assets; }
+  std::unique_ptr<Game> g;
+};
+
+TEST_F(HudTest, PlatformStatusLineFollowsThePhase) {
+  auto s = sceneOn(*g, station());
+  standOn(*s, {1, 4, 0});
+
+  // Dwelling with 7.2 s left: rounded up to 8, green, with the board prompt.
+  s->run->Time = timeWhen(*s, level::PhaseDwelling, 7.2);
+  infoResult r = s->infoLines(a());
+  ASSERT_GE(r.lines.size(), 2u);
+  EXPECT_EQ(text(r.lines.back()),
+            core::Sprintf("%s %.0f s     %s", a().T("hud.departs_in"), 8.0, a().T("hud.board")));
+  EXPECT_EQ(r.lines.back()[0].col, kGreen);
+  EXPECT_EQ(r.bar, kGreen);
+  EXPECT_FALSE(r.progress);
+
+  // Closing wins although the train can still be boarded.
+  s->run->Time = timeWhen(*s, level::PhaseClosing);
+  ASSERT_TRUE(s->run->PlatformHere()->Boardable);
+  r = s->infoLines(a());
+  EXPECT_EQ(text(r.lines.back()).rfind(a().T("hud.closing"), 0), 0u) << text(r.lines.back());
+  EXPECT_EQ(r.bar, kAccent);
+
+  // The first line is the Japanese board; in beginner mode the destination
+  // stands out in green.
+  s->highlight = true;
+  r = s->infoLines(a());
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_EQ(text(r.lines[0]), s->level->TrainAt('P')->BoardText());
+  bool green = false;
+  for (const auto& sp : r.lines[0]) green = green || (sp.text == "東京" && sp.col == kGreen);
+  EXPECT_TRUE(green);
+}
+
+TEST_F(HudTest, SignUnderfootWinsOverATrainComingNear) {
+  auto s = sceneOn(*g, station());
+  s->run->Time = timeWhen(*s, level::PhaseApproaching);
+  standOn(*s, {4, 4, 0});  // the sign, two tiles from the platform
+  infoResult r = s->infoLines(a());
+  ASSERT_FALSE(r.lines.empty());
+  for (const auto& l : r.lines) EXPECT_NE(text(l), a().T("hud.train_near"));
+  EXPECT_EQ(text(r.lines.back()), core::Sprintf(a().T("hud.help_prompt"), 6.0));
+  EXPECT_EQ(r.bar, kLine);
+
+  // Walking over the sign shows the train instead.
+  s->run->Player.Target = {5, 4, 0};
+  s->run->Player.Progress = 0.5;
+  r = s->infoLines(a());
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(text(r.lines[0]), a().T("hud.train_near"));
+  EXPECT_EQ(r.bar, kAccent);
+}
+
+TEST_F(HudTest, KioskGateAndRefusalLines) {
+  auto s = sceneOn(*g, station([](level::Level& l) { l.TicketRequired = true; }));
+  s->run->Time = 5;  // train P is away, so nothing near the platform interferes
+  ASSERT_EQ(s->run->PlatformPhase('P').first, level::PhaseAway);
+
+  // A kiosk with two needy members: the prompt names 2 and 300 yen.
+  g->Assets->Text["hud.kiosk_prompt"] = "Enter: mat åt %d (%d¥)";
+  g->Assets->Text["hud.shop_prompt"] = "B: butiken";
+  standOn(*s, {5, 1, 0});
+  for (auto& m : s->run->Party.Members) m.Meters.Food = 10;
+  ASSERT_EQ(s->run->Party.Size(), 2);
+  infoResult r = s->infoLines(a());
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(text(r.lines[0]),
+            core::Sprintf(a().T("hud.kiosk_prompt"), 2, 300) + "   " + a().T("hud.shop_prompt"));
+  EXPECT_EQ(r.bar, kGreen);
+
+  // A refusal on a ticket level names the missing tickets while one is held.
+  struct Case {
+    std::string ticket;
+    std::string key;
+  };
+  for (const Case& c : {Case{"Tokyo", "hud.need_all_tickets"}, Case{"", "hud.need_ticket"}}) {
+    standOn(*s, {3, 2, 0});
+    s->run->Wallet->Ticket = c.ticket;
+    s->run->DeniedAt = 4.5;
+    r = s->infoLines(a());
+    ASSERT_EQ(r.lines.size(), 1u) << c.key;
+    EXPECT_EQ(text(r.lines[0]), a().T(c.key));
+    EXPECT_EQ(r.lines[0][0].col, kRed);
+    EXPECT_EQ(r.bar, kRed);
+  }
+  // Two seconds later the refusal is forgotten.
+  s->run->Time = 6.6;
+  EXPECT_TRUE(s->infoLines(a()).lines.empty());
+}
+
+// Whether the pixels of a rectangle agree in two images.
+bool sameRect(const gfx::Image& a, const gfx::Image& b, int x0, int y0, int x1, int y1) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (!(a.At(x, y) == b.At(x, y))) return false;
+  return true;
+}
+
+TEST_F(HudTest, TopBarCutsALongTitleAndTurnsTheClockRed) {
+  g->Assets->Text["hud.time_left"] = "Kvar";
+  g->Assets->Text["hud.card"] = "Kort";
+  g->Assets->Text["hud.cash_short"] = "Kassa";
+  auto s = sceneOn(*g, station([](level::Level& l) {
+    l.Party = 4;
+    l.TimeLimitSec = 90;
+    l.Name["sv"] = "Den mycket långa stationen vid världens ände";
+  }));
+  ASSERT_EQ(s->run->Party.Size(), 4);
+  ASSERT_EQ(s->run->TimeLimit(), 90);
+  s->run->Time = 61.5;
+  gfx::Image hud(320, 180);
+  hud.Fill(kBg);
+  s->drawHUD(*g, hud);
+
+  // The title is cut to (316 - 4·14) / 2 = 130 pixels and ends in two dots.
+  const Assets& as = a();
+  const std::string title = as.fitText(s->level->Name.Get(as.lang), 130);
+  ASSERT_EQ(title.substr(title.size() - 2), "..");
+  ASSERT_LE(as.Width(title), 130);
+  // Of 90 s, 28 s are left: shown as 0:28, in red.
+  const std::string clock = as.fitText(core::Sprintf("%s %d:%02d  %s %d¥  %s %d¥", "Kvar", 0, 28, "Kort",
+                                                     s->run->Wallet->Card, "Kassa", s->run->Wallet->Cash),
+                                       308 - 56);
+  gfx::Image want(320, 180);
+  want.Fill(kBg);
+  gfx::FillRect(want, 0, 0, 320, 24, gfx::Color{24, 20, 37, 200});
+  as.Draw(want, title, 4, 0, kWhite);
+  as.Draw(want, clock, 4, 12, kRed);
+  EXPECT_TRUE(sameRect(hud, want, 0, 0, 4 + as.Width(title) + 8, 11));
+  EXPECT_TRUE(sameRect(hud, want, 0, 12, 4 + as.Width(clock) + 2, 23));
+}
+
+TEST(Minimap, CornerKeepsClearOfTheLeaderAndTheInfoBox) {
+  auto lead = [](int x, int y) { return IntRect{x - 8, y - 8, x + 24, y + 24}; };
+  const IntRect bottomBox{0, 140, 320, 180};
+  struct Case {
+    const char* name;
+    IntRect box;
+    bool lines;
+    IntRect leader;
+    IntRect want;
+  };
+  const Case cases[] = {
+      {"free: bottom right", {}, false, lead(150, 80), {266, 136, 316, 176}},
+      {"leader bottom right", {}, false, lead(280, 150), {4, 136, 54, 176}},
+      {"box fills the bottom", bottomBox, true, lead(150, 60), {266, 26, 316, 66}},
+      {"box and leader top right", bottomBox, true, lead(290, 30), {4, 26, 54, 66}},
+      {"an empty box does not count", bottomBox, false, lead(150, 60), {266, 136, 316, 176}},
+      {"nowhere free", bottomBox, true, IntRect{0, 0, 320, 180}, {266, 136, 316, 176}},
+  };
+  for (const Case& c : cases) {
+    IntRect got = minimapRect(50, 40, c.box, c.lines, c.leader);
+    EXPECT_EQ(std::tie(got.MinX, got.MinY, got.MaxX, got.MaxY),
+              std::tie(c.want.MinX, c.want.MinY, c.want.MaxX, c.want.MaxY))
+        << c.name;
+  }
+}
+
+TEST(Minimap, SizeFollowsTheLevel) {
+  struct Case {
+    int W, H, floors, trains;
+    minimapSize want;
+  };
+  const Case cases[] = {
+      {20, 12, 1, 2, {3, 66, 36 + 24 + 6}},   // 60/12 = 5 and 106/20 = 5, capped at 3
+      {60, 12, 2, 1, {1, 66, 12 + 12 + 18}},  // 106/60 = 1; a floor name line
+      {10, 8, 1, 0, {3, 50, 24 + 6}},         // 30 pixels of map still get a 50-pixel panel
+      {0, 0, 1, 0, {3, 50, 6}},               // an empty level divides by 1
+  };
+  for (const Case& c : cases) {
+    minimapSize got = minimapSizeOf(c.W, c.H, c.floors, c.trains);
+    EXPECT_EQ(std::tie(got.cell, got.w, got.h), std::tie(c.want.cell, c.want.w, c.want.h))
+        << c.W << "x" << c.H;
+  }
+}
+
+TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
+  auto s = sceneOn(*g, station());
+  // Train P stands at its platform; the leader's blink is in its off phase.
+  s->run->Time = 25.65;
+  ASSERT_TRUE(s->run->TrainVisible('P'));
+  ASSERT_FALSE(s->run->TrainVisible('Q'));
+  gfx::Image img(320, 180);
+  img.Fill(kBg);
+  s->drawHUD(*g, img);
+  ASSERT_EQ(s->infoBox.MaxY, 0);  // nothing to say on the start tile
+
+  const minimapSize size = minimapSizeOf(12, 8, 1, 2);
+  ASSERT_EQ(size.cell, 3);
+  auto [wx, wy] = s->run->Player.WorldPos(16);
+  const int lx = static_cast<int>(wx - s->cam.X), ly = static_cast<int>(wy - s->cam.Y);
+  const IntRect at = minimapRect(size.w, size.h, {}, false, {lx - 8, ly - 8, lx + 24, ly + 24});
+  const int x = at.MinX + 3, m = at.MinY + 3;  // one floor: no name line
+  auto cell = [&](int cx, int cy) { return img.At(x + 3 * cx + 1, m + 3 * cy + 1); };
+  EXPECT_EQ(cell(1, 1), (gfx::Color{255, 191, 140, 255}));  // Anna, orange, waits on the start
+  EXPECT_EQ(cell(2, 1), kDim);                              // floor seen beside it
+  EXPECT_EQ(cell(0, 0), (gfx::Color{58, 68, 102, 255}));    // a wall beside it
+  EXPECT_EQ(cell(1, 4), kWhite);                            // platform P with its train
+  EXPECT_EQ(cell(5, 3), (gfx::Color{44, 232, 245, 255}));   // the gate shows through the fog
+  EXPECT_NE(cell(5, 1), (gfx::Color{228, 59, 68, 255}));    // the kiosk is not seen yet
+  EXPECT_EQ(cell(10, 1), (gfx::Color{254, 174, 52, 255}));  // the bus stop, no bus
+
+  // The departures: track 1 in green (at the platform), track 2 in dim.
+  auto rowHas = [&](int k, gfx::Color c) {
+    for (int yy = m + 24 + 12 * k + 2; yy < m + 24 + 12 * k + 12; ++yy)
+      for (int xx = x; xx < at.MaxX; ++xx)
+        if (img.At(xx, yy) == c) return true;
+    return false;
+  };
+  EXPECT_TRUE(rowHas(0, kGreen));
+  EXPECT_FALSE(rowHas(1, kGreen));
+  EXPECT_TRUE(rowHas(1, kDim));
+}
+
+TEST_F(HudTest, TipsShowOnceEachForSevenSecondsUntilTheFirstLevelIsCleared) {
+  auto s = sceneOn(*g, station());
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "tip.start");
+  s->run->Time = 6.9;
+  standOn(*s, {4, 4, 0});
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "tip.start");
+  // After seven seconds the next tip whose condition holds takes over.
+  s->run->Time = 7.0;
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "tip.sign");
+  s->run->Time = 14.0;
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "");  // start and sign were shown; nothing else holds
+
+  // The text fills in the destination.
+  g->Assets->Text["tip.test"] = "{dest} = {ja}";
+  EXPECT_EQ(s->tipText(*g->Assets, "tip.test"), "Tokyo = 東京");
+
+  // Once the first level is cleared no tips show at all.
+  g->Progress->Levels["001-flygplatsen"].Cleared = true;
+  auto later = sceneOn(*g, station());
+  later->updateTips(*g);
+  EXPECT_EQ(later->tips.key, "");
+}
+
+}  // namespace
+}  // namespace ekiroam::game
