@@ -252,7 +252,7 @@ void LevelScene::drawMeters(Game& g, gfx::Image& screen) {
   }
 }
 
-void LevelScene::drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y) {
+int LevelScene::drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y) {
   const Assets& a = *g.Assets;
   std::string text;
   gfx::Color col = kDim;
@@ -265,10 +265,35 @@ void LevelScene::drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int
       if (m.Meters.Min() <= 0) text = "!!", col = kRed;
       break;
   }
-  if (text.empty()) return;
+  if (text.empty()) return y;
   int w = a.Width(text);
-  gfx::FillRect(screen, x - w / 2 + 7, y - 11, w + 2, 11, kPanel);
-  a.Draw(screen, text, x - w / 2 + 8, y - 12, col);
+  // Badges of members standing close together stack upwards instead of
+  // covering each other; the same badge over the same spot is shown once.
+  IntRect r{x - w / 2 + 7, y - 12, x - w / 2 + 9 + w, y};
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const auto& [b, bt] : badges) {
+      if (!overlaps(r, b)) continue;
+      if (bt == text && b.MaxY == r.MaxY) return r.MinY + 1;
+      r.MinY = b.MinY - 12, r.MaxY = b.MinY, moved = true;
+      break;
+    }
+  }
+  badges.push_back({r, text});
+  gfx::FillRect(screen, r.MinX, r.MinY + 1, w + 2, 11, kPanel);
+  a.Draw(screen, text, r.MinX + 1, r.MinY, col);
+  return r.MinY + 1;
+}
+
+void LevelScene::drawLeaderMark(gfx::Image& screen, int x, int above) {
+  // A little accent arrow pointing down at his head (or at his badge when
+  // he wears one), outlined in the background colour so it reads on any floor.
+  const int top = above - 7;
+  gfx::FillRect(screen, x + 4, top - 1, 9, 2, kBg);
+  for (int r = 0; r < 4; ++r) {
+    gfx::FillRect(screen, x + 5 + r - 1, top + r + 1, 9 - 2 * r, 1, kBg);
+    gfx::FillRect(screen, x + 5 + r, top + r, 7 - 2 * r, 1, kAccent);
+  }
 }
 
 void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen) {
@@ -308,12 +333,16 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   if (r.Legs() > 1) title += core::Sprintf(" %d/%d", r.LegNo(), r.Legs());
   // The goal this scene plays, also on its result screen after the run moved on.
   if (endless) title = core::Sprintf("#%d %s", endlessStep + 1, title);
-  title = a.fitText(title, (316 - 14 * n) / 2);
+  std::string k = a.T("hud.destination") + ": ";
+  std::string d = r.FinalDestination().Get("romaji");
+  // The title has half the bar, or its whole length when that still leaves
+  // the shortest destination its room.
+  const int titleRoom =
+      std::max((316 - 14 * n) / 2, std::min(a.Width(title), 312 - 14 * n - 16 - a.Width(k + d)));
+  title = a.fitText(title, titleRoom);
   a.Draw(screen, title, 4, 0, kWhite);
   const int aw = a.Width(title);
 
-  std::string k = a.T("hud.destination") + ": ";
-  std::string d = r.FinalDestination().Get("romaji");
   std::string v = r.IsLastLeg() ? "" : " " + a.T("hud.via") + " " + level->Destination.Get("romaji");
   std::string j = know.ShowsDestinationJP() ? "  " + level->Destination.Get("ja") : "";
   const std::string cands[4] = {k + d + v + j, k + d + v, k + d + j, k + d};
@@ -415,11 +444,37 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
     if (!hideMap) drawMinimap(g, screen);
     return;
   }
-  const int count = static_cast<int>(lines.size());
-  const int h = 12 * count + (res.progress ? 16 : 8);
+  const int extra = res.progress ? 16 : 8;
+  int h = 12 * static_cast<int>(lines.size()) + extra;
   int y = 180 - h;
   auto [lx, ly] = r.Player.WorldPos(kTile);
   if (180 - h < static_cast<int>(std::trunc(ly - cam.Y)) + 32) y = 24;
+  // Never over the party: the box goes to the half of the screen they are
+  // not in, and where both would cover someone, to the one that keeps the
+  // leader in sight.
+  const IntRect bottom{0, 180 - h, 320, 180}, top{0, 24, 320, 24 + h};
+  if (coversParty(y == 24 ? top : bottom)) {
+    const IntRect& other = y == 24 ? bottom : top;
+    if (!coversParty(other)) {
+      y = other.MinY;
+    } else {
+      // Too tall for either half beside the party: the box keeps its first
+      // lines (what matters where the leader stands) in the larger free
+      // band above or below them.
+      int partyTop = 180, partyBottom = 24;
+      for (const IntRect& p : partyRects)
+        partyTop = std::min(partyTop, p.MinY), partyBottom = std::max(partyBottom, p.MaxY);
+      const int below = 180 - partyBottom, above = partyTop - 24;
+      const int fit = (std::max(below, above) - extra) / 12;
+      if (fit >= 1) {
+        if (static_cast<int>(lines.size()) > fit) lines.resize(static_cast<size_t>(fit));
+        h = 12 * static_cast<int>(lines.size()) + extra;
+        y = below >= above ? 180 - h : 24;
+      } else if (!partyRects.empty() && !overlaps(other, partyRects[0])) {
+        y = other.MinY;
+      }
+    }
+  }
   infoBox = IntRect{0, y, 320, y + h};
   if (!hideMap) drawMinimap(g, screen);
 
@@ -446,12 +501,20 @@ void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
   const int w = a.Width(text);
   if (w == 0) return;
   const bool blue = std::fmod(run->Time, 1.0) < 0.5;
-  gfx::FillRect(screen, 0, 26, 320, 14, blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
-  notePanel("ticker", 0, 26, 320, 14, true, true);
+  // Under the top bar, or at the bottom (above a box there) when the party
+  // stands under the top bar.
+  int y = 26;
+  if (infoBox.MaxY > infoBox.MinY && infoBox.MinY < 90) y = infoBox.MaxY + 2;
+  if (coversParty({0, y, 320, y + 14})) {
+    const int low = (infoBox.MaxY > infoBox.MinY && infoBox.MinY >= 90 ? infoBox.MinY : 180) - 14;
+    if (!coversParty({0, low, 320, low + 14})) y = low;
+  }
+  gfx::FillRect(screen, 0, y, 320, 14, blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
+  notePanel("ticker", 0, y, 320, 14, true, true);
   const gfx::Color col = blue ? kWhite : gfx::Color{255, 230, 120, 255};
   const double o = std::fmod(30 * run->Time, static_cast<double>(w + 320));
   for (double x : {320 - o, 320 - o + w})
-    if (x < 320 && x + w > 0) a.Draw(screen, text, std::floor(x), 27, col);
+    if (x < 320 && x + w > 0) a.Draw(screen, text, std::floor(x), y + 1, col);
   closePanel();
 }
 
@@ -472,6 +535,8 @@ void LevelScene::updateTips(Game& g) {
     return;
   }
   const sim::Run& r = *run;
+  // A tip that found no room beside the party keeps its seven seconds.
+  if (!tips.key.empty() && tips.waiting) tips.since += 1.0 / 60.0;
   if (!tips.key.empty() && r.Time - tips.since < kTipSec) return;
   tips.key.clear();
   bool urge = false;
@@ -502,6 +567,17 @@ void LevelScene::drawTip(Game& g, gfx::Image& screen) {
   bool box = infoBox.MaxY > infoBox.MinY;
   if (box && infoBox.MinY < 90) y = infoBox.MaxY + 2;
   const int h = 12 * static_cast<int>(lines.size()) + 6;
+  // Over the party it goes to the other half: above a box at the bottom, or
+  // at the bottom of the screen.
+  if (coversParty({4, y, 316, y + h})) {
+    const int low = (box && infoBox.MinY >= 90 ? infoBox.MinY : 180) - 2 - h;
+    // With no room on either side the tip waits for the party to move on.
+    tips.waiting = coversParty({4, low, 316, low + h});
+    if (tips.waiting) return;
+    y = low;
+  } else {
+    tips.waiting = false;
+  }
   gfx::FillRect(screen, 4, y, 312, h, kPanel);
   gfx::FillRect(screen, 4, y, 2, h, kAccent);
   notePanel("tip", 4, y, 312, h, true);

@@ -43,6 +43,7 @@ struct tipState {
   double since = -1;  // run time it appeared
   double shownUntil = -1;
   std::set<std::string> seen;
+  bool waiting = false;  // the last frame had no room for it beside the party
 };
 
 struct shopState {
@@ -77,8 +78,11 @@ struct infoResult {
 };
 
 // Where the minimap panel of w × h goes: the first free corner that keeps
-// clear of the info box (when it holds lines) and of the leader.
-IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader);
+// clear of the info box (when it holds lines), of the leader and of the rest
+// of the party; failing that, the first that keeps clear of the leader.
+IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader,
+                    const std::vector<IntRect>& party = {});
+bool overlaps(const IntRect& a, const IntRect& b);
 
 class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
  public:
@@ -91,6 +95,10 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   tipState tips;
   bool highlight = false;
   IntRect infoBox;
+  // The leader (first) and the followers on screen in the last frame: no HUD
+  // panel is laid over them.
+  std::vector<IntRect> partyRects;
+  std::vector<std::pair<IntRect, std::string>> badges;  // the urge badges drawn in this frame
   sim::Camera cam;
   double animT = 0;
   bool hideMap = false;
@@ -133,7 +141,12 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   // Pieces of the HUD (hud.cpp).
   infoResult infoLines(const Assets& a) const;
   void drawMeters(Game& g, gfx::Image& screen);
-  void drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y);
+  // Draws the member's badge over the figure at (x, y); returns the top of
+  // what stands there now (the badge, or the figure itself).
+  int drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y);
+  void drawLeaderMark(gfx::Image& screen, int x, int above);
+  // Whether a panel at this rectangle would cover the leader or a follower.
+  bool coversParty(const IntRect& r) const;
   void drawModeHint(const Assets& a, gfx::Image& screen);
   void drawTicker(Game& g, gfx::Image& screen);
   void drawTip(Game& g, gfx::Image& screen);

@@ -44,11 +44,15 @@ bool tileColor(level::Tile t, gfx::Color& out) {
   }
 }
 
+}  // namespace
+
 bool overlaps(const IntRect& a, const IntRect& b) {
   return a.MinX < b.MaxX && b.MinX < a.MaxX && a.MinY < b.MaxY && b.MinY < a.MaxY;
 }
 
-}  // namespace
+bool LevelScene::coversParty(const IntRect& r) const {
+  return std::any_of(partyRects.begin(), partyRects.end(), [&](const IntRect& p) { return overlaps(r, p); });
+}
 
 minimapSize minimapSizeOf(int W, int H, int floors, int trains) {
   minimapSize m;
@@ -59,17 +63,23 @@ minimapSize minimapSizeOf(int W, int H, int floors, int trains) {
   return m;
 }
 
-IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader) {
+IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader,
+                    const std::vector<IntRect>& party) {
   const IntRect cands[4] = {
       {316 - w, 176 - h, 316, 176},
       {4, 176 - h, 4 + w, 176},
       {316 - w, 26, 316, 26 + h},
       {4, 26, 4 + w, 26 + h},
   };
+  auto clearOf = [&](const IntRect& c) {
+    return std::none_of(party.begin(), party.end(), [&](const IntRect& p) { return overlaps(c, p); });
+  };
   for (const IntRect& c : cands) {
     if (boxLines && overlaps(c, box)) continue;
-    if (!overlaps(c, leader)) return c;
+    if (!overlaps(c, leader) && clearOf(c)) return c;
   }
+  for (const IntRect& c : cands)
+    if (!(boxLines && overlaps(c, box)) && !overlaps(c, leader)) return c;
   return cands[0];
 }
 
@@ -85,7 +95,7 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
   int lx = static_cast<int>(wx - cam.X), ly = static_cast<int>(wy - cam.Y);
   IntRect leader{lx - 8, ly - 8, lx + 24, ly + 24};
   bool boxLines = infoBox.MaxY > infoBox.MinY;
-  IntRect at = minimapRect(w, h, infoBox, boxLines, leader);
+  IntRect at = minimapRect(w, h, infoBox, boxLines, leader, partyRects);
   const int x = at.MinX, y = at.MinY;
 
   gfx::FillRect(screen, x, y, w, h, kPanel);

@@ -25,8 +25,9 @@ void LevelScene::drawShop(Game& g, gfx::Image& screen) {
     const bool owned = g.Progress->Own(it.ID);
     const gfx::Color col = owned ? kGreen : (cash < it.Price ? kDim : kWhite);
     a.Draw(screen, it.Name.Get(a.lang), 20, y, col);
-    a.Draw(screen, effectText(g, it.Effect), 130, y, kDim);
     std::string price = owned ? a.T("items.owned_short") : core::Sprintf("%d円", it.Price);
+    // The effect stops short of the price.
+    a.Draw(screen, a.fitText(effectText(g, it.Effect), 298 - a.Width(price) - 6 - 130), 130, y, kDim);
     a.Draw(screen, price, 298 - a.Width(price), y, col);
   }
   if (!shop->msg.empty()) a.Draw(screen, shop->msg, 20, 142, kAccent);

@@ -296,6 +296,9 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
 
   // Followers from the back, so the one nearest the leader is drawn on top.
   const auto& members = run->Party.Members;
+  partyRects.clear();
+  badges.clear();
+  std::vector<IntRect> followers;
   for (int i = static_cast<int>(members.size()) - 1; i >= 1; --i) {
     auto [from, to] = run->Party.FollowerTiles(i);
     if (from.Z != z && to.Z != z) continue;
@@ -311,6 +314,7 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
     bool moving = lead.Moving() && !(from == to);
     drawFigure(screen, a.PlayerFrame(facing, moving, animT), x + ox, y + oy, followerTint(i));
     noteKeepClear(members[static_cast<size_t>(i)].Name, rnd(x + ox), rnd(y + oy), kTile, kTile);
+    followers.push_back({rnd(x + ox), rnd(y + oy), rnd(x + ox) + kTile, rnd(y + oy) + kTile});
     drawUrge(g, screen, members[static_cast<size_t>(i)], rnd(x + ox), rnd(y + oy));
   }
 
@@ -318,7 +322,19 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
   auto tint = g.Effects().Tint;
   drawFigure(screen, a.PlayerFrame(lead.Facing, lead.Moving(), animT), lx + ox, ly + oy, tint.data());
   noteKeepClear("leader", rnd(lx + ox), rnd(ly + oy), kTile, kTile);
-  if (!members.empty()) drawUrge(g, screen, members[0], rnd(lx + ox), rnd(ly + oy));
+  partyRects.push_back({rnd(lx + ox), rnd(ly + oy), rnd(lx + ox) + kTile, rnd(ly + oy) + kTile});
+  partyRects.insert(partyRects.end(), followers.begin(), followers.end());
+  const int above =
+      members.empty() ? rnd(ly + oy) : drawUrge(g, screen, members[0], rnd(lx + ox), rnd(ly + oy));
+  // In a crowd the leader carries a small marker, so the player sees at a
+  // glance which figure he steers.
+  for (const auto& npc : run->NPCs) {
+    const auto& t = npc.Mover.Tile;
+    if (t.Z == z && std::abs(t.X - lead.Tile.X) <= 3 && std::abs(t.Y - lead.Tile.Y) <= 3) {
+      drawLeaderMark(screen, rnd(lx + ox), above);
+      break;
+    }
+  }
 
   drawIndicator(c);
 }

@@ -412,9 +412,11 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     a.DrawBig(s, a.T("ending.title"), 24, 20, kWhite);
     a.Draw(s, a.T("ending.sub"), 24, 44, kDim);
   } else if (phase == 1) {
-    gfx::FillRect(s, 16, 14, 288, 140, kPanel);
+    // Down to just above the key hint, so that a long list of items and the
+    // story's last words both find room.
+    gfx::FillRect(s, 16, 14, 288, 150, kPanel);
     gfx::FillRect(s, 16, 14, 288, 2, kGreen);
-    notePanel("summary", 16, 14, 288, 140);
+    notePanel("summary", 16, 14, 288, 150);
     a.DrawBig(s, a.T("ending.summary"), 24, 20, kGreen);
     int levels = 0, cleared = 0, score = 0;
     for (const auto& l : g.Levels) {
@@ -425,12 +427,13 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
         score += g.Progress->Levels.at(l->ID).Score;
       }
     }
+    // The four figures in two columns, two rows.
     int y = 44;
     a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.levels"), cleared, levels), 24, y, kWhite);
-    a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.stars"), g.Progress->TotalStars(), 3 * levels), 24,
-           y += 12, kWhite);
+    a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.stars"), g.Progress->TotalStars(), 3 * levels), 164, y,
+           kWhite);
     a.Draw(s, core::Sprintf("%s: %d", a.T("ending.score"), score), 24, y += 12, kWhite);
-    a.Draw(s, core::Sprintf("%s: %d", a.T("ending.words"), g.Know->Count()), 24, y += 12, kWhite);
+    a.Draw(s, core::Sprintf("%s: %d", a.T("ending.words"), g.Know->Count()), 164, y, kWhite);
     y += 12;
     std::vector<std::string> names;
     for (const auto& it : g.Catalog.Items)
@@ -440,9 +443,19 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     if (names.empty()) items += a.T("ending.none");
     for (size_t i = 0; i < names.size(); ++i) items += (i > 0 ? ", " : "") + names[i];
     auto l1 = a.wrapLine({{items, kAccent}}, 272);
+    auto story = a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272);
+    // The items take the lines the story leaves; a longer list ends in two dots.
+    const int room = std::max(1, (160 - 11 - 4 - 12 * static_cast<int>(story.size()) - y) / 12 + 1);
+    if (static_cast<int>(l1.size()) > room) {
+      std::string rest;
+      for (size_t i = static_cast<size_t>(room) - 1; i < l1.size(); ++i)
+        for (const auto& sp : l1[i]) rest += sp.text;
+      l1.resize(static_cast<size_t>(room));
+      l1.back() = {{a.fitText(rest, 272), kAccent}};
+    }
     a.drawLines(s, l1, 24, y);
     y += 12 * static_cast<int>(l1.size()) + 4;
-    a.drawLines(s, a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272), 24, y);
+    a.drawLines(s, story, 24, y);
     closePanel();
   } else if (phase == 2) {
     notePanel("credits", 0, 0, 320, 160, false, true);

@@ -14,18 +14,7 @@
 
 namespace ekiroam::game {
 
-namespace {
-
-// A line of figures that is too wide for the panel closes up the double
-// blanks between its figures first, and is cut with two dots only when even
-// that is not enough, so nothing runs past the panel's edge.
-std::string fitFigures(const Assets& a, std::string s, int width) {
-  if (a.Width(s) <= width) return s;
-  for (size_t i = s.find("  "); i != std::string::npos; i = s.find("  ", i)) s.erase(i, 1);
-  return a.fitText(s, width);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 core::Status ResultScene::Update(Game& g) {
   if (wordsJustPressed(g.input)) {
@@ -121,24 +110,34 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
   }
 
   a.Draw(s,
-         fitFigures(a,
-                    core::Sprintf("%s %.1fs (%s %.0fs)  %s %d  %s %.0f %%", a.T("hud.time"), run.Time,
-                                  a.T("result.par"), run.ParSec(), a.T("hud.steps"), run.Steps,
-                                  a.T("result.explored"), 100.0 * run.Fog.Explored(*run.Level)),
-                    264),
+         a.fitFigures(core::Sprintf("%s %.1fs (%s %.0fs)  %s %d  %s %.0f %%", a.T("hud.time"), run.Time,
+                                    a.T("result.par"), run.ParSec(), a.T("hud.steps"), run.Steps,
+                                    a.T("result.explored"), 100.0 * run.Fog.Explored(*run.Level)),
+                      264),
          28, y + 4, kWhite);
   a.Draw(s,
-         fitFigures(a,
-                    core::Sprintf("%s %d  %s %d¥  %s %d¥  %s %d", a.T("result.gates"), run.GatePasses,
-                                  a.T("hud.card"), run.Wallet->Card, a.T("result.spent"), run.SpentThisRun(),
-                                  a.T("result.missed_short"), run.MissedTrains),
-                    264),
+         a.fitFigures(core::Sprintf("%s %d  %s %d¥  %s %d¥  %s %d", a.T("result.gates"), run.GatePasses,
+                                    a.T("hud.card"), run.Wallet->Card, a.T("result.spent"),
+                                    run.SpentThisRun(), a.T("result.missed_short"), run.MissedTrains),
+                      264),
          28, y + 16, kWhite);
   y += 28;
 
+  // Every line ends above the key hint (the last at y 149 or higher up,
+  // one line higher when new ailments follow); a text with more lines than
+  // there is room for ends its last line with two dots.
+  const int lastY = run.NewDebuffs.empty() ? 149 : 137;
   auto drawWrapped = [&](const std::string& text, gfx::Color c, size_t maxLines) {
     auto lines = a.wrapLine({{text, c}}, 264);
-    if (lines.size() > maxLines) lines.resize(maxLines);
+    const size_t room = y > lastY ? 0 : static_cast<size_t>((lastY - y) / 12 + 1);
+    const size_t keep = std::min({lines.size(), maxLines, room});
+    if (keep < lines.size() && keep > 0) {
+      std::string rest;
+      for (size_t i = keep - 1; i < lines.size(); ++i)
+        for (const auto& sp : lines[i]) rest += sp.text;
+      lines[keep - 1] = {{a.fitText(rest, 264), c}};
+    }
+    lines.resize(keep);
     a.drawLines(s, lines, 28, y);
     y += 12 * static_cast<int>(lines.size());
   };
@@ -189,7 +188,7 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
     std::vector<std::string> parts;
     for (const auto& d : run.NewDebuffs)
       parts.push_back(core::Sprintf("%s (%d)", a.T("debuff." + d.Kind), d.LevelsLeft));
-    a.Draw(s, a.T("result.new_debuffs") + ": " + join(parts, ", "), 28, y, kRed);
+    a.Draw(s, a.fitText(a.T("result.new_debuffs") + ": " + join(parts, ", "), 264), 28, y, kRed);
     y += 12;
   }
   if (y <= 149) {

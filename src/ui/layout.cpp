@@ -109,6 +109,12 @@ void Assets::drawLines(gfx::Image& dst, const std::vector<line>& lines, double x
   }
 }
 
+std::string Assets::fitFigures(std::string s, int width) const {
+  for (size_t i = s.find("  "); Width(s) > width && i != std::string::npos; i = s.find("  ", i))
+    s.erase(i, 1);
+  return fitText(s, width);
+}
+
 std::string Assets::fitText(const std::string& s, int W) const {
   if (Width(s) <= W) return s;
   std::vector<size_t> starts;

@@ -454,28 +454,27 @@ TEST_F(FlowTest, MapDebuffLineStopsAtTheScreenEdge) {
   EXPECT_LT(right, 312);
 }
 
-TEST_F(FlowTest, MapMessageKeepsClearOfALongStatusLine) {
+TEST_F(FlowTest, MapMessageKeepsClearOfTheStatusBlock) {
   g->Assets->Text["map.skill_points"] = "FP";
   g->Assets->Text["words.points"] = "SP";
   g->Assets->Text["hud.cash"] = "Kassa";
   g->Know->Points = 12345;
   g->Wallet->Cash = 123456;
   auto m = NewMapScene(*g);
-  m->msg = "Xxxxxxxx";
+  // A message long enough for several lines of the old column beside the status.
+  m->msg = "Xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx";
   gfx::Image img(320, 180);
   m->Draw(*g, img);
-  // The dim status line and the red message share the row at y 30: the
-  // message starts only after the status has ended.
-  const gfx::Color dim{139, 155, 180, 255}, red{228, 59, 68, 255};
-  int statusEnd = 0, msgStart = 320;
-  for (int y = 30; y < 42; ++y)
-    for (int x = 0; x < 320; ++x) {
-      if (img.At(x, y) == dim) statusEnd = std::max(statusEnd, x);
-      if (img.At(x, y) == red) msgStart = std::min(msgStart, x);
-    }
-  EXPECT_GT(statusEnd, 150);
-  EXPECT_LT(msgStart, 320);
-  EXPECT_GT(msgStart, statusEnd + 4);
+  // The status lines (30 and 42) show no red message; it stands whole on its
+  // panel below them, above the level's name.
+  const gfx::Color red{228, 59, 68, 255};
+  int first = 180, last = 0;
+  for (int y = 24; y < 180; ++y)
+    for (int x = 12; x < 320; ++x)
+      if (img.At(x, y) == red) first = std::min(first, y), last = std::max(last, y);
+  EXPECT_GE(first, 54);
+  EXPECT_GT(last, first + 12);  // two lines
+  EXPECT_LT(last, 134);
 }
 
 }  // namespace
