@@ -8,6 +8,7 @@
 #include "game/app.hpp"
 #include "game/game.hpp"
 #include "game/options.hpp"
+#include "game/word_export.hpp"
 #include "platform/platform.hpp"
 
 using namespace ekiroam;
@@ -34,6 +35,16 @@ int main(int argc, char** argv) {
   if (!g) {
     core::Logf("kunde inte starta: %v", g.error());
     return 1;
+  }
+
+  if (!parsed.Opts.ExportWords.empty()) {
+    auto n = game::ExportWords(**g, parsed.Opts.ExportWords);
+    if (!n) {
+      core::Logf("%v", n.error());
+      return 1;
+    }
+    std::printf("ordlista: %s (%d ord)\n", parsed.Opts.ExportWords.c_str(), *n);
+    return 0;
   }
 
   platform::WindowOptions win;

@@ -5,7 +5,9 @@
 //
 // Besides the mean that Google Benchmark reports, every tick is timed on its
 // own and the 50th and 99th percentiles and the maximum are reported as
-// counters (µs), with the average number of people on the station.
+// counters (µs), with the average number of people on the station. The
+// generated station four times the size of 011-shinjuku is stepped the same
+// way, with the size its path tables reach.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.hpp"
 #include "core/format.hpp"
 #include "level/level.hpp"
 #include "minigame/carpick.hpp"
@@ -103,12 +106,12 @@ const level::Level& bigLevel() {
   return *lvl;
 }
 
-std::unique_ptr<sim::Run> busyRun(int extraPeople) {
+std::unique_ptr<sim::Run> busyRun(int extraPeople, const level::Level& lvl = bigLevel()) {
   sim::RunOptions o;
   o.Seed = rng::FromInt(7);
   o.FreeGates = true;
-  auto run = sim::NewRun(bigLevel(), o);
-  auto more = sim::spawnNPCs(bigLevel(), extraPeople, run->npcRand);
+  auto run = sim::NewRun(lvl, o);
+  auto more = sim::spawnNPCs(lvl, extraPeople, run->npcRand);
   for (auto& n : more) run->NPCs.push_back(std::move(n));
   return run;
 }
@@ -119,31 +122,37 @@ sim::Dir leaderDir(long tick) {
   return figure[(tick / 90) % 4];
 }
 
-void report(benchmark::State& state, std::vector<double>& us, double peopleSum) {
-  if (us.empty()) return;
-  std::sort(us.begin(), us.end());
-  state.counters["p50_us"] = us[us.size() / 2];
-  state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
-  state.counters["max_us"] = us.back();
-  state.counters["people"] = peopleSum / us.size();
+void stepRun(benchmark::State& state, sim::Run& run) {
+  long tick = 0;
+  // A minute of play first so that trains have stopped and passengers walk.
+  for (; tick < 3600; tick++) run.Step(1.0 / 60, leaderDir(tick), false);
+  bench::Timings t;
+  double people = 0;
+  for (auto _ : state) {
+    t.Start();
+    run.Step(1.0 / 60, leaderDir(tick), false);
+    t.Stop();
+    people += static_cast<double>(run.NPCs.size());
+    tick++;
+  }
+  state.counters["people"] = people / static_cast<double>(state.iterations());
+  for (const auto& n : run.NPCs)
+    if (n.paths) {
+      state.counters["path_tables_MB"] = static_cast<double>(n.paths->Bytes()) / (1 << 20);
+      break;
+    }
+  t.Report(state);
 }
 
 void BM_Step(benchmark::State& state) {
   auto run = busyRun(static_cast<int>(state.range(0)));
-  long tick = 0;
-  // A minute of play first so that trains have stopped and passengers walk.
-  for (; tick < 3600; tick++) run->Step(1.0 / 60, leaderDir(tick), false);
-  std::vector<double> us;
-  double people = 0;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    run->Step(1.0 / 60, leaderDir(tick), false);
-    auto t1 = std::chrono::steady_clock::now();
-    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    people += static_cast<double>(run->NPCs.size());
-    tick++;
-  }
-  report(state, us, people);
+  stepRun(state, *run);
+}
+
+void BM_Step4x(benchmark::State& state) {
+  static const level::LevelPtr lvl = bench::FourTimesShinjuku();
+  auto run = busyRun(static_cast<int>(state.range(0)), *lvl);
+  stepRun(state, *run);
 }
 
 void BM_StepMini(benchmark::State& state) {
@@ -151,23 +160,23 @@ void BM_StepMini(benchmark::State& state) {
   for (long tick = 0; tick < 3600; tick++) run->Step(1.0 / 60, leaderDir(tick), false);
   // Car picking waits for a confirm that never comes, so the game stays open
   // while the clock, the party and the crowd go on.
-  run->Mini = std::make_unique<minigame::CarPick>(minigame::NewCarPick(run->miniSeed(), 8, 0, 1.5));
-  run->MiniKind = sim::MiniCarPick;
-  std::vector<double> us;
+  run->Mini = minigame::NewCarPick(run->miniSeed(), 8, 0, 1.5);
+  bench::Timings t;
   double people = 0;
   minigame::Input none{};
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    t.Start();
     run->StepMini(1.0 / 60, none);
-    auto t1 = std::chrono::steady_clock::now();
-    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    t.Stop();
     people += static_cast<double>(run->NPCs.size());
   }
-  if (!run->Mini) state.SkipWithError("the minigame ended");
-  report(state, us, people);
+  if (!run->MiniOpen()) state.SkipWithError("the minigame ended");
+  state.counters["people"] = people / static_cast<double>(state.iterations());
+  t.Report(state);
 }
 
-BENCHMARK(BM_Step)->Arg(0)->Arg(50)->Arg(100)->Arg(200)->Iterations(20000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StepMini)->Arg(0)->Arg(50)->Arg(100)->Arg(200)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step)->Arg(0)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Step4x)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepMini)->Arg(0)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "level/level.hpp"
@@ -46,7 +47,7 @@ class Player {
   // message in Stuck when the player found no way on.
   bool Play(int maxTicks) {
     for (int tick = 0; tick < maxTicks && r.Outcome == sim::OutcomePlaying; tick++) {
-      if (r.Mini) {
+      if (r.MiniOpen()) {
         r.StepMini(kTick, decide());
         continue;
       }
@@ -147,8 +148,7 @@ class Player {
 
   minigame::Input decide() {
     minigame::Input in;
-    auto* g = r.Mini.get();
-    if (auto* pick = dynamic_cast<minigame::CarPick*>(g)) {
+    if (auto* pick = std::get_if<minigame::CarPick>(&r.Mini)) {
       // The countdown ends within a rounding of zero; pressing earlier is boarding early.
       if (pick->Alighting > 1e-6 || !pressNow()) return in;
       const int want = calmestCar(*pick);
@@ -156,16 +156,16 @@ class Player {
         in.MoveX = 1;
       else
         in.Confirm = true;
-    } else if (auto* push = dynamic_cast<minigame::Crowd*>(g)) {
+    } else if (auto* push = std::get_if<minigame::Crowd>(&r.Mini)) {
       in.Confirm = push->InZone();
-    } else if (auto* ride = dynamic_cast<minigame::Ride*>(g)) {
+    } else if (auto* ride = std::get_if<minigame::Ride>(&r.Mini)) {
       if (ride->NeedsLetPass())
         in.MoveX = -1;
       else
         in.Confirm = ride->Dest >= 0 && ride->Index == ride->Dest;
-    } else if (auto* t = dynamic_cast<minigame::Ticket*>(g)) {
+    } else if (auto* t = std::get_if<minigame::Ticket>(&r.Mini)) {
       if (pressNow()) ticket(*t, in);
-    } else if (auto* up = dynamic_cast<minigame::TopUp*>(g)) {
+    } else if (auto* up = std::get_if<minigame::TopUp>(&r.Mini)) {
       topUp(*up, in);
     }
     return in;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace ekiroam::core {
@@ -206,6 +207,14 @@ std::string CleanPath(std::string_view p) {
   }
   if (out.empty()) return ".";
   return out;
+}
+
+std::string UserDir(const char* var, std::string_view homeRel) {
+  const char* xdg = std::getenv(var);
+  if (xdg != nullptr && xdg[0] == '/') return CleanPath(xdg);
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return JoinPath(home, homeRel);
+  return "";
 }
 
 std::string DirName(std::string_view p) {

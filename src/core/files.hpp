@@ -41,6 +41,11 @@ std::string CleanPath(std::string_view p);
 std::string DirName(std::string_view p);
 std::string BaseName(std::string_view p);
 
+// A per-user base folder of the XDG convention: $VAR when it is an absolute
+// path, else $HOME joined with homeRel; empty when neither is absolute (a
+// relative one would put files wherever the game happens to be started).
+std::string UserDir(const char* var, std::string_view homeRel);
+
 // A system error for a failed call on a path: "OP PATH: reason".
 Error PathError(std::string_view op, std::string_view path, int errnum);
 

@@ -35,7 +35,7 @@ std::vector<std::string> Destinations(const level::Level& lvl) {
     if (st.ID == lvl.Station) continue;
     size_t direct = 0;
     for (const auto& t : lvl.Trains) {
-      if (lvl.Net->Judge(t.LineID, lvl.Station, t.Terminus, st.ID) == nav::VerdictDirect) ++direct;
+      if (lvl.RightTrain(t, lvl.Net->Judge(t.LineID, lvl.Station, t.Terminus, st.ID, t.Stops))) ++direct;
     }
     // At least one right train and at least one wrong one.
     if (direct >= 1 && direct <= static_cast<size_t>(level::kMaxDirectTrains) && direct < lvl.Trains.size())

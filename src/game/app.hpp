@@ -15,7 +15,7 @@ class GameApp : public platform::App {
   }
   void Draw(gfx::Image& screen) override {
     g_.Draw();
-    gfx::DrawImageAt(screen, g_.frame, 0, 0);
+    screen = g_.frame;  // the whole picture: copied, not blended
   }
   platform::WindowState Window() const override { return g_.window; }
 

@@ -35,7 +35,7 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
 
   // 3. The script.
   if (!opts.Script.empty()) {
-    auto sc = parseScript(opts.Script);
+    auto sc = loadScript(opts.Script, opts.ScriptTimeout);
     if (!sc) return core::Fail(sc.error());
     g->script = std::move(*sc);
   }

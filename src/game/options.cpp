@@ -27,6 +27,11 @@ const OptionDef kOptions[] = {
      "debuffar från start, kommaseparerade, t.ex. sore_feet,tired (tester/skärmdumpar)", ""},
     {"ending", Kind::Flag, "öppna slutscenen direkt (tester/skärmdumpar)", ""},
     {"endless", Kind::Flag, "starta oändligt läge direkt (tester/skärmdumpar)", ""},
+    {"export-words", Kind::String,
+     "skriv orden spelaren mött till filen som flashkort (tabbseparerade, UTF-8) och avsluta; läser "
+     "sparfilen "
+     "(-save)",
+     ""},
     {"know", Kind::String, "japanska ord spelaren kan från start, kommaseparerade (tester/skärmdumpar)", ""},
     {"level", Kind::String, "hoppa direkt in i en bana (id = filnamn utan .json); tom = meny", ""},
     {"mode", Kind::String, "navigeringsläge från start: list eller signs (tomt = sparfilens)", ""},
@@ -38,12 +43,38 @@ const OptionDef kOptions[] = {
     {"scale", Kind::Int, "fönsterskala (intern upplösning 320x180 × skala)", "4"},
     {"script", Kind::String,
      "skriptade steg för skärmdumpar/tester, t.ex. \"wait 10; shot menu.png; quit\" (se "
-     "internal/game/script)",
+     "internal/game/script); @FIL läser stegen ur filen FIL",
+     ""},
+    {"script-timeout", Kind::Int,
+     "avbryt med fel när skriptet inte har avslutat spelet efter så många sekunder speltid (tester); 0 = "
+     "ingen gräns",
      ""},
     {"seed", Kind::Uint, "fast seed för banorna, 0 = slumpad (tester/skärmdumpar)", ""},
     {"smoke", Kind::Int, "avsluta automatiskt efter N bildrutor (smoke-test)", ""},
     {"version", Kind::Flag, "skriv ut version och avsluta", ""},
 };
+
+// The two lines of one option in the list.
+std::string optionUsage(const OptionDef& o) {
+  std::string out = "  -";
+  out += o.name;
+  switch (o.kind) {
+    case Kind::Int: out += " int"; break;
+    case Kind::Uint: out += " uint"; break;
+    case Kind::String: out += " string"; break;
+    case Kind::Flag: break;
+  }
+  out += "\n    \t";
+  out += o.help;
+  if (o.def[0] != '\0') {
+    if (o.kind == Kind::String)
+      out += core::Sprintf(" (default %q)", o.def);
+    else
+      out += core::Sprintf(" (default %s)", o.def);
+  }
+  out += "\n";
+  return out;
+}
 
 const OptionDef* findOption(const std::string& name) {
   for (const auto& o : kOptions)
@@ -170,6 +201,8 @@ std::string setOption(Options& o, bool& version, const OptionDef& def, const std
   if (def.kind == Kind::String) {
     if (name == "debuffs")
       o.Debuffs = splitWords(value);
+    else if (name == "export-words")
+      o.ExportWords = value;
     else if (name == "know")
       o.Know = splitWords(value);
     else if (name == "level")
@@ -194,9 +227,17 @@ std::string setOption(Options& o, bool& version, const OptionDef& def, const std
     o.Card = clampInt(sv);
   else if (name == "points")
     o.Points = clampInt(sv);
-  else if (name == "scale")
+  else if (name == "scale") {
+    // Below 2 means 1; above the bound no window can be that large.
+    if (sv > kMaxScale)
+      return core::Sprintf("invalid value %q for flag -%s: value out of range (at most %d)", value, name,
+                           kMaxScale);
     o.Scale = clampInt(sv);
-  else if (name == "smoke")
+  } else if (name == "script-timeout") {
+    if (sv < 0)
+      return core::Sprintf("invalid value %q for flag -%s: value out of range (0 or more)", value, name);
+    o.ScriptTimeout = clampInt(sv);
+  } else if (name == "smoke")
     o.Smoke = clampInt(sv);
   return "";
 }
@@ -220,25 +261,7 @@ std::vector<std::string> splitWords(const std::string& s) {
 
 std::string Usage() {
   std::string out = "Usage of ekiroam:\n";
-  for (const auto& o : kOptions) {
-    out += "  -";
-    out += o.name;
-    switch (o.kind) {
-      case Kind::Int: out += " int"; break;
-      case Kind::Uint: out += " uint"; break;
-      case Kind::String: out += " string"; break;
-      case Kind::Flag: break;
-    }
-    out += "\n    \t";
-    out += o.help;
-    if (o.def[0] != '\0') {
-      if (o.kind == Kind::String)
-        out += core::Sprintf(" (default %q)", o.def);
-      else
-        out += core::Sprintf(" (default %s)", o.def);
-    }
-    out += "\n";
-  }
+  for (const auto& o : kOptions) out += optionUsage(o);
   return out;
 }
 
@@ -282,7 +305,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       hasValue = true;
     }
     std::string err = setOption(r.Opts, r.Version, *def, value, hasValue);
-    if (!err.empty()) return fail(err);
+    if (!err.empty()) return fail(err + "\n" + optionUsage(*def));
   }
   r.Rest.assign(args.begin() + static_cast<long>(i), args.end());
   return r;

@@ -11,6 +11,7 @@ struct Options {
   std::string Level;
   int Smoke = 0;
   std::string Script;
+  int ScriptTimeout = 0;  // seconds of play the script may take; 0 = no limit
   std::vector<std::string> Know;
   int Points = 0;
   uint64_t Seed = 0;
@@ -24,6 +25,7 @@ struct Options {
   bool Endless = false;
   int Scale = 4;
   std::string Mode;
+  std::string ExportWords;  // -export-words: write the word deck here and stop
 };
 
 // What the entry should do after parsing.
@@ -38,6 +40,9 @@ struct ParsedArgs {
 
 // Parses the arguments after the program name.
 ParsedArgs ParseArgs(const std::vector<std::string>& args);
+
+// The largest -scale: 320×180 times this still fits a window (16384 px).
+inline constexpr int kMaxScale = 50;
 
 // The option list as printed by -h.
 std::string Usage();

@@ -12,6 +12,8 @@
 namespace ekiroam::game {
 
 struct Game;
+class TrainWaiter;
+class PlayerTiler;
 
 // The looping sound a scene wants when it becomes current.
 enum class LoopRule { MapMusic, Keep, Stop };
@@ -24,6 +26,10 @@ class Scene {
   virtual void Draw(Game& g, gfx::Image& screen) = 0;
   // One tick (1/60 s). An error ends the program; Termination() ends it normally.
   virtual core::Status Update(Game& g) = 0;
+  // The script's questions: a scene that plays a level answers them; the
+  // others have none, and the script's waiting steps pass over them.
+  virtual TrainWaiter* Waiter() { return nullptr; }
+  virtual PlayerTiler* Tiler() { return nullptr; }
 };
 
 // Offered by the level scene for the script's waiting steps.

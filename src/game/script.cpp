@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 #include <sstream>
 
@@ -64,6 +65,7 @@ core::Result<script> parseScript(const std::string& text) {
     if (w.empty()) continue;
     scriptStep st;
     st.cmd = w[0];
+    for (const std::string& word : w) st.text += (st.text.empty() ? "" : " ") + word;
     const std::string& c = st.cmd;
     if (c == "wait" || c == "hold") {
       if (w.size() != 2) return core::Failf("script: '%s N'", c);
@@ -88,6 +90,20 @@ core::Result<script> parseScript(const std::string& text) {
   return sc;
 }
 
+core::Result<script> loadScript(const std::string& option, int timeoutSec) {
+  std::string text = option;
+  if (option.starts_with("@")) {
+    // Long scripts do not fit in one argument (128 KiB on Linux).
+    auto bytes = core::ReadWholeFileLimited(option.substr(1), 16u << 20);
+    if (!bytes) return core::Failf("script: %w", bytes.error());
+    text = std::move(*bytes);
+  }
+  auto sc = parseScript(text);
+  if (!sc) return core::Fail(sc.error());
+  if (timeoutSec > 0) sc->limitTicks = timeoutSec > INT_MAX / 60 ? INT_MAX : timeoutSec * 60;
+  return sc;
+}
+
 void script::advance() {
   ++i;
   counter = 0;
@@ -98,12 +114,20 @@ void script::advance() {
 core::Status script::tick(Game& g) {
   ScriptInput& input = g.input.Script;
   input.Reset();
+  // A wait that can never end (no train coming) must not hang a test run.
+  if (limitTicks > 0 && ++ticks > limitTicks) {
+    const int sec = limitTicks / 60;
+    if (i >= steps.size())
+      return core::Failf("script: spelet pågår fortfarande efter %d s (skriptet slutade utan quit)", sec);
+    return core::Failf("script: inte klart efter %d s, fastnade i steg %d av %d: %q", sec,
+                       static_cast<int>(i) + 1, static_cast<int>(steps.size()), steps[i].text);
+  }
   if (i >= steps.size()) return core::Ok();
   const scriptStep& st = steps[i];
   const std::string& c = st.cmd;
   Scene* scene = g.scene.get();
-  auto* waiter = dynamic_cast<TrainWaiter*>(scene);
-  auto* tiler = dynamic_cast<PlayerTiler*>(scene);
+  TrainWaiter* waiter = scene != nullptr ? scene->Waiter() : nullptr;
+  PlayerTiler* tiler = scene != nullptr ? scene->Tiler() : nullptr;
 
   if (c == "wait") {
     if (++counter >= st.n) advance();

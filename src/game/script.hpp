@@ -20,6 +20,7 @@ struct scriptStep {
   std::string arg;
   int n = 0;
   sim::Dir dir = sim::DirNone;
+  std::string text;  // the step as written, for messages
 };
 
 struct script {
@@ -29,6 +30,8 @@ struct script {
   int stall = 0;
   level::Point lastPos;
   bool havePos = false;
+  int limitTicks = 0;  // the run ends with an error after this many ticks; 0 = never
+  long long ticks = 0;
 
   void advance();
   // One tick: fills the scripted input of the game for this tick; returns
@@ -38,6 +41,9 @@ struct script {
 };
 
 core::Result<script> parseScript(const std::string& text);
+// The script of the -script option: its text, or with "@FILE" the text of
+// that file; timeoutSec > 0 limits the run to that many seconds of play.
+core::Result<script> loadScript(const std::string& option, int timeoutSec);
 
 // Writes the 320×180 frame as a 960×540 PNG (each pixel a 3×3 block, opaque)
 // and prints "skärmdump: PATH" on standard output.

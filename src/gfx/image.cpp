@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace ekiroam::gfx {
@@ -37,6 +38,76 @@ inline void blendInto(uint8_t* d, Color s) {
 
 bool isIdentity(const ColorScale& s) { return s.R == 1 && s.G == 1 && s.B == 1 && s.A == 1; }
 
+// v × f rounded half away from zero and clamped to 0..255, without lround:
+// the product of a byte and a float is exact in a double, and for a positive
+// x below 255 truncating x + 0.5 rounds it the same way.
+inline uint8_t scaleChannel(uint8_t v, float f) {
+  const double x = v * static_cast<double>(f);
+  if (!(x > 0)) return 0;  // NaN too
+  if (x >= 255) return 255;
+  return static_cast<uint8_t>(x + 0.5);
+}
+
+inline uint32_t packed(Color c) {
+  uint32_t v;
+  std::memcpy(&v, &c, 4);
+  return v;
+}
+
+// n pixels of one colour over d: a 32-bit fill when opaque, nothing when
+// fully transparent, the blend otherwise.
+void fillRow(uint8_t* d, int n, Color c) {
+  if (c.A == 255) {
+    const uint32_t v = packed(c);
+    for (int i = 0; i < n; i++) std::memcpy(d + 4 * i, &v, 4);
+    return;
+  }
+  if (c == Transparent) return;
+  for (int i = 0; i < n; i++) blendInto(d + 4 * i, c);
+}
+
+// n source pixels over n destination pixels: runs of opaque pixels are
+// copied, runs of fully transparent ones skipped, the rest blended.
+void blendRow(uint8_t* d, const uint8_t* s, int n) {
+  int i = 0;
+  while (i < n) {
+    int j = i;
+    while (j < n && s[4 * j + 3] == 255) j++;
+    if (j > i) {
+      std::memcpy(d + 4 * i, s + 4 * i, static_cast<size_t>(j - i) * 4);
+      i = j;
+      continue;
+    }
+    while (j < n && packed({s[4 * j], s[4 * j + 1], s[4 * j + 2], s[4 * j + 3]}) == 0) j++;
+    if (j > i) {
+      i = j;
+      continue;
+    }
+    blendInto(d + 4 * i, {s[4 * i], s[4 * i + 1], s[4 * i + 2], s[4 * i + 3]});
+    i++;
+  }
+}
+
+// Scale with the last colour remembered: a glyph or a tinted sprite has few
+// colours, so most pixels take the answer of the one before.
+class Tinter {
+ public:
+  explicit Tinter(ColorScale s) : s_(s) {}
+  Color operator()(Color c) {
+    if (!(c == in_) || !valid_) {
+      in_ = c;
+      out_ = Scale(c, s_);
+      valid_ = true;
+    }
+    return out_;
+  }
+
+ private:
+  ColorScale s_;
+  Color in_{}, out_{};
+  bool valid_ = false;
+};
+
 }  // namespace
 
 Image::Image(int w, int h) : W(std::max(w, 0)), H(std::max(h, 0)) {
@@ -56,9 +127,10 @@ void Image::Set(int x, int y, Color c) {
 }
 
 void Image::Fill(Color c) {
-  for (size_t i = 0; i + 3 < Pix.size(); i += 4) {
-    Pix[i] = c.R, Pix[i + 1] = c.G, Pix[i + 2] = c.B, Pix[i + 3] = c.A;
-  }
+  const uint32_t v = packed(c);
+  uint8_t* p = Pix.data();
+  const size_t n = Pix.size() / 4;
+  for (size_t i = 0; i < n; i++) std::memcpy(p + 4 * i, &v, 4);
 }
 
 Color Blend(Color dst, Color src) {
@@ -68,10 +140,7 @@ Color Blend(Color dst, Color src) {
 }
 
 Color Scale(Color c, ColorScale s) {
-  auto ch = [](uint8_t v, float f) {
-    return clamp255(static_cast<int>(std::lround(v * static_cast<double>(f))));
-  };
-  return {ch(c.R, s.R), ch(c.G, s.G), ch(c.B, s.B), ch(c.A, s.A)};
+  return {scaleChannel(c.R, s.R), scaleChannel(c.G, s.G), scaleChannel(c.B, s.B), scaleChannel(c.A, s.A)};
 }
 
 void FillRect(Image& dst, double x, double y, double w, double h, Color c) {
@@ -83,10 +152,8 @@ void FillRect(Image& dst, double x, double y, double w, double h, Color c) {
   const int x1 = static_cast<int>(std::clamp(hx, 0.0, static_cast<double>(dst.W)));
   const int y0 = static_cast<int>(std::clamp(ly, 0.0, static_cast<double>(dst.H)));
   const int y1 = static_cast<int>(std::clamp(hy, 0.0, static_cast<double>(dst.H)));
-  for (int j = y0; j < y1; j++) {
-    uint8_t* row = &dst.Pix[static_cast<size_t>(j) * dst.W * 4];
-    for (int i = x0; i < x1; i++) blendInto(row + i * 4, c);
-  }
+  if (x0 >= x1) return;
+  for (int j = y0; j < y1; j++) fillRow(&dst.Pix[(static_cast<size_t>(j) * dst.W + x0) * 4], x1 - x0, c);
 }
 
 void DrawLine(Image& dst, double x0, double y0, double x1, double y1, double width, Color c) {
@@ -131,12 +198,18 @@ void DrawImage(Image& dst, const Image& src, const DrawOptions& op) {
     const int x0 = std::max(0, ox), x1 = std::min(dst.W, ox + src.W);
     const int y0 = std::max(0, oy), y1 = std::min(dst.H, oy + src.H);
     if (x0 >= x1 || y0 >= y1) return;
+    Tinter tinted(op.Color);
     for (int j = y0; j < y1; j++) {
       const uint8_t* s = &src.Pix[(static_cast<size_t>(j - oy) * src.W + (x0 - ox)) * 4];
       uint8_t* d = &dst.Pix[(static_cast<size_t>(j) * dst.W + x0) * 4];
+      if (!tint) {
+        blendRow(d, s, x1 - x0);
+        continue;
+      }
       for (int i = x0; i < x1; i++, s += 4, d += 4) {
-        Color c{s[0], s[1], s[2], s[3]};
-        blendInto(d, tint ? Scale(c, op.Color) : c);
+        const Color c{s[0], s[1], s[2], s[3]};
+        if (c == Transparent) continue;  // tinted it stays transparent
+        blendInto(d, tinted(c));
       }
     }
     return;
@@ -150,6 +223,7 @@ void DrawImage(Image& dst, const Image& src, const DrawOptions& op) {
   const int x1 = std::min(dst.W, toPixel(std::ceil(cx + bw / 2)));
   const int y0 = std::max(0, toPixel(std::floor(cy - bh / 2)));
   const int y1 = std::min(dst.H, toPixel(std::ceil(cy + bh / 2)));
+  Tinter tinted(op.Color);
   for (int j = y0; j < y1; j++) {
     for (int i = x0; i < x1; i++) {
       // Undo the clockwise turns (screen y points down): (x, y) → (y, −x).
@@ -163,7 +237,7 @@ void DrawImage(Image& dst, const Image& src, const DrawOptions& op) {
       const int sx = static_cast<int>(u), sy = static_cast<int>(v);
       if (sx >= src.W || sy >= src.H) continue;
       Color c = src.At(sx, sy);
-      blendInto(&dst.Pix[(static_cast<size_t>(j) * dst.W + i) * 4], tint ? Scale(c, op.Color) : c);
+      blendInto(&dst.Pix[(static_cast<size_t>(j) * dst.W + i) * 4], tint ? tinted(c) : c);
     }
   }
 }

@@ -48,7 +48,7 @@ std::string WordTags(const Entry& e, const Sighting* met) {
 }
 
 std::string WordsTSV(const Dictionary& dict, const Knowledge& know, std::string_view lang,
-                     const ExportLabels& labels) {
+                     const ExportLabels& labels, int* rows) {
   std::string out = "#separator:tab\n#html:false\n#columns:";
   for (size_t i = 0; i < std::size(kExportColumns); ++i)
     out += (i ? "\t" : "") + std::string(kExportColumns[i]);
@@ -62,14 +62,15 @@ std::string WordsTSV(const Dictionary& dict, const Knowledge& know, std::string_
   for (const auto& [w, n] : know.Progress)
     if (n > 0) met.insert(w);
   for (const auto& [w, s] : know.Met) met.insert(w);
-  std::vector<const Entry*> rows;
+  std::vector<const Entry*> entries;
   for (const auto& w : met)
-    if (const Entry* e = dict.Lookup(w)) rows.push_back(e);
-  std::stable_sort(rows.begin(), rows.end(), [](const Entry* a, const Entry* b) {
+    if (const Entry* e = dict.Lookup(w)) entries.push_back(e);
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry* a, const Entry* b) {
     return a->Tier != b->Tier ? a->Tier < b->Tier : a->Word < b->Word;
   });
 
-  for (const Entry* e : rows) {
+  if (rows != nullptr) *rows = static_cast<int>(entries.size());
+  for (const Entry* e : entries) {
     auto it = know.Met.find(e->Word);
     const Sighting* s = it != know.Met.end() ? &it->second : nullptr;
     // Saves from before the count was kept still know the sightings.
@@ -90,11 +91,12 @@ std::string WordsTSV(const Dictionary& dict, const Knowledge& know, std::string_
   return out;
 }
 
-core::Status ExportWords(const std::string& path, const Dictionary& dict, const Knowledge& know,
-                         std::string_view lang, const ExportLabels& labels) {
-  if (auto st = core::WriteFileAtomic(path, WordsTSV(dict, know, lang, labels)); !st)
+core::Result<int> ExportWords(const std::string& path, const Dictionary& dict, const Knowledge& know,
+                              std::string_view lang, const ExportLabels& labels) {
+  int rows = 0;
+  if (auto st = core::WriteFileAtomic(path, WordsTSV(dict, know, lang, labels, &rows)); !st)
     return core::Failf("lang: kunde inte exportera orden till %s: %w", path, st.error());
-  return core::Ok();
+  return rows;
 }
 
 }  // namespace ekiroam::lang

@@ -26,8 +26,9 @@ inline constexpr const char* kExportColumns[] = {"Word",  "Reading", "Romaji", "
 // The whole file: the header lines, then one row per met word (learned, with
 // sightings, or read in a station) that the dictionary knows, in the words
 // screen's order (tier, then the word). The meaning is in lang.
+// rows, when given, receives the number of words written.
 std::string WordsTSV(const Dictionary& dict, const Knowledge& know, std::string_view lang,
-                     const ExportLabels& labels);
+                     const ExportLabels& labels, int* rows = nullptr);
 
 // One field as written: a field holding a tab, a double quote or starting
 // with '#' is quoted with its quotes doubled; line breaks and other control
@@ -39,8 +40,9 @@ std::string TSVField(std::string_view s);
 std::string WordTags(const Entry& e, const Sighting* met);
 
 // Writes WordsTSV to path through a temporary file and a rename: on any
-// failure the path is left as it was and the error says why.
-core::Status ExportWords(const std::string& path, const Dictionary& dict, const Knowledge& know,
-                         std::string_view lang, const ExportLabels& labels);
+// failure the path is left as it was and the error says why. Gives the
+// number of words written.
+core::Result<int> ExportWords(const std::string& path, const Dictionary& dict, const Knowledge& know,
+                              std::string_view lang, const ExportLabels& labels);
 
 }  // namespace ekiroam::lang

@@ -26,17 +26,26 @@ core::Status Level::Annotate(std::shared_ptr<const nav::Network> network) {
     if (trainName != lineName)
       return core::Failf("level %s: tåg %d heter %q men linjen %s heter %q", id, i, trainName, t.LineID,
                          lineName);
-    nav::Verdict v = network->Judge(t.LineID, Station, t.Terminus, To);
+    if (std::string bad = network->CheckStops(t.LineID, Station, t.Terminus, t.Stops); !bad.empty())
+      return core::Failf("level %s: tåg %d har felaktiga hållplatser: %s", id, i, bad);
+    nav::Verdict v = network->Judge(t.LineID, Station, t.Terminus, To, t.Stops);
     if (v == nav::VerdictUnjudged)
       return core::Failf("level %s: tåg %d (%s mot %q) går inte att bedöma i nätet", id, i, t.LineID,
                          t.Terminus);
     t.Verdict = v;
-    t.Correct = v == nav::VerdictDirect;
+    // Every seat of a reserved-seat express is reserved: on a level paid by
+    // IC card it is no way to the destination, and boarding it is refused.
+    t.Correct = RightTrain(t, v);
     if (t.Correct) ++direct;
   }
   if (direct < 1 || direct > kMaxDirectTrains)
     return core::Failf("level %s: %d rätta tåg, vill ha 1–%d", id, direct, kMaxDirectTrains);
   return core::Ok();
+}
+
+bool Level::ReservedOnly(const level::Train& t) const {
+  const nav::Line* line = Net != nullptr ? Net->Line(t.LineID) : nullptr;
+  return line != nullptr && line->Reserved;
 }
 
 }  // namespace ekiroam::level

@@ -108,7 +108,8 @@ struct Train {
   bool Correct = false;
   std::string LineID;
   std::string Terminus;
-  std::string Vehicle;  // "" (a train) or "bus"
+  std::vector<std::string> Stops;  // station IDs it calls at, in line order; empty = every station
+  std::string Vehicle;             // "" (a train) or "bus"
   bool Crowded = false;
   int Cars = 0;
   int WomenOnlyCar = 0;
@@ -205,6 +206,13 @@ struct Level {
   bool Networked() const { return !Station.empty() || !To.empty(); }
   bool IsSide() const { return Kind == "side"; }
   bool IsLeg() const { return Kind == "leg"; }
+  // The train runs on a line whose seats are all reserved (a ticket ride).
+  bool ReservedOnly(const level::Train& t) const;
+  // A train judged v takes this level's party to its destination: it is
+  // direct, and it is no reserved-seat express on a level paid by IC card.
+  bool RightTrain(const level::Train& t, nav::Verdict v) const {
+    return v == nav::VerdictDirect && (TicketRequired || !ReservedOnly(t));
+  }
 };
 
 using LevelPtr = std::shared_ptr<const Level>;

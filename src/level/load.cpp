@@ -41,6 +41,7 @@ core::Status Decode(const Json& j, Train& t) {
       .Field("correct", t.Correct)
       .Field("lineId", t.LineID)
       .Field("terminus", t.Terminus)
+      .Field("stops", t.Stops)
       .Field("vehicle", t.Vehicle)
       .Field("crowded", t.Crowded)
       .Field("cars", t.Cars)

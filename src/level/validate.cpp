@@ -76,6 +76,9 @@ core::Status Level::Validate() {
       return core::Failf("level %s: tåg %d har ogiltig perrong %q", id, i, t.Platform);
     if (Find(t.Platform[0]).empty())
       return core::Failf("level %s: tåg %d står vid perrong %q som inte finns i rutnätet", id, i, t.Platform);
+    // Stops are stations of a line: only a networked train can name them.
+    if (!t.Stops.empty() && (t.LineID.empty() || !Networked()))
+      return core::Failf("level %s: tåg %d har hållplatser men ingen linje i nätet", id, i);
     if (!t.Vehicle.empty() && t.Vehicle != "bus")
       return core::Failf("level %s: tåg %d har okänt fordon %q (tomt eller bus)", id, i, t.Vehicle);
     if (t.Cars == 0) t.Cars = t.IsBus() ? 1 : 3;

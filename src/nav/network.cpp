@@ -22,6 +22,7 @@ std::string String(Verdict v) {
     case VerdictWrongDirection: return "wrong_direction";
     case VerdictTooFar: return "too_far";
     case VerdictNoService: return "no_service";
+    case VerdictPasses: return "passes";
     default: return "unjudged";
   }
 }
@@ -81,7 +82,7 @@ std::vector<const nav::Line*> Network::LinesAt(std::string_view id) const {
 }
 
 Verdict Network::Judge(std::string_view lineID, std::string_view station, std::string_view terminus,
-                       std::string_view to) const {
+                       std::string_view to, const std::vector<std::string>& stops) const {
   const nav::Line* line = Line(lineID);
   if (line == nullptr || Station(to) == nullptr) return VerdictUnjudged;
   if (station == to) return VerdictUnjudged;
@@ -90,9 +91,13 @@ Verdict Network::Judge(std::string_view lineID, std::string_view station, std::s
   if (line->index(to) < 0) return VerdictNoService;
   int k = line->distance(station, to, d);
   if (k < 0) return VerdictWrongDirection;
-  if (line->Loop || line->distance(station, terminus, d) >= k)
-    return k <= kMaxDirectStops ? VerdictDirect : VerdictTooFar;
-  return VerdictNoService;
+  if (!line->Loop && line->distance(station, terminus, d) < k) return VerdictNoService;
+  if (stops.empty()) return k <= kMaxDirectStops ? VerdictDirect : VerdictTooFar;
+  // A train that skips stations is judged by the calls it makes on the way.
+  auto calls = CallsAfter(lineID, station, terminus, stops, static_cast<int>(line->Stations.size()));
+  auto at = std::find(calls.begin(), calls.end(), to);
+  if (at == calls.end()) return VerdictPasses;
+  return at - calls.begin() + 1 <= kMaxDirectStops ? VerdictDirect : VerdictTooFar;
 }
 
 std::vector<std::string> Network::StopsDir(std::string_view lineID, std::string_view from, int dir,
@@ -120,6 +125,61 @@ std::vector<std::string> Network::Stops(std::string_view lineID, std::string_vie
   const nav::Line* line = Line(lineID);
   if (line == nullptr) return {};
   return StopsDir(lineID, from, line->dir(from, terminus), count);
+}
+
+std::vector<std::string> Network::CallsAfter(std::string_view lineID, std::string_view from,
+                                             std::string_view terminus, const std::vector<std::string>& stops,
+                                             int limit) const {
+  const nav::Line* line = Line(lineID);
+  if (line == nullptr || limit <= 0) return {};
+  const int n = static_cast<int>(line->Stations.size());
+  std::vector<std::string> out;
+  for (const std::string& id :
+       StopsDir(lineID, from, line->dir(from, terminus), line->Loop ? limit * n : n - 1)) {
+    if (stops.empty() || std::find(stops.begin(), stops.end(), id) != stops.end()) out.push_back(id);
+    if (static_cast<int>(out.size()) == limit) break;
+    // Only a loop runs on past the station its train is signed for.
+    if (!line->Loop && id == terminus) break;
+  }
+  return out;
+}
+
+std::string Network::CheckStops(std::string_view lineID, std::string_view from, std::string_view terminus,
+                                const std::vector<std::string>& stops) const {
+  const nav::Line* line = Line(lineID);
+  if (line == nullptr || stops.empty()) return "";
+  int last = -1;
+  for (const std::string& id : stops) {
+    int i = line->index(id);
+    if (i < 0) return core::Sprintf("%q ligger inte på linjen %s", id, line->ID);
+    if (i <= last) return core::Sprintf("%q står inte i linjens ordning", id);
+    last = i;
+  }
+  for (std::string_view must : {from, terminus})
+    if (std::find(stops.begin(), stops.end(), must) == stops.end())
+      return core::Sprintf("hållplatserna saknar %q", std::string(must));
+  return "";
+}
+
+bool ParseColor(std::string_view text, int& r, int& g, int& b) {
+  if (text.size() != 7 || text[0] != '#') return false;
+  int v[6];
+  for (int k = 0; k < 6; ++k) {
+    char c = text[static_cast<size_t>(k) + 1];
+    if (c >= '0' && c <= '9') {
+      v[k] = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      v[k] = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      v[k] = c - 'A' + 10;
+    } else {
+      return false;
+    }
+  }
+  r = v[0] * 16 + v[1];
+  g = v[2] * 16 + v[3];
+  b = v[4] * 16 + v[5];
+  return true;
 }
 
 std::vector<Route> Network::Routes(std::string_view from, std::string_view to) const {
@@ -160,6 +220,9 @@ core::Status Network::index() {
       return core::Failf("nav: linje %d saknar id eller japanskt namn", static_cast<int>(j));
     if (lines.contains(l.ID)) return core::Failf("nav: linjen %q finns två gånger", l.ID);
     if (l.Stations.size() < 2) return core::Failf("nav: linjen %q har färre än två stationer", l.ID);
+    int r = 0, g = 0, b = 0;
+    if (!l.Color.empty() && !ParseColor(l.Color, r, g, b))
+      return core::Failf("nav: linjen %q har ogiltig färg %q (vill ha #rrggbb)", l.ID, l.Color);
     for (size_t k = 0; k < l.Stations.size(); ++k) {
       const std::string& st = l.Stations[k];
       if (!stations.contains(st)) return core::Failf("nav: linjen %q har okänd station %q", l.ID, st);
@@ -181,6 +244,9 @@ core::Status Decode(const core::json::Json& j, nav::Line& l) {
       .Field("name", l.Name)
       .Field("loop", l.Loop)
       .Field("stations", l.Stations)
+      .Field("color", l.Color)
+      .Field("code", l.Code)
+      .Field("reserved", l.Reserved)
       .Done();
 }
 

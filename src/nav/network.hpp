@@ -25,6 +25,9 @@ struct Line {
   std::map<std::string, std::string> Name;  // "ja" required
   bool Loop = false;
   std::vector<std::string> Stations;  // running order
+  std::string Color;                  // "#rrggbb" as on the line's signs; "" when none is given
+  std::string Code;                   // line letters on station numbers ("JY"); "" when the railway has none
+  bool Reserved = false;              // every seat is reserved: riding needs a ticket, not only the IC fare
 
   // Position of a station on the line, -1 when it is not on it.
   int index(std::string_view id) const;
@@ -49,6 +52,7 @@ enum Verdict : int {
   VerdictWrongDirection = 2,
   VerdictTooFar = 3,
   VerdictNoService = 4,
+  VerdictPasses = 5,  // the train runs there but passes it without stopping
 };
 std::string String(Verdict v);
 
@@ -58,6 +62,10 @@ enum Mode : int {
   ModeSigns = 1,
 };
 std::string String(Mode m);
+
+// The colour of a line as red, green, blue; false when it has none or it is
+// not written "#rrggbb".
+bool ParseColor(std::string_view text, int& r, int& g, int& b);
 
 // The longest journey, in stops, that still counts as a direct train.
 inline constexpr int kMaxDirectStops = 12;
@@ -71,11 +79,23 @@ struct Network {
   // First non-empty name under lang, "romaji", "en", "ja"; "" when unknown.
   std::string StationName(std::string_view id, std::string_view lang) const;
   std::vector<const nav::Line*> LinesAt(std::string_view id) const;
+  // stops: the stations the train calls at, in line order; empty = every station.
   Verdict Judge(std::string_view lineID, std::string_view station, std::string_view terminus,
-                std::string_view to) const;
+                std::string_view to, const std::vector<std::string>& stops = {}) const;
   std::vector<std::string> StopsDir(std::string_view lineID, std::string_view from, int dir, int count) const;
   std::vector<std::string> Stops(std::string_view lineID, std::string_view from, std::string_view terminus,
                                  int count) const;
+  // The first limit stations a train of that line calls at after from, up
+  // to and including its terminus (a loop runs on round and round), keeping
+  // only the stations in stops when that list is not empty.
+  std::vector<std::string> CallsAfter(std::string_view lineID, std::string_view from,
+                                      std::string_view terminus, const std::vector<std::string>& stops,
+                                      int limit) const;
+  // Checks a train's stop list against its line: known stations of the line,
+  // in running order, none twice, including from and terminus. "" when fine,
+  // otherwise what is wrong (for the level's own message).
+  std::string CheckStops(std::string_view lineID, std::string_view from, std::string_view terminus,
+                         const std::vector<std::string>& stops) const;
   // Every route of 1 to 12 stops, fewest stops first (stable).
   std::vector<Route> Routes(std::string_view from, std::string_view to) const;
 

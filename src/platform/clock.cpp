@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace ekiroam::platform {
 
@@ -30,6 +32,45 @@ Rect FitFrame(int w, int h, int outW, int outH) {
     dw = std::max(1, static_cast<int>(w * s)), dh = std::max(1, static_cast<int>(h * s));
   }
   return {(outW - dw) / 2, (outH - dh) / 2, dw, dh};
+}
+
+std::vector<Rect> LetterboxBars(Rect r, int outW, int outH) {
+  std::vector<Rect> bars;
+  auto add = [&](int x, int y, int w, int h) {
+    if (w > 0 && h > 0) bars.push_back({x, y, w, h});
+  };
+  const int top = std::clamp(r.Y, 0, outH), bottom = std::clamp(r.Y + r.H, top, outH);
+  add(0, 0, outW, top);
+  add(0, bottom, outW, outH - bottom);
+  const int left = std::clamp(r.X, 0, outW), right = std::clamp(r.X + r.W, left, outW);
+  add(0, top, left, bottom - top);
+  add(right, top, outW - right, bottom - top);
+  return bars;
+}
+
+void PackFrame(const gfx::Image& frame, uint8_t* dst, int pitch, PixelLayout layout) {
+  const size_t rowBytes = static_cast<size_t>(frame.W) * 4;
+  uint32_t probe = 0x04030201;  // the bytes 1, 2, 3, 4 in memory when little-endian
+  uint8_t first = 0;
+  std::memcpy(&first, &probe, 1);
+  const bool little = first == 1;
+  if (little && layout == PixelLayout{}) {
+    // Already in memory order R, G, B, A: plain row copies.
+    for (int y = 0; y < frame.H; y++) {
+      std::memcpy(dst + static_cast<ptrdiff_t>(y) * pitch, frame.Pix.data() + y * rowBytes, rowBytes);
+    }
+    return;
+  }
+  for (int y = 0; y < frame.H; y++) {
+    const uint8_t* s = frame.Pix.data() + y * rowBytes;
+    uint8_t* row = dst + static_cast<ptrdiff_t>(y) * pitch;
+    for (int x = 0; x < frame.W; x++, s += 4) {
+      const uint32_t v =
+          static_cast<uint32_t>(s[0]) << layout.RShift | static_cast<uint32_t>(s[1]) << layout.GShift |
+          static_cast<uint32_t>(s[2]) << layout.BShift | static_cast<uint32_t>(s[3]) << layout.AShift;
+      std::memcpy(row + static_cast<ptrdiff_t>(x) * 4, &v, 4);
+    }
+  }
 }
 
 }  // namespace ekiroam::platform

@@ -2,6 +2,11 @@
 // many ticks a displayed frame gets, and where the frame goes in the window.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "gfx/image.hpp"
+
 namespace ekiroam::platform {
 
 // Accumulates real time and hands out whole ticks of 1/60 s.
@@ -35,5 +40,19 @@ struct Rect {
 // largest whole factor that fits, centred; shrunk with its aspect kept when
 // even 1× does not fit.
 Rect FitFrame(int w, int h, int outW, int outH);
+
+// The parts of an outW×outH window that the frame at r leaves uncovered:
+// the bars above, below, left and right of it (only those not empty).
+std::vector<Rect> LetterboxBars(Rect r, int outW, int outH);
+
+// A 32-bit pixel layout: where each channel's byte sits in the pixel read as
+// a native unsigned 32-bit number (a padding byte counts as alpha).
+struct PixelLayout {
+  int RShift = 0, GShift = 8, BShift = 16, AShift = 24;
+  friend bool operator==(const PixelLayout&, const PixelLayout&) = default;
+};
+
+// Writes the frame's rows into dst (pitch bytes apart) in that layout.
+void PackFrame(const gfx::Image& frame, uint8_t* dst, int pitch, PixelLayout layout);
 
 }  // namespace ekiroam::platform

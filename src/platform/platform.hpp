@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/error.hpp"
 #include "platform/api.hpp"
@@ -17,5 +18,27 @@ core::Status Run(App& app, const WindowOptions& options);
 // on SDL's audio thread. When no device opens, a silent output is returned
 // and one line is logged, so the game plays on.
 std::unique_ptr<AudioOutput> OpenAudio();
+
+// A window that only shows frames, as the loop shows them: for measuring what
+// a present costs with a given driver and window size.
+class Presenter {
+ public:
+  static core::Result<std::unique_ptr<Presenter>> Open(const WindowOptions& options);
+  ~Presenter();
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+  // False when the frame was skipped: the same as the one on screen.
+  core::Result<bool> Present(const gfx::Image& frame);
+  // The SDL renderer in use ("software", "opengl", …).
+  std::string Renderer() const;
+  // The window's pixels after the last present (where the renderer can read
+  // them back: the software one can).
+  core::Result<gfx::Image> ReadBack();
+
+ private:
+  struct Impl;
+  explicit Presenter(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace ekiroam::platform

@@ -1,10 +1,13 @@
 // The window and the fixed-rate loop through SDL.
 #include <SDL.h>
 
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -23,6 +26,33 @@ namespace {
 // hidden window never waits): the loop then sleeps instead of spinning, and
 // after this many such frames in a row stops trusting vsync at all.
 constexpr int kNoVsyncFrames = 30;
+
+// Where R, G, B and A go in a packed 32-bit format (RGBA32 when unknown).
+PixelLayout layoutOf(Uint32 format) {
+  int bpp = 0;
+  Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+  if (SDL_PixelFormatEnumToMasks(format, &bpp, &rm, &gm, &bm, &am) != SDL_TRUE || bpp != 32) return {};
+  auto shift = [](Uint32 m) { return m == 0 ? -1 : std::countr_zero(m); };
+  PixelLayout l{shift(rm), shift(gm), shift(bm), shift(am)};
+  if (l.AShift < 0) l.AShift = 48 - l.RShift - l.GShift - l.BShift;  // the padding byte
+  return l;
+}
+
+bool packed32(Uint32 f) {
+  return !SDL_ISPIXELFORMAT_FOURCC(f) && SDL_BITSPERPIXEL(f) == 32 &&
+         SDL_PIXELTYPE(f) == SDL_PIXELTYPE_PACKED32 && SDL_PIXELLAYOUT(f) == SDL_PACKEDLAYOUT_8888;
+}
+
+// The window's own format when the renderer takes it (the software renderer
+// then scales without converting), else the renderer's first 32-bit one;
+// RGBA32 when it lists none.
+Uint32 textureFormat(const SDL_RendererInfo& info, Uint32 windowFormat) {
+  for (Uint32 i = 0; i < info.num_texture_formats; i++)
+    if (info.texture_formats[i] == windowFormat && packed32(windowFormat)) return windowFormat;
+  for (Uint32 i = 0; i < info.num_texture_formats; i++)
+    if (packed32(info.texture_formats[i])) return info.texture_formats[i];
+  return SDL_PIXELFORMAT_RGBA32;
+}
 
 class Window {
  public:
@@ -59,13 +89,19 @@ class Window {
     if (ren_ == nullptr) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
     if (ren_ == nullptr) return core::Failf("sdl: renderare: %s", SDL_GetError());
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(ren_, &info) == 0) {
+    if (SDL_GetRendererInfo(ren_, &info) != 0) info = SDL_RendererInfo{};
+    if (info.name != nullptr) {
       // SDL's software renderer reports vsync but never waits for it.
       vsync_ = opt.VSync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
                std::strcmp(info.name, "software") != 0;
     }
-    tex_ = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, ScreenW, ScreenH);
+    // A texture in a format the renderer takes as it is: SDL would otherwise
+    // convert every pixel of the scaled copy on each present.
+    const Uint32 format = textureFormat(info, SDL_GetWindowPixelFormat(win_));
+    tex_ = SDL_CreateTexture(ren_, format, SDL_TEXTUREACCESS_STREAMING, ScreenW, ScreenH);
     if (tex_ == nullptr) return core::Failf("sdl: textur: %s", SDL_GetError());
+    layout_ = layoutOf(format);
+    rendererName_ = info.name != nullptr ? info.name : "";
     // The frame is opaque by contract; a stray transparent pixel shows as its
     // premultiplied colour rather than whatever lay behind.
     SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_NONE);
@@ -87,6 +123,7 @@ class Window {
   // Applies the game's wish when it changed since the last one applied.
   void Apply(const WindowState& want) {
     if (want == applied_) return;
+    stale_ = true;
     if (want.Fullscreen != applied_.Fullscreen) {
       SDL_SetWindowFullscreen(win_, want.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
@@ -105,6 +142,8 @@ class Window {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.ReleaseKeys();
+          // What is on screen may be gone or the wrong size: show the next frame.
+          stale_ = true;
           break;
         case SDL_KEYDOWN:
           if (e.key.repeat == 0) in.KeyDown(KeyFromScancode(e.key.keysym.scancode));
@@ -137,25 +176,45 @@ class Window {
     return true;
   }
 
-  core::Status Present(const gfx::Image& frame) {
+  // Shows the frame; false when it was skipped because it is the same as
+  // the one on screen, which nothing since has spoilt.
+  core::Result<bool> Present(const gfx::Image& frame) {
+    if (!stale_ && frame.Pix == shown_) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex_, nullptr, &pixels, &pitch) != 0)
       return core::Failf("sdl: textur: %s", SDL_GetError());
-    for (int y = 0; y < ScreenH; y++) {
-      std::memcpy(static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
-                  frame.Pix.data() + static_cast<size_t>(y) * ScreenW * 4, ScreenW * 4);
-    }
+    PackFrame(frame, static_cast<uint8_t*>(pixels), pitch, layout_);
     SDL_UnlockTexture(tex_);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(ren_, &ow, &oh);
     const Rect r = FitFrame(ScreenW, ScreenH, ow, oh);
-    SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
-    SDL_RenderClear(ren_);
+    // Only the bars need black: the frame covers the rest.
+    const auto bars = LetterboxBars(r, ow, oh);
+    if (!bars.empty()) {
+      SDL_Rect rects[4];
+      for (size_t i = 0; i < bars.size(); i++) rects[i] = {bars[i].X, bars[i].Y, bars[i].W, bars[i].H};
+      SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
+      SDL_RenderFillRects(ren_, rects, static_cast<int>(bars.size()));
+    }
     const SDL_Rect dst{r.X, r.Y, r.W, r.H};
     SDL_RenderCopy(ren_, tex_, nullptr, &dst);
     SDL_RenderPresent(ren_);
-    return core::Ok();
+    shown_ = frame.Pix;
+    stale_ = false;
+    return true;
+  }
+
+  const std::string& RendererName() const { return rendererName_; }
+
+  // The window's pixels as the last present left them (straight RGBA).
+  core::Result<gfx::Image> ReadBack() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(ren_, &ow, &oh);
+    gfx::Image out(ow, oh);
+    if (SDL_RenderReadPixels(ren_, nullptr, SDL_PIXELFORMAT_RGBA32, out.Pix.data(), ow * 4) != 0)
+      return core::Failf("sdl: läsa fönstret: %s", SDL_GetError());
+    return out;
   }
 
   bool VSync() const { return vsync_; }
@@ -204,6 +263,10 @@ class Window {
   SDL_Window* win_ = nullptr;
   SDL_Renderer* ren_ = nullptr;
   SDL_Texture* tex_ = nullptr;
+  PixelLayout layout_;
+  std::string rendererName_;
+  std::vector<uint8_t> shown_;  // the frame on screen
+  bool stale_ = true;           // the screen no longer shows shown_
   std::map<int, SDL_GameController*> pads_;
   WindowState applied_;
   bool vsync_ = false;
@@ -211,6 +274,25 @@ class Window {
 };
 
 }  // namespace
+
+struct Presenter::Impl {
+  Window win;
+};
+
+Presenter::Presenter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Presenter::~Presenter() = default;
+
+core::Result<std::unique_ptr<Presenter>> Presenter::Open(const WindowOptions& options) {
+  auto impl = std::make_unique<Impl>();
+  EK_TRY(impl->win.Open(options));
+  return std::unique_ptr<Presenter>(new Presenter(std::move(impl)));
+}
+
+core::Result<bool> Presenter::Present(const gfx::Image& frame) { return impl_->win.Present(frame); }
+
+std::string Presenter::Renderer() const { return impl_->win.RendererName(); }
+
+core::Result<gfx::Image> Presenter::ReadBack() { return impl_->win.ReadBack(); }
 
 core::Status Run(App& app, const WindowOptions& options) {
   Window win;
@@ -235,19 +317,21 @@ core::Status Run(App& app, const WindowOptions& options) {
     }
     win.Apply(app.Window());
     app.Draw(frame);
-    EK_TRY(win.Present(frame));
+    auto shown = win.Present(frame);
+    if (!shown) return std::unexpected(shown.error());
     if (first) win.OpenPads();
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const double frameTime = static_cast<double>(now - last) / freq;
     // A frame this short did not wait for vsync, whatever the driver claims;
-    // when that keeps happening, stop trusting it.
+    // when that keeps happening, stop trusting it. A skipped present never
+    // waits, so it tells nothing about the driver.
     const bool quick = frameTime < 0.5 / win.RefreshRate();
-    if (win.VSync()) {
+    if (win.VSync() && *shown) {
       shortFrames = quick ? shortFrames + 1 : 0;
       if (shortFrames >= kNoVsyncFrames) win.NoVSync();
     }
-    if (!win.VSync() || quick || win.Hidden()) {
+    if (!win.VSync() || !*shown || quick || win.Hidden()) {
       // Nothing blocks for us: sleep until the next tick is due.
       const double wait = clock.UntilNextTick() - frameTime;
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));

@@ -134,8 +134,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       addLine(a, out.lines, a.T("hud.help_progress"), kDim);
       out.progress = true;
     } else if (!revealed) {
-      double secs = std::max(2.0, 6 - 0.8 * (know ? know->Level() : 0));
-      addLine(a, out.lines, core::Sprintf(a.T("hud.help_prompt"), secs), kDim);
+      addLine(a, out.lines, core::Sprintf(a.T("hud.help_prompt"), r.HelpWait()), kDim);
     }
     return out;
   }
@@ -149,12 +148,12 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       return out;
     }
     if (r.NoExitAt >= 0 && r.Time - r.NoExitAt < 2) {
-      addWrapped(a, out.lines, {{core::Sprintf(a.T("hud.no_exit"), 10.0), kRed}});
+      addWrapped(a, out.lines, {{core::Sprintf(a.T("hud.no_exit"), r.StaffWait()), kRed}});
       out.bar = kRed;
       return out;
     }
     if (level->OneWayGates && r.CheckedIn() && !r.StaffUnlocked) {
-      addWrapped(a, out.lines, {{core::Sprintf(a.T("hud.staff_prompt"), 10.0), kAccent}});
+      addWrapped(a, out.lines, {{core::Sprintf(a.T("hud.staff_prompt"), r.StaffWait()), kAccent}});
       out.bar = kAccent;
       return out;
     }
@@ -164,11 +163,10 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       return out;
     }
   } else if (c == 'K') {
-    auto needy = const_cast<sim::Party&>(r.Party).NeedsKiosk();
-    int m = static_cast<int>(needy.size());
-    if (m > 0) {
+    if (int m = r.KioskCount(); m > 0) {
       addLine(a, out.lines,
-              core::Sprintf(a.T("hud.kiosk_prompt"), m, 150 * m) + "   " + a.T("hud.shop_prompt"), kGreen);
+              core::Sprintf(a.T("hud.kiosk_prompt"), m, r.KioskPrice()) + "   " + a.T("hud.shop_prompt"),
+              kGreen);
       out.bar = kGreen;
     } else {
       addLine(a, out.lines, a.T("hud.kiosk_none") + "   " + a.T("hud.shop_prompt"), kDim);
@@ -198,9 +196,8 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       out.progress = true;
       return out;
     }
-    int m = static_cast<int>(const_cast<sim::Party&>(r.Party).NeedsToilet().size());
-    if (m > 0) {
-      addLine(a, out.lines, core::Sprintf(a.T("hud.toilet_prompt"), m, 3.0 * m), kGreen);
+    if (int m = r.ToiletCount(); m > 0) {
+      addLine(a, out.lines, core::Sprintf(a.T("hud.toilet_prompt"), m, r.ToiletWait()), kGreen);
       out.bar = kGreen;
     } else {
       addLine(a, out.lines, a.T("hud.toilet_none"), kDim);
@@ -213,7 +210,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
   if (r.DeniedAt >= 0 && r.Time - r.DeniedAt < 2) {
     const progress::Wallet& w = *r.Wallet;
     std::string why;
-    auto missing = const_cast<sim::Run&>(r).MembersWithoutFare();
+    auto missing = r.MembersWithoutFare();
     if (level->TicketRequired && w.Ticket.empty()) {
       why = a.T("hud.need_ticket");
     } else if (level->TicketRequired) {
@@ -353,9 +350,12 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
       break;
     }
   }
-  dest = a.fitText(dest, 296 - 14 * n - aw);
-  a.Draw(screen, dest, aw + 16, 0, kAccent);
-  const int bw = a.Width(dest);
+  // A destination a little too long for its place moves closer to the
+  // title before it is cut; it never reaches into the need meters.
+  const int gap = aw + a.Width(dest) + 16 > 312 - 14 * n && aw + a.Width(dest) + 8 <= 312 - 14 * n ? 8 : 16;
+  dest = a.fitText(dest, 312 - 14 * n - aw - gap);
+  a.Draw(screen, dest, aw + gap, 0, kAccent);
+  const int bw = a.Width(dest) + gap - 16;
 
   std::string jp = core::Sprintf("%s Lv%d·%d", a.T("hud.japanese"), know.Level(), know.Count());
   if (aw + bw + a.Width(jp) + 28 > 312 - 14 * n) jp = core::Sprintf("Lv%d", know.Level());
@@ -394,7 +394,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   closePanel();
 
   // The info box and, placed around it, the minimap.
-  if (r.Outcome != sim::OutcomePlaying || r.Mini || shop) {
+  if (r.Outcome != sim::OutcomePlaying || r.MiniOpen() || shop) {
     // No box this frame, so a tip must not make room for one.
     infoBox = IntRect{};
     return;
@@ -493,7 +493,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
 }
 
 void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
-  if (!level->Overload || run->Mini || run->Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
+  if (!level->Overload || run->MiniOpen() || run->Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
   const Assets& a = *g.Assets;
   std::string text;
   for (size_t i = 0; i < kAds.size(); ++i) text += (i ? "   ★   " : "") + kAds[i];
@@ -559,7 +559,7 @@ void LevelScene::updateTips(Game& g) {
 }
 
 void LevelScene::drawTip(Game& g, gfx::Image& screen) {
-  if (tips.key.empty() || run->Mini || run->Outcome != sim::OutcomePlaying) return;
+  if (tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return;
   const Assets& a = *g.Assets;
   auto lines =
       a.wrapLine(highlightLine(tipText(a, tips.key), level->Destination.Get("ja"), kGreen, kWhite), 304);

@@ -5,11 +5,6 @@
 
 #include "core/format.hpp"
 #include "game/game.hpp"
-#include "minigame/carpick.hpp"
-#include "minigame/payer.hpp"
-#include "minigame/ride.hpp"
-#include "minigame/ticket.hpp"
-#include "minigame/topup.hpp"
 #include "scenes/pause_scene.hpp"
 #include "scenes/result_scene.hpp"
 
@@ -72,7 +67,7 @@ core::Status LevelScene::Update(Game& g) {
     first = &it->second;
   highlight = !endless && (first == nullptr || !first->Cleared);
 
-  if (run->Mini) {
+  if (run->MiniOpen()) {
     auto [mx, my] = miniMoveXY(g.input);
     minigame::Input in;
     in.Move = my;
@@ -123,7 +118,7 @@ void LevelScene::updateSfx(Game& g) {
     if (r.LearnedAt >= 0 && r.LearnedAt != sfx.learnedAt) g.Play("learn", 0.8);
     if (r.TransferAt >= 0 && r.TransferAt != sfx.transferAt) g.Play("transfer", 0.8);
     if (r.StaffCalls > sfx.staffCalls) g.Play("staff", 0.7);
-    if (r.Mini && !sfx.mini) g.Play("confirm", 0.5);
+    if (r.MiniOpen() && !sfx.mini) g.Play("confirm", 0.5);
     if (r.FlashAt >= 0 && r.FlashAt != sfx.flashAt && r.FlashKey != "hud.transfer_done" &&
         r.FlashKey != "hud.staff_unlocked")
       g.Play("cancel", 0.6);
@@ -142,7 +137,7 @@ void LevelScene::updateSfx(Game& g) {
   sfx.transferAt = r.TransferAt;
   sfx.flashAt = r.FlashAt;
   sfx.facility = r.Facility.Active;
-  sfx.mini = r.Mini != nullptr;
+  sfx.mini = r.MiniOpen();
   sfx.outcome = r.Outcome;
 }
 
@@ -197,7 +192,7 @@ bool LevelScene::ForceUrge(const std::string& name) {
 bool LevelScene::LevelOver() { return run->Outcome != sim::OutcomePlaying; }
 
 bool LevelScene::RideAtDest() {
-  auto* ride = dynamic_cast<minigame::Ride*>(run->Mini.get());
+  const auto* ride = std::get_if<minigame::Ride>(&run->Mini);
   return ride == nullptr || ride->Index == ride->Dest;
 }
 
@@ -216,11 +211,10 @@ bool LevelScene::PlayerMoving() { return run->Player.Moving(); }
 level::Point LevelScene::PlayerTile() { return run->Player.Tile; }
 
 bool LevelScene::MiniPick(const std::string& text) {
-  minigame::Game* mg = run->Mini.get();
-  if (mg == nullptr) return true;
+  if (!run->MiniOpen()) return true;
   minigame::Input in;
   bool step = false;
-  if (auto* cp = dynamic_cast<minigame::CarPick*>(mg)) {
+  if (const auto* cp = std::get_if<minigame::CarPick>(&run->Mini)) {
     if (text == "calm") {
       int best = -1;
       for (size_t i = 0; i < cp->Cars.size(); ++i) {
@@ -230,7 +224,7 @@ bool LevelScene::MiniPick(const std::string& text) {
       }
       if (best >= 0 && best != cp->Cursor) step = true, in.MoveX = 1;
     }
-  } else if (auto* tu = dynamic_cast<minigame::TopUp*>(mg)) {
+  } else if (const auto* tu = std::get_if<minigame::TopUp>(&run->Mini)) {
     if (tu->Stage == minigame::TopUpMenu && tu->Cursor >= 0 &&
         static_cast<size_t>(tu->Cursor) < tu->Buttons.size() &&
         tu->Buttons[static_cast<size_t>(tu->Cursor)] != text)
@@ -239,12 +233,12 @@ bool LevelScene::MiniPick(const std::string& text) {
              static_cast<size_t>(tu->Cursor) < tu->Members.size() &&
              tu->Members[static_cast<size_t>(tu->Cursor)] != text)
       step = true, in.Move = 1;
-  } else if (auto* pay = dynamic_cast<minigame::Payer*>(mg)) {
+  } else if (const auto* pay = std::get_if<minigame::Payer>(&run->Mini)) {
     if (pay->Cursor >= 0 && static_cast<size_t>(pay->Cursor) < pay->Options.size()) {
       const auto& o = pay->Options[static_cast<size_t>(pay->Cursor)];
       if (o.Name != text && !(text == "cash" && o.Cash)) step = true, in.MoveX = 1;
     }
-  } else if (auto* tk = dynamic_cast<minigame::Ticket*>(mg)) {
+  } else if (const auto* tk = std::get_if<minigame::Ticket>(&run->Mini)) {
     if (tk->Stage == minigame::TicketChooseDest && tk->Cursor >= 0 &&
         static_cast<size_t>(tk->Cursor) < tk->Options.size() &&
         tk->Options[static_cast<size_t>(tk->Cursor)].Dest != text)

@@ -153,6 +153,8 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   std::string tipText(const Assets& a, const std::string& key) const;
 
   // The script's questions.
+  TrainWaiter* Waiter() override { return this; }
+  PlayerTiler* Tiler() override { return this; }
   bool ForceUrge(const std::string& name) override;
   bool LevelOver() override;
   bool MiniPick(const std::string& text) override;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/format.hpp"
+#include "core/overloaded.hpp"
 #include "core/utf8.hpp"
 #include "game/game.hpp"
 #include "minigame/carpick.hpp"
@@ -298,24 +299,18 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
 }  // namespace
 
 void LevelScene::drawMini(Game& g, gfx::Image& screen) {
-  minigame::Game* mg = run->Mini.get();
-  if (mg == nullptr) return;
+  if (!run->MiniOpen()) return;
   gfx::FillRect(screen, 12, 28, 296, 142, kPanel);
   gfx::FillRect(screen, 12, 28, 296, 3, kAccent);
   notePanel("minigame", 12, 28, 296, 142);
   miniCtx c{*g.Assets, screen, *run, *level, 12, 28, 308, 170};
-  if (auto* t = dynamic_cast<const minigame::TopUp*>(mg))
-    drawTopUp(c, *t);
-  else if (auto* tk = dynamic_cast<const minigame::Ticket*>(mg))
-    drawTicket(c, *tk);
-  else if (auto* p = dynamic_cast<const minigame::Payer*>(mg))
-    drawPayer(c, *p);
-  else if (auto* cp = dynamic_cast<const minigame::CarPick*>(mg))
-    drawCarPick(c, *cp);
-  else if (auto* cr = dynamic_cast<const minigame::Crowd*>(mg))
-    drawCrowd(c, *cr);
-  else if (auto* r = dynamic_cast<const minigame::Ride*>(mg))
-    drawRide(c, *r);
+  std::visit(core::Overloaded{[](std::monostate) {}, [&](const minigame::TopUp& t) { drawTopUp(c, t); },
+                              [&](const minigame::Ticket& t) { drawTicket(c, t); },
+                              [&](const minigame::Payer& p) { drawPayer(c, p); },
+                              [&](const minigame::CarPick& p) { drawCarPick(c, p); },
+                              [&](const minigame::Crowd& p) { drawCrowd(c, p); },
+                              [&](const minigame::Ride& r) { drawRide(c, r); }},
+             run->Mini);
   closePanel();
 }
 

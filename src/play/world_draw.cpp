@@ -346,7 +346,7 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
   drawTicker(g, screen);
   drawTip(g, screen);
 
-  if (run->TransferAt >= 0 && run->Time - run->TransferAt < 3 && !run->Mini &&
+  if (run->TransferAt >= 0 && run->Time - run->TransferAt < 3 && !run->MiniOpen() &&
       run->Outcome == sim::OutcomePlaying) {
     std::string text = a.T("hud.transfer_done");
     int w = a.Width(text);
@@ -358,7 +358,7 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
     closePanel();
   }
 
-  if (run->Mini) drawMini(g, screen);
+  if (run->MiniOpen()) drawMini(g, screen);
   if (shop) drawShop(g, screen);
 }
 

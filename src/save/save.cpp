@@ -233,20 +233,10 @@ bool State::AddEndless(const EndlessRecord& r) {
 const EndlessRecord* State::BestEndless() const { return Endless.empty() ? nullptr : &Endless.front(); }
 
 Result<std::string> DefaultPath() {
-  // The XDG base-directory convention: a relative $XDG_CONFIG_HOME is to be
-  // ignored, and so is a relative $HOME, which would put the save wherever
-  // the game happens to be started.
-  std::string dir;
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  if (xdg != nullptr && xdg[0] == '/') {
-    dir = xdg;
-  } else if (home != nullptr && home[0] == '/') {
-    dir = core::JoinPath(home, ".config");
-  } else {
+  std::string dir = core::UserDir("XDG_CONFIG_HOME", ".config");
+  if (dir.empty())
     return Fail(core::Error(
         "save: ingen konfigurationsmapp: varken $XDG_CONFIG_HOME eller $HOME är en absolut sökväg"));
-  }
   return core::JoinPath(core::JoinPath(dir, "ekiroam"), "save.json");
 }
 

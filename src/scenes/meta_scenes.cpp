@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/files.hpp"
 #include "core/format.hpp"
+#include "core/log.hpp"
 #include "game/game.hpp"
+#include "game/word_export.hpp"
 #include "scenes/items_scene.hpp"
 #include "scenes/map_scene.hpp"
 #include "scenes/skills_scene.hpp"
@@ -224,15 +227,42 @@ std::shared_ptr<WordsScene> NewWordsScene(Game& g) {
   return s;
 }
 
+// The deck goes to the user's data folder; the message names the file, or
+// why it could not be written (the log has the whole error).
+static void exportWords(WordsScene& w, Game& g) {
+  const Assets& a = *g.Assets;
+  std::string path = DefaultWordsPath();
+  core::Result<int> n = core::Failf("game: varken $XDG_DATA_HOME eller $HOME är en absolut sökväg");
+  if (!path.empty()) {
+    if (auto st = core::MakeDirs(core::DirName(path)); !st)
+      n = core::Fail(st.error());
+    else
+      n = ExportWords(g, path);
+  }
+  w.msgFailed = !n;
+  if (n) {
+    w.msg = core::Sprintf(a.T("words.exported"), *n, ShortPath(path));
+    g.Play("confirm", 0.4);
+  } else {
+    core::Logf("kunde inte exportera orden: %v", n.error());
+    w.msg = core::Sprintf(a.T("words.export_failed"), n.error().Message());
+  }
+}
+
 core::Status WordsScene::Update(Game& g) {
   if (backJustPressed(g.input) || wordsJustPressed(g.input)) {
     g.Return();
+    return core::Ok();
+  }
+  if (letterJustPressed(g.input, 'e')) {
+    exportWords(*this, g);
     return core::Ok();
   }
   scroll(g.input, static_cast<int>(entries.size()), 9, sel, top);
   if (entries.empty() || !confirmJustPressed(g.input)) return core::Ok();
   const lang::Entry& e = *entries[static_cast<size_t>(sel)];
   const Assets& a = *g.Assets;
+  msgFailed = false;
   if (g.Know->Knows(e.Word)) {
     msg = a.T("words.already");
   } else if (g.Know->Buy(&e)) {
@@ -275,7 +305,7 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
     a.Draw(s, mark, 312 - a.Width(mark), y, mc);
   }
   if (n > 9) a.Draw(s, core::Sprintf("%d-%d / %d", top + 1, top + row, n), 8, 142, kDim);
-  if (!msg.empty()) a.Draw(s, msg, 8, 154, kAccent);
+  if (!msg.empty()) a.Draw(s, a.fitText(msg, 304), 8, 154, msgFailed ? kRed : kAccent);
   a.Draw(s, a.T("words.hint"), 8, 167, kDim);
 }
 

@@ -99,6 +99,7 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
       if (run.LostReason == "result.lost_wrong_train") detail = "result.wrong_detail";
       if (run.LostReason == "result.lost_wrong_direction") detail = "result.wrong_direction_detail";
       if (run.LostReason == "result.lost_too_far") detail = "result.too_far_detail";
+      if (run.LostReason == "result.lost_passes") detail = "result.passes_detail";
       if (detail != nullptr)
         reason += " " + core::Sprintf(a.T(detail), t->Destination.Get("romaji"),
                                       run.Level->Destination.Get("romaji"));

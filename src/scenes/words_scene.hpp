@@ -17,6 +17,7 @@ class WordsScene : public Scene {
   int sel = 0;
   int top = 0;
   std::string msg;
+  bool msgFailed = false;  // msg reports a failed export: drawn in red
 
   LoopRule Loop() const override { return LoopRule::MapMusic; }
   void Draw(Game& g, gfx::Image& screen) override;

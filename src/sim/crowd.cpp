@@ -67,6 +67,13 @@ void PathCache::Prepare() {
   for (const auto& t : targets_) field(index(t));
 }
 
+size_t PathCache::Bytes() const {
+  size_t n = open_.capacity() + tiles_.capacity() + fieldOf_.capacity() * sizeof(int32_t) +
+             fields_.capacity() * sizeof(fields_[0]) + targets_.capacity() * sizeof(level::Point);
+  for (const auto& f : fields_) n += f.capacity() * sizeof(f[0]);
+  return n;
+}
+
 int PathCache::index(level::Point p) const {
   if (p.X < 0 || p.Y < 0 || p.Z < 0 || p.X >= w_ || p.Y >= h_ || p.Z >= floors_) return -1;
   return p.X + w_ * (p.Y + p.Z * h_);
@@ -74,10 +81,11 @@ int PathCache::index(level::Point p) const {
 
 // Steps from every cell to the target: a breadth-first walk backwards over
 // the moves a path may make (into any open cell, stairs included).
-const std::vector<int32_t>& PathCache::field(int to) {
-  if (fieldOf_[to] >= 0) return fields_[fieldOf_[to]];
-  std::vector<int32_t> dist(open_.size(), -1);
-  std::vector<int> queue;
+const std::vector<PathCache::Dist>* PathCache::field(int to) {
+  if (fieldOf_[to] >= 0) return &fields_[fieldOf_[to]];
+  if (open_.size() >= kFar) return nullptr;  // a step count might not fit
+  std::vector<Dist> dist(open_.size(), kFar);
+  std::vector<int32_t> queue;
   queue.reserve(open_.size());
   dist[to] = 0;
   queue.push_back(to);
@@ -87,8 +95,8 @@ const std::vector<int32_t>& PathCache::field(int to) {
     int x = c % w_, y = (c / w_) % h_, z = c / (w_ * h_);
     auto reach = [&](level::Point v) {
       int i = index(v);
-      if (i < 0 || dist[i] >= 0) return;
-      dist[i] = dist[c] + 1;
+      if (i < 0 || dist[i] != kFar) return;
+      dist[i] = static_cast<Dist>(dist[c] + 1);
       queue.push_back(i);
     };
     reach({x + 1, y, z});
@@ -101,35 +109,51 @@ const std::vector<int32_t>& PathCache::field(int to) {
   }
   fieldOf_[to] = static_cast<int32_t>(fields_.size());
   fields_.push_back(std::move(dist));
-  return fields_.back();
+  return &fields_.back();
+}
+
+int PathCache::nextCell(const std::vector<Dist>& dist, int c, level::Point at, level::Point& next) const {
+  int ni = -1;
+  eachNeighbor(at, tiles_[c], [&](level::Point n) {
+    if (ni >= 0) return;
+    int i = index(n);
+    if (i >= 0 && open_[i] && dist[i] + 1 == dist[c]) ni = i, next = n;
+  });
+  return ni;
 }
 
 std::vector<level::Point> PathCache::Path(level::Point from, level::Point to) {
   if (from == to) return {from};
   int f = index(from), t = index(to);
   if (t < 0) return {};  // outside the grid is a wall: never entered
-  if (f < 0) return lvl_->Path(from, to, [this](level::Point p) { return lvl_->CanEnter(p); });
-  const auto& dist = field(t);
-  if (dist[f] < 0) return {};
+  const auto* dist = f < 0 ? nullptr : field(t);
+  if (dist == nullptr) return lvl_->Path(from, to, [this](level::Point p) { return lvl_->CanEnter(p); });
+  if ((*dist)[f] == kFar) return {};
   std::vector<level::Point> out;
-  out.reserve(dist[f] + 1);
+  out.reserve((*dist)[f] + 1);
   out.push_back(from);
   level::Point cur = from;
-  int c = f;
-  while (c != t) {
-    level::Point next{};
-    int ni = -1;
-    eachNeighbor(cur, tiles_[c], [&](level::Point n) {
-      if (ni >= 0) return;
-      int i = index(n);
-      if (i >= 0 && open_[i] && dist[i] == dist[c] - 1) ni = i, next = n;
-    });
-    if (ni < 0) return {};  // cannot happen with a consistent field
-    cur = next;
-    c = ni;
+  for (int c = f; c != t;) {
+    c = nextCell(*dist, c, cur, cur);
+    if (c < 0) return {};  // cannot happen with a consistent field
     out.push_back(cur);
   }
   return out;
+}
+
+std::optional<level::Point> PathCache::Next(level::Point from, level::Point to) {
+  int f = index(from), t = index(to);
+  if (from == to || t < 0) return std::nullopt;
+  const auto* dist = f < 0 ? nullptr : field(t);
+  if (dist == nullptr) {
+    auto p = lvl_->Path(from, to, [this](level::Point q) { return lvl_->CanEnter(q); });
+    if (p.size() < 2) return std::nullopt;
+    return p[1];
+  }
+  if ((*dist)[f] == kFar) return std::nullopt;
+  level::Point next{};
+  if (nextCell(*dist, f, from, next) < 0) return std::nullopt;
+  return next;
 }
 
 // --- one passer-by
@@ -171,16 +195,29 @@ void NPC::step(const level::Level& lvl, rng::Rand& g, double dt) {
     arrived(lvl, g);
     return;
   }
-  if (path.size() < 2 || !(path[0] == Mover.Tile)) {
-    path = plan(lvl);
-    if (path.size() < 2) {
+  level::Point next{};
+  const bool shared = paths && paths->Level() == &lvl;
+  if (shared) {
+    // The shared fields give the next step directly: the rest of the path
+    // is never needed, since a new one is read at every tile.
+    auto n = paths->Next(Mover.Tile, Target);
+    if (!n) {
       arrived(lvl, g);
       return;
     }
+    next = *n;
+  } else {
+    if (path.size() < 2 || !(path[0] == Mover.Tile)) {
+      path = plan(lvl);
+      if (path.size() < 2) {
+        arrived(lvl, g);
+        return;
+      }
+    }
+    next = path[1];
   }
-  level::Point next = path[1];
   if (next == Mover.Tile) {
-    path.erase(path.begin());
+    if (!shared) path.erase(path.begin());
     return;
   }
   if (next.Z != Mover.Tile.Z) {
@@ -192,7 +229,7 @@ void NPC::step(const level::Level& lvl, rng::Rand& g, double dt) {
       Mover.Target = next;
       Mover.Progress = 0;
     }
-    path.erase(path.begin());
+    if (!shared) path.erase(path.begin());
     return;
   }
   const level::Point& at = Mover.Tile;
@@ -220,8 +257,7 @@ std::vector<NPC> spawnNPCs(const level::Level& lvl, int count, rng::Rand& g) {
   auto candidates = findAll(lvl, npcSpawnTiles);
   auto targets = npcTargets(lvl);
   if (count <= 0 || candidates.empty() || targets.empty()) return out;
-  auto cache = std::make_shared<PathCache>(lvl);
-  cache->Prepare();
+  auto cache = std::make_shared<PathCache>(lvl);  // fields come as people walk
   for (int i = 0; i < count; i++) {
     level::Point at = candidates[g.IntN(static_cast<int>(candidates.size()))];
     level::Point target = targets[g.IntN(static_cast<int>(targets.size()))];

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "level/level.hpp"
@@ -22,32 +23,42 @@ inline const std::string npcSpawnTiles = ".<>";
 inline const std::string npcTargetTiles = "KWiTSPpQqRr";
 
 // Shortest walking paths over a level's static grid (walls only), the same
-// as level::Path with the level's CanEnter, tie-breaks included. Each target
-// gets a distance field on first use; the path is then read off the field by
-// taking, at every point, the first neighbour one step nearer.
+// as level::Path with the level's CanEnter, tie-breaks included. A target
+// gets its distance field when someone first walks to it, so the tables grow
+// with the targets in use, not with the level; the next step is read off
+// the field: at every point, the first neighbour one step nearer.
 class PathCache {
  public:
   explicit PathCache(const level::Level& lvl);
-  // Builds the fields of every crowd target at once, so that play does not
-  // wait for them; other targets get theirs on first use.
+  // Builds the fields of every crowd target at once.
   void Prepare();
   const level::Level* Level() const { return lvl_; }
   std::vector<level::Point> Path(level::Point from, level::Point to);
+  // The point after from on the shortest path to to; none when from is to
+  // or to cannot be reached.
+  std::optional<level::Point> Next(level::Point from, level::Point to);
   // The crowd's targets (npcTargets), computed once.
   const std::vector<level::Point>& Targets() const { return targets_; }
   // How many distance fields have been built.
   int Fields() const { return static_cast<int>(fields_.size()); }
+  // Heap bytes the tables hold.
+  size_t Bytes() const;
 
  private:
+  using Dist = uint16_t;  // steps to the target; kFar when unreachable
+  static constexpr Dist kFar = 0xffff;
   int index(level::Point p) const;  // -1 outside the grid
-  const std::vector<int32_t>& field(int to);
+  // Null when the grid is too large for the fields' steps.
+  const std::vector<Dist>* field(int to);
+  // The neighbour of cell c one step nearer on dist, or -1.
+  int nextCell(const std::vector<Dist>& dist, int c, level::Point at, level::Point& next) const;
 
   const level::Level* lvl_;
   int w_ = 0, h_ = 0, floors_ = 0;
-  std::vector<uint8_t> open_;                 // per cell: the level's CanEnter
-  std::vector<char> tiles_;                   // per cell: the tile
-  std::vector<int32_t> fieldOf_;              // per cell: its field in fields_, -1 when none yet
-  std::vector<std::vector<int32_t>> fields_;  // steps to the target, -1 unreachable
+  std::vector<uint8_t> open_;              // per cell: the level's CanEnter
+  std::vector<char> tiles_;                // per cell: the tile
+  std::vector<int32_t> fieldOf_;           // per cell: its field in fields_, -1 when none yet
+  std::vector<std::vector<Dist>> fields_;  // one per target in use
   std::vector<level::Point> targets_;
 };
 

@@ -1,7 +1,5 @@
 // The kiosk: buying for the members who want something, with one card or,
 // where each traveller has a card of their own, through the payer.
-#include <memory>
-
 #include "core/format.hpp"
 #include "minigame/payer.hpp"
 #include "sim/run.hpp"
@@ -9,20 +7,17 @@
 namespace ekiroam::sim {
 
 void Run::buyAtKiosk() {
-  int n = static_cast<int>(Party.NeedsKiosk().size());
-  if (n == 0) return;
+  if (KioskCount() == 0) return;
   if (Level->IndividualCards && Party.Size() > 1) {
-    auto payer = std::make_unique<minigame::Payer>();
-    payer->Price = n * kioskPrice;
-    payer->Options = payOptions();
-    for (size_t i = 0; i < payer->Options.size(); i++) {
-      if (payer->CanAfford(static_cast<int>(i))) {
-        payer->Cursor = static_cast<int>(i);
+    minigame::Payer& payer = Mini.emplace<minigame::Payer>();
+    payer.Price = KioskPrice();
+    payer.Options = payOptions();
+    for (size_t i = 0; i < payer.Options.size(); i++) {
+      if (payer.CanAfford(static_cast<int>(i))) {
+        payer.Cursor = static_cast<int>(i);
         break;
       }
     }
-    Mini = std::move(payer);
-    MiniKind = MiniPayer;
     return;
   }
   purchaseAtKiosk([this](int yen) { return Wallet->PayCard(yen); });

@@ -104,19 +104,27 @@ void Party::event(double now) {
   logf(now, m, "fick behovet " + String(kind));
 }
 
-std::vector<Member*> Party::Urges() {
-  std::vector<Member*> out;
-  for (auto& m : Members)
-    if (m.Urge != UrgeNone) out.push_back(&m);
+namespace {
+
+// The members (mutable or not, as the party is) for which want holds.
+template <class Members, class Want>
+auto membersWhere(Members& members, Want want) {
+  std::vector<decltype(&members.front())> out;
+  for (auto& m : members)
+    if (want(m)) out.push_back(&m);
   return out;
 }
 
-std::vector<const Member*> Party::Urges() const {
-  std::vector<const Member*> out;
-  for (const auto& m : Members)
-    if (m.Urge != UrgeNone) out.push_back(&m);
-  return out;
+bool hasUrge(const Member& m) { return m.Urge != UrgeNone; }
+bool wantsToilet(const Member& m) { return m.Urge == UrgeToilet || m.Meters.Toilet < 50; }
+bool wantsKiosk(const Member& m) {
+  return m.Urge == UrgeThirsty || m.Urge == UrgeHungry || m.Meters.Drink < 50 || m.Meters.Food < 50;
 }
+
+}  // namespace
+
+std::vector<Member*> Party::Urges() { return membersWhere(Members, hasUrge); }
+std::vector<const Member*> Party::Urges() const { return membersWhere(Members, hasUrge); }
 
 double Party::SpeedFactor() const {
   double f = 1;
@@ -137,20 +145,10 @@ double Party::AvgMeters() const {
   return sum / Members.size();
 }
 
-std::vector<Member*> Party::NeedsToilet() {
-  std::vector<Member*> out;
-  for (auto& m : Members)
-    if (m.Urge == UrgeToilet || m.Meters.Toilet < 50) out.push_back(&m);
-  return out;
-}
-
-std::vector<Member*> Party::NeedsKiosk() {
-  std::vector<Member*> out;
-  for (auto& m : Members)
-    if (m.Urge == UrgeThirsty || m.Urge == UrgeHungry || m.Meters.Drink < 50 || m.Meters.Food < 50)
-      out.push_back(&m);
-  return out;
-}
+std::vector<Member*> Party::NeedsToilet() { return membersWhere(Members, wantsToilet); }
+std::vector<const Member*> Party::NeedsToilet() const { return membersWhere(Members, wantsToilet); }
+std::vector<Member*> Party::NeedsKiosk() { return membersWhere(Members, wantsKiosk); }
+std::vector<const Member*> Party::NeedsKiosk() const { return membersWhere(Members, wantsKiosk); }
 
 int Party::UseToilet() {
   auto needy = NeedsToilet();

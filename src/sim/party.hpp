@@ -70,8 +70,11 @@ struct Party {
   std::vector<const Member*> Urges() const;
   double SpeedFactor() const;
   double AvgMeters() const;
+  // The members a toilet or the kiosk would serve now.
   std::vector<Member*> NeedsToilet();
+  std::vector<const Member*> NeedsToilet() const;
   std::vector<Member*> NeedsKiosk();
+  std::vector<const Member*> NeedsKiosk() const;
   int UseToilet();
   // Serves the needy members in order at 150 yen each until pay refuses.
   int BuyAtKiosk(const std::function<bool(int)>& pay);

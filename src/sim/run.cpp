@@ -20,12 +20,37 @@ bool samePoint(level::Point a, level::Point b) { return a == b; }
 
 }  // namespace
 
+namespace {
+
+// The base of a par covers a ride of this many stops; a longer ride on the
+// real network adds the time its further stops take in a calm car.
+constexpr int kParRideStops = 4;
+constexpr double kCalmStopSec = 2.5;
+
+// Stops to the destination on the quickest right train; 0 off the network.
+int rideStopsFor(const level::Level& lvl) {
+  if (lvl.Net == nullptr) return 0;
+  int best = 0;
+  for (const auto& t : lvl.Trains) {
+    if (!t.Correct) continue;
+    auto calls = lvl.Net->CallsAfter(t.LineID, lvl.Station, t.Terminus, t.Stops, nav::kMaxDirectStops);
+    auto at = std::find(calls.begin(), calls.end(), lvl.To);
+    if (at == calls.end()) continue;
+    int k = static_cast<int>(at - calls.begin()) + 1;
+    if (best == 0 || k < best) best = k;
+  }
+  return best;
+}
+
+}  // namespace
+
 double parFor(const level::Level& lvl) {
   if (lvl.ParSec > 0) return lvl.ParSec;
+  const double ride = kCalmStopSec * std::max(0, rideStopsFor(lvl) - kParRideStops);
   auto path =
       lvl.Path(spawnOf(lvl), lvl.CorrectPlatform(), [&lvl](level::Point p) { return lvl.CanEnter(p); });
-  if (path.empty()) return 20;
-  return 20 + 0.5 * std::max<double>(0, static_cast<double>(path.size()) - 1);
+  if (path.empty()) return 20 + ride;
+  return 20 + ride + 0.5 * std::max<double>(0, static_cast<double>(path.size()) - 1);
 }
 
 std::string stationDisplayName(const nav::Network* net, const std::string& id) {
@@ -160,8 +185,7 @@ void Run::startLeg(const level::Level& next) {
   Revealed.clear();
   Visits.clear();
   lastTile = spawn;
-  Mini.reset();
-  MiniKind = MiniNone;
+  Mini = std::monostate{};
   PendingTrain = nullptr;
   CarChosen.reset();
   Help = HelpState{};
@@ -207,7 +231,7 @@ bool Run::isInside(level::Point p) const {
 }
 
 void Run::Step(double dt, Dir dir, bool actPressed) {
-  if (Outcome != OutcomePlaying || Mini) return;
+  if (Outcome != OutcomePlaying || MiniOpen()) return;
   Time += dt;
   if (!opts.InfiniteBattery && Wallet->Phone) Wallet->Battery = std::max(0.0, Wallet->Battery - dt / 9);
 
@@ -291,14 +315,13 @@ void Run::act() {
   switch (Level->At(here)) {
     case 'G':
       if (Level->OneWayGates && checkedIn && !StaffUnlocked && !Staff.Active)
-        Staff = StaffState{true, here, 10, 10};
+        Staff = StaffState{true, here, StaffWait(), StaffWait()};
       return;
     case 'K': buyAtKiosk(); return;
     case 'T': startMachine(); return;
     case 'W': {
       if (Facility.Active) return;
-      int n = static_cast<int>(Party.NeedsToilet().size());
-      if (n > 0) Facility = FacilityState{true, here, 3.0 * n, 3.0 * n, n};
+      if (int n = ToiletCount(); n > 0) Facility = FacilityState{true, here, ToiletWait(), ToiletWait(), n};
       return;
     }
     default: {
@@ -474,8 +497,7 @@ bool Run::AskHelp() {
   const level::Point here = Player.Tile;
   if (Level->SignAt(here) == nullptr) return false;
   if (SignRevealed(here)) return false;
-  int k = std::min(5, Know->Count() / 4);
-  double dur = std::max(2.0, 6 - 0.8 * k) / Stats[StatFocus];
+  const double dur = HelpWait();
   Help = HelpState{true, here, dur, dur};
   return true;
 }
@@ -490,12 +512,22 @@ bool Run::SignRevealed(level::Point p) const {
   return it != Revealed.end() && it->second;
 }
 
-std::vector<Member*> Run::MembersWithoutFare() {
-  std::vector<Member*> out;
+std::vector<const Member*> Run::MembersWithoutFare() const {
+  std::vector<const Member*> out;
   if (!Level->IndividualCards) return out;
   for (size_t i = 1; i < Party.Members.size(); i++)
     if (Party.Members[i].Card < Level->FareYen) out.push_back(&Party.Members[i]);
   return out;
 }
+
+double Run::HelpWait() const {
+  // Knowing more words makes asking quicker; focus scales the whole wait.
+  return std::max(2.0, 6 - 0.8 * Know->Level()) / Stats[StatFocus];
+}
+
+int Run::ToiletCount() const { return static_cast<int>(Party.NeedsToilet().size()); }
+double Run::ToiletWait() const { return 3.0 * ToiletCount(); }
+int Run::KioskCount() const { return static_cast<int>(Party.NeedsKiosk().size()); }
+int Run::KioskPrice() const { return kioskPrice * KioskCount(); }
 
 }  // namespace ekiroam::sim

@@ -14,12 +14,19 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "lang/dictionary.hpp"
 #include "lang/knowledge.hpp"
 #include "level/level.hpp"
+#include "minigame/carpick.hpp"
+#include "minigame/crowd.hpp"
 #include "minigame/game.hpp"
+#include "minigame/payer.hpp"
+#include "minigame/ride.hpp"
+#include "minigame/ticket.hpp"
+#include "minigame/topup.hpp"
 #include "nav/network.hpp"
 #include "progress/wallet.hpp"
 #include "rng/rng.hpp"
@@ -76,6 +83,12 @@ enum MiniKind : int {
   MiniCarPick = 5,
   MiniPayer = 6,
 };
+
+// The open minigame: none or exactly one of the six, in the order of
+// MiniKind, so the kind is read from the game itself and cannot disagree.
+using MiniGame = std::variant<std::monostate, minigame::TopUp, minigame::Ticket, minigame::Crowd,
+                              minigame::Ride, minigame::CarPick, minigame::Payer>;
+static_assert(std::is_same_v<std::variant_alternative_t<MiniPayer, MiniGame>, minigame::Payer>);
 
 // The three waits (staff at a one-way gate, help at a sign, a toilet) count
 // down only while the leader stands still on At.
@@ -149,8 +162,7 @@ struct Run {
   int Served = 0;
   std::string Notice;
   double NoticeAt = -1;
-  std::unique_ptr<minigame::Game> Mini;
-  sim::MiniKind MiniKind = MiniNone;
+  MiniGame Mini;
   int miniCount = 0;
   const level::Train* PendingTrain = nullptr;
   int MissedTrains = 0;
@@ -182,6 +194,9 @@ struct Run {
   std::unique_ptr<lang::Knowledge> ownKnow;
   std::unique_ptr<progress::Wallet> ownWallet;
 
+  bool MiniOpen() const { return Mini.index() != MiniNone; }
+  sim::MiniKind MiniKind() const { return static_cast<sim::MiniKind>(Mini.index()); }
+
   Run() = default;
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -211,7 +226,7 @@ struct Run {
   bool AskHelp();
   const level::SignText* SignHere() const;
   bool SignRevealed(level::Point p) const;
-  std::vector<Member*> MembersWithoutFare();
+  std::vector<const Member*> MembersWithoutFare() const;
   bool Flashing(double seconds) const;
   void flash(const std::string& key);
   double StaffProgress() const;
@@ -227,6 +242,15 @@ struct Run {
   void act();
   bool isInside(level::Point p) const;
   bool standingOn(level::Point at) const;
+
+  // --- the waits and prices the screens show: the figures the step uses
+  static constexpr double kStaffWait = 10;  // seconds staff take to open a one-way gate
+  double HelpWait() const;                  // seconds a help request at a sign takes now
+  double StaffWait() const { return kStaffWait; }
+  int ToiletCount() const;    // members a toilet would serve now
+  double ToiletWait() const;  // seconds the toilet takes for them
+  int KioskCount() const;     // members the kiosk would serve now
+  int KioskPrice() const;     // yen the kiosk charges for them
 
   // --- trains, platforms and boarding (trains.cpp)
   std::pair<level::Phase, double> PlatformPhase(char letter) const;
@@ -265,7 +289,7 @@ struct Run {
 std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options);
 
 // The par time of a level: its ParSec, or one derived from the walk from the
-// start to the right platform.
+// start to the right platform and the length of the ride.
 double parFor(const level::Level& lvl);
 
 // Display name of a network station: "ja", else "romaji", else "en".

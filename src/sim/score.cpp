@@ -8,8 +8,7 @@ namespace ekiroam::sim {
 void Run::checkLimits() {
   if (Outcome != OutcomePlaying) return;
   if (timeLimit > 0 && Time > timeLimit) {
-    Mini.reset();
-    MiniKind = MiniNone;
+    Mini = std::monostate{};
     PendingTrain = nullptr;
     finish(nullptr, false, "result.lost_time_up");
     return;

@@ -2,14 +2,9 @@
 // the crowd go on, the leader stands, and the game's ending is applied to
 // the run in the tick the game reports done.
 #include <algorithm>
-#include <memory>
+#include <variant>
 
-#include "minigame/carpick.hpp"
-#include "minigame/crowd.hpp"
-#include "minigame/payer.hpp"
-#include "minigame/ride.hpp"
-#include "minigame/ticket.hpp"
-#include "minigame/topup.hpp"
+#include "core/overloaded.hpp"
 #include "sim/run.hpp"
 
 namespace ekiroam::sim {
@@ -23,120 +18,113 @@ std::string rideLoss(const level::Train* train, const minigame::Ride& ride) {
   nav::Verdict v = train != nullptr ? train->Verdict : nav::VerdictUnjudged;
   if (v == nav::VerdictWrongDirection) return "result.lost_wrong_direction";
   if (v == nav::VerdictTooFar) return "result.lost_too_far";
+  if (v == nav::VerdictPasses) return "result.lost_passes";
   return "result.lost_wrong_train";
 }
 
 }  // namespace
 
 void Run::StepMini(double dt, const minigame::Input& in) {
-  if (Outcome != OutcomePlaying || !Mini) return;
+  if (Outcome != OutcomePlaying || !MiniOpen()) return;
   Time += dt;
   if (!opts.InfiniteBattery) Wallet->Drain(dt);
   // Unlike walking, lines the party logs now do not become the notice.
   Party.Advance(dt, Time);
   stepNPCs(dt);
-  Mini->Update(in, dt);
-  if (!Mini->Done()) {
+  const bool done = std::visit(core::Overloaded{[](std::monostate) { return true; },
+                                                [&](minigame::Game& g) {
+                                                  g.Update(in, dt);
+                                                  return g.Done();
+                                                }},
+                               Mini);
+  if (!done) {
     checkLimits();
     return;
   }
 
   // Take the game out first: its ending may open the next one.
-  std::unique_ptr<minigame::Game> game = std::move(Mini);
-  sim::MiniKind kind = MiniKind;
-  MiniKind = MiniNone;
-  const bool won = game->Success();
-
-  switch (kind) {
-    case MiniTopUp: {
-      auto* g = dynamic_cast<minigame::TopUp*>(game.get());
-      if (g == nullptr || !won || Wallet->Cash < g->Amount) break;
-      if (g->Member <= 0) {
-        Wallet->TopUp(g->Amount);
-      } else if (g->Member < Party.Size()) {
-        Wallet->Cash -= g->Amount;
-        Party.Members[g->Member].Card += g->Amount;
-      } else {
-        break;
-      }
-      TopUps++;
-      break;
-    }
-    case MiniPayer: {
-      auto* g = dynamic_cast<minigame::Payer*>(game.get());
-      if (g == nullptr || !won || !g->Chosen) break;
-      const minigame::PayOption& o = *g->Chosen;
-      if (o.Cash) {
-        purchaseAtKiosk([this](int yen) { return Wallet->PayCash(yen); });
-      } else if (o.Member == 0) {
-        purchaseAtKiosk([this](int yen) { return Wallet->PayCard(yen); });
-      } else {
-        purchaseAtKiosk(payFrom(o.Member));
-      }
-      break;
-    }
-    case MiniCarPick: {
-      auto* g = dynamic_cast<minigame::CarPick*>(game.get());
-      if (g != nullptr && won && g->Chosen) {
-        carPicked(*g->Chosen, g->Early);
-      } else {
-        PendingTrain = nullptr;  // stepped back; no penalty
-      }
-      break;
-    }
-    case MiniCrowd:
-      if (won) {
-        startRide();
-      } else {
-        MissedTrains++;
-        PendingTrain = nullptr;
-        flash("hud.missed_train");
-      }
-      break;
-    case MiniRide: {
-      auto* g = dynamic_cast<minigame::Ride*>(game.get());
-      const level::Train* train = PendingTrain;
-      PendingTrain = nullptr;
-      if (g == nullptr) break;
-      Blocked += g->Blocked;
-      if (!won) {
-        finish(train, false, rideLoss(train, *g));
-        break;
-      }
-      if (LegIndex < static_cast<int>(opts.Chain.size()) && opts.Chain[LegIndex] != nullptr) {
-        if (train != nullptr) Rides.push_back(train);
-        if (CarChosen) {
-          if (CarChosen->Crowd == 0) calmCars++;
-          if (CarChosen->Crowd == 2) crowdedRide = true;
-        }
-        startLeg(*opts.Chain[LegIndex]);
-      } else {
-        finish(train, true, "");
-      }
-      break;
-    }
-    case MiniTicket: {
-      auto* g = dynamic_cast<minigame::Ticket*>(game.get());
-      if (g == nullptr || !won || !g->Chosen) break;
-      int n = Level->IndividualCards ? Party.Size() : 1;
-      if (Wallet->PayCash(n * g->Chosen->Fare)) {
-        Wallet->Ticket = g->Chosen->Dest;
-        Wallet->TicketFare = g->Chosen->Fare;
-        Wallet->TicketCount = n;
-      }
-      if (!g->Unhappy.empty()) {
-        Grumpy += static_cast<int>(g->Unhappy.size());
-        for (int i : g->Unhappy)
-          if (i >= 0 && i < Party.Size()) {
-            auto& food = Party.Members[i].Meters.Food;
-            food = std::max(0.0, food - 25);
-          }
-        flash("hud.grumpy");
-      }
-      break;
-    }
-    default: break;
-  }
+  MiniGame game = std::move(Mini);
+  Mini = std::monostate{};
+  std::visit(core::Overloaded{
+                 [](std::monostate) {},
+                 [&](minigame::TopUp& g) {
+                   if (!g.Success() || Wallet->Cash < g.Amount) return;
+                   if (g.Member <= 0) {
+                     Wallet->TopUp(g.Amount);
+                   } else if (g.Member < Party.Size()) {
+                     Wallet->Cash -= g.Amount;
+                     Party.Members[g.Member].Card += g.Amount;
+                   } else {
+                     return;
+                   }
+                   TopUps++;
+                 },
+                 [&](minigame::Payer& g) {
+                   if (!g.Success() || !g.Chosen) return;
+                   const minigame::PayOption& o = *g.Chosen;
+                   if (o.Cash) {
+                     purchaseAtKiosk([this](int yen) { return Wallet->PayCash(yen); });
+                   } else if (o.Member == 0) {
+                     purchaseAtKiosk([this](int yen) { return Wallet->PayCard(yen); });
+                   } else {
+                     purchaseAtKiosk(payFrom(o.Member));
+                   }
+                 },
+                 [&](minigame::CarPick& g) {
+                   if (g.Success() && g.Chosen) {
+                     carPicked(*g.Chosen, g.Early);
+                   } else {
+                     PendingTrain = nullptr;  // stepped back; no penalty
+                   }
+                 },
+                 [&](minigame::Crowd& g) {
+                   if (g.Success()) {
+                     startRide();
+                   } else {
+                     MissedTrains++;
+                     PendingTrain = nullptr;
+                     flash("hud.missed_train");
+                   }
+                 },
+                 [&](minigame::Ride& g) {
+                   const level::Train* train = PendingTrain;
+                   PendingTrain = nullptr;
+                   Blocked += g.Blocked;
+                   if (!g.Success()) {
+                     finish(train, false, rideLoss(train, g));
+                     return;
+                   }
+                   if (LegIndex < static_cast<int>(opts.Chain.size()) && opts.Chain[LegIndex] != nullptr) {
+                     if (train != nullptr) Rides.push_back(train);
+                     if (CarChosen) {
+                       if (CarChosen->Crowd == 0) calmCars++;
+                       if (CarChosen->Crowd == 2) crowdedRide = true;
+                     }
+                     startLeg(*opts.Chain[LegIndex]);
+                   } else {
+                     finish(train, true, "");
+                   }
+                 },
+                 [&](minigame::Ticket& g) {
+                   if (!g.Success() || !g.Chosen) return;
+                   int n = Level->IndividualCards ? Party.Size() : 1;
+                   if (Wallet->PayCash(n * g.Chosen->Fare)) {
+                     Wallet->Ticket = g.Chosen->Dest;
+                     Wallet->TicketFare = g.Chosen->Fare;
+                     Wallet->TicketCount = n;
+                   }
+                   if (!g.Unhappy.empty()) {
+                     Grumpy += static_cast<int>(g.Unhappy.size());
+                     for (int i : g.Unhappy)
+                       if (i >= 0 && i < Party.Size()) {
+                         auto& food = Party.Members[i].Meters.Food;
+                         food = std::max(0.0, food - 25);
+                       }
+                     flash("hud.grumpy");
+                   }
+                 },
+             },
+             game);
 }
 
 }  // namespace ekiroam::sim

@@ -10,6 +10,11 @@
 
 namespace ekiroam::sim {
 
+namespace {
+// The ride lists at most this many of the train's next stops.
+constexpr int kRideStopsShown = 14;
+}  // namespace
+
 std::pair<level::Phase, double> Run::PlatformPhase(char letter) const {
   const level::Train* t = Level->TrainAt(letter);
   if (t == nullptr) return {level::Phase{}, 0.0};
@@ -91,9 +96,13 @@ std::vector<std::string> Run::TerminalLines() const {
 }
 
 void Run::tryBoard(const level::Train& train) {
-  if (Mini) return;
+  if (MiniOpen()) return;
   if (Level->TicketRequired && train.Destination.Get("ja") != Wallet->Ticket) {
     flash("hud.wrong_ticket");
+    return;
+  }
+  if (!Level->TicketRequired && Level->ReservedOnly(train)) {
+    flash("hud.reserved_only");
     return;
   }
   PendingTrain = &train;
@@ -101,8 +110,7 @@ void Run::tryBoard(const level::Train& train) {
   if ((train.WomenOnlyFrom != 0 || train.WomenOnlyTo != 0) &&
       !(train.WomenOnlyFrom <= Time && Time < train.WomenOnlyTo))
     womenCar = 0;
-  Mini = std::make_unique<minigame::CarPick>(minigame::NewCarPick(miniSeed(), train.Cars, womenCar, 1.5));
-  MiniKind = MiniCarPick;
+  Mini = minigame::NewCarPick(miniSeed(), train.Cars, womenCar, 1.5);
 }
 
 void Run::carPicked(const minigame::Car& car, int early) {
@@ -114,8 +122,7 @@ void Run::carPicked(const minigame::Car& car, int early) {
     flash("hud.women_only");
   }
   if ((PendingTrain != nullptr && PendingTrain->Crowded) || car.Crowd == 2) {
-    Mini = std::make_unique<minigame::Crowd>(minigame::NewCrowd(miniSeed(), 2, car.Crowd, Stats[StatLuck]));
-    MiniKind = MiniCrowd;
+    Mini = minigame::NewCrowd(miniSeed(), 2, car.Crowd, Stats[StatLuck]);
     return;
   }
   startRide();
@@ -131,30 +138,26 @@ void Run::startRide() {
   const int crowd = CarChosen ? CarChosen->Crowd : 0;
   if (Level->Net != nullptr) {
     auto [stops, dest] = networkStops(*PendingTrain);
-    auto ride = std::make_unique<minigame::Ride>(minigame::NewRideStops(miniSeed(), stops, dest, crowd));
-    ride->Terminus = ride->Stops.back() == stationDisplayName(Level->Net.get(), PendingTrain->Terminus);
+    minigame::Ride ride = minigame::NewRideStops(miniSeed(), stops, dest, crowd);
+    ride.Terminus = ride.Stops.back() == stationDisplayName(Level->Net.get(), PendingTrain->Terminus);
     Mini = std::move(ride);
   } else {
     std::string dest = Level->Destination.Get("ja");
     auto pool = stationPool(dest, 8);
-    auto ride = std::make_unique<minigame::Ride>(
-        minigame::NewRide(miniSeed(), dest, pool, Level->RideStops, PendingTrain->Correct, crowd));
-    ride->Terminus = ride->Stops.back() == PendingTrain->Destination.Get("ja");
+    minigame::Ride ride =
+        minigame::NewRide(miniSeed(), dest, pool, Level->RideStops, PendingTrain->Correct, crowd);
+    ride.Terminus = ride.Stops.back() == PendingTrain->Destination.Get("ja");
     Mini = std::move(ride);
   }
-  MiniKind = MiniRide;
 }
 
 std::pair<std::vector<std::string>, int> Run::networkStops(const level::Train& train) const {
   const nav::Network* net = Level->Net.get();
   if (net == nullptr) return {{}, -1};
-  auto ids = net->Stops(train.LineID, Level->Station, train.Terminus, 14);
-  // A train on a line that is not a loop stops at its terminus: the stations
-  // beyond are not served, as the judging of the train also says.
-  if (const nav::Line* line = net->Line(train.LineID); line != nullptr && !line->Loop) {
-    auto end = std::find(ids.begin(), ids.end(), train.Terminus);
-    if (end != ids.end()) ids.erase(end + 1, ids.end());
-  }
+  // Where this train calls: a line that is not a loop ends at the train's
+  // terminus, and a train that skips stations shows only its own stops, as
+  // its judging also says.
+  auto ids = net->CallsAfter(train.LineID, Level->Station, train.Terminus, train.Stops, kRideStopsShown);
   int i = -1;
   for (size_t k = 0; k < ids.size(); k++) {
     if (ids[k] == Level->To) {
@@ -181,12 +184,11 @@ std::vector<std::string> Run::stationPool(const std::string& exclude, int n) con
 }
 
 void Run::startMachine() {
-  if (Mini) return;
+  if (MiniOpen()) return;
   if (!Level->TicketRequired) {
     std::vector<std::string> names;
     if (Level->IndividualCards) names = Party.Names();
-    Mini = std::make_unique<minigame::TopUp>(minigame::NewTopUp(miniSeed(), Wallet->Cash, names));
-    MiniKind = MiniTopUp;
+    Mini = minigame::NewTopUp(miniSeed(), Wallet->Cash, names);
     return;
   }
   std::string dest = Level->Destination.Get("ja");
@@ -195,8 +197,7 @@ void Run::startMachine() {
   if (Level->IndividualCards && Party.Size() > 0) cash /= Party.Size();
   std::vector<std::string> names;
   if (Level->SeatSelection) names = Party.Names();
-  Mini = std::make_unique<minigame::Ticket>(minigame::NewTicket(miniSeed(), dest, pool, cash, names));
-  MiniKind = MiniTicket;
+  Mini = minigame::NewTicket(miniSeed(), dest, pool, cash, names);
 }
 
 }  // namespace ekiroam::sim

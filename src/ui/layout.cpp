@@ -1,5 +1,8 @@
 // The text-layout kit all screens share: coloured spans, wrapping to a pixel
 // width, drawing lines of spans, and cutting a text to a width.
+#include <algorithm>
+#include <cmath>
+
 #include "core/utf8.hpp"
 #include "lang/render.hpp"
 #include "ui/assets.hpp"
@@ -116,19 +119,27 @@ std::string Assets::fitFigures(std::string s, int width) const {
 }
 
 std::string Assets::fitText(const std::string& s, int W) const {
-  if (Width(s) <= W) return s;
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < s.size(); i += core::DecodeRune(s, i).second) starts.push_back(i);
-  while (!starts.empty()) {
-    std::string t = s.substr(0, starts.back()) + "..";
-    starts.pop_back();
-    if (Width(t) <= W) {
-      noteCut(s, t, Width(s));
-      return t;
+  // One pass over s: the width of every prefix followed by ".." comes from
+  // running sums of the advances, added in the order Width adds them, so
+  // the cut is exactly the one measuring each shortened text would give.
+  const double dot = Font.Advance(".");
+  double best = 0, cur = 0;  // widest finished line, and the current line
+  size_t fit = std::string::npos;
+  for (size_t i = 0; i < s.size();) {
+    if (static_cast<int>(std::trunc(std::max(best, cur + dot + dot))) <= W) fit = i;
+    const size_t n = core::DecodeRune(s, i).second;
+    if (s[i] == '\n') {
+      best = std::max(best, cur);
+      cur = 0;
+    } else {
+      cur += Font.Advance(std::string_view(s).substr(i, n));
     }
+    i += n;
   }
-  noteCut(s, "", Width(s));
-  return "";
+  if (static_cast<int>(std::trunc(std::max(best, cur))) <= W) return s;
+  std::string cut = fit == std::string::npos ? "" : s.substr(0, fit) + "..";
+  noteCut(s, cut, static_cast<int>(std::trunc(std::max(best, cur))));
+  return cut;
 }
 
 }  // namespace ekiroam::game

@@ -261,6 +261,7 @@ std::string reasonFor(const level::Train& t) {
   switch (t.Verdict) {
     case nav::VerdictWrongDirection: return "result.lost_wrong_direction";
     case nav::VerdictTooFar: return "result.lost_too_far";
+    case nav::VerdictPasses: return "result.lost_passes";
     default: return "result.lost_wrong_train";
   }
 }
@@ -272,7 +273,7 @@ constexpr int kRideStops = 14;
 
 bool rideReaches(const level::Level& l, const level::Train& t) {
   if (!l.Net) return false;
-  const auto stops = l.Net->Stops(t.LineID, l.Station, t.Terminus, kRideStops);
+  const auto stops = l.Net->CallsAfter(t.LineID, l.Station, t.Terminus, t.Stops, kRideStops);
   return std::find(stops.begin(), stops.end(), l.To) != stops.end();
 }
 
@@ -287,7 +288,8 @@ TEST(CampaignTest, WrongTrainsLose) {
     if (l->Kind == "leg" || l->TicketRequired) continue;
     for (char letter : std::string(level::platformTiles)) {
       const level::Train* t = l->TrainAt(letter);
-      if (!t || t->Correct) continue;
+      // A reserved-seat express refuses an IC traveller at the door.
+      if (!t || t->Correct || l->ReservedOnly(*t)) continue;
       SCOPED_TRACE(l->ID + " platform " + std::string(1, letter));
       auto w = newWallet();
       lang::Knowledge know;

@@ -25,7 +25,7 @@ check "-h exits 0 with the list (rc=$rc)" $?
 
 # 3. A fresh save: the script shoots the language screen and quits.
 export XDG_CONFIG_HOME="$work/config"
-(cd "$work" && EKIROAM_RESOURCES="$root/resources" "$bin" -script "wait 10; shot menu.png; quit" >"$work/out" 2>"$work/err")
+(cd "$work" && EKIROAM_RESOURCES="$root/resources" "$bin" -script-timeout 60 -script "wait 10; shot menu.png; quit" >"$work/out" 2>"$work/err")
 rc=$?
 check "script run exits 0 (rc=$rc: $(tail -3 "$work/err"))" $rc
 grep -qx 'skärmdump: menu.png' "$work/out"

@@ -19,7 +19,7 @@ script="$script; waitstop; press enter; waitover; wait 5"           # get off at
 script="$script; shot result.png; quit"
 
 (cd "$work" && EKIROAM_RESOURCES="$root/resources" "$bin" -level 001-flygplatsen -seed 1 \
-  -save "$work/save.json" -script "$script" >"$work/out" 2>"$work/err")
+  -save "$work/save.json" -script-timeout 120 -script "$script" >"$work/out" 2>"$work/err")
 rc=$?
 check "first level script exits 0 (rc=$rc: $(tail -3 "$work/err"))" $rc
 grep -qx 'skärmdump: result.png' "$work/out"

@@ -237,6 +237,7 @@ struct FakeWalker : Scene, PlayerTiler {
     }
     return core::Ok();
   }
+  PlayerTiler* Tiler() override { return this; }
   bool PlayerMoving() override { return false; }
   level::Point PlayerTile() override { return tile; }
 };
@@ -267,6 +268,55 @@ TEST_F(GameTest, ScriptPushAndMove) {
     ++ticks;
   }
   EXPECT_EQ(walker->moved, 2);
+}
+
+// A station where no train ever comes and no ride ever ends.
+struct NoTrains : Scene, TrainWaiter {
+  TrainWaiter* Waiter() override { return this; }
+  void Draw(Game&, gfx::Image&) override {}
+  core::Status Update(Game&) override { return core::Ok(); }
+  bool ForceUrge(const std::string&) override { return false; }
+  bool LevelOver() override { return false; }
+  bool MiniPick(const std::string&) override { return false; }
+  bool RideAtDest() override { return false; }
+  std::string TrackPhaseName() override { return "away"; }
+  bool TrainHere() override { return false; }
+};
+
+// -script-timeout ends a wait that can never end with an error after that
+// many seconds of play, naming the step; the script may come from a file.
+TEST_F(GameTest, ScriptTimeoutAndScriptFile) {
+  ASSERT_OK(core::WriteFileAtomic(dir + "/steps.txt", "wait 2;\nwaittrain\n;quit"));
+  struct Case {
+    std::string script, err;
+  };
+  const std::vector<Case> cases = {
+      {"wait 2; waitstop; quit", "script: inte klart efter 1 s, fastnade i steg 2 av 3: \"waitstop\""},
+      {"@" + dir + "/steps.txt", "script: inte klart efter 1 s, fastnade i steg 2 av 3: \"waittrain\""},
+      {"wait 2", "script: spelet pågår fortfarande efter 1 s (skriptet slutade utan quit)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Options o;
+    o.Script = c.script;
+    o.ScriptTimeout = 1;
+    auto g = make(o);
+    ASSERT_TRUE(g);
+    g->scene = std::make_shared<NoTrains>();
+    core::Status st;
+    int ticks = 0;
+    while ((st = tick(*g)).has_value() && ticks < 1000) ++ticks;
+    ASSERT_FALSE(st.has_value());
+    EXPECT_EQ(ticks, 60);  // one second of play, then the error
+    EXPECT_EQ(st.error().Message(), c.err);
+  }
+  Options o;
+  o.Script = "@" + dir + "/none.txt";
+  o.Save = dir + "/save.json";
+  o.Mute = true;
+  auto g = New(o, Platform{});
+  ASSERT_FALSE(g.has_value());
+  EXPECT_EQ(g.error().Message(), "script: open " + dir + "/none.txt: no such file or directory");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/utf8.hpp"
 #include "game/script.hpp"
 #include "res/res.hpp"
 #include "testutil.hpp"
@@ -120,6 +121,33 @@ TEST(AssetsTest, LookupAndFrames) {
   EXPECT_EQ(copy.TN("w", 2), "words");
   EXPECT_EQ(copy.TN("q", 1), "questions");
   EXPECT_EQ(copy.TN("gone", 1), "gone");
+}
+
+// fitText measures once; its cut must be the one that measuring every
+// shortened text with Width gives (the way it used to be computed).
+TEST(LayoutTest, FitTextMatchesMeasuringEachCut) {
+  const Assets& a = assets();
+  auto slow = [&](const std::string& s, int W) -> std::string {
+    if (a.Width(s) <= W) return s;
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < s.size(); i += core::DecodeRune(s, i).second) starts.push_back(i);
+    while (!starts.empty()) {
+      std::string t = s.substr(0, starts.back()) + "..";
+      starts.pop_back();
+      if (a.Width(t) <= W) return t;
+    }
+    return "";
+  };
+  const std::vector<std::string> texts = {"",
+                                          "a",
+                                          "abcdef",
+                                          "Sällskap 1  Kassa 5000¥",
+                                          "東京行き 快速 3番線",
+                                          "iiiiiiiiiiiiiiiiii.....",
+                                          "två\nrader här",
+                                          std::string(300, 'W')};
+  for (const std::string& t : texts)
+    for (int W = -1; W <= 330; W += 3) EXPECT_EQ(a.fitText(t, W), slow(t, W)) << t << " at " << W;
 }
 
 TEST(ScriptTest, Parse) {

@@ -24,12 +24,22 @@ TEST(OptionsTest, FormsAndValues) {
   EXPECT_EQ(r.Opts.Scale, 2);
   EXPECT_EQ(r.Rest, (std::vector<std::string>{"rest", "-mute"}));
 
+  // Scales below 2 keep their meaning (1, applied later); 50 is the largest.
+  for (const char* v : {"-2147483648", "0", "1", "50"}) {
+    auto sc = ParseArgs({"-scale", v, "-script-timeout", "30"});
+    ASSERT_EQ(sc.Exit, -1) << sc.Stderr;
+    EXPECT_EQ(sc.Opts.Scale, std::stoi(v));
+    EXPECT_EQ(sc.Opts.ScriptTimeout, 30);
+  }
+
   auto d = ParseArgs({});
   EXPECT_EQ(d.Exit, -1);
   EXPECT_EQ(d.Opts.Card, -1);
   EXPECT_EQ(d.Opts.Scale, 4);
   EXPECT_FALSE(d.Version);
   EXPECT_TRUE(ParseArgs({"-version"}).Version);
+  EXPECT_EQ(ParseArgs({"-export-words", "deck.txt"}).Opts.ExportWords, "deck.txt");
+  EXPECT_EQ(ParseArgs({"--export-words=a b.txt"}).Opts.ExportWords, "a b.txt");
 }
 
 TEST(OptionsTest, BadCommandLines) {
@@ -45,11 +55,21 @@ TEST(OptionsTest, BadCommandLines) {
       {{"-mute=maybe"}, "invalid boolean value \"maybe\" for -mute: parse error"},
       {{"-level"}, "flag needs an argument: -level"},
       {{"---x"}, "bad flag syntax: ---x"},
+      // No window can be 320×180 times this (the window size used to overflow).
+      {{"-scale", "2147483647"},
+       "invalid value \"2147483647\" for flag -scale: value out of range (at most 50)"},
+      {{"-scale=51"}, "invalid value \"51\" for flag -scale: value out of range (at most 50)"},
+      {{"-script-timeout", "-1"},
+       "invalid value \"-1\" for flag -script-timeout: value out of range (0 or more)"},
   };
   for (const auto& c : cases) {
     auto r = ParseArgs(c.args);
     EXPECT_EQ(r.Exit, 2);
     EXPECT_EQ(r.Stderr.substr(0, r.Stderr.find('\n')), c.firstLine);
+    // A bad value names the option's own line before the list.
+    if (c.firstLine.starts_with("invalid value \"") && c.args[0].starts_with("-scale")) {
+      EXPECT_NE(r.Stderr.find(c.firstLine + "\n  -scale int\n"), std::string::npos);
+    }
     EXPECT_NE(r.Stderr.find("Usage of ekiroam:\n"), std::string::npos);
   }
   for (const char* h : {"-h", "--help"}) {
@@ -72,10 +92,11 @@ TEST(OptionsTest, HelpText) {
             std::string::npos);
   EXPECT_NE(
       u.find("  -script string\n    \tskriptade steg för skärmdumpar/tester, t.ex. \"wait 10; shot menu.png; "
-             "quit\" (se internal/game/script)\n"),
+             "quit\" (se internal/game/script); @FIL läser stegen ur filen FIL\n"),
       std::string::npos);
-  // 17 options, two lines each.
-  EXPECT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + 17 * 2);
+  EXPECT_NE(u.find("  -export-words string\n"), std::string::npos);
+  // 18 options and -export-words, two lines each.
+  EXPECT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + 19 * 2);
   EXPECT_TRUE(u.ends_with("  -version\n    \tskriv ut version och avsluta\n"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,77 @@ TEST(Drawing, NonsenseArgumentsDrawNothing) {
   // Far away but finite: clipped, not wrapped round.
   FillRect(img, -1e15, -1e15, 2e15, 2e15, kA);
   EXPECT_EQ(img.At(3, 3), kA);
+}
+
+// The drawing code's fast paths (row copies, skipped transparent runs, the
+// remembered tint, integer rounding) against the plain per-pixel rule.
+uint8_t refChannel(uint8_t v, float f) {
+  const long r = std::lround(v * static_cast<double>(f));
+  return static_cast<uint8_t>(r < 0 ? 0 : r > 255 ? 255 : r);
+}
+
+TEST(Scale, RoundsAsLroundForEveryByteAndTint) {
+  std::vector<float> factors = {0.5f, 1.5f, 2.0f, -1.0f, 1e-30f, 0.0f, NAN};
+  for (int c = 0; c <= 255; c++) factors.push_back(c / 255.0f);
+  for (float f : factors)
+    for (int v = 0; v <= 255; v++) {
+      const auto b = static_cast<uint8_t>(v);
+      const Color got = Scale({b, b, b, b}, {f, f, f, f});
+      ASSERT_EQ(got.R, std::isnan(f) ? 0 : refChannel(b, f)) << "v " << v << " f " << f;
+    }
+  // Beyond what lround can hold the channel still saturates.
+  EXPECT_EQ(Scale({1, 0, 1, 1}, {1e30f, 1e30f, -1e30f, 1}), (Color{255, 0, 0, 1}));
+}
+
+TEST(DrawImage, FastPathsMatchThePerPixelRule) {
+  // Rows that mix opaque runs, transparent runs, translucent pixels and
+  // transparent pixels that still add colour.
+  Image src(23, 9);
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xff; };
+  for (int y = 0; y < src.H; y++)
+    for (int x = 0; x < src.W; x++) {
+      const uint32_t kind = next() % 4;
+      const auto a = static_cast<uint8_t>(kind == 0 ? 255 : kind == 1 ? 0 : next());
+      auto ch = [&] {
+        return static_cast<uint8_t>(kind == 1 ? (next() % 3 == 0 ? next() : 0) : next() * a / 255);
+      };
+      src.Set(x, y, {ch(), ch(), ch(), a});
+    }
+  Image base(40, 20);
+  for (int y = 0; y < base.H; y++)
+    for (int x = 0; x < base.W; x++)
+      base.Set(x, y,
+               {static_cast<uint8_t>(next()), static_cast<uint8_t>(next()), static_cast<uint8_t>(next()),
+                static_cast<uint8_t>(next() | 0x80)});
+  const ColorScale tints[] = {{}, ColorScale::Of({200, 100, 50, 255}), ColorScale::Of({60, 60, 60, 128})};
+  for (const auto& tint : tints)
+    for (int ox : {-5, 0, 3, 30})
+      for (int oy : {-3, 0, 14}) {
+        Image got = base, want = base;
+        DrawOptions op;
+        op.X = ox, op.Y = oy, op.Color = tint;
+        DrawImage(got, src, op);
+        for (int y = 0; y < src.H; y++)
+          for (int x = 0; x < src.W; x++) {
+            const int dx = ox + x, dy = oy + y;
+            if (dx < 0 || dy < 0 || dx >= want.W || dy >= want.H) continue;
+            want.Set(dx, dy, Blend(want.At(dx, dy), Scale(src.At(x, y), tint)));
+          }
+        ASSERT_EQ(got, want) << "at " << ox << "," << oy << " tint " << tint.R;
+      }
+}
+
+TEST(FillRect, OpaqueTransparentAndTranslucentMatchBlend) {
+  for (Color c : {Color{10, 20, 30, 255}, Transparent, Color{0, 0, 40, 0}, Color{50, 40, 30, 128}}) {
+    Image img(7, 5);
+    for (int i = 0; i < 35; i++) img.Set(i % 7, i / 7, {static_cast<uint8_t>(i * 7), 90, 200, 255});
+    Image want = img;
+    for (int y = 1; y < 4; y++)
+      for (int x = 2; x < 6; x++) want.Set(x, y, Blend(want.At(x, y), c));
+    FillRect(img, 2, 1, 4, 3, c);
+    EXPECT_EQ(img, want) << int(c.A);
+  }
 }
 
 }  // namespace

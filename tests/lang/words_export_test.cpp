@@ -1,8 +1,10 @@
 #include "lang/words_export.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "core/files.hpp"
@@ -115,16 +117,21 @@ TEST(WordsExport, WriteAndFailedWrite) {
   Knowledge k;
   k.Learn("出口");
   std::string path = tmp.Path() + "/words.txt";
-  ASSERT_OK(ExportWords(path, dict(), k, "en", kLabels));
+  auto n = ExportWords(path, dict(), k, "en", kLabels);
+  ASSERT_OK(n);
+  EXPECT_EQ(*n, 1);
   auto got = core::ReadWholeFile(path);
   ASSERT_OK(got);
   EXPECT_EQ(*got, std::string(kHeader) + "出口\tでぐち\tdeguchi\texit\tknown\t0\t\n");
 
   // A folder that does not exist: the message says so, nothing is made.
   std::string missing = tmp.Path() + "/nope/words.txt";
-  EXPECT_ERR(ExportWords(missing, dict(), k, "en", kLabels), "lang: kunde inte exportera orden till " +
-                                                                 missing + ": open " + missing +
-                                                                 ".tmp: no such file or directory");
+  // The temporary file's name carries a per-process suffix.
+  auto failed = ExportWords(missing, dict(), k, "en", kLabels);
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_THAT(failed.error().Message(),
+              testing::MatchesRegex("lang: kunde inte exportera orden till " + missing + ": open " + missing +
+                                    R"(\.tmp\.[0-9]+: no such file or directory)"));
   EXPECT_FALSE(std::filesystem::exists(tmp.Path() + "/nope"));
   // A path that is a folder: the rename fails, the folder and its contents
   // stay as they were and no temporary file is left behind.
@@ -136,7 +143,9 @@ TEST(WordsExport, WriteAndFailedWrite) {
   EXPECT_TRUE(st.error().Message().starts_with("lang: kunde inte exportera orden till " + dir + ": rename"))
       << st.error().Message();
   EXPECT_EQ(*core::ReadWholeFile(dir + "/keep"), "x");
-  EXPECT_FALSE(std::filesystem::exists(dir + ".tmp"));
+  std::set<std::string> left;
+  for (const auto& f : std::filesystem::directory_iterator(tmp.Path())) left.insert(f.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"deck", "words.txt"}));
 }
 
 }  // namespace

@@ -310,44 +310,39 @@ void minigames(Game& g, shooter& sh) {
   sim::Run& r = *s->run;
   const rng::Seed seed = rng::FromInt(9);
   const std::vector<std::string> party = {"Anna", "Björn", "Cecilia", "Davidsson"};
-  auto put = [&](std::unique_ptr<minigame::Game> m, const std::string& name) {
+  auto put = [&](sim::MiniGame m, const std::string& name) {
     r.Mini = std::move(m);
     sh.shot(name, *s);
   };
-  auto topup = [&](minigame::TopUpStage st) {
-    auto t = std::make_unique<minigame::TopUp>(minigame::NewTopUp(seed, 5000, party));
-    t->Stage = st;
-    t->Penalty = 1;
-    return t;
-  };
   for (auto st :
-       {minigame::TopUpMenu, minigame::TopUpAmount, minigame::TopUpInsert, minigame::TopUpPickMember})
-    put(topup(st), core::Sprintf("top-up stage %d", static_cast<int>(st)));
-  auto ticket = std::make_unique<minigame::Ticket>(
-      minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party));
-  put(std::move(ticket), "ticket destinations");
-  auto seats = std::make_unique<minigame::Ticket>(
-      minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party));
-  seats->Stage = minigame::TicketChooseSeats;
+       {minigame::TopUpMenu, minigame::TopUpAmount, minigame::TopUpInsert, minigame::TopUpPickMember}) {
+    minigame::TopUp t = minigame::NewTopUp(seed, 5000, party);
+    t.Stage = st;
+    t.Penalty = 1;
+    put(std::move(t), core::Sprintf("top-up stage %d", static_cast<int>(st)));
+  }
+  put(minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party),
+      "ticket destinations");
+  minigame::Ticket seats =
+      minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party);
+  seats.Stage = minigame::TicketChooseSeats;
   put(std::move(seats), "ticket seats");
-  auto payer = std::make_unique<minigame::Payer>();
-  payer->Price = 300;
-  payer->Options = {{"Anna", false, 0, 100}, {"Davidsson", false, 3, 2000}, {"", true, 0, 5000}};
-  payer->Refused = true;
+  minigame::Payer payer;
+  payer.Price = 300;
+  payer.Options = {{"Anna", false, 0, 100}, {"Davidsson", false, 3, 2000}, {"", true, 0, 5000}};
+  payer.Refused = true;
   put(std::move(payer), "kiosk payment");
-  auto cars = std::make_unique<minigame::CarPick>(minigame::NewCarPick(seed, 8, 4, 1.0));
-  put(std::move(cars), "car choice alighting");
-  auto cars2 = std::make_unique<minigame::CarPick>(minigame::NewCarPick(seed, 4, 2, 0));
-  put(std::move(cars2), "car choice");
-  put(std::make_unique<minigame::Crowd>(minigame::NewCrowd(seed, 3, 2, 1.0)), "full car");
+  put(minigame::NewCarPick(seed, 8, 4, 1.0), "car choice alighting");
+  put(minigame::NewCarPick(seed, 4, 2, 0), "car choice");
+  put(minigame::NewCrowd(seed, 3, 2, 1.0), "full car");
   for (int crowd : {0, 2}) {
-    auto ride = std::make_unique<minigame::Ride>(minigame::NewRideStops(
+    minigame::Ride ride = minigame::NewRideStops(
         seed, {"浜松町", "天王洲アイル", "大井競馬場前", "流通センター", "羽田空港第3ターミナル", "羽田空港"},
-        5, crowd));
-    ride->Index = 1;
+        5, crowd);
+    ride.Index = 1;
     put(std::move(ride), core::Sprintf("ride crowd %d", crowd));
   }
-  r.Mini.reset();
+  r.Mini = std::monostate{};
   s->openShop(g);
   s->shop->msg = core::Sprintf(g.Assets->T("shop.bought"), "Xxxxxxxxxxxxxx");
   sh.shot("shop", *s);
@@ -436,7 +431,7 @@ void walk(Game& g, shooter& sh, const std::string& id, bool crowded) {
   for (int tick = 0; tick < 60 * 240 && r.Outcome == sim::OutcomePlaying; ++tick) {
     s->updateEffects(g);
     s->updateTips(g);
-    if (r.Mini)
+    if (r.MiniOpen())
       r.StepMini(1.0 / 60, w.Decide());
     else if (!w.Walk())
       break;

@@ -50,6 +50,27 @@ TEST(LevelAnnotate, Messages) {
        "level t: tåg 0 (chuo mot \"kanda\") går inte att bedöma i nätet"},
       {"unknown terminus", [](Json& j) { j["trains"][0]["terminus"] = ""; },
        "level t: tåg 0 (chuo mot \"\") går inte att bedöma i nätet"},
+      {"stop off the line",
+       [](Json& j) {
+         j["trains"][0]["stops"] = {"kanda", "shinjuku", "yotsuya"};
+       },
+       "level t: tåg 0 har felaktiga hållplatser: \"shinjuku\" ligger inte på linjen chuo"},
+      {"stops out of order",
+       [](Json& j) {
+         j["trains"][0]["stops"] = {"kanda", "yotsuya", "ochanomizu"};
+       },
+       "level t: tåg 0 har felaktiga hållplatser: \"ochanomizu\" står inte i linjens ordning"},
+      {"stops without its own station",
+       [](Json& j) {
+         j["trains"][0]["stops"] = {"ochanomizu", "yotsuya"};
+       },
+       "level t: tåg 0 har felaktiga hållplatser: hållplatserna saknar \"kanda\""},
+      {"only a reserved-seat express on an IC level",
+       [](Json& j) {
+         j["trains"][0]["lineId"] = "nex";
+         j["trains"][0]["line"] = {{"ja", "成田エクスプレス"}};
+       },
+       "level t: 0 rätta tåg, vill ha 1–4"},
       {"no direct train", [](Json& j) { j["trains"][0]["terminus"] = "tokyo"; },
        "level t: 0 rätta tåg, vill ha 1–4"},
       {"five direct trains",
@@ -90,6 +111,32 @@ TEST(LevelAnnotate, Verdicts) {
   // The file's "correct" is replaced by the network's judgement.
   EXPECT_FALSE(l.Trains[1].Correct);
   EXPECT_EQ(l.Trains[1].Verdict, nav::VerdictWrongDirection);
+
+  // An express that passes the destination is a wrong train of its own kind;
+  // a reserved-seat express is no right train on a level paid by IC card.
+  Json skip = networked();
+  skip["trains"].push_back({{"platform", "P"},
+                            {"lineId", "chuo"},
+                            {"line", {{"ja", "中央線"}}},
+                            {"terminus", "yotsuya"},
+                            {"stops", {"kanda", "yotsuya"}}});
+  skip["trains"].push_back({{"platform", "P"},
+                            {"lineId", "nex"},
+                            {"line", {{"ja", "成田エクスプレス"}}},
+                            {"terminus", "yotsuya"}});
+  Level ls = test::MustParse(skip);
+  ASSERT_OK(ls.Annotate(net));
+  EXPECT_EQ(ls.Trains[1].Verdict, nav::VerdictPasses);
+  EXPECT_FALSE(ls.Trains[1].Correct);
+  EXPECT_EQ(ls.Trains[2].Verdict, nav::VerdictDirect);
+  EXPECT_FALSE(ls.Trains[2].Correct);
+  EXPECT_TRUE(ls.ReservedOnly(ls.Trains[2]));
+  EXPECT_FALSE(ls.ReservedOnly(ls.Trains[0]));
+
+  // Stops name stations of a line: a level off the network cannot have them.
+  Json plainStops = test::BaseLevel();
+  plainStops["trains"][0]["stops"] = {"kanda"};
+  EXPECT_ERR(Parse(plainStops.dump()), "level t: tåg 0 har hållplatser men ingen linje i nätet");
 
   // A destination written only in English still passes when it matches.
   Json en = networked();

@@ -40,6 +40,18 @@ TEST(NavLoad, Errors) {
       {R"({"stations":[)" + st +
            R"(],"lines":[{"id":"x","name":{"ja":"線"},"loop":true,"stations":["a","b","a"]}]})",
        "nav: linjen \"x\" har stationen \"a\" två gånger"},
+      {R"({"stations":[)" + st +
+           R"(],"lines":[{"id":"x","name":{"ja":"線"},"color":"green","stations":["a","b"]}]})",
+       "nav: linjen \"x\" har ogiltig färg \"green\" (vill ha #rrggbb)"},
+      {R"({"stations":[)" + st +
+           R"(],"lines":[{"id":"x","name":{"ja":"線"},"color":"#80c24","stations":["a","b"]}]})",
+       "nav: linjen \"x\" har ogiltig färg \"#80c24\" (vill ha #rrggbb)"},
+      {R"({"stations":[)" + st +
+           R"(],"lines":[{"id":"x","name":{"ja":"線"},"color":"#80c24g","stations":["a","b"]}]})",
+       "nav: linjen \"x\" har ogiltig färg \"#80c24g\" (vill ha #rrggbb)"},
+      {R"({"stations":[)" + st +
+           R"(],"lines":[{"id":"x","name":{"ja":"線"},"color":7,"stations":["a","b"]}]})",
+       "nav: ogiltig JSON: fältet \"lines\": element 0: fältet \"color\": väntade text, fick tal"},
       {R"({"stations":{}})", "nav: ogiltig JSON: fältet \"stations\": väntade lista, fick objekt"},
       {R"({"lines":[{"id":"x","loop":1}]})",
        "nav: ogiltig JSON: fältet \"lines\": element 0: fältet \"loop\": väntade sanningsvärde, fick tal"},
@@ -56,6 +68,30 @@ TEST(NavLoad, Errors) {
   auto missing = LoadFile("/nonexistent/network.json");
   EXPECT_ERR(missing, "nav: open /nonexistent/network.json: no such file or directory");
   EXPECT_TRUE(core::IsNotExist(missing.error()));
+}
+
+// Colour and code are optional; given, they are kept as written.
+TEST(NavLoad, LineColourAndCode) {
+  auto n = Parse(R"({"stations":[{"id":"a","name":{"ja":"甲"}},{"id":"b","name":{"ja":"乙"}}],
+    "lines":[{"id":"x","name":{"ja":"線"},"color":"#80C241","code":"JY","reserved":true,"stations":["a","b"]},
+             {"id":"y","name":{"ja":"線"},"stations":["b","a"]}]})");
+  ASSERT_OK(n);
+  const Line* x = (*n)->Line("x");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->Color, "#80C241");
+  EXPECT_EQ(x->Code, "JY");
+  EXPECT_TRUE(x->Reserved);
+  int r = 0, g = 0, b = 0;
+  ASSERT_TRUE(ParseColor(x->Color, r, g, b));
+  EXPECT_EQ(r, 0x80);
+  EXPECT_EQ(g, 0xc2);
+  EXPECT_EQ(b, 0x41);
+  const Line* y = (*n)->Line("y");
+  EXPECT_EQ(y->Color, "");
+  EXPECT_EQ(y->Code, "");
+  EXPECT_FALSE(y->Reserved);
+  EXPECT_FALSE(ParseColor("", r, g, b));
+  EXPECT_FALSE(ParseColor("#1234567", r, g, b));
 }
 
 TEST(NavLoad, Lookups) {
@@ -130,6 +166,53 @@ TEST(NavJudge, Verdicts) {
   for (const auto& c : cases)
     EXPECT_EQ(n->Judge(c.line, c.station, c.terminus, c.to), c.want)
         << c.line << " " << c.station << "→" << c.terminus << " to " << c.to;
+}
+
+// A train that skips stations: judged by its own calls.
+TEST(NavJudge, SkippingTrains) {
+  auto n = fixture();
+  const std::vector<std::string> express = {"s0", "s2", "s4", "s14", "s15"};
+  struct Case {
+    std::string from, terminus, to;
+    std::vector<std::string> stops;
+    Verdict want;
+  } cases[] = {
+      {"s0", "s15", "s4", express, VerdictDirect},
+      {"s0", "s15", "s3", express, VerdictPasses},
+      // 14 stops on a stopping train, 3 on the express.
+      {"s0", "s15", "s14", {}, VerdictTooFar},
+      {"s0", "s15", "s14", express, VerdictDirect},
+      // Ending short and running the wrong way come before skipping.
+      {"s0", "s4", "s5", {"s0", "s4"}, VerdictNoService},
+      {"s4", "s15", "s2", {"s2", "s4", "s15"}, VerdictWrongDirection},
+      // Against the line's order: the same list, read backwards.
+      {"s15", "s0", "s2", express, VerdictDirect},
+      {"s15", "s0", "s1", express, VerdictPasses},
+      {"l0", "l5", "l7", {"l0", "l2", "l5", "l7"}, VerdictDirect},
+      {"l0", "l5", "l6", {"l0", "l2", "l5", "l7"}, VerdictPasses},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from + " " + c.terminus + " " + c.to);
+    std::string line = c.from[0] == 'l' ? "ring" : "long";
+    EXPECT_EQ(n->Judge(line, c.from, c.terminus, c.to, c.stops), c.want);
+  }
+  EXPECT_EQ(String(VerdictPasses), "passes");
+  EXPECT_EQ(n->CallsAfter("long", "s15", "s0", express, 14),
+            (std::vector<std::string>{"s14", "s4", "s2", "s0"}));
+  EXPECT_EQ(n->CallsAfter("long", "s0", "s4", {}, 14), (std::vector<std::string>{"s1", "s2", "s3", "s4"}));
+  // A loop runs on round; the list stops at the limit.
+  EXPECT_EQ(n->CallsAfter("ring", "l8", "l3", {}, 4), (std::vector<std::string>{"l9", "l0", "l1", "l2"}));
+  EXPECT_EQ(n->CallsAfter("ring", "l0", "l5", {"l0", "l5"}, 3), (std::vector<std::string>{"l5", "l0", "l5"}));
+
+  EXPECT_EQ(n->CheckStops("long", "s0", "s15", express), "");
+  EXPECT_EQ(n->CheckStops("long", "s0", "s15", {}), "");
+  EXPECT_EQ(n->CheckStops("long", "s0", "s15", {"s0", "a", "s15"}), "\"a\" ligger inte på linjen long");
+  EXPECT_EQ(n->CheckStops("long", "s0", "s15", {"s0", "s4", "s2", "s15"}),
+            "\"s2\" står inte i linjens ordning");
+  EXPECT_EQ(n->CheckStops("long", "s0", "s15", {"s0", "s4", "s4", "s15"}),
+            "\"s4\" står inte i linjens ordning");
+  EXPECT_EQ(n->CheckStops("long", "s1", "s15", express), "hållplatserna saknar \"s1\"");
+  EXPECT_EQ(n->CheckStops("long", "s0", "s13", express), "hållplatserna saknar \"s13\"");
 }
 
 TEST(NavJudge, LoopTooFar) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -182,6 +184,63 @@ TEST(Mixer, LoopsVolumesStopAndClipping) {
   EXPECT_EQ(mix(m, 1), (std::vector<int16_t>{0, 0}));
   m.Stop(12345);  // unknown ids are ignored
   m.SetVolume(0, 1);
+}
+
+TEST(LetterboxBars, CoverExactlyWhatTheFrameLeaves) {
+  struct Case {
+    int outW, outH;
+    size_t bars;
+  } cases[] = {
+      {1280, 720, 0},   // 4x fills the window
+      {1400, 720, 2},   // bars left and right
+      {1280, 800, 2},   // bars above and below
+      {1500, 1000, 4},  // both
+      {200, 100, 2},    // shrunk below 1x: the aspect leaves bars
+  };
+  for (const auto& c : cases) {
+    const Rect r = FitFrame(320, 180, c.outW, c.outH);
+    const auto bars = LetterboxBars(r, c.outW, c.outH);
+    EXPECT_EQ(bars.size(), c.bars) << c.outW << "x" << c.outH;
+    // Every window pixel is covered once, by the frame or by one bar.
+    std::vector<int> cover(static_cast<size_t>(c.outW) * c.outH, 0);
+    auto paint = [&](Rect b) {
+      for (int y = b.Y; y < b.Y + b.H; y++)
+        for (int x = b.X; x < b.X + b.W; x++) cover[static_cast<size_t>(y) * c.outW + x]++;
+    };
+    paint(r);
+    for (const auto& b : bars) paint(b);
+    EXPECT_TRUE(std::all_of(cover.begin(), cover.end(), [](int n) { return n == 1; }))
+        << c.outW << "x" << c.outH;
+  }
+}
+
+TEST(PackFrame, WritesEachLayoutAndKeepsThePitch) {
+  gfx::Image img(2, 2);
+  img.Set(0, 0, {1, 2, 3, 255});
+  img.Set(1, 0, {10, 20, 30, 40});
+  img.Set(0, 1, {100, 110, 120, 130});
+  const int pitch = 12;  // wider than a row: the padding stays untouched
+  struct Case {
+    const char* what;
+    PixelLayout layout;
+    uint32_t first, second;
+  } cases[] = {
+      {"RGBA bytes", {0, 8, 16, 24}, 0xff030201u, 0x281e140au},
+      {"ARGB8888", {16, 8, 0, 24}, 0xff010203u, 0x280a141eu},
+      {"RGBA8888", {24, 16, 8, 0}, 0x010203ffu, 0x0a141e28u},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> out(static_cast<size_t>(pitch) * 2, 0xee);
+    PackFrame(img, out.data(), pitch, c.layout);
+    uint32_t v[3];
+    std::memcpy(&v[0], out.data(), 4);
+    std::memcpy(&v[1], out.data() + 4, 4);
+    std::memcpy(&v[2], out.data() + pitch, 4);
+    EXPECT_EQ(v[0], c.first) << c.what;
+    EXPECT_EQ(v[1], c.second) << c.what;
+    EXPECT_EQ(v[2] >> c.layout.RShift & 0xff, 100u) << c.what;
+    EXPECT_EQ(out[8], 0xee) << c.what;
+  }
 }
 
 }  // namespace

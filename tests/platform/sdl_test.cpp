@@ -151,6 +151,31 @@ struct PadApp : App {
   WindowState Window() const override { return {}; }
 };
 
+TEST_F(Headless, PresenterSkipsAFrameThatIsOnScreenAlready) {
+  WindowOptions o;
+  o.State = {640, 400, false};  // 2x, with bars of 20 pixels above and below
+  auto p = Presenter::Open(o);
+  ASSERT_OK(p);
+  gfx::Image a(ScreenW, ScreenH), b(ScreenW, ScreenH);
+  a.Fill({24, 20, 37, 255});
+  b.Fill({24, 20, 37, 255});
+  b.Set(5, 5, {200, 100, 50, 255});
+  for (auto [frame, want] :
+       {std::pair{&a, true}, {&a, false}, {&b, true}, {&b, false}, {&a, true}, {&b, true}}) {
+    auto shown = (*p)->Present(*frame);
+    ASSERT_OK(shown);
+    EXPECT_EQ(*shown, want);
+  }
+  // The window shows b scaled 2x in its own colours, between black bars.
+  auto win = (*p)->ReadBack();
+  ASSERT_OK(win);
+  if ((*p)->Renderer() != "software") GTEST_SKIP() << "only the software renderer reads back";
+  EXPECT_EQ(win->At(0, 0), gfx::Black);
+  EXPECT_EQ(win->At(639, 399), gfx::Black);
+  EXPECT_EQ(win->At(11, 31), (gfx::Color{200, 100, 50, 255}));
+  EXPECT_EQ(win->At(12, 32), (gfx::Color{24, 20, 37, 255}));
+}
+
 TEST_F(Headless, GamepadsArriveInTheStandardLayout) {
   // The dummy window never has the focus, and SDL holds pad events back
   // from an unfocused window.

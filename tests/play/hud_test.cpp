@@ -134,6 +134,32 @@ TEST_F(HudTest, KioskGateAndRefusalLines) {
   EXPECT_TRUE(s->infoLines(a()).lines.empty());
 }
 
+// The waits the info box promises are the run's own, debuffs included: a
+// tired party (focus 0.8) waits 6 / 0.8 s for help, and the toilet takes
+// 3 s for each member served.
+TEST_F(HudTest, PromisedWaitsAreTheRunsOwnWhenTired) {
+  g->Profile->Add("tired", 1);
+  auto s = sceneOn(*g, station());
+  s->run->Time = 5;
+  ASSERT_EQ(s->run->PlatformPhase('P').first, level::PhaseAway);
+  ASSERT_DOUBLE_EQ(s->run->HelpWait(), 7.5);
+
+  standOn(*s, {4, 4, 0});  // the sign
+  infoResult r = s->infoLines(a());
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_EQ(text(r.lines.back()), core::Sprintf(a().T("hud.help_prompt"), 7.5));
+  ASSERT_TRUE(s->run->AskHelp());
+  EXPECT_DOUBLE_EQ(s->run->Help.Total, 7.5);
+
+  standOn(*s, {8, 1, 0});  // the toilet, both members in need
+  for (auto& m : s->run->Party.Members) m.Meters.Toilet = 10;
+  r = s->infoLines(a());
+  ASSERT_EQ(r.lines.size(), 1u);
+  EXPECT_EQ(text(r.lines[0]), core::Sprintf(a().T("hud.toilet_prompt"), 2, 6.0));
+  s->run->Step(1.0 / 60, sim::DirNone, true);
+  EXPECT_DOUBLE_EQ(s->run->Facility.Total, 6.0);
+}
+
 // Whether the pixels of a rectangle agree in two images.
 bool sameRect(const gfx::Image& a, const gfx::Image& b, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y)

@@ -121,8 +121,7 @@ TEST(MiniDraw, CarsShareTheWidthUpToSixtyFourPixels) {
     int lastX0, lastX1;  // the last car's first and one-past-last column
   };
   for (const Case& c : {Case{1, 0, 20, 84}, Case{8, 8, 265, 296}}) {
-    s->run->Mini =
-        std::make_unique<minigame::CarPick>(minigame::NewCarPick(rng::FromInt(3), c.cars, c.women, 0));
+    s->run->Mini = minigame::NewCarPick(rng::FromInt(3), c.cars, c.women, 0);
     gfx::Image img(320, 180);
     s->Draw(*g, img);
     const gfx::Color body = c.women ? pink : grey;
@@ -131,7 +130,7 @@ TEST(MiniDraw, CarsShareTheWidthUpToSixtyFourPixels) {
     EXPECT_NE(img.At(c.lastX1, 100), body) << c.cars;
     EXPECT_NE(img.At(c.lastX0 - 1, 100), body) << c.cars;
   }
-  s->run->Mini.reset();
+  s->run->Mini = std::monostate{};
 }
 
 TEST(MiniDraw, CarCursorShowsOnceThePassengersAreOff) {
@@ -139,9 +138,7 @@ TEST(MiniDraw, CarCursorShowsOnceThePassengersAreOff) {
   ASSERT_TRUE(g);
   auto s = sceneOn(*g, station());
   const gfx::Color accent{254, 174, 52, 255};
-  auto cp = std::make_unique<minigame::CarPick>(minigame::NewCarPick(rng::FromInt(3), 3, 0, 1.5));
-  auto* pick = cp.get();
-  s->run->Mini = std::move(cp);
+  auto* pick = &s->run->Mini.emplace<minigame::CarPick>(minigame::NewCarPick(rng::FromInt(3), 3, 0, 1.5));
   // The cursor starts on the middle car (x 88 to 151); its bar sits at y 80.
   gfx::Image img(320, 180);
   s->Draw(*g, img);
@@ -150,7 +147,7 @@ TEST(MiniDraw, CarCursorShowsOnceThePassengersAreOff) {
   for (int i = 0; i < 90; ++i) pick->Update(minigame::Input{}, 1.0 / 60);
   s->Draw(*g, img);
   EXPECT_EQ(img.At(100, 80), accent);
-  s->run->Mini.reset();
+  s->run->Mini = std::monostate{};
 }
 
 // Records the effects started; every clip is a silent WAV whose length in
@@ -235,7 +232,7 @@ TEST(WorldDraw, PhaseChangesSoundByVehicleAndDistance) {
 
 // The frame of the fixture station with a train in, the party on the
 // platform and the HUD over it.
-// Regenerate with:  EKIROAM_UPDATE_GOLDEN=1 build-ui/game_tests --gtest_filter=WorldDraw.Golden*
+// Regenerate with:  EKIROAM_UPDATE_GOLDEN=1 build/play_tests --gtest_filter=WorldDraw.Golden*
 TEST(WorldDraw, GoldenFrameOfAStationWithATrainIn) {
   auto g = makeGame();
   ASSERT_TRUE(g);

@@ -34,6 +34,11 @@ void expectSameAsPath(const level::Level& lvl) {
     for (const Point& to : cells) {
       auto want = lvl.Path(from, to, test);
       auto got = cache.Path(from, to);
+      auto next = cache.Next(from, to);
+      ASSERT_EQ(next.has_value(), want.size() >= 2);
+      if (next) {
+        ASSERT_EQ(*next, want[1]);
+      }
       ASSERT_EQ(got, want) << "from " << from.X << "," << from.Y << "," << from.Z << " to " << to.X << ","
                            << to.Y << "," << to.Z;
       compared++;
@@ -152,6 +157,35 @@ TEST(PathCache, BuildsTheTargetsFieldsUpFront) {
   EXPECT_EQ(cache.Fields(), built);
   cache.Path({1, 1, 0}, {6, 3, 0});  // a plain floor tile gets its field on first use
   EXPECT_EQ(cache.Fields(), built + 1);
+}
+
+// The crowd reads its steps from fields built as targets come into use; it
+// walks exactly as people planning with level::Path would.
+TEST(PathCache, TheCrowdWalksAsWithPlannedPathsAndBuildsFieldsOnlyForItsTargets) {
+  auto lvl = Parse(FloorsJSON(kTwoFloors));
+  ASSERT_TRUE(lvl);
+  rng::Rand spawn = rng::FromInt(9).New();
+  auto shared = spawnNPCs(*lvl, 12, spawn);
+  ASSERT_EQ(shared.size(), 12u);
+  ASSERT_TRUE(shared[0].paths);
+  EXPECT_EQ(shared[0].paths->Fields(), 0);  // nothing is built before anyone walks
+  auto planned = shared;
+  for (auto& n : planned) n.paths.reset();
+  rng::Rand g1 = rng::FromInt(4).New(), g2 = g1;
+  int moves = 0;
+  for (int t = 0; t < 3000; t++)
+    for (size_t i = 0; i < shared.size(); i++) {
+      const Point before = shared[i].Mover.Tile;
+      shared[i].step(*lvl, g1, kTick);
+      planned[i].step(*lvl, g2, kTick);
+      ASSERT_EQ(shared[i].Mover.Tile, planned[i].Mover.Tile) << "tick " << t << " person " << i;
+      ASSERT_EQ(shared[i].Target, planned[i].Target) << "tick " << t << " person " << i;
+      moves += !(before == shared[i].Mover.Tile);
+    }
+  EXPECT_GT(moves, 500);
+  const auto& cache = *shared[0].paths;
+  EXPECT_GT(cache.Fields(), 0);
+  EXPECT_LE(cache.Fields(), static_cast<int>(cache.Targets().size()));
 }
 
 TEST(Crowd, TargetsAreTheFacilitiesThenThePlatformsLetterByLetter) {

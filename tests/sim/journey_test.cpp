@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
+#include "core/files.hpp"
 #include "minigame/carpick.hpp"
 #include "minigame/crowd.hpp"
 #include "minigame/payer.hpp"
@@ -34,13 +36,13 @@ level::LevelPtr loadLevel(const std::string& name) {
 // marker is in the zone, makes way when someone wants out, and gets off at
 // stop getOff (-1: never).
 void playMinis(Run& r, int getOff, double maxSeconds = 60) {
-  for (int i = 0; r.Mini && i < maxSeconds * 60; i++) {
+  for (int i = 0; r.MiniOpen() && i < maxSeconds * 60; i++) {
     minigame::Input in;
-    if (auto* pick = dynamic_cast<minigame::CarPick*>(r.Mini.get())) {
+    if (auto* pick = std::get_if<minigame::CarPick>(&r.Mini)) {
       in.Confirm = pick->Alighting <= 1e-6;  // the passengers are off
-    } else if (auto* push = dynamic_cast<minigame::Crowd*>(r.Mini.get())) {
+    } else if (auto* push = std::get_if<minigame::Crowd>(&r.Mini)) {
       in.Confirm = push->InZone();
-    } else if (auto* ride = dynamic_cast<minigame::Ride*>(r.Mini.get())) {
+    } else if (auto* ride = std::get_if<minigame::Ride>(&r.Mini)) {
       if (ride->NeedsLetPass()) in.MoveX = -1;
       in.Confirm = ride->Index == getOff && !ride->NeedsLetPass();
     }
@@ -92,13 +94,13 @@ TEST_F(Trip, RightTrainRightStopWins) {
   EXPECT_EQ(r->GatePasses, 1);
   EXPECT_EQ(wallet.Card, 800);
   boardWhenReady(*r);
-  ASSERT_EQ(r->MiniKind, MiniCarPick);
+  ASSERT_EQ(r->MiniKind(), MiniCarPick);
   EXPECT_EQ(r->PendingTrain, &lvl->Trains[0]);
 
   // Car picking, perhaps a push, then the ride: 有楽町, 新橋, 浜松町.
-  for (int i = 0; i < 600 && r->Mini && r->MiniKind != MiniRide; i++) playMinis(*r, 1, 1.0 / 60);
-  ASSERT_EQ(r->MiniKind, MiniRide);
-  auto* ride = dynamic_cast<minigame::Ride*>(r->Mini.get());
+  for (int i = 0; i < 600 && r->MiniOpen() && r->MiniKind() != MiniRide; i++) playMinis(*r, 1, 1.0 / 60);
+  ASSERT_EQ(r->MiniKind(), MiniRide);
+  auto* ride = std::get_if<minigame::Ride>(&r->Mini);
   ASSERT_NE(ride, nullptr);
   EXPECT_EQ(ride->Stops, (std::vector<std::string>{"有楽町", "新橋", "浜松町"}));
   EXPECT_EQ(ride->Dest, 1);
@@ -141,7 +143,7 @@ TEST_F(Trip, WrongChoicesLoseByTheirVerdict) {
     auto r = start();
     walkToPlatform(*r, c.row);
     boardWhenReady(*r);
-    ASSERT_EQ(r->MiniKind, MiniCarPick);
+    ASSERT_EQ(r->MiniKind(), MiniCarPick);
     playMinis(*r, c.getOff);
     EXPECT_EQ(r->Outcome, OutcomeLost) << c.row << " " << c.getOff;
     EXPECT_EQ(r->LostReason, c.reason) << c.row << " " << c.getOff;
@@ -157,11 +159,11 @@ TEST_F(Trip, SteppingBackFromCarPickingCostsNothing) {
   auto r = start();
   walkToPlatform(*r, 1);
   boardWhenReady(*r);
-  ASSERT_EQ(r->MiniKind, MiniCarPick);
+  ASSERT_EQ(r->MiniKind(), MiniCarPick);
   minigame::Input back;
   back.Cancel = true;
   r->StepMini(kTick, back);
-  EXPECT_EQ(r->Mini, nullptr);
+  EXPECT_FALSE(r->MiniOpen());
   EXPECT_EQ(r->PendingTrain, nullptr);
   EXPECT_EQ(r->MissedTrains, 0);
   EXPECT_EQ(r->Outcome, OutcomePlaying);
@@ -172,7 +174,7 @@ std::string digest(const Run& r) {
   std::string s =
       core::Sprintf("t=%.6f out=%d %s steps=%d gates=%d floors=%d mini=%d/%d missed=%d served=%d\n", r.Time,
                     static_cast<int>(r.Outcome), r.LostReason, r.Steps, r.GatePasses, r.FloorChanges,
-                    static_cast<int>(r.MiniKind), r.miniCount, r.MissedTrains, r.Served);
+                    static_cast<int>(r.MiniKind()), r.miniCount, r.MissedTrains, r.Served);
   s += core::Sprintf("leader %v>%v %.6f %d\n", r.Player.Tile, r.Player.Target, r.Player.Progress,
                      static_cast<int>(r.Player.Facing));
   for (const auto& m : r.Party.Members)
@@ -208,7 +210,7 @@ std::string replay(const level::Level& lvl, const lang::Dictionary& dict, rng::S
   for (int i = 0; i < ticks; i++) {
     if (i % 25 == 0) dir = static_cast<Dir>(input.IntN(5));
     bool act = input.Float() < 0.04;
-    if (r->Mini) {
+    if (r->MiniOpen()) {
       minigame::Input in;
       in.Move = input.IntN(3) - 1;
       in.MoveX = input.IntN(3) - 1;
@@ -237,6 +239,24 @@ TEST(Replay, SameSeedAndInputGiveTheSameRun) {
   EXPECT_NE(a, c);
   // The run really did something worth comparing.
   EXPECT_NE(a.find("npc"), std::string::npos);
+}
+
+// The same 6000 ticks checked against the digest stored beside the tests,
+// so a change of any rule shows up even when it stays deterministic. When
+// a rule changes on purpose, rewrite the file with
+//   EKIROAM_UPDATE_GOLDEN=1 build/sim_tests --gtest_filter=Replay.*
+// and say in the commit why the run now differs.
+TEST(Replay, StationSeedFiveMatchesTheStoredDigest) {
+  auto lvl = loadLevel("station");
+  ASSERT_TRUE(lvl);
+  auto dict = simtest::FixtureDictionary();
+  ASSERT_TRUE(dict);
+  const std::string got = replay(*lvl, *dict, rng::FromInt(5), 6000);
+  const std::string path = std::string(EKIROAM_SOURCE_DIR) + "/tests/golden/replay_station_seed5.txt";
+  if (std::getenv("EKIROAM_UPDATE_GOLDEN") != nullptr) ASSERT_OK(core::WriteFileAtomic(path, got));
+  auto want = core::ReadWholeFile(path);
+  ASSERT_OK(want);
+  EXPECT_EQ(got, *want);
 }
 
 }  // namespace

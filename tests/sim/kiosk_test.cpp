@@ -30,7 +30,7 @@ TEST(Kiosk, ThreeHungryMembersAndACardForTwo) {
   auto r = kioskRun(*lvl, w);
   for (auto& m : r->Party.Members) m.Urge = UrgeHungry;
   r->buyAtKiosk();
-  EXPECT_EQ(r->Mini, nullptr);
+  EXPECT_FALSE(r->MiniOpen());
   EXPECT_EQ(w.Card, 20);
   EXPECT_EQ(w.Spent, 300);
   EXPECT_EQ(w.Cash, 5000);
@@ -45,7 +45,7 @@ TEST(Kiosk, NobodyNeedyBuysNothing) {
   Wallet w = MakeWallet(1000, 1000);
   auto r = kioskRun(*lvl, w);
   r->buyAtKiosk();
-  EXPECT_EQ(r->Mini, nullptr);
+  EXPECT_FALSE(r->MiniOpen());
   EXPECT_EQ(w.Spent, 0);
   EXPECT_EQ(r->Served, 0);
 }
@@ -59,8 +59,8 @@ TEST(Kiosk, IndividualCardsLetThePlayerChooseWhoPays) {
   r->Party.Members[2].Urge = UrgeThirsty;
   r->Party.Members[2].Card = 300;
   r->buyAtKiosk();
-  ASSERT_EQ(r->MiniKind, MiniPayer);
-  auto* payer = dynamic_cast<minigame::Payer*>(r->Mini.get());
+  ASSERT_EQ(r->MiniKind(), MiniPayer);
+  auto* payer = std::get_if<minigame::Payer>(&r->Mini);
   ASSERT_NE(payer, nullptr);
   EXPECT_EQ(payer->Price, 300);
   EXPECT_EQ(payer->Options, (std::vector<minigame::PayOption>{
@@ -84,7 +84,7 @@ TEST(Kiosk, AloneWithIndividualCardsPaysByCard) {
   auto r = kioskRun(*lvl, w);
   r->Party.Members[0].Urge = UrgeHungry;
   r->buyAtKiosk();
-  EXPECT_EQ(r->Mini, nullptr);
+  EXPECT_FALSE(r->MiniOpen());
   EXPECT_EQ(w.Card, 850);
 }
 

@@ -436,13 +436,13 @@ TEST(Step, ActionWhileWalkingDoesNothing) {
   ASSERT_TRUE(WalkTile(*r, DirRight));
   r->Step(kTick, DirRight, true);  // the walk starts before the key is read
   EXPECT_TRUE(r->Player.Moving());
-  EXPECT_EQ(r->Mini, nullptr);
+  EXPECT_FALSE(r->MiniOpen());
   ASSERT_TRUE(WalkTile(*r, DirRight));  // finishes the step begun
   ASSERT_TRUE(WalkTile(*r, DirLeft));
   EXPECT_EQ(r->Player.Tile.X, 2);
   Press(*r);
-  ASSERT_NE(r->Mini, nullptr);
-  EXPECT_EQ(r->MiniKind, MiniTopUp);
+  ASSERT_TRUE(r->MiniOpen());
+  EXPECT_EQ(r->MiniKind(), MiniTopUp);
   EXPECT_EQ(r->miniCount, 1);
   // With a minigame open, Step does nothing at all.
   const double t = r->Time;

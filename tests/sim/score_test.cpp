@@ -131,11 +131,11 @@ TEST(Limits, TimeLimitAndMissedTrains) {
   m->Time = 119.99;
   m->PendingTrain = &timed->Trains[0];
   m->tryBoard(timed->Trains[0]);
-  ASSERT_NE(m->Mini, nullptr);
+  ASSERT_TRUE(m->MiniOpen());
   m->Time = 120.5;
   m->checkLimits();
-  EXPECT_EQ(m->Mini, nullptr);
-  EXPECT_EQ(m->MiniKind, MiniNone);
+  EXPECT_FALSE(m->MiniOpen());
+  EXPECT_EQ(m->MiniKind(), MiniNone);
   EXPECT_EQ(m->PendingTrain, nullptr);
   EXPECT_EQ(m->LostReason, "result.lost_time_up");
 

@@ -41,10 +41,8 @@ Fixture make(const std::string& extra = "", RunOptions o = {}) {
 
 template <class G>
 G& open(Run& r, G game, MiniKind kind) {
-  auto p = std::make_unique<G>(std::move(game));
-  G& ref = *p;
-  r.Mini = std::move(p);
-  r.MiniKind = kind;
+  G& ref = r.Mini.emplace<G>(std::move(game));
+  EXPECT_EQ(r.MiniKind(), kind);
   return ref;
 }
 
@@ -70,7 +68,7 @@ TEST(StepMini, NothingWithoutAGameOrAfterTheEnd) {
   f.run->Outcome = OutcomeLost;
   f.run->StepMini(kTick, confirm);
   EXPECT_EQ(f.run->Time, 0);
-  EXPECT_NE(f.run->Mini, nullptr);
+  EXPECT_TRUE(f.run->MiniOpen());
 }
 
 TEST(StepMini, ClockBatteryPartyAndCrowdGoOnWhileTheLeaderStands) {
@@ -99,7 +97,7 @@ TEST(StepMini, ClockBatteryPartyAndCrowdGoOnWhileTheLeaderStands) {
   EXPECT_NEAR(r.Party.Members[0].Meters.Food, 100 - 1.0 / 6, 1e-9);
   EXPECT_EQ(r.Player.Tile, at);
   EXPECT_NE(crowdState(), crowdBefore);
-  EXPECT_EQ(r.MiniKind, MiniRide);
+  EXPECT_EQ(r.MiniKind(), MiniRide);
 
   RunOptions o;
   o.InfiniteBattery = true;
@@ -121,8 +119,8 @@ TEST(StepMini, RunningOutOfTimeDropsTheGame) {
   r.StepMini(kTick, {});
   EXPECT_EQ(r.Outcome, OutcomeLost);
   EXPECT_EQ(r.LostReason, "result.lost_time_up");
-  EXPECT_EQ(r.Mini, nullptr);
-  EXPECT_EQ(r.MiniKind, MiniNone);
+  EXPECT_FALSE(r.MiniOpen());
+  EXPECT_EQ(r.MiniKind(), MiniNone);
   EXPECT_EQ(r.PendingTrain, nullptr);
 }
 
@@ -143,8 +141,8 @@ TEST(StepMini, ATopUpMovesCashOntoTheChosenCard) {
   f.wallet.Spent = 70;
   open(r, filling(2000, 0), MiniTopUp);
   r.StepMini(kTick, Input{.Hold = true});
-  EXPECT_EQ(r.Mini, nullptr);
-  EXPECT_EQ(r.MiniKind, MiniNone);
+  EXPECT_FALSE(r.MiniOpen());
+  EXPECT_EQ(r.MiniKind(), MiniNone);
   EXPECT_EQ(f.wallet.Card, 3000);
   EXPECT_EQ(f.wallet.Cash, 1000);
   EXPECT_EQ(f.wallet.Spent, 70);
@@ -166,7 +164,7 @@ TEST(StepMini, ATopUpMovesCashOntoTheChosenCard) {
   EXPECT_EQ(f.wallet.Cash, 500);
   EXPECT_EQ(f.wallet.Card, 3000);
   EXPECT_EQ(r.TopUps, 2);
-  EXPECT_EQ(r.Mini, nullptr);
+  EXPECT_FALSE(r.MiniOpen());
 }
 
 TEST(StepMini, APaymentChoicePaysFromThatSource) {
@@ -185,12 +183,12 @@ TEST(StepMini, APaymentChoicePaysFromThatSource) {
     r.Party.Members[0].Urge = UrgeHungry;
     r.Party.Members[1].Meters.Drink = 10;
     r.buyAtKiosk();
-    ASSERT_EQ(r.MiniKind, MiniPayer);
-    auto* payer = dynamic_cast<minigame::Payer*>(r.Mini.get());
+    ASSERT_EQ(r.MiniKind(), MiniPayer);
+    auto* payer = std::get_if<minigame::Payer>(&r.Mini);
     ASSERT_NE(payer, nullptr);
     payer->Cursor = c.option;
     r.StepMini(kTick, confirm);
-    EXPECT_EQ(r.Mini, nullptr);
+    EXPECT_FALSE(r.MiniOpen());
     EXPECT_EQ(f.wallet.Cash, c.cash) << c.option;
     EXPECT_EQ(f.wallet.Card, c.card) << c.option;
     EXPECT_EQ(r.Party.Members[1].Card, c.anna) << c.option;
@@ -209,7 +207,7 @@ TEST(StepMini, LeavingTheCarPickDropsTheTrainWithoutPenalty) {
   open(r, minigame::NewCarPick(rng::FromInt(1), 3, 0, 0), MiniCarPick);
   r.StepMini(kTick, Input{.Cancel = true});
   EXPECT_EQ(r.PendingTrain, nullptr);
-  EXPECT_EQ(r.MiniKind, MiniNone);
+  EXPECT_EQ(r.MiniKind(), MiniNone);
   EXPECT_EQ(r.MissedTrains, 0);
   EXPECT_FALSE(r.CarChosen.has_value());
 }
@@ -224,8 +222,8 @@ TEST(StepMini, AnEmptyCarLeadsStraightToTheRideAndEarlyPressesAreCounted) {
   pick.Early = 2;
   open(r, pick, MiniCarPick);
   r.StepMini(kTick, confirm);
-  EXPECT_EQ(r.MiniKind, MiniRide);
-  ASSERT_NE(dynamic_cast<minigame::Ride*>(r.Mini.get()), nullptr);
+  EXPECT_EQ(r.MiniKind(), MiniRide);
+  ASSERT_NE(std::get_if<minigame::Ride>(&r.Mini), nullptr);
   EXPECT_EQ(r.CarChosen, pick.Cars[0]);
   EXPECT_EQ(r.EarlyBoard, 2);
   EXPECT_EQ(r.FlashKey, "hud.early_board");
@@ -242,16 +240,16 @@ TEST(StepMini, APushIntoAFullCarStartsTheRideOrMissesTheTrain) {
   push.ZoneHi = 1;
   open(r, push, MiniCrowd);
   r.StepMini(kTick, confirm);
-  EXPECT_EQ(r.MiniKind, MiniRide);
+  EXPECT_EQ(r.MiniKind(), MiniRide);
 
-  r.Mini.reset();
+  r.Mini = std::monostate{};
   push.ZoneLo = push.ZoneHi = 2;  // out of reach
   push.MaxTries = 2;
   open(r, push, MiniCrowd);
   r.StepMini(kTick, confirm);
-  EXPECT_EQ(r.MiniKind, MiniCrowd);
+  EXPECT_EQ(r.MiniKind(), MiniCrowd);
   r.StepMini(kTick, confirm);
-  EXPECT_EQ(r.MiniKind, MiniNone);
+  EXPECT_EQ(r.MiniKind(), MiniNone);
   EXPECT_EQ(r.MissedTrains, 1);
   EXPECT_EQ(r.PendingTrain, nullptr);
   EXPECT_EQ(r.FlashKey, "hud.missed_train");
@@ -282,7 +280,7 @@ TEST(StepMini, ARideThatMissesTheDestinationLosesByTheTrainsVerdict) {
     if (!c.correct) g.Dest = -1;
     open(r, g, MiniRide);
     for (int t = 0; t < 1000 && r.Outcome == OutcomePlaying; t++) {
-      auto* cur = dynamic_cast<minigame::Ride*>(r.Mini.get());
+      auto* cur = std::get_if<minigame::Ride>(&r.Mini);
       r.StepMini(kTick, Input{.Confirm = cur != nullptr && cur->Index == c.getOffAt});
     }
     EXPECT_EQ(r.Outcome, OutcomeLost) << c.reason;
@@ -310,7 +308,7 @@ TEST(StepMini, GettingOffAtTheDestinationWinsTheLastLeg) {
   EXPECT_EQ(r.Blocked, 1);
   EXPECT_EQ(r.calmCars, 1);
   EXPECT_EQ(r.Stars, 3);
-  EXPECT_EQ(r.Mini, nullptr);
+  EXPECT_FALSE(r.MiniOpen());
 }
 
 TEST(StepMini, GettingOffWithALegLeftChangesLeg) {
@@ -334,8 +332,8 @@ TEST(StepMini, GettingOffWithALegLeftChangesLeg) {
   EXPECT_EQ(r.Rides, std::vector<const level::Train*>{&f.lvl->Trains[0]});
   EXPECT_TRUE(r.crowdedRide);
   EXPECT_EQ(r.calmCars, 0);
-  EXPECT_EQ(r.Mini, nullptr);
-  EXPECT_EQ(r.MiniKind, MiniNone);
+  EXPECT_FALSE(r.MiniOpen());
+  EXPECT_EQ(r.MiniKind(), MiniNone);
   EXPECT_EQ(r.FlashKey, "hud.transfer_done");
   EXPECT_EQ(r.NPCs.size(), 2u);
 }
@@ -394,7 +392,7 @@ TEST(StepMini, UnhappySeatsCostFoodAndMakeTheMembersGrumpy) {
   open(*r, chosenTicket(200, {1, 2}), MiniTicket);
   r->StepMini(kTick, Input{.Confirm = true});  // destination
   r->StepMini(kTick, Input{.Confirm = true});  // the last seat
-  EXPECT_EQ(r->MiniKind, MiniNone);
+  EXPECT_EQ(r->MiniKind(), MiniNone);
   EXPECT_EQ(w.TicketCount, 1);
   EXPECT_EQ(w.Cash, 800);
   EXPECT_EQ(r->Grumpy, 2);

@@ -106,9 +106,9 @@ TEST(Boarding, WomenOnlyCarFollowsItsTimeWindow) {
     auto r = NewRun(*lvl, {});
     r->Time = c.time;
     r->tryBoard(lvl->Trains[c.train]);
-    ASSERT_EQ(r->MiniKind, MiniCarPick);
+    ASSERT_EQ(r->MiniKind(), MiniCarPick);
     EXPECT_EQ(r->PendingTrain, &lvl->Trains[c.train]);
-    auto* pick = dynamic_cast<minigame::CarPick*>(r->Mini.get());
+    auto* pick = std::get_if<minigame::CarPick>(&r->Mini);
     ASSERT_NE(pick, nullptr);
     ASSERT_EQ(pick->Cars.size(), 4u);
     EXPECT_EQ(pick->Cars[2].WomenOnly, c.women) << c.train << " at " << c.time;
@@ -139,8 +139,8 @@ TEST(Boarding, ABusHasOneCarAndItsBoardIsRead) {
   while (!(r->PlatformHere() && r->PlatformHere()->Boardable) && r->Time < 40)
     r->Step(simtest::kTick, DirNone, false);
   simtest::Press(*r);
-  ASSERT_EQ(r->MiniKind, MiniCarPick);
-  auto* pick = dynamic_cast<minigame::CarPick*>(r->Mini.get());
+  ASSERT_EQ(r->MiniKind(), MiniCarPick);
+  auto* pick = std::get_if<minigame::CarPick>(&r->Mini);
   ASSERT_NE(pick, nullptr);
   EXPECT_EQ(pick->Cars.size(), 1u);
 }
@@ -156,7 +156,7 @@ TEST(Boarding, PickedCarLeadsToThePushOrTheRide) {
     EXPECT_EQ(r->EarlyBoard, 2);
     EXPECT_TRUE(r->WomenOnlyViolation);  // Ville rides along
     EXPECT_EQ(r->FlashKey, "hud.women_only");
-    EXPECT_EQ(r->MiniKind, MiniRide);  // still carried
+    EXPECT_EQ(r->MiniKind(), MiniRide);  // still carried
     ASSERT_TRUE(r->CarChosen.has_value());
     EXPECT_EQ(r->CarChosen->Index, 3);
   }
@@ -166,14 +166,14 @@ TEST(Boarding, PickedCarLeadsToThePushOrTheRide) {
     r->carPicked(minigame::Car{1, 1, false}, 3);
     EXPECT_EQ(r->FlashKey, "hud.early_board");
     EXPECT_FALSE(r->WomenOnlyViolation);
-    EXPECT_EQ(r->MiniKind, MiniRide);
+    EXPECT_EQ(r->MiniKind(), MiniRide);
   }
   for (auto [train, crowd] : {std::pair{0, 2}, std::pair{1, 0}}) {
     auto r = NewRun(*lvl, {});
     r->PendingTrain = &lvl->Trains[train];
     r->carPicked(minigame::Car{1, crowd, false}, 0);
-    EXPECT_EQ(r->MiniKind, MiniCrowd) << train;
-    auto* push = dynamic_cast<minigame::Crowd*>(r->Mini.get());
+    EXPECT_EQ(r->MiniKind(), MiniCrowd) << train;
+    auto* push = std::get_if<minigame::Crowd>(&r->Mini);
     ASSERT_NE(push, nullptr);
     EXPECT_EQ(push->MaxTries, 2);
     EXPECT_EQ(r->FlashKey, "");
@@ -193,16 +193,15 @@ TEST(Boarding, TicketIsCheckedAtBoardingAndSpentWhenTheRideStarts) {
   auto r = NewRun(*lvl, o);
   r->tryBoard(lvl->Trains[0]);
   EXPECT_EQ(r->FlashKey, "hud.wrong_ticket");
-  EXPECT_EQ(r->Mini, nullptr);
+  EXPECT_FALSE(r->MiniOpen());
   EXPECT_EQ(r->PendingTrain, nullptr);
 
   w.Ticket = "新橋";
   r->tryBoard(lvl->Trains[0]);
-  ASSERT_EQ(r->MiniKind, MiniCarPick);
-  r->Mini.reset();
-  r->MiniKind = MiniNone;
+  ASSERT_EQ(r->MiniKind(), MiniCarPick);
+  r->Mini = std::monostate{};
   r->startRide();
-  EXPECT_EQ(r->MiniKind, MiniRide);
+  EXPECT_EQ(r->MiniKind(), MiniRide);
   EXPECT_EQ(w.Ticket, "");
   EXPECT_EQ(w.TicketFare, 0);
   EXPECT_EQ(w.TicketCount, 0);
@@ -218,7 +217,7 @@ TEST(Boarding, RideStopsAlongTheNetwork) {
   EXPECT_EQ(dest, 4);
   r->PendingTrain = &fifth->Trains[0];
   r->startRide();
-  auto* ride = dynamic_cast<minigame::Ride*>(r->Mini.get());
+  auto* ride = std::get_if<minigame::Ride>(&r->Mini);
   ASSERT_NE(ride, nullptr);
   EXPECT_EQ(ride->Stops, stops);
   EXPECT_EQ(ride->Dest, 4);
@@ -235,6 +234,60 @@ TEST(Boarding, RideStopsAlongTheNetwork) {
   auto [stops3, dest3] = r2->networkStops(away->Trains[1]);
   EXPECT_EQ(stops3, (std::vector<std::string>{"八丁堀"}));
   EXPECT_EQ(dest3, 0);
+}
+
+TEST(Boarding, ASkippingTrainRidesOnlyItsOwnStops) {
+  // Round the loop calling at 東京, 新橋, 浜松町 and 田町 only.
+  const std::string fast =
+      R"({"platform":"P","line":{"ja":"山手線"},"lineId":"loop","terminus":"d","stops":["a","c","d","e"]})";
+  auto lvl = networked("e", "田町", "[" + fast + "]");
+  ASSERT_TRUE(lvl);
+  EXPECT_TRUE(lvl->Trains[0].Correct);
+  auto r = NewRun(*lvl, {});
+  auto [stops, dest] = r->networkStops(lvl->Trains[0]);
+  EXPECT_EQ(stops, (std::vector<std::string>{"新橋", "浜松町", "田町", "東京"}));
+  EXPECT_EQ(dest, 2);
+
+  // The same train is the wrong one for 有楽町, which it passes.
+  auto passing = networked("b", "有楽町", "[" + fast + "," + kLoopToD + "]");
+  ASSERT_TRUE(passing);
+  EXPECT_EQ(passing->Trains[0].Verdict, nav::VerdictPasses);
+  EXPECT_FALSE(passing->Trains[0].Correct);
+  auto [stops2, dest2] = NewRun(*passing, {})->networkStops(passing->Trains[0]);
+  EXPECT_EQ(dest2, -1);
+  EXPECT_EQ(std::find(stops2.begin(), stops2.end(), "有楽町"), stops2.end());
+}
+
+// On a level paid by IC card a reserved-seat express turns the party away at
+// the door; where the level sells tickets it is a right train.
+TEST(Boarding, AReservedSeatExpressNeedsATicketLevel) {
+  const std::string nex =
+      R"({"platform":"Q","line":{"ja":"成田エクスプレス"},"lineId":"nex","terminus":"f","destination":{"ja":"品川"}})";
+  auto ic = networked("f", "品川", std::string("[") + kLoopToD + "," + nex + "]");
+  ASSERT_TRUE(ic);
+  EXPECT_FALSE(ic->Trains[1].Correct);
+  auto r = NewRun(*ic, {});
+  r->tryBoard(ic->Trains[1]);
+  EXPECT_EQ(r->FlashKey, "hud.reserved_only");
+  EXPECT_FALSE(r->MiniOpen());
+  EXPECT_EQ(r->PendingTrain, nullptr);
+  r->tryBoard(ic->Trains[0]);
+  EXPECT_EQ(r->MiniKind(), MiniCarPick);
+
+  auto ticket = Parse(LevelJSON({"#######", "#STP.Q#", "#######"},
+                                R"("station":"a","to":"f","destination":{"ja":"品川"},"ticketRequired":true)",
+                                "[" + nex + "]"));
+  ASSERT_TRUE(ticket);
+  auto annotated = ticket->Annotate(fixtureNetwork());
+  ASSERT_TRUE(annotated.has_value()) << annotated.error().Message();
+  EXPECT_TRUE(ticket->Trains[0].Correct);
+  Wallet w = simtest::MakeWallet(0, 1000);
+  w.Ticket = "品川";
+  RunOptions o;
+  o.Wallet = &w;
+  auto rt = NewRun(*ticket, o);
+  rt->tryBoard(ticket->Trains[0]);
+  EXPECT_EQ(rt->MiniKind(), MiniCarPick);
 }
 
 TEST(Boarding, ATrainEndingShortOfTheDestinationStopsAtItsTerminus) {
@@ -263,9 +316,9 @@ TEST(Boarding, ATrainEndingShortOfTheDestinationStopsAtItsTerminus) {
   // Riding the short train and getting off wherever 佐倉 shows never wins.
   r->PendingTrain = &shortTrain;
   r->startRide();
-  for (int i = 0; r->Mini && i < 60 * 60; i++) {
+  for (int i = 0; r->MiniOpen() && i < 60 * 60; i++) {
     minigame::Input in;
-    if (auto* ride = dynamic_cast<minigame::Ride*>(r->Mini.get())) in.Confirm = ride->Current() == "佐倉";
+    if (auto* ride = std::get_if<minigame::Ride>(&r->Mini)) in.Confirm = ride->Current() == "佐倉";
     r->StepMini(simtest::kTick, in);
   }
   EXPECT_EQ(r->Outcome, OutcomeLost);
@@ -276,10 +329,10 @@ TEST(Boarding, ATrainEndingShortOfTheDestinationStopsAtItsTerminus) {
   auto won = NewRun(*lvl, {});
   won->PendingTrain = &lvl->Trains[1];
   won->startRide();
-  auto* ride = dynamic_cast<minigame::Ride*>(won->Mini.get());
+  auto* ride = std::get_if<minigame::Ride>(&won->Mini);
   ASSERT_NE(ride, nullptr);
   EXPECT_TRUE(ride->Terminus);
-  for (int i = 0; won->Mini && i < 60 * 60; i++) won->StepMini(simtest::kTick, {});
+  for (int i = 0; won->MiniOpen() && i < 60 * 60; i++) won->StepMini(simtest::kTick, {});
   EXPECT_EQ(won->Outcome, OutcomeWon);
   EXPECT_NEAR(won->Time, 3 * 2.5, 0.05);
 }
@@ -291,6 +344,7 @@ TEST(Boarding, TerminalLinesShowThreeStationsEachWay) {
   EXPECT_EQ(r->TerminalLines(), (std::vector<std::string>{
                                     "山手線: 浜松町 田町 品川 ← 東京 → 有楽町 新橋 浜松町",
                                     "京葉線: 新橋 ← 東京 → 八丁堀",
+                                    "成田エクスプレス: 千葉 ← 東京 → 品川",
                                 }));
   auto plain = Parse(LevelJSON({"#####", "#S.P#", "#####"}));
   ASSERT_TRUE(plain);
@@ -321,8 +375,8 @@ TEST(Machine, StationPoolAndTheTwoMachines) {
 
   r->Wallet->Cash = 1000;
   r->startMachine();
-  ASSERT_EQ(r->MiniKind, MiniTicket);
-  auto* t = dynamic_cast<minigame::Ticket*>(r->Mini.get());
+  ASSERT_EQ(r->MiniKind(), MiniTicket);
+  auto* t = std::get_if<minigame::Ticket>(&r->Mini);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->Cash, 333);  // cash per person
   EXPECT_EQ(t->Members, (std::vector<std::string>{"Du", "Anna", "Ville"}));
@@ -332,8 +386,8 @@ TEST(Machine, StationPoolAndTheTwoMachines) {
   ASSERT_TRUE(ic);
   auto r2 = NewRun(*ic, {});
   r2->startMachine();
-  ASSERT_EQ(r2->MiniKind, MiniTopUp);
-  auto* up = dynamic_cast<minigame::TopUp*>(r2->Mini.get());
+  ASSERT_EQ(r2->MiniKind(), MiniTopUp);
+  auto* up = std::get_if<minigame::TopUp>(&r2->Mini);
   ASSERT_NE(up, nullptr);
   EXPECT_EQ(up->Members.size(), 3u);
   EXPECT_EQ(up->MaxCash, 5000);

@@ -210,8 +210,12 @@ def check_network(path, d):
         ids.add(s["id"])
         if d:
             e = d.entries.get(name["ja"])
+            # A name may also be cut into words (成田 空港), so that a word
+            # like 空港 is read where it stands.
             if e is None:
-                fail(f"network: station {s['id']!r} {name['ja']} is not a dictionary word")
+                if d.unknown(name["ja"]):
+                    fail(f"network: station {s['id']!r} {name['ja']} is neither a dictionary word "
+                         f"nor cut into words")
             elif e.get("kind") != "station":
                 fail(f"network: dictionary word {name['ja']} is not of kind \"station\"")
     lids = set()
@@ -225,6 +229,9 @@ def check_network(path, d):
         if lid in lids:
             fail(f"network: line {lid!r} twice")
         lids.add(lid)
+        color = ln.get("color", "")
+        if not isinstance(color, str) or (color and not re.fullmatch(r"#[0-9a-fA-F]{6}", color)):
+            fail(f"network: line {lid!r} has colour {color!r}, not #rrggbb")
         sts = ln.get("stations", [])
         if len(sts) < 2:
             fail(f"network: line {lid!r} has fewer than two stations")

@@ -1,0 +1,32 @@
+#include "game/word_export.hpp"
+
+#include <cstdlib>
+
+#include "core/files.hpp"
+#include "game/game.hpp"
+#include "lang/words_export.hpp"
+
+namespace ekiroam::game {
+
+std::string DefaultWordsPath() {
+  std::string dir = core::UserDir("XDG_DATA_HOME", ".local/share");
+  if (dir.empty()) return "";
+  return core::JoinPath(core::JoinPath(dir, "ekiroam"), "words.txt");
+}
+
+core::Result<int> ExportWords(Game& g, const std::string& path) {
+  const Assets& a = *g.Assets;
+  return lang::ExportWords(path, *a.Dict, *g.Know, a.lang,
+                           {a.T("words.state_known"), a.T("words.state_learning")});
+}
+
+std::string ShortPath(const std::string& path) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') return path;
+  std::string h = core::CleanPath(home);
+  if (h != "/" && path.size() > h.size() && path.starts_with(h) && path[h.size()] == '/')
+    return "~" + path.substr(h.size());
+  return path;
+}
+
+}  // namespace ekiroam::game

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Kills the real game with SIGKILL at random moments while a script makes it
+# save over and over (the map's phone key saves on every press), and checks
+# after every kill that the save file still loads: the game never leaves a
+# half-written save behind. Usage: save_kill_test.sh PATH-TO-EKIROAM REPO-ROOT [ROUNDS]
+set -u
+bin=$1
+root=$2
+rounds=${3:-120}
+. "$(dirname "$0")/lib.sh"
+export EKIROAM_RESOURCES="$root/resources"
+save="$work/save.json"
+
+# A save of some 100 kB (5000 known words), so that every write takes a while.
+words=$(seq -f 'w%g' 1 5000 | paste -sd,)
+"$bin" -mute -save "$save" -know "$words" -script-timeout 60 \
+  -script "wait 3; press enter; wait 3; press enter; wait 3; quit" >/dev/null 2>"$work/err"
+rc=$?
+check "first start writes the save (rc=$rc: $(tail -1 "$work/err"))" $rc
+
+script="wait 2; press enter; wait 3;"
+for _ in $(seq 400); do script="$script press p;"; done
+script="$script quit"
+
+RANDOM=20261225  # the same kill moments every run
+duringWrite=0
+for round in $(seq "$rounds"); do
+  "$bin" -mute -save "$save" -script-timeout 60 -script "$script" >/dev/null 2>&1 &
+  pid=$!
+  sleep "0.$((200 + RANDOM % 700))"
+  kill -KILL $pid 2>/dev/null
+  wait $pid 2>/dev/null
+  [ -e "$save.tmp.$pid" ] && duringWrite=$((duringWrite + 1))
+  "$bin" -mute -nosave -save "$save" -smoke 1 >/dev/null 2>"$work/err"
+  rc=$?
+  check "round $round: the save loads after the kill (rc=$rc: $(tail -1 "$work/err"))" $rc
+  [ $rc -eq 0 ] || break
+done
+echo "$rounds kills, $duringWrite while a temporary file was being written"
+# Some kills must have cut a write short, or the test proves nothing.
+[ $duringWrite -gt 0 ]
+check "some kills came during a write ($duringWrite)" $?
+finish
