@@ -334,8 +334,8 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   std::string d = r.FinalDestination().Get("romaji");
   // The title has half the bar, or its whole length when that still leaves
   // the shortest destination its room.
-  const int titleRoom =
-      std::max((316 - 14 * n) / 2, std::min(a.Width(title), 312 - 14 * n - 16 - a.Width(k + d)));
+  int titleRoom = std::max((316 - 14 * n) / 2, std::min(a.Width(title), 312 - 14 * n - 16 - a.Width(k + d)));
+  if (a.Width(title) <= titleRoom + 8) titleRoom = a.Width(title);  // two dots would save next to nothing
   title = a.fitText(title, titleRoom);
   a.Draw(screen, title, 4, 0, kWhite);
   const int aw = a.Width(title);

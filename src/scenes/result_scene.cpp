@@ -202,7 +202,7 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
   }
   std::string hint =
       endless ? (oc.EndlessOver ? "result.hint_endless_over" : "result.hint_endless") : "result.hint";
-  a.Draw(s, a.T(hint), 28, 161, kDim);
+  a.Draw(s, a.fitFigures(a.T(hint), 272), 28, 161, kDim);  // closes up its blanks before leaving the panel
   closePanel();
 }
 

@@ -147,8 +147,10 @@ struct shooter {
     auto found = faultsOf(probe);
     for (const auto& f : found)
       faults.push_back(core::Sprintf("%s / %s / %s: %s", scene, state, g.Assets->lang, f));
-    // EKIROAM_LAYOUT_SHOTS=folder keeps a picture of every frame that failed, to look at.
-    if (const char* dir = std::getenv("EKIROAM_LAYOUT_SHOTS"); dir != nullptr && !found.empty()) {
+    // EKIROAM_LAYOUT_SHOTS=folder keeps a picture of every frame that failed
+    // (of every frame with EKIROAM_LAYOUT_ALL=1), to look at.
+    const bool all = std::getenv("EKIROAM_LAYOUT_ALL") != nullptr;
+    if (const char* dir = std::getenv("EKIROAM_LAYOUT_SHOTS"); dir != nullptr && (all || !found.empty())) {
       std::string name;
       for (char c : scene + "-" + g.Assets->lang)
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -350,13 +352,14 @@ void minigames(Game& g, shooter& sh) {
 
 // The result of a run of the level with this ending; the booking as the
 // game makes it.
-void result(Game& g, shooter& sh, const std::string& id, const std::string& name,
-            const std::function<void(LevelScene&)>& end) {
-  auto s = levelOf(g, id);
+void result(Game& g, shooter& sh, std::shared_ptr<LevelScene> s, const std::string& name,
+            const std::function<void(LevelScene&)>& end,
+            const std::function<void(LevelOutcome&)>& booked = nullptr) {
   if (!s) return;
   end(*s);
   s->outcome = g.levelEnded(*s->run, s->id);
   if (s->endless) g.endlessGoalEnded(*s->run, s->outcome);
+  if (booked) booked(s->outcome);
   ResultScene res(*s->run, s->outcome, s->id, s->endless);
   sh.over("result " + name, s, res);
 }
@@ -370,15 +373,34 @@ void results(Game& g, shooter& sh) {
     r.LearnedDest = {"羽田", "空港"};
     r.PointsEarned = 12;
   };
-  result(g, sh, "001-flygplatsen", "first clear with unlocks", won);
-  result(g, sh, "003-ueno", "won", [&](LevelScene& s) {
+  // A first clear with reward items and several levels unlocked at once.
+  result(g, sh, levelOf(g, "001-flygplatsen"), "first clear with unlocks", won, [&](LevelOutcome& o) {
+    o.NewItems = {"breathable-shirt", "water-bottle", "commuter-blazer"};
+    o.Unlocked = {"002-kanda", "s01-asakusa", "011-shinjuku", "014-shin-osaka"};
+    o.LevelUps = 1;
+    o.NewPoints = 2;
+  });
+  // Endless goals: one reached (the journey goes on) and one failed (over).
+  for (bool reached : {true, false}) {
+    g.fixedSeed = reached ? 3 : 4;
+    auto e = g.startEndless();
+    ASSERT_TRUE(e.has_value()) << e.error().Message();
+    result(g, sh, std::dynamic_pointer_cast<LevelScene>(*e),
+           reached ? "endless goal reached" : "endless over", [&](LevelScene& s) {
+             if (reached)
+               won(s);
+             else
+               s.run->finish(nullptr, false, "result.lost_time");
+           });
+  }
+  result(g, sh, levelOf(g, "003-ueno"), "won", [&](LevelScene& s) {
     won(s);
     s.run->NewDebuffs = {{"sore_feet", 2}, {"tired", 1}};
   });
   for (const char* reason :
        {"result.lost_time", "result.lost_missed", "result.lost_wrong_train", "result.lost_wrong_direction",
         "result.lost_too_far", "result.lost_missed_stop", "result.lost_wrong_stop"}) {
-    result(g, sh, "003-ueno", reason, [&](LevelScene& s) {
+    result(g, sh, levelOf(g, "003-ueno"), reason, [&](LevelScene& s) {
       sim::Run& r = *s.run;
       const bool train = std::string(reason).find("wrong") != std::string::npos ||
                          std::string(reason).find("far") != std::string::npos ||
