@@ -261,13 +261,29 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
     auto chain = level::ChainOf(g.Levels, cur->ID);
     const level::Level* last = chain.empty() ? cur : chain.back().get();
     int diff = std::clamp(cur->Difficulty, 0, 5);
-    std::string info =
-        core::Sprintf("→ %s %s   %s   %s %d", last->Destination.Get("ja"), last->Destination.Get("romaji"),
-                      repeatText("★", diff) + repeatText("☆", 5 - diff), a.T("map.party"), cur->Party);
-    if (chain.size() > 1)
-      info += core::Sprintf("   %s %d", a.T("map.transfers"), static_cast<int>(chain.size()) - 1);
-    if (g.State->Current && g.State->Current->LevelID == cur->ID) info += "   " + a.T("map.resume");
-    a.Draw(s, a.fitFigures(info, 304), 8, 146, kDim);
+    // A line too long for the screen closes up its blanks, then leaves out
+    // the destination's Japanese name (the level's own stands above), and
+    // only then is cut.
+    const std::string stars = repeatText("★", diff) + repeatText("☆", 5 - diff);
+    auto detail = [&](bool ja, bool withStars) {
+      std::string info = core::Sprintf("→ %s%s", ja ? last->Destination.Get("ja") + " " : "",
+                                       last->Destination.Get("romaji"));
+      if (withStars) info += "   " + stars;
+      info += core::Sprintf("   %s %d", a.T("map.party"), cur->Party);
+      if (chain.size() > 1)
+        info += core::Sprintf("   %s %d", a.T("map.transfers"), static_cast<int>(chain.size()) - 1);
+      if (g.State->Current && g.State->Current->LevelID == cur->ID) info += "   " + a.T("map.resume");
+      return a.fitFigures(info, 304);
+    };
+    // Still too long: the difficulty moves up to the end of the name line.
+    std::string info = detail(true, true);
+    if (info.ends_with("..")) info = detail(false, true);
+    if (info.ends_with("..") && 8 + a.Width(name) + 12 + a.Width(stars) <= 312) {
+      a.Draw(s, stars, 312 - a.Width(stars), 134, kDim);
+      info = detail(true, false);
+      if (info.ends_with("..")) info = detail(false, false);
+    }
+    a.Draw(s, info, 8, 146, kDim);
   }
   // One pixel lower than the old place, so the detail line's box ends above it.
   a.Draw(s, a.T("map.hint"), 8, 157, kDim);

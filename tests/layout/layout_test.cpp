@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -145,6 +146,11 @@ struct shooter {
     s.Draw(g, img);
     activeProbe = nullptr;
     auto found = faultsOf(probe);
+    // EKIROAM_LAYOUT_PRINT=text lists every text of the frames whose scene name holds it.
+    if (const char* want = std::getenv("EKIROAM_LAYOUT_PRINT");
+        want != nullptr && scene.find(want) != std::string::npos)
+      for (const auto& t : probe.texts)
+        std::printf("%s / %s: %s\n", scene.c_str(), g.Assets->lang.c_str(), quoted(t).c_str());
     for (const auto& f : found)
       faults.push_back(core::Sprintf("%s / %s / %s: %s", scene, state, g.Assets->lang, f));
     // EKIROAM_LAYOUT_SHOTS=folder keeps a picture of every frame that failed
