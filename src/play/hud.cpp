@@ -501,14 +501,7 @@ void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
   const int w = a.Width(text);
   if (w == 0) return;
   const bool blue = std::fmod(run->Time, 1.0) < 0.5;
-  // Under the top bar, or at the bottom (above a box there) when the party
-  // stands under the top bar.
-  int y = 26;
-  if (infoBox.MaxY > infoBox.MinY && infoBox.MinY < 90) y = infoBox.MaxY + 2;
-  if (coversParty({0, y, 320, y + 14})) {
-    const int low = (infoBox.MaxY > infoBox.MinY && infoBox.MinY >= 90 ? infoBox.MinY : 180) - 14;
-    if (!coversParty({0, low, 320, low + 14})) y = low;
-  }
+  const int y = tickerRect().MinY;
   gfx::FillRect(screen, 0, y, 320, 14, blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
   notePanel("ticker", 0, y, 320, 14, true, true);
   const gfx::Color col = blue ? kWhite : gfx::Color{255, 230, 120, 255};
@@ -558,26 +551,46 @@ void LevelScene::updateTips(Game& g) {
   }
 }
 
+std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const {
+  // Under the top bar (or under a box there); when that covers the party,
+  // at the bottom (or above a box there).
+  const bool box = infoBox.MaxY > infoBox.MinY;
+  const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
+  if (IntRect r{x0, top, x1, top + h}; !coversParty(r)) return r;
+  const int low = (box && infoBox.MinY >= 90 ? infoBox.MinY : 180) - gap - h;
+  if (IntRect r{x0, low, x1, low + h}; !coversParty(r)) return r;
+  return std::nullopt;
+}
+
+std::vector<line> LevelScene::tipLines(const Assets& a) const {
+  if (tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return {};
+  return a.wrapLine(highlightLine(tipText(a, tips.key), level->Destination.Get("ja"), kGreen, kWhite), 304);
+}
+
+IntRect LevelScene::tipRect(const Assets& a) const {
+  auto lines = tipLines(a);
+  if (lines.empty()) return {};
+  return bandFor(4, 316, 12 * static_cast<int>(lines.size()) + 6, 2).value_or(IntRect{});
+}
+
+IntRect LevelScene::tickerRect() const {
+  if (!level->Overload || run->MiniOpen() || run->Outcome != sim::OutcomePlaying || !tips.key.empty())
+    return {};
+  // Where it covers the party both ways it keeps its place under the top bar.
+  const bool box = infoBox.MaxY > infoBox.MinY;
+  const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
+  return bandFor(0, 320, 14, 0).value_or(IntRect{0, top, 320, top + 14});
+}
+
 void LevelScene::drawTip(Game& g, gfx::Image& screen) {
-  if (tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return;
   const Assets& a = *g.Assets;
-  auto lines =
-      a.wrapLine(highlightLine(tipText(a, tips.key), level->Destination.Get("ja"), kGreen, kWhite), 304);
-  int y = 26;
-  bool box = infoBox.MaxY > infoBox.MinY;
-  if (box && infoBox.MinY < 90) y = infoBox.MaxY + 2;
-  const int h = 12 * static_cast<int>(lines.size()) + 6;
-  // Over the party it goes to the other half: above a box at the bottom, or
-  // at the bottom of the screen.
-  if (coversParty({4, y, 316, y + h})) {
-    const int low = (box && infoBox.MinY >= 90 ? infoBox.MinY : 180) - 2 - h;
-    // With no room on either side the tip waits for the party to move on.
-    tips.waiting = coversParty({4, low, 316, low + h});
-    if (tips.waiting) return;
-    y = low;
-  } else {
-    tips.waiting = false;
-  }
+  auto lines = tipLines(a);
+  if (lines.empty()) return;
+  // With no room beside the party the tip waits for it to move on.
+  const IntRect at = tipRect(a);
+  tips.waiting = at.MaxY <= at.MinY;
+  if (tips.waiting) return;
+  const int y = at.MinY, h = at.MaxY - at.MinY;
   gfx::FillRect(screen, 4, y, 312, h, kPanel);
   gfx::FillRect(screen, 4, y, 2, h, kAccent);
   notePanel("tip", 4, y, 312, h, true);

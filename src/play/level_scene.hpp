@@ -147,6 +147,13 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   void drawLeaderMark(gfx::Image& screen, int x, int above);
   // Whether a panel at this rectangle would cover the leader or a follower.
   bool coversParty(const IntRect& r) const;
+  // Where a HUD band x0..x1 of height h goes, clear of the info box and the
+  // party (gap pixels above a box at the bottom); none when nowhere.
+  std::optional<IntRect> bandFor(int x0, int x1, int h, int gap) const;
+  std::vector<line> tipLines(const Assets& a) const;
+  // The tip's and the ticker's places in this frame; empty when not shown.
+  IntRect tipRect(const Assets& a) const;
+  IntRect tickerRect() const;
   void drawModeHint(const Assets& a, gfx::Image& screen);
   void drawTicker(Game& g, gfx::Image& screen);
   void drawTip(Game& g, gfx::Image& screen);

@@ -95,7 +95,12 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
   int lx = static_cast<int>(wx - cam.X), ly = static_cast<int>(wy - cam.Y);
   IntRect leader{lx - 8, ly - 8, lx + 24, ly + 24};
   bool boxLines = infoBox.MaxY > infoBox.MinY;
-  IntRect at = minimapRect(w, h, infoBox, boxLines, leader, partyRects);
+  // Clear of the party, and where it can be, of the tip and the ticker.
+  std::vector<IntRect> avoid = partyRects;
+  for (const IntRect& band : {tipRect(a), tickerRect()})
+    if (band.MaxY > band.MinY) avoid.push_back(band);
+  IntRect at = minimapRect(w, h, infoBox, boxLines, leader, avoid);
+  if (coversParty(at)) at = minimapRect(w, h, infoBox, boxLines, leader, partyRects);
   const int x = at.MinX, y = at.MinY;
 
   gfx::FillRect(screen, x, y, w, h, kPanel);
