@@ -31,6 +31,13 @@ int main(int argc, char** argv) {
   plat.OpenAudio = [] { return platform::OpenAudio(); };
   plat.Version = EKIROAM_VERSION;
   plat.BuildKind = EKIROAM_BUILD_KIND;
+  if (!parsed.Opts.ExportWords.empty()) {
+    // Exporting only reads the save: no level is started, nothing is written.
+    parsed.Opts.NoSave = true;
+    parsed.Opts.Level.clear();
+    parsed.Opts.Endless = false;
+    parsed.Opts.Ending = false;
+  }
   auto g = game::New(parsed.Opts, plat);
   if (!g) {
     core::Logf("kunde inte starta: %v", g.error());

@@ -24,6 +24,10 @@ struct HeapCounters {
 HeapCounters Heap();
 // Starts a new peak from the bytes in use now.
 void ResetPeak();
+// Records the call stacks of allocations while on; Print lists them on
+// standard error (EKIROAM_ALLOC_SITES=1 does this for the frame benchmarks).
+void TraceAllocations(bool on);
+void PrintAllocationSites();
 
 // Times each iteration on its own; Report adds p50, p99 and max (µs).
 class Timings {

@@ -42,6 +42,8 @@ void frames(benchmark::State& state, game::Game& g) {
     app.Draw(screen);
   }
   bench::Timings t;
+  const bool sites = std::getenv("EKIROAM_ALLOC_SITES") != nullptr;
+  bench::TraceAllocations(sites);
   const int64_t allocs0 = bench::Heap().Allocations;
   for (auto _ : state) {
     t.Start();
@@ -49,6 +51,7 @@ void frames(benchmark::State& state, game::Game& g) {
     app.Draw(screen);
     t.Stop();
   }
+  if (sites) bench::PrintAllocationSites();
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::Heap().Allocations - allocs0) / static_cast<double>(state.iterations());
   t.Report(state);

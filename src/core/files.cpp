@@ -107,7 +107,12 @@ Status MakeDirs(const std::string& path) {
   if (IsDir(p)) return Ok();
   std::string parent = DirName(p);
   if (parent != p && parent != "." && parent != "/") EK_TRY(MakeDirs(parent));
-  if (::mkdir(p.c_str(), 0755) != 0 && errno != EEXIST) return Fail(PathError("mkdir", p, errno));
+  if (::mkdir(p.c_str(), 0755) != 0) {
+    const int err = errno;
+    // Something else of that name (a file) is no folder to write into.
+    if (err != EEXIST) return Fail(PathError("mkdir", p, err));
+    if (!IsDir(p)) return Fail(PathError("mkdir", p, ENOTDIR));
+  }
   return Ok();
 }
 

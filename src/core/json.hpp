@@ -10,8 +10,16 @@
 //     return json::Object(j).Field("platform", t.Platform).Field("cars", t.Cars).Done();
 //   }
 // declared in the record's namespace, so vectors and maps of it decode too.
+//
+// A record that is also written (the save file) lists its members once, as
+//   template <class V, json::Of<Train> T> V& Fields(V& v, T& t) {
+//     return v.Field("platform", t.Platform).Field("cars", t.Cars);
+//   }
+// which drives both its Decode (V = Object) and the writer (T const), so a
+// member cannot be written without being read.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -61,6 +69,10 @@ Status Decode(const Json& j, std::map<std::string, T>& out);
 template <class T>
 Status Decode(const Json& j, std::optional<T>& out);
 
+// T is U or const U: a field list serves reading (U) and writing (const U).
+template <class T, class U>
+concept Of = std::same_as<std::remove_const_t<T>, U>;
+
 // Reads the members of one object into fields; keeps the first error.
 class Object {
  public:
@@ -75,6 +87,12 @@ class Object {
     return *this;
   }
 
+  // A member the writer leaves out while it is empty; read like any other.
+  template <class T>
+  Object& Optional(std::string_view key, T& out) {
+    return Field(key, out);
+  }
+
   Status Done() const { return status_; }
   bool Has(std::string_view key) const { return isObject_ && Member(*j_, key) != nullptr; }
 
@@ -84,6 +102,13 @@ class Object {
   bool isObject_ = false;
   Status status_;
 };
+
+// Decodes a record through its field list.
+template <class T>
+Status DecodeFields(const Json& j, T& r) {
+  Object o(j);
+  return Fields(o, r).Done();
+}
 
 // "väntade X, fick Y" for a value of the wrong type.
 Error TypeError(std::string_view want, const Json& got);

@@ -6,6 +6,7 @@
 #include "core/files.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/saturate.hpp"
 #include "endless/endless.hpp"
 #include "game/game.hpp"
 
@@ -85,14 +86,14 @@ LevelOutcome Game::levelEnded(const sim::Run& run, const std::string& id) {
   const bool cleared = run.Outcome == sim::OutcomeWon;
   out.FirstClear = Progress->RecordLevel(id, cleared, run.Stars, run.Score.Total);
   if (cleared) {
-    out.XP = run.Score.Total / 10 + run.Stars * 25;
+    out.XP = progress::XPFor(run.Score.Total, run.Stars);
     out.LevelUps = Progress->AddXP(out.XP);
     if (out.FirstClear) {
       if (const level::Level* l = LevelByID(id)) {
         for (const auto& item : l->Rewards.Items)
           if (Progress->Give(Catalog, item)) out.NewItems.push_back(item);
         out.NewPoints = l->Rewards.SkillPoints;
-        Progress->SkillPoints += out.NewPoints;
+        Progress->SkillPoints = core::SatAdd(Progress->SkillPoints, out.NewPoints);
       }
     }
     for (const auto& l : Levels)
@@ -154,8 +155,8 @@ void Game::endlessGoalEnded(const sim::Run& run, LevelOutcome& out) {
   // A reached goal counts and leads on to the next one; a failed goal ends
   // the journey, which is recorded when it reached any goal at all.
   if (run.Outcome == sim::OutcomeWon) {
-    ++Endless->Goals;
-    Endless->Score += run.Score.Total;
+    Endless->Goals = core::SatAdd(Endless->Goals, 1);
+    Endless->Score = core::SatAdd(Endless->Score, run.Score.Total);
     ++Endless->Step;
     return;
   }

@@ -1,5 +1,7 @@
 #include "game/game.hpp"
 
+#include "ui/colors.hpp"
+
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "res/res.hpp"
@@ -121,6 +123,17 @@ core::Status Game::Update() {
 
 void Game::Draw() {
   if (scene) scene->Draw(*this, frame);
+  drawSaveNotice(frame);
+}
+
+// A save that failed (a full or read-only disk) is not only logged: the
+// player must not go on believing the progress is kept.
+void Game::drawSaveNotice(gfx::Image& screen) const {
+  if (saveError.empty()) return;
+  const int y = kScreenH - 14;
+  gfx::FillRect(screen, 0, y, kScreenW, 14, kBg);
+  gfx::FillRect(screen, 0, y, kScreenW, 1, kRed);
+  Assets->Draw(screen, Assets->fitText(Assets->T("notice.save_failed"), kScreenW - 8), 4, y + 2, kRed);
 }
 
 void Game::SetScene(std::shared_ptr<Scene> s) {
@@ -150,7 +163,12 @@ Scene* Game::Under() const { return under.empty() ? nullptr : under.back().get()
 
 void Game::Save() {
   if (savePath.empty()) return;
-  if (auto st = save::Store(savePath, *State); !st) core::Logf("kunde inte spara: %v", st.error());
+  if (auto st = save::Store(savePath, *State); !st) {
+    core::Logf("kunde inte spara: %v", st.error());
+    saveError = st.error().Message();
+  } else {
+    saveError.clear();
+  }
 }
 
 void Game::applySettings() {

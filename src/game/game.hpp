@@ -68,6 +68,8 @@ struct Game {
   std::optional<EndlessRun> Endless;
 
   std::string savePath;
+  // Why the last Save failed; shown over every screen until a save succeeds.
+  std::string saveError;
   int flagScale = 1;
   uint64_t fixedSeed = 0;
   std::shared_ptr<Scene> scene;
@@ -91,6 +93,8 @@ struct Game {
   core::Status Update();
   // The current scene paints the frame.
   void Draw();
+  // The notice of a failed save, over whatever the frame shows.
+  void drawSaveNotice(gfx::Image& screen) const;
   // Requests a switch at the start of the next tick and picks the loop.
   // The scenes waiting beneath are dropped when the switch takes place.
   void SetScene(std::shared_ptr<Scene> s);

@@ -168,6 +168,7 @@ core::Status script::tick(Game& g) {
     }
   } else if (c == "shot") {
     if (scene != nullptr) scene->Draw(g, g.frame);
+    g.drawSaveNotice(g.frame);
     std::string path = st.arg;
     advance();
     return saveShot(g.frame, path);
@@ -204,19 +205,12 @@ core::Status saveShot(const gfx::Image& frame, const std::string& path) {
   }
   std::string dir = core::DirName(path);
   if (dir != "." && dir != "/") EK_TRY(core::MakeDirs(dir));
-  auto png = gfx::EncodePNG(big);
-  if (!png) return core::Fail(png.error());
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return core::Fail(core::PathError("open", path, errno));
+  // Written whole beside the path and renamed onto it, so a failed write
+  // (a full disk) leaves no partial picture; the line is printed only for a
+  // picture that is really there.
+  EK_TRY(gfx::SavePNG(path, big));
   std::printf("skärmdump: %s\n", path.c_str());
   std::fflush(stdout);
-  bool ok = std::fwrite(png->data(), 1, png->size(), f) == png->size();
-  int err = errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) return core::Fail(core::PathError("write", path, err));
   return core::Ok();
 }
 

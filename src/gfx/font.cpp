@@ -125,9 +125,13 @@ struct Font::Impl {
 };
 
 core::Result<Font> Font::Load(std::string_view bytes, int pixelSize) {
+  return LoadOwned(std::string(bytes), pixelSize);
+}
+
+core::Result<Font> Font::LoadOwned(std::string bytes, int pixelSize) {
   if (pixelSize <= 0) return core::Failf("ogiltig teckenstorlek %d", pixelSize);
   auto impl = std::make_shared<Impl>();
-  impl->bytes.assign(bytes);
+  impl->bytes = std::move(bytes);
   impl->size = pixelSize;
   if (FT_Error err = FT_Init_FreeType(&impl->lib); err != 0) return core::Fail(core::Error(ftReason(err)));
   if (FT_Error err = FT_New_Memory_Face(impl->lib, reinterpret_cast<const FT_Byte*>(impl->bytes.data()),

@@ -17,6 +17,8 @@ class Font {
   Font() = default;
   // Fails with FreeType's reason when the bytes are no usable face.
   static core::Result<Font> Load(std::string_view bytes, int pixelSize);
+  // Load that keeps the given buffer instead of copying it.
+  static core::Result<Font> LoadOwned(std::string bytes, int pixelSize);
 
   // Checks that every character of required has a visible glyph of a sane
   // size (an advance above 0, a box of at most two em) and that the line box

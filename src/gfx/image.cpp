@@ -63,7 +63,26 @@ void fillRow(uint8_t* d, int n, Color c) {
     return;
   }
   if (c == Transparent) return;
-  for (int i = 0; i < n; i++) blendInto(d + 4 * i, c);
+  if (c.R > c.A || c.G > c.A || c.B > c.A) {
+    // Not premultiplied: a channel may saturate, which only the plain blend handles.
+    for (int i = 0; i < n; i++) blendInto(d + 4 * i, c);
+    return;
+  }
+  // Two channels at a time in 16-bit lanes of a 32-bit word. With the source
+  // premultiplied no channel can pass 255, and (x + 128 + ((x + 128) >> 8))
+  // >> 8 is (x + 127) / 255 for every x the product can take.
+  const uint32_t inv = 255u - c.A;
+  const uint32_t src = packed(c);
+  constexpr uint32_t kLanes = 0x00ff00ff, kHalf = 0x00800080;
+  for (int i = 0; i < n; i++) {
+    uint32_t p;
+    std::memcpy(&p, d + 4 * i, 4);
+    uint32_t lo = (p & kLanes) * inv + kHalf, hi = ((p >> 8) & kLanes) * inv + kHalf;
+    lo = ((lo + ((lo >> 8) & kLanes)) >> 8) & kLanes;
+    hi = (hi + ((hi >> 8) & kLanes)) & ~kLanes;
+    p = src + (lo | hi);
+    std::memcpy(d + 4 * i, &p, 4);
+  }
 }
 
 // n source pixels over n destination pixels: runs of opaque pixels are

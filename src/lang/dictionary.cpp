@@ -70,25 +70,45 @@ std::string String(Kind k) {
   }
 }
 
-void Dictionary::Add(const std::string& word, Entry entry) {
+void Dictionary::put(const std::string& word, Entry entry) {
   entry.Word = word;
-  auto it = entries.find(word);
-  if (it != entries.end()) {
-    it->second = std::move(entry);
-    return;
-  }
-  entries.emplace(word, std::move(entry));
-  // Keep words sorted: insert at its place rather than sorting everything again.
-  auto pos =
-      std::lower_bound(words.begin(), words.end(), word, [](const std::string& a, const std::string& b) {
-        return wordBefore(a, core::RuneCount(a), b, core::RuneCount(b));
-      });
-  size_t at = static_cast<size_t>(pos - words.begin());
-  words.insert(pos, word);
-  runes.insert(runes.begin() + static_cast<std::ptrdiff_t>(at), core::DecodeUTF8(word));
+  entries.insert_or_assign(word, std::move(entry));
+}
+
+void Dictionary::reindex() {
+  struct Item {
+    const std::string* word;
+    size_t count;
+  };
+  std::vector<Item> order;
+  order.reserve(entries.size());
+  for (const auto& [w, e] : entries) order.push_back({&w, core::RuneCount(w)});
+  std::sort(order.begin(), order.end(),
+            [](const Item& a, const Item& b) { return wordBefore(*a.word, a.count, *b.word, b.count); });
+  words.clear();
+  runes.clear();
   byFirst.clear();
+  words.reserve(order.size());
+  runes.reserve(order.size());
+  for (const auto& it : order) {
+    words.push_back(*it.word);
+    runes.push_back(core::DecodeUTF8(*it.word));
+  }
   for (size_t k = 0; k < runes.size(); ++k)
     if (!runes[k].empty()) byFirst[runes[k][0]].push_back(k);
+}
+
+void Dictionary::Add(const std::string& word, Entry entry) {
+  put(word, std::move(entry));
+  reindex();
+}
+
+void Dictionary::AddAll(std::vector<Entry> list) {
+  for (auto& e : list) {
+    const std::string word = e.Word;
+    put(word, std::move(e));
+  }
+  reindex();
 }
 
 const Entry* Dictionary::Lookup(std::string_view word) const {
@@ -160,7 +180,7 @@ core::Result<Dictionary> ParseDictionary(std::string_view bytes) {
   auto j = core::json::Parse(bytes);
   if (!j) return core::Failf("lang: ogiltig ordbok: %w", j.error());
   if (!j->is_object()) return core::Failf("lang: ogiltig ordbok: %w", core::json::TypeError("objekt", *j));
-  Dictionary d;
+  std::vector<Entry> list;
   for (auto it = j->begin(); it != j->end(); ++it) {
     const std::string& key = it.key();
     if (key.starts_with("_")) continue;
@@ -169,8 +189,11 @@ core::Result<Dictionary> ParseDictionary(std::string_view bytes) {
     if (e.Kana.empty() || e.Romaji.empty() || e.En.empty() || e.Sv.empty() || e.Tier < 1)
       return core::Failf("lang: ordet %q saknar kana/romaji/en/sv/tier", key);
     if (!IsJapanese(key)) return core::Failf("lang: nyckeln %q innehåller inte japanska tecken", key);
-    d.Add(key, std::move(e));
+    e.Word = key;
+    list.push_back(std::move(e));
   }
+  Dictionary d;
+  d.AddAll(std::move(list));
   return d;
 }
 

@@ -44,6 +44,8 @@ class Dictionary {
  public:
   // Stores a copy with Word set; replaces an earlier entry of the word.
   void Add(const std::string& word, Entry entry);
+  // Add for many words, with the search index built once at the end.
+  void AddAll(std::vector<Entry> list);
   const lang::Entry* Lookup(std::string_view word) const;
   int Len() const { return static_cast<int>(entries.size()); }
   // All words, longest first by code points, equal lengths by bytes.
@@ -64,6 +66,11 @@ class Dictionary {
   // Position in words of every word, by its first code point, in words order.
   std::unordered_map<char32_t, std::vector<size_t>> byFirst;
   std::vector<std::u32string> runes;  // words decoded, same order as words
+
+  // Stores the entry without touching the index.
+  void put(const std::string& word, Entry entry);
+  // words, runes and byFirst afresh from entries.
+  void reindex();
 };
 
 // Reads "jp-dictionary.json"; keys beginning with "_" are comments.

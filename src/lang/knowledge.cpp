@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/saturate.hpp"
 #include "core/utf8.hpp"
 
 namespace ekiroam::lang {
@@ -17,13 +18,9 @@ bool hasKana(const std::string& w) {
 
 }  // namespace
 
-core::Status Decode(const core::json::Json& j, Sighting& s) {
-  return core::json::Object(j)
-      .Field("level", s.Level)
-      .Field("station", s.Station)
-      .Field("reads", s.Reads)
-      .Done();
-}
+core::Status Decode(const core::json::Json& j, Sighting& s) { return core::json::DecodeFields(j, s); }
+
+core::Status Decode(const core::json::Json& j, Knowledge& k) { return core::json::DecodeFields(j, k); }
 
 int Price(const Entry& e) { return std::max(1, e.Tier); }
 
@@ -78,7 +75,7 @@ int Knowledge::ProgressOf(const std::string& word) const {
 
 int Knowledge::Award(int n) {
   if (n < 0) n = 0;
-  Points += n;
+  Points = core::SatAdd(Points, n);
   return n;
 }
 

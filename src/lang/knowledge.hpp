@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/error.hpp"
+#include "core/json.hpp"
 #include "lang/dictionary.hpp"
 
 namespace ekiroam::lang {
@@ -24,6 +26,10 @@ struct Sighting {
   friend bool operator==(const Sighting&, const Sighting&) = default;
 };
 
+template <class V, core::json::Of<Sighting> S>
+V& Fields(V& v, S& s) {
+  return v.Field("level", s.Level).Field("station", s.Station).Field("reads", s.Reads);
+}
 core::Status Decode(const core::json::Json& j, Sighting& s);
 
 struct Knowledge {
@@ -52,6 +58,19 @@ struct Knowledge {
   bool CanBuy(const Entry* entry) const;
   bool Buy(const Entry* entry);
 };
+
+// The saved members, in file order. Met is left out while empty, so saves
+// from before it was kept stay as they were.
+template <class V, core::json::Of<Knowledge> K>
+V& Fields(V& v, K& k) {
+  return v.Field("words", k.Words)
+      .Field("progress", k.Progress)
+      .Field("points", k.Points)
+      .Field("kana", k.Kana)
+      .Field("helps", k.Helps)
+      .Optional("met", k.Met);
+}
+core::Status Decode(const core::json::Json& j, Knowledge& k);
 
 // max(1, tier) points.
 int Price(const Entry& e);

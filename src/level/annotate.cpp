@@ -43,8 +43,12 @@ core::Status Level::Annotate(std::shared_ptr<const nav::Network> network) {
   return core::Ok();
 }
 
+const nav::Line* Level::LineOf(const level::Train& t) const {
+  return Net != nullptr ? Net->Line(t.LineID) : nullptr;
+}
+
 bool Level::ReservedOnly(const level::Train& t) const {
-  const nav::Line* line = Net != nullptr ? Net->Line(t.LineID) : nullptr;
+  const nav::Line* line = LineOf(t);
   return line != nullptr && line->Reserved;
 }
 

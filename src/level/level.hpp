@@ -206,6 +206,8 @@ struct Level {
   bool Networked() const { return !Station.empty() || !To.empty(); }
   bool IsSide() const { return Kind == "side"; }
   bool IsLeg() const { return Kind == "leg"; }
+  // The network line a train runs on; null off the network.
+  const nav::Line* LineOf(const level::Train& t) const;
   // The train runs on a line whose seats are all reserved (a ticket ride).
   bool ReservedOnly(const level::Train& t) const;
   // A train judged v takes this level's party to its destination: it is

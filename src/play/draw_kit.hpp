@@ -1,7 +1,16 @@
 // Small pieces shared by the level screen's drawing files.
 #pragma once
 
+#include <optional>
+
+#include "gfx/image.hpp"
+#include "level/level.hpp"
+
 namespace ekiroam::game {
+
+// The colour of the line a train runs on; absent off the network or when the
+// line names none.
+std::optional<gfx::Color> lineColor(const level::Level& lvl, const level::Train& t);
 
 // The minimap of a level W × H with the given floors and trains: its cell
 // size in pixels and its panel's width and height.

@@ -293,40 +293,59 @@ void LevelScene::drawLeaderMark(gfx::Image& screen, int x, int above) {
   }
 }
 
-void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen) {
-  std::string text;
-  gfx::Color col = kGreen;
-  if (run->Mode == nav::ModeSigns) {
-    text = a.T("hud.mode_signs");
-    col = kAccent;
-  } else {
-    std::vector<const level::Train*> correct;
-    for (const auto& t : level->Trains)
-      if (t.Correct) correct.push_back(&t);
-    if (correct.empty()) return;
-    text = core::Sprintf("%s %s %s %s", a.T("hud.take"), lower(a.T("hud.track")), correct[0]->Track,
-                         correct[0]->Line.Get("romaji"));
-    if (correct.size() >= 2) text += core::Sprintf(" (+%d)", static_cast<int>(correct.size()) - 1);
+void LevelScene::textsForLevel() {
+  if (texts.level == level) return;
+  texts = textCache{};
+  texts.level = level;
+  // The departures in track order.
+  for (const auto& t : level->Trains) {
+    depLine d;
+    d.train = &t;
+    texts.deps.push_back(std::move(d));
   }
+  std::stable_sort(texts.deps.begin(), texts.deps.end(),
+                   [](const depLine& p, const depLine& q) { return p.train->Track < q.train->Track; });
+}
+
+void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen) {
+  textsForLevel();
+  if (!texts.modeValid || texts.mode != run->Mode || texts.modeLang != a.lang) {
+    texts.modeValid = true;
+    texts.mode = run->Mode;
+    texts.modeLang = a.lang;
+    texts.modeHint = modeHintText(a);
+  }
+  const std::string& text = texts.modeHint;
+  if (text.empty()) return;
+  const gfx::Color col = run->Mode == nav::ModeSigns ? kAccent : kGreen;
   gfx::FillRect(screen, 0, 162, a.Width(text) + 8, 18, kPanel);
   notePanel("track hint", 0, 162, a.Width(text) + 8, 18, true);
   a.Draw(screen, text, 4, 165, col);
   closePanel();
 }
 
-void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
-  const Assets& a = *g.Assets;
-  const sim::Run& r = *run;
-  const int n = static_cast<int>(r.Party.Members.size());
-  const lang::Knowledge& know = *r.Know;
-  const int z = r.Player.Tile.Z;
+// The line that says which train to take; empty when the level names none.
+std::string LevelScene::modeHintText(const Assets& a) const {
+  if (run->Mode == nav::ModeSigns) return a.T("hud.mode_signs");
+  std::vector<const level::Train*> correct;
+  for (const auto& t : level->Trains)
+    if (t.Correct) correct.push_back(&t);
+  if (correct.empty()) return "";
+  std::string text = core::Sprintf("%s %s %s %s", a.T("hud.take"), lower(a.T("hud.track")), correct[0]->Track,
+                                   correct[0]->Line.Get("romaji"));
+  if (correct.size() >= 2) text += core::Sprintf(" (+%d)", static_cast<int>(correct.size()) - 1);
+  return text;
+}
 
-  gfx::FillRect(screen, 0, 0, 320, 24, kTopBand);
-  notePanel("top bar", 0, 0, 320, 24);
+hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&, hudTopKey key,
+                                 double left) const {
+  hudTopText out;
+  const int n = key.members;
+  const lang::Knowledge& know = *r.Know;
 
   // Line 1: title, destination, Japanese level.
   std::string title = level->Name.Get(a.lang);
-  if (level->NumFloors() > 1) title += " " + level->FloorName(z);
+  if (level->NumFloors() > 1) title += " " + level->FloorName(key.z);
   if (r.Legs() > 1) title += core::Sprintf(" %d/%d", r.LegNo(), r.Legs());
   // The goal this scene plays, also on its result screen after the run moved on.
   if (endless) title = core::Sprintf("#%d %s", endlessStep + 1, title);
@@ -336,9 +355,9 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   // the shortest destination its room.
   int titleRoom = std::max((316 - 14 * n) / 2, std::min(a.Width(title), 312 - 14 * n - 16 - a.Width(k + d)));
   if (a.Width(title) <= titleRoom + 8) titleRoom = a.Width(title);  // two dots would save next to nothing
-  title = a.fitText(title, titleRoom);
-  a.Draw(screen, title, 4, 0, kWhite);
-  const int aw = a.Width(title);
+  out.title = a.fitText(title, titleRoom);
+  out.aw = a.Width(out.title);
+  const int aw = out.aw;
 
   std::string v = r.IsLastLeg() ? "" : " " + a.T("hud.via") + " " + level->Destination.Get("romaji");
   std::string j = know.ShowsDestinationJP() ? "  " + level->Destination.Get("ja") : "";
@@ -353,28 +372,27 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   // A destination a little too long for its place moves closer to the
   // title before it is cut; it never reaches into the need meters.
   const int gap = aw + a.Width(dest) + 16 > 312 - 14 * n && aw + a.Width(dest) + 8 <= 312 - 14 * n ? 8 : 16;
-  dest = a.fitText(dest, 312 - 14 * n - aw - gap);
-  a.Draw(screen, dest, aw + gap, 0, kAccent);
-  const int bw = a.Width(dest) + gap - 16;
+  out.dest = a.fitText(dest, 312 - 14 * n - aw - gap);
+  out.destX = aw + gap;
+  out.bw = a.Width(out.dest) + gap - 16;
+  const int bw = out.bw;
 
   std::string jp = core::Sprintf("%s Lv%d·%d", a.T("hud.japanese"), know.Level(), know.Count());
   if (aw + bw + a.Width(jp) + 28 > 312 - 14 * n) jp = core::Sprintf("Lv%d", know.Level());
-  if (aw + bw + a.Width(jp) + 28 <= 312 - 14 * n) a.Draw(screen, jp, aw + bw + 28, 0, kDim);
+  out.showJP = aw + bw + a.Width(jp) + 28 <= 312 - 14 * n;
+  out.jp = std::move(jp);
 
   // Line 2: time, money and what else limits the run.
   const progress::Wallet& w = *r.Wallet;
-  const bool limited = r.TimeLimit() >= 1;
-  double left = 0;
   std::string time;
-  if (!limited) {
+  if (!key.limited) {
     time = core::Sprintf("%s %3.0fs", a.T("hud.time"), r.Time);
   } else {
-    left = std::max(0.0, r.TimeLimit() - r.Time);
     int secs = static_cast<int>(left);
     time = core::Sprintf("%s %d:%02d", a.T("hud.time_left"), secs / 60, secs % 60);
   }
-  std::string money =
-      core::Sprintf("%s  %s %d¥  %s %d¥", time, a.T("hud.card"), w.Card, a.T("hud.cash_short"), w.Cash);
+  std::string money = core::Sprintf("%s  %s %s  %s %s", time, a.T("hud.card"), a.Yen(w.Card),
+                                    a.T("hud.cash_short"), a.Yen(w.Cash));
   std::vector<std::string> extras;
   if (r.MaxMissed() > 0)
     extras.push_back(core::Sprintf("%s %d/%d", a.T("hud.missed_short"), r.MissedTrains, r.MaxMissed()));
@@ -387,8 +405,53 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
     if (extras.empty() || 312 - 14 * n >= a.Width(info) + 4) break;
     extras.pop_back();
   }
-  info = a.fitText(info, 308 - 14 * n);
-  a.Draw(screen, info, 4, 12, limited && left < 30 ? kRed : kDim);
+  out.info = a.fitText(info, 308 - 14 * n);
+  out.infoRed = key.limited && left < 30;
+  out.key = std::move(key);
+  return out;
+}
+
+void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
+  const Assets& a = *g.Assets;
+  const sim::Run& r = *run;
+  const int n = static_cast<int>(r.Party.Members.size());
+  const lang::Knowledge& know = *r.Know;
+  const int z = r.Player.Tile.Z;
+
+  gfx::FillRect(screen, 0, 0, 320, 24, kTopBand);
+  notePanel("top bar", 0, 0, 320, 24);
+
+  // The texts of the two top lines change a few times a second at most:
+  // they are laid out again only when something they show has changed.
+  const progress::Wallet& w = *r.Wallet;
+  const bool limited = r.TimeLimit() >= 1;
+  const double left = limited ? std::max(0.0, r.TimeLimit() - r.Time) : 0;
+  hudTopKey key{level,
+                a.lang,
+                z,
+                r.LegNo(),
+                r.Legs(),
+                endless ? endlessStep : -1,
+                n,
+                know.Level(),
+                know.Count(),
+                know.ShowsDestinationJP(),
+                r.IsLastLeg(),
+                limited,
+                limited ? static_cast<double>(static_cast<int>(left)) : std::nearbyint(r.Time),
+                w.Card,
+                w.Cash,
+                r.MaxMissed(),
+                r.MissedTrains,
+                w.Ticket,
+                w.Phone,
+                w.Phone ? std::nearbyint(w.Battery) : 0.0};
+  if (!hudTop || !(hudTop->key == key)) hudTop = layoutTop(a, r, g, std::move(key), left);
+  const hudTopText& top = *hudTop;
+  a.Draw(screen, top.title, 4, 0, kWhite);
+  a.Draw(screen, top.dest, top.destX, 0, kAccent);
+  if (top.showJP) a.Draw(screen, top.jp, top.aw + top.bw + 28, 0, kDim);
+  a.Draw(screen, top.info, 4, 12, top.infoRed ? kRed : kDim);
 
   drawMeters(g, screen);
   closePanel();
@@ -400,44 +463,80 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
     return;
   }
   infoResult res = infoLines(a);
-  std::vector<line>& lines = res.lines;
+  // The box's lines are kept from frame to frame and overwritten in place,
+  // so a box that shows the same text allocates nothing.
+  size_t used = 0;
+  auto put = [&](std::string_view text, gfx::Color c) {
+    // A text too long for the box wraps as the flash does instead of
+    // running off the screen.
+    if (a.Width(text) > 312) {
+      for (auto& l : a.wrapLine({{std::string(text), c}}, 312)) {
+        if (used == boxLines.size()) boxLines.emplace_back();
+        boxLines[used++] = std::move(l);
+      }
+      return;
+    }
+    if (used == boxLines.size()) boxLines.emplace_back();
+    line& l = boxLines[used++];
+    l.resize(1);
+    l[0].text.assign(text);
+    l[0].col = c;
+  };
+  auto putLine = [&](line&& l) {
+    if (used == boxLines.size()) boxLines.emplace_back();
+    boxLines[used++] = std::move(l);
+  };
+  auto putWrapped = [&](const std::vector<span>& spans) {
+    for (auto& l : a.wrapLine(spans, 312)) putLine(std::move(l));
+  };
+  for (auto& l : res.lines) putLine(std::move(l));
   if (a.Dict) {
     const lang::Entry* e = a.Dict->Lookup(r.Learned);
     if (!r.Learned.empty() && e != nullptr && r.LearnedAt >= 0 && r.Time - r.LearnedAt < 3)
-      addLine(
-          a, lines,
-          core::Sprintf("%s: %s = %s (%s)", a.T("hud.learned"), r.Learned, e->Translation(a.lang), e->Romaji),
+      put(core::Sprintf("%s: %s = %s (%s)", a.T("hud.learned"), r.Learned, e->Translation(a.lang), e->Romaji),
           kAccent);
   }
   if (!r.Progressed.empty() && r.ProgressedAt >= 0 && r.Time - r.ProgressedAt < 2.5) {
     std::string s = a.T("hud.progress") + ": ";
     for (size_t i = 0; i < r.Progressed.size(); ++i) s += (i ? ", " : "") + r.Progressed[i];
-    addLine(a, lines, s, kAccent);
+    put(s, kAccent);
   }
   {
-    std::string s;
-    for (const auto& m : r.Party.Members) {
-      if (m.Urge == sim::UrgeNone) continue;
-      if (!s.empty()) s += "   ";
-      s += m.Name + ": " + a.T("urge." + sim::String(m.Urge));
+    // The urges last for seconds: their line is made again when one changes.
+    const auto& ms = r.Party.Members;
+    bool same = texts.urgeLang == a.lang && texts.urgeCount == ms.size() && ms.size() <= texts.urges.size();
+    for (size_t i = 0; same && i < ms.size(); ++i) same = texts.urges[i] == ms[i].Urge;
+    if (!same) {
+      std::string s;
+      for (const auto& m : ms) {
+        if (m.Urge == sim::UrgeNone) continue;
+        if (!s.empty()) s += "   ";
+        s += m.Name + ": " + a.T("urge." + sim::String(m.Urge));
+      }
+      texts.urgeLang = a.lang;
+      texts.urgeCount = ms.size();
+      for (size_t i = 0; i < ms.size() && i < texts.urges.size(); ++i) texts.urges[i] = ms[i].Urge;
+      texts.urgeLine = std::move(s);
     }
-    if (!s.empty()) addLine(a, lines, s, kAccent);
+    if (!texts.urgeLine.empty()) put(texts.urgeLine, kAccent);
   }
   if (r.FlashAt >= 0 && r.Time - r.FlashAt < 2.5 && r.FlashKey != "hud.transfer_done")
-    addWrapped(a, lines, {{a.T(r.FlashKey), r.FlashKey == "hud.rescan" ? kAccent : kRed}});
+    putWrapped({{a.T(r.FlashKey), r.FlashKey == "hud.rescan" ? kAccent : kRed}});
   if (r.WrongLane)
-    addLine(a, lines, a.T("hud.wrong_lane"), kAccent);
+    put(a.T("hud.wrong_lane"), kAccent);
   else if (r.BumpedAt >= 0 && r.Time - r.BumpedAt < 1)
-    addLine(a, lines, a.T("hud.bump"), kDim);
+    put(a.T("hud.bump"), kDim);
   if (r.Time < 6 && g.Profile != nullptr && !g.Profile->Debuffs.empty()) {
     std::string s = a.T("hud.debuffs") + ": ";
     for (size_t i = 0; i < g.Profile->Debuffs.size(); ++i) {
       const auto& db = g.Profile->Debuffs[i];
       s += (i ? ", " : "") + core::Sprintf("%s (%d)", a.T("debuff." + db.Kind), db.LevelsLeft);
     }
-    addLine(a, lines, s, kRed);
+    put(s, kRed);
   }
 
+  boxLines.resize(used);
+  const std::vector<line>& lines = boxLines;
   if (lines.empty()) {
     drawModeHint(a, screen);
     infoBox = IntRect{};
@@ -452,9 +551,9 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   // Never over the party: the box goes to the half of the screen they are
   // not in, and where both would cover someone, to the one that keeps the
   // leader in sight.
-  const IntRect bottom{0, 180 - h, 320, 180}, top{0, 24, 320, 24 + h};
-  if (coversParty(y == 24 ? top : bottom)) {
-    const IntRect& other = y == 24 ? bottom : top;
+  const IntRect atBottom{0, 180 - h, 320, 180}, atTop{0, 24, 320, 24 + h};
+  if (coversParty(y == 24 ? atTop : atBottom)) {
+    const IntRect& other = y == 24 ? atBottom : atTop;
     if (!coversParty(other)) {
       y = other.MinY;
     } else {
@@ -467,7 +566,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
       const int below = 180 - partyBottom, above = partyTop - 24;
       const int fit = (std::max(below, above) - extra) / 12;
       if (fit >= 1) {
-        if (static_cast<int>(lines.size()) > fit) lines.resize(static_cast<size_t>(fit));
+        if (static_cast<int>(boxLines.size()) > fit) boxLines.resize(static_cast<size_t>(fit));
         h = 12 * static_cast<int>(lines.size()) + extra;
         y = below >= above ? 180 - h : 24;
       } else if (!partyRects.empty() && !overlaps(other, partyRects[0])) {
@@ -495,10 +594,13 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
 void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
   if (!level->Overload || run->MiniOpen() || run->Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
   const Assets& a = *g.Assets;
-  std::string text;
-  for (size_t i = 0; i < kAds.size(); ++i) text += (i ? "   ★   " : "") + kAds[i];
-  text += "   ★   ";
-  const int w = a.Width(text);
+  if (texts.tickerW < 0) {
+    for (size_t i = 0; i < kAds.size(); ++i) texts.ticker += (i ? "   ★   " : "") + kAds[i];
+    texts.ticker += "   ★   ";
+    texts.tickerW = a.Width(texts.ticker);
+  }
+  const std::string& text = texts.ticker;
+  const int w = texts.tickerW;
   if (w == 0) return;
   const bool blue = std::fmod(run->Time, 1.0) < 0.5;
   const int y = tickerRect().MinY;
@@ -551,6 +653,33 @@ void LevelScene::updateTips(Game& g) {
   }
 }
 
+const std::vector<line>& LevelScene::tipLinesFor(const Assets& a) {
+  textsForLevel();
+  if (texts.tipLines.empty() || texts.tipKey != tips.key || texts.tipLang != a.lang) {
+    texts.tipKey = tips.key;
+    texts.tipLang = a.lang;
+    texts.tipLines =
+        a.wrapLine(highlightLine(tipText(a, tips.key), level->Destination.Get("ja"), kGreen, kWhite), 304);
+  }
+  return texts.tipLines;
+}
+
+void LevelScene::drawTip(Game& g, gfx::Image& screen) {
+  if (tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return;
+  const Assets& a = *g.Assets;
+  const auto& lines = tipLinesFor(a);
+  // With no room beside the party the tip waits for it to move on.
+  const IntRect at = tipRect(static_cast<int>(lines.size()));
+  tips.waiting = at.MaxY <= at.MinY;
+  if (tips.waiting) return;
+  const int y = at.MinY, h = at.MaxY - at.MinY;
+  gfx::FillRect(screen, 4, y, 312, h, kPanel);
+  gfx::FillRect(screen, 4, y, 2, h, kAccent);
+  notePanel("tip", 4, y, 312, h, true);
+  a.drawLines(screen, lines, 10, y + 3);
+  closePanel();
+}
+
 std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const {
   // Under the top bar (or under a box there); when that covers the party,
   // at the bottom (or above a box there).
@@ -562,15 +691,9 @@ std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const
   return std::nullopt;
 }
 
-std::vector<line> LevelScene::tipLines(const Assets& a) const {
-  if (tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return {};
-  return a.wrapLine(highlightLine(tipText(a, tips.key), level->Destination.Get("ja"), kGreen, kWhite), 304);
-}
-
-IntRect LevelScene::tipRect(const Assets& a) const {
-  auto lines = tipLines(a);
-  if (lines.empty()) return {};
-  return bandFor(4, 316, 12 * static_cast<int>(lines.size()) + 6, 2).value_or(IntRect{});
+IntRect LevelScene::tipRect(int lines) const {
+  if (lines <= 0 || tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return {};
+  return bandFor(4, 316, 12 * lines + 6, 2).value_or(IntRect{});
 }
 
 IntRect LevelScene::tickerRect() const {
@@ -580,22 +703,6 @@ IntRect LevelScene::tickerRect() const {
   const bool box = infoBox.MaxY > infoBox.MinY;
   const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
   return bandFor(0, 320, 14, 0).value_or(IntRect{0, top, 320, top + 14});
-}
-
-void LevelScene::drawTip(Game& g, gfx::Image& screen) {
-  const Assets& a = *g.Assets;
-  auto lines = tipLines(a);
-  if (lines.empty()) return;
-  // With no room beside the party the tip waits for it to move on.
-  const IntRect at = tipRect(a);
-  tips.waiting = at.MaxY <= at.MinY;
-  if (tips.waiting) return;
-  const int y = at.MinY, h = at.MaxY - at.MinY;
-  gfx::FillRect(screen, 4, y, 312, h, kPanel);
-  gfx::FillRect(screen, 4, y, 2, h, kAccent);
-  notePanel("tip", 4, y, 312, h, true);
-  a.drawLines(screen, lines, 10, y + 3);
-  closePanel();
 }
 
 }  // namespace ekiroam::game

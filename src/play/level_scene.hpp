@@ -4,6 +4,7 @@
 // the cosmetic state of the world drawing.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,6 +78,56 @@ struct infoResult {
   bool progress = false;
 };
 
+// What the two top lines of the HUD show; they are laid out again only when
+// this changes.
+struct hudTopKey {
+  const level::Level* level = nullptr;
+  std::string lang;
+  int z = 0, legNo = 0, legs = 0, endlessStep = -1, members = 0;
+  int knowLevel = 0, knowCount = 0;
+  bool destJP = false, lastLeg = false, limited = false;
+  double shownTime = 0;  // whole seconds as printed
+  int card = 0, cash = 0, maxMissed = 0, missed = 0;
+  std::string ticket;
+  bool phone = false;
+  double battery = 0;  // whole per cent as printed
+  friend bool operator==(const hudTopKey&, const hudTopKey&) = default;
+};
+
+struct hudTopText {
+  hudTopKey key;
+  std::string title, dest, jp, info;
+  int aw = 0, bw = 0;  // widths of title and dest
+  int destX = 0;       // where the destination starts
+  bool showJP = false, infoRed = false;
+};
+
+// One departure row under the minimap, formatted when what it shows changes.
+struct depLine {
+  const level::Train* train = nullptr;
+  bool at = false;
+  double secs = -1;  // whole seconds as printed
+  std::string text;
+};
+
+// Texts that stay the same for many frames, with what they were made from.
+struct textCache {
+  const level::Level* level = nullptr;  // the departures and the mode hint are of this level
+  std::vector<depLine> deps;            // in track order
+  std::string modeLang;
+  nav::Mode mode{};
+  bool modeValid = false;
+  std::string modeHint;
+  std::string tipKey, tipLang;
+  std::vector<line> tipLines;
+  std::string urgeLang;  // the party's urges and the line that names them
+  size_t urgeCount = static_cast<size_t>(-1);
+  std::array<sim::Urge, 8> urges{};
+  std::string urgeLine;
+  std::string ticker;  // built on first use
+  int tickerW = -1;
+};
+
 // Where the minimap panel of w × h goes: the first free corner that keeps
 // clear of the info box (when it holds lines), of the leader and of the rest
 // of the party; failing that, the first that keeps clear of the leader.
@@ -99,6 +150,7 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   // panel is laid over them.
   std::vector<IntRect> partyRects;
   std::vector<std::pair<IntRect, std::string>> badges;  // the urge badges drawn in this frame
+  std::vector<IntRect> mapAvoid;                        // what the minimap keeps clear of
   sim::Camera cam;
   double animT = 0;
   bool hideMap = false;
@@ -111,6 +163,9 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   std::set<level::Point> roads;
   std::map<level::Tile, level::Phase> lastPhase;
   std::vector<particle> particles;
+  std::optional<hudTopText> hudTop;
+  textCache texts;
+  std::vector<line> boxLines;  // the info box's lines of the last frame
   rng::Rand rng;
 
   // The levels the run points into: the first leg and the rest of the chain.
@@ -133,9 +188,14 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   void buildPosters();
   void updateEffects(Game& g);
   void drawWorld(Game& g, gfx::Image& screen);
+  // The station layer of floor z (tiles, rails, roads, posters, trains and
+  // door marks as the run stands) for the cells [x0, x1) × [y0, y1), shifted
+  // by (ox, oy): everything of the world but the people and effects.
+  void drawStation(Game& g, gfx::Image& screen, int z, int ox, int oy, int x0, int y0, int x1, int y1) const;
   // The HUD and the tips.
   void updateTips(Game& g);
   void drawHUD(Game& g, gfx::Image& screen);
+  hudTopText layoutTop(const Assets& a, const sim::Run& r, const Game& g, hudTopKey key, double left) const;
   void drawMini(Game& g, gfx::Image& screen);
   void drawMinimap(Game& g, gfx::Image& screen);
   // Pieces of the HUD (hud.cpp).
@@ -150,11 +210,16 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   // Where a HUD band x0..x1 of height h goes, clear of the info box and the
   // party (gap pixels above a box at the bottom); none when nowhere.
   std::optional<IntRect> bandFor(int x0, int x1, int h, int gap) const;
-  std::vector<line> tipLines(const Assets& a) const;
-  // The tip's and the ticker's places in this frame; empty when not shown.
-  IntRect tipRect(const Assets& a) const;
+  // The tip's (of so many lines) and the ticker's places in this frame;
+  // empty when not shown.
+  IntRect tipRect(int lines) const;
+  // The tip's lines, laid out again only when the tip or the language changed.
+  const std::vector<line>& tipLinesFor(const Assets& a);
   IntRect tickerRect() const;
   void drawModeHint(const Assets& a, gfx::Image& screen);
+  std::string modeHintText(const Assets& a) const;
+  // Empties the text cache when the run has moved to another leg.
+  void textsForLevel();
   void drawTicker(Game& g, gfx::Image& screen);
   void drawTip(Game& g, gfx::Image& screen);
   std::string tipText(const Assets& a, const std::string& key) const;

@@ -17,6 +17,7 @@
 #include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
+#include "play/draw_kit.hpp"
 #include "play/level_scene.hpp"
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
@@ -74,7 +75,8 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
             i == 0 ? c.run.Wallet->Card : (i < c.run.Party.Members.size() ? c.run.Party.Members[i].Card : 0);
         bool cur = static_cast<int>(i) == t.Cursor;
         if (cur) c.cursorBar(c.x0 + 6, ry, 200);
-        a.Draw(c.screen, core::Sprintf("%-8s %5d¥", t.Members[i], bal), c.left(), ry, cur ? kAccent : kWhite);
+        a.Draw(c.screen, core::Sprintf("%-8s %6s", t.Members[i], a.Yen(bal)), c.left(), ry,
+               cur ? kAccent : kWhite);
       }
       break;
     }
@@ -95,7 +97,7 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
         int ry = c.y0 + 44 + 12 * static_cast<int>(i);
         bool cur = static_cast<int>(i) == t.Cursor;
         if (cur) c.cursorBar(c.x0 + 6, ry, 120);
-        a.Draw(c.screen, core::Sprintf("%d円  (%d¥)", t.Amounts[i], t.Amounts[i]), c.left(), ry,
+        a.Draw(c.screen, core::Sprintf("%d円  (%s)", t.Amounts[i], a.Yen(t.Amounts[i])), c.left(), ry,
                cur ? kAccent : kWhite);
       }
       break;
@@ -189,8 +191,8 @@ void drawPayer(const miniCtx& c, const minigame::Payer& p) {
     bool can = o.Yen >= p.Price;
     bool cur = static_cast<int>(i) == p.Cursor;
     if (cur) c.cursorBar(c.x0 + 6, ry, 220);
-    std::string text = o.Cash ? core::Sprintf("%-8s %5d¥ %s", a.T("mini.payer.cash"), o.Yen, "")
-                              : core::Sprintf("%-8s %5d¥ %s", o.Name, o.Yen, a.T("mini.payer.card"));
+    std::string text = o.Cash ? core::Sprintf("%-8s %6s %s", a.T("mini.payer.cash"), a.Yen(o.Yen), "")
+                              : core::Sprintf("%-8s %6s %s", o.Name, a.Yen(o.Yen), a.T("mini.payer.card"));
     gfx::Color col = !can ? kRed : (cur ? kAccent : kWhite);
     a.Draw(c.screen, text, c.left(), ry, col);
   }
@@ -269,9 +271,14 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   }
   if (lang::ShowEnglish(c.lvl.ID, r.Index, 77, c.lvl.Difficulty))
     if (const lang::Entry* e = a.Dict->Lookup(name)) a.Draw(c.screen, e->Romaji, c.left(), c.y0 + 46, kCyan);
+  // The line's colour as a stripe under the panel's edge and along the stops,
+  // as a train's door display shows it.
+  const level::Train* train = c.run.PendingTrain;
+  const std::optional<gfx::Color> stripe = train != nullptr ? lineColor(c.lvl, *train) : std::nullopt;
+  if (stripe) gfx::FillRect(c.screen, c.x0, c.y0 + 3, c.x1 - c.x0, 3, *stripe);
   const int n = static_cast<int>(r.Stops.size());
   for (int i = 0; i < n; ++i) {
-    if (i + 1 < n) gfx::FillRect(c.screen, c.x0 + 14 + 22 * i, c.y0 + 67, 14, 2, kLine);
+    if (i + 1 < n) gfx::FillRect(c.screen, c.x0 + 14 + 22 * i, c.y0 + 67, 14, 2, stripe.value_or(kLine));
   }
   for (int i = 0; i < n; ++i) {
     gfx::Color col = i < r.Index ? kLine : (i == r.Index ? kWhite : kDim);

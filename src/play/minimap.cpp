@@ -15,13 +15,6 @@ namespace ekiroam::game {
 
 namespace {
 
-// One departure row.
-struct dep {
-  std::string track;
-  bool at = false;
-  double secs = 0;
-};
-
 bool tileColor(level::Tile t, gfx::Color& out) {
   switch (t) {
     case '#': out = {58, 68, 102, 255}; return true;
@@ -96,8 +89,10 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
   IntRect leader{lx - 8, ly - 8, lx + 24, ly + 24};
   bool boxLines = infoBox.MaxY > infoBox.MinY;
   // Clear of the party, and where it can be, of the tip and the ticker.
-  std::vector<IntRect> avoid = partyRects;
-  for (const IntRect& band : {tipRect(a), tickerRect()})
+  std::vector<IntRect>& avoid = mapAvoid;  // kept from frame to frame: no allocation
+  avoid = partyRects;
+  const int tipCount = tips.key.empty() ? 0 : static_cast<int>(tipLinesFor(a).size());
+  for (const IntRect& band : {tipRect(tipCount), tickerRect()})
     if (band.MaxY > band.MinY) avoid.push_back(band);
   IntRect at = minimapRect(w, h, infoBox, boxLines, leader, avoid);
   if (coversParty(at)) at = minimapRect(w, h, infoBox, boxLines, leader, partyRects);
@@ -135,16 +130,18 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
   if (std::fmod(r.Time, 0.6) < 0.4)
     gfx::FillRect(screen, x + 3 + s * r.Player.Tile.X, m + s * r.Player.Tile.Y, s, s, kWhite);
 
-  std::vector<dep> deps;
-  for (const auto& t : level->Trains) {
-    auto [present, secs] = t.Schedule.Status(r.Time);
-    deps.push_back({t.Track, present, secs});
-  }
-  std::stable_sort(deps.begin(), deps.end(), [](const dep& p, const dep& q) { return p.track < q.track; });
-  for (size_t k = 0; k < deps.size(); ++k) {
-    const dep& d = deps[k];
-    std::string text = core::Sprintf("%s %s%.0fs", d.track, d.at ? "●" : "○", std::ceil(d.secs));
-    a.Draw(screen, text, x + 3, m + H * s + 12 * static_cast<int>(k) + 2, d.at ? kGreen : kDim);
+  // A row's text is made again only when its figure or its mark changes.
+  textsForLevel();
+  for (size_t k = 0; k < texts.deps.size(); ++k) {
+    depLine& d = texts.deps[k];
+    auto [present, secs] = d.train->Schedule.Status(r.Time);
+    const double shown = std::ceil(secs);
+    if (d.text.empty() || d.at != present || d.secs != shown) {
+      d.at = present;
+      d.secs = shown;
+      d.text = core::Sprintf("%s %s%.0fs", d.train->Track, d.at ? "●" : "○", shown);
+    }
+    a.Draw(screen, d.text, x + 3, m + H * s + 12 * static_cast<int>(k) + 2, d.at ? kGreen : kDim);
   }
   closePanel();
 }

@@ -17,7 +17,8 @@ void LevelScene::drawShop(Game& g, gfx::Image& screen) {
   gfx::FillRect(screen, 12, 28, 296, 3, kAccent);
   notePanel("shop", 12, 28, 296, 142);
   a.DrawBig(screen, "売店", 20, 36, kAccent);
-  a.Draw(screen, core::Sprintf("%s   %s %d¥", a.T("shop.title"), a.T("hud.cash"), cash), 56, 38, kWhite);
+  a.Draw(screen, core::Sprintf("%s   %s %s", a.T("shop.title"), a.T("hud.cash"), a.Yen(cash)), 56, 38,
+         kWhite);
   for (size_t i = 0; i < shop->items.size(); ++i) {
     const progress::Item& it = shop->items[i];
     const int y = 60 + 12 * static_cast<int>(i);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/game.hpp"
+#include "nav/network.hpp"
 #include "play/draw_kit.hpp"
 #include "play/level_scene.hpp"
 #include "ui/audio.hpp"
@@ -45,6 +46,13 @@ void drawFigure(gfx::Image& screen, const gfx::Image& img, double x, double y, c
 }
 
 }  // namespace
+
+std::optional<gfx::Color> lineColor(const level::Level& lvl, const level::Train& t) {
+  const nav::Line* line = lvl.LineOf(t);
+  int r = 0, g = 0, b = 0;
+  if (line == nullptr || !nav::ParseColor(line->Color, r, g, b)) return std::nullopt;
+  return gfx::Color{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+}
 
 void LevelScene::buildTracks() {
   tracks.clear();
@@ -177,6 +185,8 @@ void drawTrains(const worldCtx& c) {
   const Assets& a = *c.g.Assets;
   const sim::Run& run = *c.s.run;
   for (const trackInfo& t : c.s.tracks) {
+    const level::Train* train = c.s.level->TrainAt(t.tile);
+    const std::optional<gfx::Color> stripe = train != nullptr ? lineColor(*c.s.level, *train) : std::nullopt;
     if (t.platform.Z != c.z) continue;
     auto [phase, p] = run.PlatformPhase(t.tile);
     if (t.bus)
@@ -204,6 +214,11 @@ void drawTrains(const worldCtx& c) {
       op.X = rnd(x);
       op.Y = rnd(y);
       gfx::DrawImage(c.screen, img, op);
+      // The line's colour along the car, as on a real train.
+      if (stripe) {
+        op.Color = gfx::ColorScale::Of(*stripe);
+        gfx::DrawImage(c.screen, t.bus ? a.BusBand : a.TrainBand, op);
+      }
     }
   }
 }
@@ -259,18 +274,10 @@ void drawParticles(const worldCtx& c) {
 
 }  // namespace
 
-void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
+void LevelScene::drawStation(Game& g, gfx::Image& screen, int z, int ox, int oy, int x0, int y0, int x1,
+                             int y1) const {
   const Assets& a = *g.Assets;
-  screen.Fill(kBg);
-  const int ox = rnd(-cam.X), oy = rnd(-cam.Y);
-  const sim::Mover& lead = run->Player;
-  const int z = lead.Tile.Z;
   worldCtx c{g, screen, *this, ox, oy, z};
-
-  const int y0 = std::max(0, static_cast<int>(std::trunc(cam.Y)) / kTile);
-  const int y1 = std::min(level->Height(), static_cast<int>(std::trunc(180 + cam.Y)) / kTile + 2);
-  const int x0 = std::max(0, static_cast<int>(std::trunc(cam.X)) / kTile);
-  const int x1 = std::min(level->Width(), static_cast<int>(std::trunc(320 + cam.X)) / kTile + 2);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       level::Point p{x, y, z};
@@ -288,17 +295,31 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
         gfx::DrawImageAt(screen, it->second, px, py);
     }
   }
-
   drawTrains(c);
   drawQueueMarks(c);
+}
+
+void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
+  const Assets& a = *g.Assets;
+  screen.Fill(kBg);
+  const int ox = rnd(-cam.X), oy = rnd(-cam.Y);
+  const sim::Mover& lead = run->Player;
+  const int z = lead.Tile.Z;
+  worldCtx c{g, screen, *this, ox, oy, z};
+
+  const int y0 = std::max(0, static_cast<int>(std::trunc(cam.Y)) / kTile);
+  const int y1 = std::min(level->Height(), static_cast<int>(std::trunc(180 + cam.Y)) / kTile + 2);
+  const int x0 = std::max(0, static_cast<int>(std::trunc(cam.X)) / kTile);
+  const int x1 = std::min(level->Width(), static_cast<int>(std::trunc(320 + cam.X)) / kTile + 2);
+  drawStation(g, screen, z, ox, oy, x0, y0, x1, y1);
   drawParticles(c);
   drawNPCs(c);
 
   // Followers from the back, so the one nearest the leader is drawn on top.
   const auto& members = run->Party.Members;
-  partyRects.clear();
+  // The leader's place comes first; it is known once he is drawn, last.
+  partyRects.assign(1, IntRect{});
   badges.clear();
-  std::vector<IntRect> followers;
   for (int i = static_cast<int>(members.size()) - 1; i >= 1; --i) {
     auto [from, to] = run->Party.FollowerTiles(i);
     if (from.Z != z && to.Z != z) continue;
@@ -314,7 +335,7 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
     bool moving = lead.Moving() && !(from == to);
     drawFigure(screen, a.PlayerFrame(facing, moving, animT), x + ox, y + oy, followerTint(i));
     noteKeepClear(members[static_cast<size_t>(i)].Name, rnd(x + ox), rnd(y + oy), kTile, kTile);
-    followers.push_back({rnd(x + ox), rnd(y + oy), rnd(x + ox) + kTile, rnd(y + oy) + kTile});
+    partyRects.push_back({rnd(x + ox), rnd(y + oy), rnd(x + ox) + kTile, rnd(y + oy) + kTile});
     drawUrge(g, screen, members[static_cast<size_t>(i)], rnd(x + ox), rnd(y + oy));
   }
 
@@ -322,8 +343,7 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
   auto tint = g.Effects().Tint;
   drawFigure(screen, a.PlayerFrame(lead.Facing, lead.Moving(), animT), lx + ox, ly + oy, tint.data());
   noteKeepClear("leader", rnd(lx + ox), rnd(ly + oy), kTile, kTile);
-  partyRects.push_back({rnd(lx + ox), rnd(ly + oy), rnd(lx + ox) + kTile, rnd(ly + oy) + kTile});
-  partyRects.insert(partyRects.end(), followers.begin(), followers.end());
+  partyRects[0] = {rnd(lx + ox), rnd(ly + oy), rnd(lx + ox) + kTile, rnd(ly + oy) + kTile};
   const int above =
       members.empty() ? rnd(ly + oy) : drawUrge(g, screen, members[0], rnd(lx + ox), rnd(ly + oy));
   // In a crowd the leader carries a small marker, so the player sees at a

@@ -171,26 +171,8 @@ Aggregate Progress::Effects(const Catalog& cat) const {
   return a;
 }
 
-core::Status Decode(const json::Json& j, LevelResult& r) {
-  return json::Object(j)
-      .Field("cleared", r.Cleared)
-      .Field("stars", r.Stars)
-      .Field("score", r.Score)
-      .Field("attempts", r.Attempts)
-      .Done();
-}
+core::Status Decode(const json::Json& j, LevelResult& r) { return core::json::DecodeFields(j, r); }
 
-core::Status Decode(const json::Json& j, Progress& p) {
-  return json::Object(j)
-      .Field("xp", p.XP)
-      .Field("skillPoints", p.SkillPoints)
-      .Field("skills", p.Skills)
-      .Field("items", p.Items)
-      .Field("equipped", p.Equipped)
-      .Field("levels", p.Levels)
-      .Field("storyCleared", p.StoryCleared)
-      .Field("ngPlus", p.NGPlus)
-      .Done();
-}
+core::Status Decode(const json::Json& j, Progress& p) { return core::json::DecodeFields(j, p); }
 
 }  // namespace ekiroam::progress

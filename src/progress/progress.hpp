@@ -93,6 +93,26 @@ int XPFor(int score, int stars);
 // Experience still missing to the level after the one of xp.
 int XPToNext(int xp);
 
+// The saved members, in file order (see core/json.hpp).
+template <class V, core::json::Of<LevelResult> R>
+V& Fields(V& v, R& r) {
+  return v.Field("cleared", r.Cleared)
+      .Field("stars", r.Stars)
+      .Field("score", r.Score)
+      .Field("attempts", r.Attempts);
+}
+template <class V, core::json::Of<Progress> P>
+V& Fields(V& v, P& p) {
+  return v.Field("xp", p.XP)
+      .Field("skillPoints", p.SkillPoints)
+      .Field("skills", p.Skills)
+      .Field("items", p.Items)
+      .Field("equipped", p.Equipped)
+      .Field("levels", p.Levels)
+      .Field("storyCleared", p.StoryCleared)
+      .Field("ngPlus", p.NGPlus);
+}
+
 core::Status Decode(const core::json::Json& j, LevelResult& r);
 core::Status Decode(const core::json::Json& j, Progress& p);
 

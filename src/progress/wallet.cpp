@@ -3,26 +3,28 @@
 #include <algorithm>
 #include <map>
 
+#include "core/saturate.hpp"
+
 namespace ekiroam::progress {
 
 bool Wallet::PayCard(int yen) {
   if (!CardUsable() || Card < yen) return false;
   Card -= yen;
-  Spent += yen;
+  Spent = core::SatAdd(Spent, yen);
   return true;
 }
 
 bool Wallet::PayCash(int yen) {
   if (Cash < yen) return false;
   Cash -= yen;
-  Spent += yen;
+  Spent = core::SatAdd(Spent, yen);
   return true;
 }
 
 bool Wallet::TopUp(int yen) {
   if (Cash < yen) return false;
   Cash -= yen;
-  Card += yen;
+  Card = core::SatAdd(Card, yen);
   return true;
 }
 
@@ -80,5 +82,11 @@ std::vector<DebuffKind> Profile::EndLevel() {
 }
 
 progress::Stats Profile::Stats() const { return StatsOf(Debuffs); }
+
+core::Status Decode(const core::json::Json& j, Wallet& w) { return core::json::DecodeFields(j, w); }
+
+core::Status Decode(const core::json::Json& j, Debuff& d) { return core::json::DecodeFields(j, d); }
+
+core::Status Decode(const core::json::Json& j, Profile& p) { return core::json::DecodeFields(j, p); }
 
 }  // namespace ekiroam::progress

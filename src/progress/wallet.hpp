@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/json.hpp"
+
 namespace ekiroam::progress {
 
 struct Wallet {
@@ -61,5 +63,30 @@ struct Profile {
 
 // Five 1s multiplied by the row of every debuff in the list.
 Stats StatsOf(const std::vector<Debuff>& debuffs);
+
+// The saved members, in file order (see core/json.hpp).
+template <class V, core::json::Of<Wallet> W>
+V& Fields(V& v, W& w) {
+  return v.Field("card", w.Card)
+      .Field("cash", w.Cash)
+      .Field("phone", w.Phone)
+      .Field("battery", w.Battery)
+      .Field("ticket", w.Ticket)
+      .Field("ticketFare", w.TicketFare)
+      .Field("ticketCount", w.TicketCount)
+      .Field("spent", w.Spent);
+}
+template <class V, core::json::Of<Debuff> D>
+V& Fields(V& v, D& d) {
+  return v.Field("kind", d.Kind).Field("levelsLeft", d.LevelsLeft);
+}
+template <class V, core::json::Of<Profile> P>
+V& Fields(V& v, P& p) {
+  return v.Field("debuffs", p.Debuffs);
+}
+
+core::Status Decode(const core::json::Json& j, Wallet& w);
+core::Status Decode(const core::json::Json& j, Debuff& d);
+core::Status Decode(const core::json::Json& j, Profile& p);
 
 }  // namespace ekiroam::progress

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,142 +122,87 @@ void writer::quote(std::string_view s) {
   out += '"';
 }
 
-void writeSeed(writer& w, const rng::Seed& s) {
-  w.beginArray();
-  w.item().unsignedInt(s.A);
-  w.item().unsignedInt(s.B);
-  w.endArray();
-}
+// Writes a record through its field list: each member as the JSON value of
+// its type, records as nested objects, optional members left out while
+// empty.
+class fieldWriter {
+ public:
+  explicit fieldWriter(writer& w) : w_(w) {}
 
-void writeKnowledge(writer& w, const lang::Knowledge& k) {
-  w.beginObject();
-  w.key("words").beginObject();
-  for (const auto& [word, known] : k.Words) w.key(word).boolean(known);
-  w.endObject();
-  w.key("progress").beginObject();
-  for (const auto& [word, n] : k.Progress) w.key(word).integer(n);
-  w.endObject();
-  w.key("points").integer(k.Points);
-  w.key("kana").boolean(k.Kana);
-  w.key("helps").integer(k.Helps);
-  // Written only once words have been read, so older saves stay as they were.
-  if (!k.Met.empty()) {
-    w.key("met").beginObject();
-    for (const auto& [word, s] : k.Met) {
-      w.key(word).beginObject();
-      w.key("level").str(s.Level);
-      w.key("station").str(s.Station);
-      w.key("reads").integer(s.Reads);
-      w.endObject();
+  template <class T>
+  fieldWriter& Field(std::string_view key, const T& v) {
+    w_.key(key);
+    value(v);
+    return *this;
+  }
+  template <class T>
+  fieldWriter& Optional(std::string_view key, const T& v) {
+    if (!empty(v)) Field(key, v);
+    return *this;
+  }
+
+  template <class T>
+  void record(const T& r) {
+    w_.beginObject();
+    Fields(*this, r);
+    w_.endObject();
+  }
+
+ private:
+  writer& w_;
+
+  template <class T>
+  static bool empty(const std::optional<T>& v) {
+    return !v.has_value();
+  }
+  template <class T>
+  static bool empty(const T& v) {
+    return v.empty();
+  }
+
+  void value(bool b) { w_.boolean(b); }
+  void value(int v) { w_.integer(v); }
+  void value(double v) { w_.number(v); }
+  void value(const std::string& s) { w_.str(s); }
+  void value(const core::Time& t) { w_.time(t); }
+  void value(const SeedRef<const rng::Seed>& s) {
+    w_.beginArray();
+    w_.item().unsignedInt(s.v->A);
+    w_.item().unsignedInt(s.v->B);
+    w_.endArray();
+  }
+  template <class T>
+  void value(const std::optional<T>& v) {
+    value(*v);
+  }
+  template <class T>
+  void value(const std::vector<T>& items) {
+    w_.beginArray();
+    for (const auto& it : items) {
+      w_.item();
+      value(it);
     }
-    w.endObject();
+    w_.endArray();
   }
-  w.endObject();
-}
-
-void writeWallet(writer& w, const progress::Wallet& wl) {
-  w.beginObject();
-  w.key("card").integer(wl.Card);
-  w.key("cash").integer(wl.Cash);
-  w.key("phone").boolean(wl.Phone);
-  w.key("battery").number(wl.Battery);
-  w.key("ticket").str(wl.Ticket);
-  w.key("ticketFare").integer(wl.TicketFare);
-  w.key("ticketCount").integer(wl.TicketCount);
-  w.key("spent").integer(wl.Spent);
-  w.endObject();
-}
-
-void writeProfile(writer& w, const progress::Profile& p) {
-  w.beginObject();
-  w.key("debuffs").beginArray();
-  for (const auto& d : p.Debuffs) {
-    w.item().beginObject();
-    w.key("kind").str(d.Kind);
-    w.key("levelsLeft").integer(d.LevelsLeft);
-    w.endObject();
+  template <class T>
+  void value(const std::map<std::string, T>& items) {  // ascending key order
+    w_.beginObject();
+    for (const auto& [k, it] : items) {
+      w_.key(k);
+      value(it);
+    }
+    w_.endObject();
   }
-  w.endArray();
-  w.endObject();
-}
-
-void writeProgress(writer& w, const progress::Progress& p) {
-  w.beginObject();
-  w.key("xp").integer(p.XP);
-  w.key("skillPoints").integer(p.SkillPoints);
-  w.key("skills").beginObject();
-  for (const auto& [id, owned] : p.Skills) w.key(id).boolean(owned);
-  w.endObject();
-  w.key("items").beginObject();
-  for (const auto& [id, owned] : p.Items) w.key(id).boolean(owned);
-  w.endObject();
-  w.key("equipped").beginObject();
-  for (const auto& [slot, id] : p.Equipped) w.key(slot).str(id);
-  w.endObject();
-  w.key("levels").beginObject();
-  for (const auto& [id, r] : p.Levels) {
-    w.key(id).beginObject();
-    w.key("cleared").boolean(r.Cleared);
-    w.key("stars").integer(r.Stars);
-    w.key("score").integer(r.Score);
-    w.key("attempts").integer(r.Attempts);
-    w.endObject();
-  }
-  w.endObject();
-  w.key("storyCleared").boolean(p.StoryCleared);
-  w.key("ngPlus").integer(p.NGPlus);
-  w.endObject();
-}
+  template <class T>
+  requires requires(fieldWriter& f, const T& r) { Fields(f, r); }
+  void value(const T& r) { record(r); }
+};
 
 }  // namespace
 
 std::string Encode(const State& s) {
   writer w;
-  w.beginObject();
-  w.key("version").integer(s.Version);
-  w.key("savedAt").time(s.SavedAt);
-  w.key("knowledge");
-  writeKnowledge(w, s.Know);
-  w.key("wallet");
-  writeWallet(w, s.Wallet);
-  w.key("profile");
-  writeProfile(w, s.Profile);
-  w.key("progress");
-  writeProgress(w, s.Progress);
-  if (s.Current) {
-    w.key("current").beginObject();
-    w.key("levelId").str(s.Current->LevelID);
-    w.key("seed");
-    writeSeed(w, s.Current->Seed);
-    w.key("started").time(s.Current->Started);
-    w.endObject();
-  }
-  if (!s.NavMode.empty()) w.key("navMode").str(s.NavMode);
-  if (!s.Endless.empty()) {
-    w.key("endless").beginArray();
-    for (const auto& r : s.Endless) {
-      w.item().beginObject();
-      w.key("score").integer(r.Score);
-      w.key("goals").integer(r.Goals);
-      w.key("seed");
-      writeSeed(w, r.Seed);
-      w.key("when").time(r.When);
-      w.endObject();
-    }
-    w.endArray();
-  }
-  if (s.Settings) {
-    const auto& st = *s.Settings;
-    w.key("settings").beginObject();
-    w.key("master").integer(st.Master);
-    w.key("effects").integer(st.Effects);
-    w.key("music").integer(st.Music);
-    w.key("lang").str(st.Lang);
-    w.key("scale").integer(st.Scale);
-    w.key("fullscreen").boolean(st.Fullscreen);
-    w.endObject();
-  }
-  w.endObject();
+  fieldWriter(w).record(s);
   w.out += '\n';
   return std::move(w.out);
 }

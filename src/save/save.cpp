@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <string_view>
 
 #include "core/files.hpp"
 #include "core/format.hpp"
@@ -22,23 +24,66 @@ namespace {
 // the levels; this leaves a wide margin while still refusing absurd files.
 constexpr size_t kMaxSaveFile = 64u << 20;
 
-// The decoding view of the state: the embedded records whose absence
-// migrate repairs note whether the file had them.
-template <class T>
-struct present {
-  T* v;
-  bool found = false;
+// Reads the state's members like json::Object and notes which of the
+// embedded records the file held, so migrate can repair the missing ones.
+class stateReader {
+ public:
+  explicit stateReader(const json::Json& j) : j_(j), obj_(j) {}
+
+  template <class T>
+  stateReader& Field(std::string_view key, T& out) {
+    if (j_.is_object())
+      if (const json::Json* m = json::Member(j_, key); m != nullptr && !m->is_null()) found_.insert(key);
+    obj_.Field(key, out);
+    return *this;
+  }
+  template <class T>
+  stateReader& Optional(std::string_view key, T& out) {
+    return Field(key, out);
+  }
+  bool Found(std::string_view key) const { return found_.contains(key); }
+  Status Done() const { return obj_.Done(); }
+
+ private:
+  const json::Json& j_;
+  json::Object obj_;
+  std::set<std::string_view> found_;
 };
 
-struct debuffList {
-  std::vector<progress::Debuff>* v;
+struct decoded {
+  State s;
+  bool know = false, wallet = false, profile = false, progress = false;
 };
 
-struct seedField {
-  rng::Seed* v;
-};
+Status decodeState(const json::Json& j, decoded& d) {
+  stateReader r(j);
+  auto st = Fields(r, d.s).Done();
+  d.know = r.Found("knowledge");
+  d.wallet = r.Found("wallet");
+  d.profile = r.Found("profile");
+  d.progress = r.Found("progress");
+  return st;
+}
 
-Status Decode(const json::Json& j, seedField& f) {
+// Brings a state read from any earlier version up to the current one and
+// fills in what the file left out.
+Status migrate(decoded& d, const std::string& path) {
+  State& s = d.s;
+  if (s.Version > CurrentVersion)
+    return Fail(Errorf("sparfilen %s är från en nyare version (%d > %d)", path, s.Version, CurrentVersion));
+  s.Version = CurrentVersion;
+  if (!s.Settings) s.Settings = DefaultSettings();
+  s.Settings->normalize();
+  if (!d.know) s.Know = lang::Knowledge{};
+  if (!d.wallet) s.Wallet = StartWallet();
+  if (!d.profile) s.Profile = progress::Profile{};
+  if (!d.progress) s.Progress = progress::New();
+  return Ok();
+}
+
+}  // namespace
+
+Status Decode(const json::Json& j, SeedRef<rng::Seed>& f) {
   // Two numbers: the A and B words. Missing entries stay 0, extra ones are
   // ignored, as for any fixed-size array.
   if (!j.is_array()) return Fail(json::TypeError("lista", j));
@@ -56,133 +101,11 @@ Status Decode(const json::Json& j, seedField& f) {
   return Ok();
 }
 
-Status Decode(const json::Json& j, debuffList& f) {
-  if (!j.is_array()) return Fail(json::TypeError("lista", j));
-  std::vector<progress::Debuff> out;
-  for (size_t k = 0; k < j.size(); ++k) {
-    progress::Debuff d{};
-    if (!j[k].is_null()) {
-      auto st = json::Object(j[k]).Field("kind", d.Kind).Field("levelsLeft", d.LevelsLeft).Done();
-      if (!st) return Fail(Errorf("element %d: %w", static_cast<int>(k), st.error()));
-    }
-    out.push_back(std::move(d));
-  }
-  *f.v = std::move(out);
-  return Ok();
-}
+Status Decode(const json::Json& j, RunRef& r) { return core::json::DecodeFields(j, r); }
 
-Status Decode(const json::Json& j, present<lang::Knowledge>& f) {
-  f.found = true;
-  auto& k = *f.v;
-  return json::Object(j)
-      .Field("words", k.Words)
-      .Field("progress", k.Progress)
-      .Field("points", k.Points)
-      .Field("kana", k.Kana)
-      .Field("helps", k.Helps)
-      .Field("met", k.Met)
-      .Done();
-}
+Status Decode(const json::Json& j, EndlessRecord& r) { return core::json::DecodeFields(j, r); }
 
-Status Decode(const json::Json& j, present<progress::Wallet>& f) {
-  f.found = true;
-  auto& w = *f.v;
-  return json::Object(j)
-      .Field("card", w.Card)
-      .Field("cash", w.Cash)
-      .Field("phone", w.Phone)
-      .Field("battery", w.Battery)
-      .Field("ticket", w.Ticket)
-      .Field("ticketFare", w.TicketFare)
-      .Field("ticketCount", w.TicketCount)
-      .Field("spent", w.Spent)
-      .Done();
-}
-
-Status Decode(const json::Json& j, present<progress::Profile>& f) {
-  f.found = true;
-  debuffList list{&f.v->Debuffs};
-  return json::Object(j).Field("debuffs", list).Done();
-}
-
-Status Decode(const json::Json& j, present<progress::Progress>& f) {
-  f.found = true;
-  return progress::Decode(j, *f.v);
-}
-
-struct decoded {
-  State s;
-  bool know = false, wallet = false, profile = false, progress = false;
-};
-
-Status decodeState(const json::Json& j, decoded& d) {
-  State& s = d.s;
-  present<lang::Knowledge> know{&s.Know};
-  present<progress::Wallet> wallet{&s.Wallet};
-  present<progress::Profile> profile{&s.Profile};
-  present<progress::Progress> prog{&s.Progress};
-  auto st = json::Object(j)
-                .Field("version", s.Version)
-                .Field("savedAt", s.SavedAt)
-                .Field("knowledge", know)
-                .Field("wallet", wallet)
-                .Field("profile", profile)
-                .Field("progress", prog)
-                .Field("current", s.Current)
-                .Field("navMode", s.NavMode)
-                .Field("endless", s.Endless)
-                .Field("settings", s.Settings)
-                .Done();
-  d.know = know.found;
-  d.wallet = wallet.found;
-  d.profile = profile.found;
-  d.progress = prog.found;
-  return st;
-}
-
-// Brings a state read from any earlier version up to the current one and
-// fills in what the file left out.
-Status migrate(decoded& d) {
-  State& s = d.s;
-  if (s.Version > CurrentVersion)
-    return Fail(Errorf("sparfilen är från en nyare version (%d > %d)", s.Version, CurrentVersion));
-  s.Version = CurrentVersion;
-  if (!s.Settings) s.Settings = DefaultSettings();
-  s.Settings->normalize();
-  if (!d.know) s.Know = lang::Knowledge{};
-  if (!d.wallet) s.Wallet = StartWallet();
-  if (!d.profile) s.Profile = progress::Profile{};
-  if (!d.progress) s.Progress = progress::New();
-  return Ok();
-}
-
-}  // namespace
-
-Status Decode(const json::Json& j, RunRef& r) {
-  seedField seed{&r.Seed};
-  return json::Object(j).Field("levelId", r.LevelID).Field("seed", seed).Field("started", r.Started).Done();
-}
-
-Status Decode(const json::Json& j, EndlessRecord& r) {
-  seedField seed{&r.Seed};
-  return json::Object(j)
-      .Field("score", r.Score)
-      .Field("goals", r.Goals)
-      .Field("seed", seed)
-      .Field("when", r.When)
-      .Done();
-}
-
-Status Decode(const json::Json& j, Settings& s) {
-  return json::Object(j)
-      .Field("master", s.Master)
-      .Field("effects", s.Effects)
-      .Field("music", s.Music)
-      .Field("lang", s.Lang)
-      .Field("scale", s.Scale)
-      .Field("fullscreen", s.Fullscreen)
-      .Done();
-}
+Status Decode(const json::Json& j, Settings& s) { return core::json::DecodeFields(j, s); }
 
 void Settings::normalize() {
   Master = std::clamp(Master, 0, 10);
@@ -252,7 +175,8 @@ Result<State> Load(const std::string& path, bool& found) {
   if (!j) return Fail(Errorf("sparfilen %s är trasig: %w", path, j.error()));
   decoded d;
   if (auto st = decodeState(*j, d); !st) return Fail(Errorf("sparfilen %s är trasig: %w", path, st.error()));
-  EK_TRY(migrate(d));
+  EK_TRY(migrate(d, path));
+  if (auto st = CheckRanges(d.s); !st) return Fail(Errorf("sparfilen %s är trasig: %w", path, st.error()));
   return std::move(d.s);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "core/json.hpp"
 #include "core/time.hpp"
 #include "lang/knowledge.hpp"
 #include "progress/progress.hpp"
@@ -79,6 +80,9 @@ core::Result<std::string> DefaultPath();
 // false; a damaged or newer file is an error (with found = true), and the
 // caller must then leave the file alone.
 core::Result<State> Load(const std::string& path, bool& found);
+// Checks every counter of a decoded state against its range (balances,
+// experience and points 0 or more, stars 0–3, a battery of 0–100).
+core::Status CheckRanges(const State& s);
 // Stamps the state with the version and the current time and writes it
 // atomically.
 core::Status Store(const std::string& path, State& s);
@@ -86,6 +90,50 @@ core::Status Store(const std::string& path, State& s);
 // The file's text for a state, exactly as Store writes it.
 std::string Encode(const State& s);
 
+// A seed is saved as the array of its two words.
+template <class S>
+struct SeedRef {
+  S* v;
+};
+template <class S>
+SeedRef(S*) -> SeedRef<S>;
+
+// The saved members of each record, in file order (see core/json.hpp); the
+// records of other layers list theirs beside them.
+template <class V, core::json::Of<RunRef> R>
+V& Fields(V& v, R& r) {
+  SeedRef seed{&r.Seed};
+  return v.Field("levelId", r.LevelID).Field("seed", seed).Field("started", r.Started);
+}
+template <class V, core::json::Of<EndlessRecord> R>
+V& Fields(V& v, R& r) {
+  SeedRef seed{&r.Seed};
+  return v.Field("score", r.Score).Field("goals", r.Goals).Field("seed", seed).Field("when", r.When);
+}
+template <class V, core::json::Of<Settings> S>
+V& Fields(V& v, S& s) {
+  return v.Field("master", s.Master)
+      .Field("effects", s.Effects)
+      .Field("music", s.Music)
+      .Field("lang", s.Lang)
+      .Field("scale", s.Scale)
+      .Field("fullscreen", s.Fullscreen);
+}
+template <class V, core::json::Of<State> S>
+V& Fields(V& v, S& s) {
+  return v.Field("version", s.Version)
+      .Field("savedAt", s.SavedAt)
+      .Field("knowledge", s.Know)
+      .Field("wallet", s.Wallet)
+      .Field("profile", s.Profile)
+      .Field("progress", s.Progress)
+      .Optional("current", s.Current)
+      .Optional("navMode", s.NavMode)
+      .Optional("endless", s.Endless)
+      .Optional("settings", s.Settings);
+}
+
+core::Status Decode(const core::json::Json& j, SeedRef<rng::Seed>& s);
 core::Status Decode(const core::json::Json& j, RunRef& r);
 core::Status Decode(const core::json::Json& j, EndlessRecord& r);
 core::Status Decode(const core::json::Json& j, Settings& s);

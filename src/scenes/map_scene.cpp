@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/format.hpp"
+#include "core/saturate.hpp"
 #include "game/game.hpp"
 #include "scenes/items_scene.hpp"
 #include "scenes/settings_scene.hpp"
@@ -57,8 +58,12 @@ struct mapNode {
 std::vector<mapNode> nodes(const MapScene& m) {
   std::vector<mapNode> out;
   const int n = static_cast<int>(m.mains.size());
+  // A long campaign spreads over the whole width, so neighbouring squares
+  // never touch.
+  const bool wide = n >= 2 && 248 / (n - 1) < 16;
+  const int x0 = wide ? 12 : 36, span = wide ? 296 : 248;
   for (int i = 0; i < n; ++i) {
-    int x = n < 2 ? 36 : 36 + (i * 248) / (n - 1);
+    int x = n < 2 ? x0 : x0 + (i * span) / (n - 1);
     // A few pixels below the status block, so its longest lines keep clear
     // of the side levels and the stars keep clear of the level's name.
     int y = i % 2 == 0 ? 108 : 120;
@@ -161,7 +166,7 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
   a.DrawBig(s, a.T("game.title"), 8, 5, kWhite);
   std::string head = core::Sprintf("%s %d  %s %d/%d  ★ %d", a.T("map.level"), p.Level(), a.T("map.xp"), p.XP,
-                                   p.XP + progress::XPToNext(p.XP), p.TotalStars());
+                                   core::SatAdd(p.XP, progress::XPToNext(p.XP)), p.TotalStars());
   a.Draw(s, head, 312 - a.Width(head), 6, kAccent);
 
   auto ns = nodes(*this);
@@ -196,13 +201,17 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
       // the square, so they never reach the neighbouring levels.
       auto it = p.Levels.find(nd.lvl->ID);
       const int stars = std::clamp(it == p.Levels.end() ? 0 : it->second.Stars, 0, 3);
-      // A side level's stand in a column at its right: below it there is
-      // the next main level.
+      // A side level's stand as dots inside its square: beside and below
+      // it there are other levels.
       const int len = 4 * stars - 1;
-      const int x0 = nd.main ? nd.x - len / 2 : nd.x + half + 2, y0 = nd.main ? nd.y + half + 2 : nd.y - half;
-      for (int k = 0; k < stars; ++k)
-        gfx::FillRect(s, nd.main ? x0 + 4 * k : x0, nd.main ? y0 : y0 + 4 * k, 3, 3, kAccent);
-      if (stars > 0) noteText("[stars " + nd.lvl->ID + "]", x0, y0, nd.main ? len : 3, nd.main ? 3 : len);
+      if (nd.main) {
+        const int x0 = nd.x - len / 2, y0 = nd.y + half + 2;
+        for (int k = 0; k < stars; ++k) gfx::FillRect(s, x0 + 4 * k, y0, 3, 3, kAccent);
+        if (stars > 0) noteText("[stars " + nd.lvl->ID + "]", x0, y0, len, 3);
+      } else {
+        const int x0 = nd.x - (3 * stars - 1) / 2;
+        for (int k = 0; k < stars; ++k) gfx::FillRect(s, x0 + 3 * k, nd.y - 1, 2, 2, kAccent);
+      }
     } else if (!unlocked) {
       gfx::FillRect(s, nd.x - 3, nd.y - 1, 6, 5, kPanel);
       gfx::FillRect(s, nd.x - 2, nd.y - 4, 4, 3, kPanel);
@@ -211,8 +220,8 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   }
 
   const std::string status =
-      core::Sprintf("%s %d  %s %d  %s %d¥", a.T("map.skill_points"), p.SkillPoints, a.T("words.points"),
-                    g.Know->Points, a.T("hud.cash"), g.Wallet->Cash);
+      core::Sprintf("%s %d  %s %d  %s %s", a.T("map.skill_points"), p.SkillPoints, a.T("words.points"),
+                    g.Know->Points, a.T("hud.cash"), a.Yen(g.Wallet->Cash));
   a.Draw(s, status, 8, 30, kDim);
   // The message beside it moves right when large figures make the status long.
   const int msgX = std::max(150, 8 + a.Width(status) + 8);

@@ -173,8 +173,8 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
   for (const auto& it : g.Catalog.Items)
     if (g.Progress->Own(it.ID)) ++owned;
   listFrame(a, s, a.T("items.title"),
-            core::Sprintf("%d/%d %s   %s %d¥", owned, static_cast<int>(g.Catalog.Items.size()),
-                          a.T("items.owned"), a.T("hud.cash"), g.Wallet->Cash));
+            core::Sprintf("%d/%d %s   %s %s", owned, static_cast<int>(g.Catalog.Items.size()),
+                          a.T("items.owned"), a.T("hud.cash"), a.Yen(g.Wallet->Cash)));
   if (items.empty()) a.Draw(s, a.T("items.none"), 8, 30, kDim);
   for (int row = 0; row < 8 && top + row < static_cast<int>(items.size()); ++row) {
     const int i = top + row;
@@ -357,7 +357,9 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
         op.X = x, op.Y = y, op.ScaleX = 2, op.ScaleY = 2;
         gfx::DrawImage(s, it->second, op);
       }
-      a.Draw(s, a.T(tiles[i].second), x, y + 34, kDim);
+      // A label wider than its column keeps to the screen.
+      const std::string label = a.T(tiles[i].second);
+      a.Draw(s, label, std::min(x, 316 - a.Width(label)), y + 34, kDim);
     }
   } else if (page == 1) {
     std::vector<line> lines;
@@ -369,7 +371,10 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
     notePanel("sample sign", 8, y, 304, h);
     a.drawLines(s, lines, 14, y + 4);
     closePanel();
-    a.drawLines(s, a.wrapLine({{a.T("tutorial.p2b"), kWhite}}, 304), 8, y + h + 12);
+    // Twelve pixels below the sample, closer when the text would reach the hint.
+    auto after = a.wrapLine({{a.T("tutorial.p2b"), kWhite}}, 304);
+    const int below = std::clamp(168 - 1 - (12 * static_cast<int>(after.size()) - 1) - (y + h), 2, 12);
+    a.drawLines(s, after, 8, y + h + below);
   }
   a.Draw(s, a.T("tutorial.hint"), 8, 168, kDim);
 }

@@ -117,9 +117,9 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
                       264),
          28, y + 4, kWhite);
   a.Draw(s,
-         a.fitFigures(core::Sprintf("%s %d  %s %d¥  %s %d¥  %s %d", a.T("result.gates"), run.GatePasses,
-                                    a.T("hud.card"), run.Wallet->Card, a.T("result.spent"),
-                                    run.SpentThisRun(), a.T("result.missed_short"), run.MissedTrains),
+         a.fitFigures(core::Sprintf("%s %d  %s %s  %s %s  %s %d", a.T("result.gates"), run.GatePasses,
+                                    a.T("hud.card"), a.Yen(run.Wallet->Card), a.T("result.spent"),
+                                    a.Yen(run.SpentThisRun()), a.T("result.missed_short"), run.MissedTrains),
                       264),
          28, y + 16, kWhite);
   y += 28;

@@ -1,6 +1,7 @@
 // The kiosk: buying for the members who want something, with one card or,
 // where each traveller has a card of their own, through the payer.
 #include "core/format.hpp"
+#include "core/saturate.hpp"
 #include "minigame/payer.hpp"
 #include "sim/run.hpp"
 
@@ -55,7 +56,7 @@ std::function<bool(int)> Run::payFrom(int member) {
     Member& m = Party.Members[member];
     if (m.Card < yen) return false;
     m.Card -= yen;
-    Wallet->Spent += yen;
+    Wallet->Spent = core::SatAdd(Wallet->Spent, yen);
     return true;
   };
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/format.hpp"
+#include "core/saturate.hpp"
 
 namespace ekiroam::sim {
 
@@ -47,10 +48,24 @@ int rideStopsFor(const level::Level& lvl) {
 double parFor(const level::Level& lvl) {
   if (lvl.ParSec > 0) return lvl.ParSec;
   const double ride = kCalmStopSec * std::max(0, rideStopsFor(lvl) - kParRideStops);
-  auto path =
-      lvl.Path(spawnOf(lvl), lvl.CorrectPlatform(), [&lvl](level::Point p) { return lvl.CanEnter(p); });
+  auto open = [&lvl](level::Point p) { return lvl.CanEnter(p); };
+  const level::Point start = spawnOf(lvl), platform = lvl.CorrectPlatform();
+  auto path = lvl.Path(start, platform, open);
   if (path.empty()) return 20 + ride;
-  return 20 + ride + 0.5 * std::max<double>(0, static_cast<double>(path.size()) - 1);
+  double steps = static_cast<double>(path.size()) - 1;
+  // A ticket level is walked by way of the nearest ticket machine.
+  if (lvl.TicketRequired) {
+    double best = -1;
+    for (const level::Point& m : lvl.Find('T')) {
+      auto there = lvl.Path(start, m, open);
+      auto on = lvl.Path(m, platform, open);
+      if (there.empty() || on.empty()) continue;
+      double k = static_cast<double>(there.size() + on.size()) - 2;
+      if (best < 0 || k < best) best = k;
+    }
+    if (best >= 0) steps = best;
+  }
+  return 20 + ride + 0.5 * std::max(0.0, steps);
 }
 
 std::string stationDisplayName(const nav::Network* net, const std::string& id) {
@@ -93,7 +108,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
 
   r->parSec = parFor(lvl);
   r->inside = lvl.InsideGates();
-  r->Party = NewParty(lvl.Party + o.ExtraParty, spawn, o.Seed.Derive("party"));
+  r->Party = NewParty(core::SatAdd(lvl.Party, o.ExtraParty), spawn, o.Seed.Derive("party"));
 
   // Debuffs shape the stats.
   r->Stats = StatsOf(o.Debuffs);
@@ -339,12 +354,12 @@ void Run::checkIn() {
   const int fare = Level->FareYen;
   if ((!Wallet->Phone || Wallet->Battery > 0) && Wallet->Card >= fare) {
     Wallet->Card -= fare;
-    Wallet->Spent += fare;
+    Wallet->Spent = core::SatAdd(Wallet->Spent, fare);
     if (Level->IndividualCards) {
       // The gate already made sure every follower's card holds the fare.
       for (size_t i = 1; i < Party.Members.size(); i++) {
         Party.Members[i].Card -= fare;
-        Wallet->Spent += fare;
+        Wallet->Spent = core::SatAdd(Wallet->Spent, fare);
       }
     }
   }
@@ -371,7 +386,7 @@ void Run::stepHelp(double dt) {
   level::Point at = Help.At;
   Help = HelpState{};
   Revealed[at] = true;
-  Know->Helps++;
+  Know->Helps = core::SatAdd(Know->Helps, 1);
   if (const level::SignText* sign = Level->SignAt(at)) {
     for (const auto& w : Dict->WordsIn(sign->Text.Get("ja"))) {
       if (Know->Knows(w)) continue;

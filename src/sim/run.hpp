@@ -186,6 +186,14 @@ struct Run {
   std::vector<NPC> NPCs;
   rng::Rand npcRand;
   std::map<char, level::Phase> platformPhase;
+  // The platform tiles with a train, in NearTrack's order, of the level
+  // they were gathered for: asked every frame, so gathered once per leg.
+  struct platformCell {
+    const level::Train* train;
+    level::Point at;
+  };
+  mutable const level::Level* platformCellsOf = nullptr;
+  mutable std::vector<platformCell> platformCells;
   double BumpedAt = -1;
   bool WrongLane = false;
 

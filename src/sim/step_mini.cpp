@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "core/overloaded.hpp"
+#include "core/saturate.hpp"
 #include "sim/run.hpp"
 
 namespace ekiroam::sim {
@@ -53,7 +54,7 @@ void Run::StepMini(double dt, const minigame::Input& in) {
                      Wallet->TopUp(g.Amount);
                    } else if (g.Member < Party.Size()) {
                      Wallet->Cash -= g.Amount;
-                     Party.Members[g.Member].Card += g.Amount;
+                     Party.Members[g.Member].Card = core::SatAdd(Party.Members[g.Member].Card, g.Amount);
                    } else {
                      return;
                    }

@@ -39,21 +39,26 @@ std::optional<PlatformInfo> Run::PlatformHere() const {
 }
 
 TrackInfo Run::NearTrack(int radius) const {
+  if (platformCellsOf != Level) {
+    platformCells.clear();
+    for (char letter : std::string_view(level::platformTiles)) {
+      const level::Train* t = Level->TrainAt(letter);
+      if (t == nullptr) continue;
+      for (const level::Point& p : Level->Find(letter)) platformCells.push_back({t, p});
+    }
+    platformCellsOf = Level;
+  }
   TrackInfo out;
   int best = radius + 1;
-  for (char letter : std::string_view(level::platformTiles)) {
-    const level::Train* t = Level->TrainAt(letter);
-    if (t == nullptr) continue;
-    for (const level::Point& p : Level->Find(letter)) {
-      if (p.Z != Player.Tile.Z) continue;
-      int d = std::max(std::abs(p.X - Player.Tile.X), std::abs(p.Y - Player.Tile.Y));
-      if (d < best) {
-        best = d;
-        out.Train = t;
-        out.At = p;
-        out.Distance = d;
-        out.Found = true;
-      }
+  for (const auto& [t, p] : platformCells) {
+    if (p.Z != Player.Tile.Z) continue;
+    int d = std::max(std::abs(p.X - Player.Tile.X), std::abs(p.Y - Player.Tile.Y));
+    if (d < best) {
+      best = d;
+      out.Train = t;
+      out.At = p;
+      out.Distance = d;
+      out.Found = true;
     }
   }
   if (out.Found) {

@@ -22,10 +22,21 @@ constexpr std::string_view kNeededGlyphs =
 core::Result<gfx::Font> loadFont(const std::string& file, int size) {
   auto bytes = res::ReadFile({"text", "fonts", file});
   if (!bytes) return core::Fail(bytes.error());
-  auto f = gfx::Font::Load(*bytes, size);
+  auto f = gfx::Font::LoadOwned(std::move(*bytes), size);
   if (!f) return core::Failf("font %s: %w", file, f.error());
   if (auto st = f->Check(kNeededGlyphs); !st) return core::Failf("font %s: %w", file, st.error());
   return f;
+}
+
+// The band of a vehicle sprite, drawn in the sheet's green, as a white mask:
+// drawn tinted over the vehicle it paints the band in the line's colour.
+gfx::Image bandOf(const gfx::Image& vehicle) {
+  constexpr gfx::Color kBand{99, 199, 77, 255};
+  gfx::Image m(vehicle.W, vehicle.H);
+  for (int y = 0; y < vehicle.H; ++y)
+    for (int x = 0; x < vehicle.W; ++x)
+      if (vehicle.At(x, y) == kBand) m.Set(x, y, gfx::White);
+  return m;
 }
 
 }  // namespace
@@ -53,8 +64,10 @@ core::Result<std::unique_ptr<Assets>> LoadAssets() {
   }
   for (char p : std::string_view("pQqRr")) a->Tiles[p] = a->Tiles['P'];
   a->Train = cell(7);
+  a->TrainBand = bandOf(a->Train);
   a->Rails = cell(9);
   a->Bus = cell(18);
+  a->BusBand = bandOf(a->Bus);
   a->Road = cell(19);
   a->StopSign = cell(20);
   a->Posters = {cell(14), cell(15), cell(16)};
@@ -109,6 +122,11 @@ core::Status Assets::LoadLang(const std::string& code) {
 std::string Assets::T(const std::string& key) const {
   auto it = Text.find(key);
   return it == Text.end() ? key : it->second;
+}
+
+std::string Assets::Yen(int amount) const {
+  auto it = Text.find("fmt.yen");
+  return core::Sprintf(it != Text.end() ? it->second : std::string("%d¥"), amount);
 }
 
 std::string Assets::TN(const std::string& key, int n) const {

@@ -38,10 +38,12 @@ struct Assets {
   std::string LevelsDir;
   std::map<level::Tile, gfx::Image> Tiles;
   gfx::Image Train;
+  gfx::Image TrainBand;  // where Train shows its line colour, white
   gfx::Image Rails;
   std::vector<gfx::Image> Posters;
   gfx::Image Plane;
   gfx::Image Bus;
+  gfx::Image BusBand;
   gfx::Image Road;
   gfx::Image StopSign;
   std::optional<gfx::Image> Icon;
@@ -55,11 +57,13 @@ struct Assets {
   std::string lang = "sv";
 
   core::Status LoadLang(const std::string& code);
-  // The text of a key, or the key itself.
-  std::string T(const std::string& key) const;
   // The text of a key that goes with the count n: the singular form under
   // key + ".one" when n is 1 and the language has it, else the key's text.
   std::string TN(const std::string& key, int n) const;
+  // The text of a key, or the key itself.
+  std::string T(const std::string& key) const;
+  // An amount of yen as the language writes it ("fmt.yen": ¥500, 500¥).
+  std::string Yen(int amount) const;
   void Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   void DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   int Width(std::string_view text) const;

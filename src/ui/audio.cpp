@@ -1,5 +1,6 @@
 #include "ui/audio.hpp"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -92,6 +93,12 @@ core::Result<platform::PCM> DecodeWAV(std::string_view b) {
       // A size past the end of the file (streamed writers) keeps the whole frames there are.
       const size_t frames = avail / block;
       platform::PCM out(frames * 2);
+      if (format == kFormatPCM && bits == 16 && channels == 2 && block == 4 &&
+          std::endian::native == std::endian::little) {
+        // Already the game's own format (all the shipped clips are): taken as it is.
+        std::memcpy(out.data(), b.data() + body, frames * 4);
+        return out;
+      }
       for (size_t f = 0; f < frames; f++) {
         const size_t p = body + f * block;
         const int16_t l = sampleAt(b, p, format, bits);

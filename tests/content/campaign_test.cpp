@@ -160,8 +160,11 @@ TEST(CampaignTest, FirstThreeMainLevelsAreWon) {
     auto j = play(*main[i], 1, w, know);
     ASSERT_EQ(j.Stuck, "");
     expectWon(*j.Run, main[i]->ID);
-    // Three stars learn the destination's words.
-    EXPECT_FALSE(j.Run->LearnedDest.empty()) << main[i]->ID;
+    // Three stars learn the destination's words (those not already read on
+    // the way, at the ticket machine for one).
+    const auto destWords = j.Run->Dict->WordsIn(main[i]->Destination.Get("ja"));
+    ASSERT_FALSE(destWords.empty()) << main[i]->ID;
+    for (const auto& dw : destWords) EXPECT_TRUE(know.Knows(dw)) << main[i]->ID << " " << dw;
     EXPECT_EQ(know.Points, 3);
   }
 }

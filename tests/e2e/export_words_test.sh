@@ -73,6 +73,12 @@ rc=$?
 check "an empty save exports the header only (rc=$rc)" $?
 [ ! -e "$work/none.json" ]
 check "exporting writes no save file" $?
+# Not even when a level is named: exporting starts nothing.
+cp "$fixture" "$work/keep.json"
+(cd "$work" && "$bin" -save "$work/keep.json" -level 001-flygplatsen -export-words "$work/again.txt" >/dev/null 2>&1)
+rc=$?
+[ $rc -eq 0 ] && cmp -s "$fixture" "$work/keep.json"
+check "exporting with -level leaves the save file as it was (rc=$rc)" $?
 
 # 3. A failed write: exit 1, the reason, nothing made.
 (cd "$work" && "$bin" -save "$fixture" -nosave -export-words "$work/nope/deck.txt" >"$work/out" 2>"$work/err")
@@ -84,7 +90,7 @@ check "a failed write leaves nothing behind" $?
 
 # 4. The words screen: E writes the deck to $XDG_DATA_HOME/ekiroam/words.txt.
 cp "$fixture" "$work/screen.json"
-(cd "$work" && "$bin" -save "$work/screen.json" -nosave -script "wait 5; press enter; wait 10; press l; wait 5; press e; wait 5; shot words.png; quit" >/dev/null 2>"$work/err")
+(cd "$work" && "$bin" -save "$work/screen.json" -nosave -script-timeout 60 -script "wait 5; press enter; wait 10; press l; wait 5; press e; wait 5; shot words.png; quit" >/dev/null 2>"$work/err")
 rc=$?
 check "words screen script exits 0 (rc=$rc: $(tail -2 "$work/err"))" $rc
 verify "$work/data/ekiroam/words.txt" en >"$work/verify.out" 2>&1

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the first level from the start to the result screen with a script, as
-# a player would: through the gate, wait for the train, board, choose the
-# calmest car, ride and get off at Tokyo. The save file must then hold the
-# level as cleared.
+# a player would: buy a ticket for the Narita Express (all seats reserved),
+# through the gate, wait for the train, board, choose the calmest car, ride
+# and get off at Tokyo. The save file must then hold the level as cleared.
 # Usage: first_level_test.sh PATH-TO-EKIROAM REPO-ROOT
 set -u
 bin=$1
@@ -10,9 +10,11 @@ root=$2
 . "$(dirname "$0")/lib.sh"
 export XDG_CONFIG_HOME="$work/config"
 
-# The start is at the top left; the gates are below column 6, and the way to
-# track 1 bends round the wall through column 5.
-script="wait 5; move right 5; move down 5; move left 1; move down 4; move right 1"
+# The start is at the top left and the ticket machines along row 3; the gates
+# are below column 7, and the way to track 1 bends round the wall through
+# column 5.
+script="wait 5; move right 17; move down 2; press enter; wait 10; pick 東京; press enter; wait 10"
+script="$script; move left 11; move down 3; move left 2; move down 4; move right 1"
 script="$script; waittrain; press enter; wait 100"                  # board: the car choice opens
 script="$script; pick calm; pick calm; pick calm; press enter"      # the calmest car: no push
 script="$script; waitstop; press enter; waitover; wait 5"           # get off at Tokyo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "game/game.hpp"
 #include "play/level_scene.hpp"
@@ -116,6 +117,38 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   EXPECT_TRUE(g->isLastMain("test-last"));
   EXPECT_TRUE(g->levelEnded(*last, "test-last").StoryCleared);
   EXPECT_FALSE(g->levelEnded(*last, "test-last").StoryCleared);
+}
+
+// Counters a save holds at their largest values stay there: clearing a
+// level, paying, learning and drawing the map never wrap them negative, and
+// what is saved then loads again.
+TEST_F(FlowTest, CountersAtTheirLimitsStayThere) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  g->Progress->SkillPoints = kMax;
+  g->Progress->XP = kMax;
+  g->Know->Points = kMax;
+  g->Know->Helps = kMax;
+  g->Wallet->Spent = kMax;
+  g->Wallet->Card = kMax;
+  g->Wallet->Cash = kMax;
+  auto won = endedRun("test-kiosk", true, kMax, 3);
+  LevelOutcome o = g->levelEnded(*won, "test-kiosk");
+  EXPECT_EQ(o.NewPoints, 2);
+  EXPECT_EQ(g->Progress->SkillPoints, kMax);
+  EXPECT_EQ(g->Progress->XP, kMax);
+  EXPECT_EQ(g->Know->Award(7), 7);
+  EXPECT_EQ(g->Know->Points, kMax);
+  EXPECT_TRUE(g->Wallet->PayCash(100));
+  EXPECT_EQ(g->Wallet->Spent, kMax);
+  EXPECT_TRUE(g->Wallet->TopUp(1000));
+  EXPECT_EQ(g->Wallet->Card, kMax);
+  g->scene = std::make_shared<MapScene>();
+  g->Draw();  // the experience line adds to XP
+  bool found = false;
+  auto st = save::Load(dir + "/save.json", found);
+  ASSERT_OK(st);
+  EXPECT_EQ(st->Progress.SkillPoints, kMax);
+  EXPECT_EQ(st->Know.Points, kMax);
 }
 
 TEST_F(FlowTest, DebuffsAreMergedThenCountedDown) {

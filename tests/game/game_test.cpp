@@ -1,6 +1,10 @@
 #include "game/game.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <fstream>
@@ -268,6 +272,67 @@ TEST_F(GameTest, ScriptPushAndMove) {
     ++ticks;
   }
   EXPECT_EQ(walker->moved, 2);
+}
+
+// A screenshot that cannot be written whole (here over the file-size limit)
+// is an error, prints no line and leaves no partial file behind.
+TEST_F(GameTest, FailedScreenshotIsNotReported) {
+  gfx::Image frame(320, 180);
+  for (size_t k = 0; k < frame.Pix.size(); ++k) frame.Pix[k] = static_cast<uint8_t>(k * 7919 >> 3);
+  const std::string shot = dir + "/big.png";
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  core::Status st = saveShot(frame, shot);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(st.has_value());
+  EXPECT_EQ(st.error().Message().rfind("write " + shot + ".tmp.", 0), 0u) << st.error().Message();
+  EXPECT_EQ(out, "");
+  EXPECT_NE(::access(shot.c_str(), F_OK), 0);
+  auto left = core::ListDir(dir, "big.png*");
+  ASSERT_OK(left);
+  EXPECT_TRUE(left->empty());
+}
+
+// Paints the whole frame black.
+struct BlackScene : Scene {
+  void Draw(Game&, gfx::Image& img) override { gfx::FillRect(img, 0, 0, img.W, img.H, {0, 0, 0, 255}); }
+  core::Status Update(Game&) override { return core::Ok(); }
+};
+
+// A save that fails is shown over every screen, and stays until a save
+// succeeds again; the file that was there is kept.
+TEST_F(GameTest, FailedSaveStaysOnScreenUntilASaveSucceeds) {
+  auto g = make({});
+  ASSERT_TRUE(g);
+  g->scene = std::make_shared<BlackScene>();
+  const std::string good = g->savePath;
+  ASSERT_OK(core::WriteFileAtomic(dir + "/blocker", "a file where a folder should be"));
+  g->savePath = dir + "/blocker/save.json";
+  g->Save();
+  EXPECT_EQ(g->saveError, "mkdir " + dir + "/blocker: not a directory");
+  auto redRow = [&] {
+    int red = 0;
+    for (int x = 0; x < g->frame.W; ++x)
+      red += g->frame.At(x, g->frame.H - 14) == gfx::Color{228, 59, 68, 255};
+    return red;
+  };
+  g->Draw();
+  EXPECT_EQ(redRow(), g->frame.W);
+  ASSERT_OK(tick(*g));  // still there on the next frame
+  g->Draw();
+  EXPECT_EQ(redRow(), g->frame.W);
+  g->savePath = good;
+  g->Save();
+  EXPECT_EQ(g->saveError, "");
+  g->Draw();
+  EXPECT_EQ(redRow(), 0);
 }
 
 // A station where no train ever comes and no ride ever ends.

@@ -281,6 +281,20 @@ TEST(FillRect, OpaqueTransparentAndTranslucentMatchBlend) {
     FillRect(img, 2, 1, 4, 3, c);
     EXPECT_EQ(img, want) << int(c.A);
   }
+  // Every alpha over every destination byte value.
+  Image base(256, 1);
+  for (int x = 0; x < 256; x++) {
+    const auto v = static_cast<uint8_t>(x);
+    base.Set(x, 0, {v, static_cast<uint8_t>(255 - x), static_cast<uint8_t>(x / 2), v});
+  }
+  for (int a = 0; a <= 255; a++) {
+    const auto al = static_cast<uint8_t>(a);
+    const Color c{static_cast<uint8_t>(a / 2), static_cast<uint8_t>(a / 3), al, al};
+    Image got = base, want = base;
+    FillRect(got, 0, 0, 256, 1, c);
+    for (int x = 0; x < 256; x++) want.Set(x, 0, Blend(want.At(x, 0), c));
+    ASSERT_EQ(got, want) << "alpha " << a;
+  }
 }
 
 }  // namespace

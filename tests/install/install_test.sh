@@ -53,7 +53,7 @@ check "installed -version (rc=$rc: $out)" $?
 (cd "$elsewhere" && "$usr/bin/ekiroam" -smoke 3 >"$work/smoke.out" 2>"$work/smoke.err")
 rc=$?
 check "installed -smoke 3 from another folder (rc=$rc: $(tail -3 "$work/smoke.err"))" $rc
-(cd "$elsewhere" && "$usr/bin/ekiroam" -nosave -script "wait 5; shot first.png; quit" >/dev/null 2>"$work/shot.err")
+(cd "$elsewhere" && "$usr/bin/ekiroam" -nosave -script-timeout 60 -script "wait 5; shot first.png; quit" >/dev/null 2>"$work/shot.err")
 rc=$?
 [ $rc -eq 0 ] && [ -s "$elsewhere/first.png" ]
 check "installed game draws its first screen (rc=$rc: $(tail -3 "$work/shot.err"))" $?
@@ -63,7 +63,8 @@ check "installed ekiroam-levelcheck finds the installed levels (rc=$rc: $(tail -
 
 desktop-file-validate "$usr/share/applications/$app.desktop" >"$work/dfv.out" 2>&1
 rc=$?
-check "desktop-file-validate ($(cat "$work/dfv.out"))" $rc
+[ $rc -eq 0 ] && [ ! -s "$work/dfv.out" ]  # not even a hint
+check "desktop-file-validate (rc=$rc: $(cat "$work/dfv.out"))" $?
 grep -qx "Exec=ekiroam" "$usr/share/applications/$app.desktop" && grep -qx "Icon=$app" "$usr/share/applications/$app.desktop"
 check "desktop entry starts ekiroam with the themed icon" $?
 appstreamcli validate --no-net "$usr/share/metainfo/$app.metainfo.xml" >"$work/asv.out" 2>&1

@@ -8,9 +8,12 @@
 #include <sstream>
 #include <string>
 
+#include "core/files.hpp"
 #include "game/game.hpp"
+#include "gfx/png.hpp"
 #include "level/level.hpp"
 #include "play/level_scene.hpp"
+#include "res/res.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam::game::drawtest {
@@ -56,6 +59,23 @@ inline void standOn(LevelScene& s, level::Point p) {
   s.run->Player.Tile = p;
   s.run->Player.Target = p;
   s.run->Player.Progress = 0;
+}
+
+// Compares img with tests/golden/NAME pixel by pixel; EKIROAM_UPDATE_GOLDEN=1
+// writes img there first.
+inline void expectGolden(const gfx::Image& img, const std::string& name) {
+  const std::string path = std::string(EKIROAM_SOURCE_DIR) + "/tests/golden/" + name;
+  if (std::getenv("EKIROAM_UPDATE_GOLDEN") != nullptr) ASSERT_OK(gfx::SavePNG(path, img));
+  auto bytes = core::ReadWholeFile(path);
+  ASSERT_OK(bytes);
+  auto want = res::DecodeImage(*bytes, name);
+  ASSERT_OK(want);
+  ASSERT_EQ(want->W, img.W);
+  ASSERT_EQ(want->H, img.H);
+  int diff = 0;
+  for (int y = 0; y < img.H; ++y)
+    for (int x = 0; x < img.W; ++x) diff += img.At(x, y) == want->At(x, y) ? 0 : 1;
+  EXPECT_EQ(diff, 0) << name;
 }
 
 }  // namespace ekiroam::game::drawtest

@@ -168,6 +168,17 @@ bool sameRect(const gfx::Image& a, const gfx::Image& b, int x0, int y0, int x1, 
   return true;
 }
 
+// Amounts of yen follow the language: "¥500" in English, "500¥" in Swedish
+// and wherever the text is missing.
+TEST_F(HudTest, YenIsWrittenAsTheLanguageWritesIt) {
+  g->Assets->Text["fmt.yen"] = "¥%d";
+  EXPECT_EQ(a().Yen(500), "¥500");
+  g->Assets->Text["fmt.yen"] = "%d¥";
+  EXPECT_EQ(a().Yen(-20), "-20¥");
+  g->Assets->Text.erase("fmt.yen");
+  EXPECT_EQ(a().Yen(7), "7¥");
+}
+
 TEST_F(HudTest, TopBarCutsALongTitleAndTurnsTheClockRed) {
   g->Assets->Text["hud.time_left"] = "Kvar";
   g->Assets->Text["hud.card"] = "Kort";

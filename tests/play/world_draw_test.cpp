@@ -10,6 +10,7 @@
 #include "draw_fixture.hpp"
 #include "gfx/png.hpp"
 #include "minigame/carpick.hpp"
+#include "nav/network.hpp"
 #include "res/res.hpp"
 #include "ui/audio.hpp"
 
@@ -233,6 +234,35 @@ TEST(WorldDraw, PhaseChangesSoundByVehicleAndDistance) {
 // The frame of the fixture station with a train in, the party on the
 // platform and the HUD over it.
 // Regenerate with:  EKIROAM_UPDATE_GOLDEN=1 build/play_tests --gtest_filter=WorldDraw.Golden*
+// A train on a line with a colour wears it as a stripe; without one (or off
+// the network) it keeps the sprite's own band.
+TEST(WorldDraw, TrainsWearTheirLineColour) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto net = nav::Parse(R"({"stations":[{"id":"a","name":{"ja":"東京"}},{"id":"b","name":{"ja":"神田"}}],
+    "lines":[{"id":"red","name":{"ja":"山手線"},"color":"#ff0000","stations":["a","b"]},
+             {"id":"plain","name":{"ja":"山手線"},"stations":["a","b"]}]})");
+  ASSERT_OK(net);
+  auto redPixels = [&](const std::string& lineID) {
+    auto s = sceneOn(*g, station([&](level::Level& l) {
+      l.Net = *net;
+      l.Trains[0].LineID = lineID;
+    }));
+    standOn(*s, {2, 4, 0});
+    s->run->Time = 25.0;  // the train dwells at P
+    s->followPlayer();
+    gfx::Image img(320, 180);
+    s->Draw(*g, img);
+    int n = 0;
+    for (int y = 0; y < img.H; ++y)
+      for (int x = 0; x < img.W; ++x) n += img.At(x, y) == gfx::Color{255, 0, 0, 255} ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(redPixels("red"), 20);
+  EXPECT_EQ(redPixels("plain"), 0);
+  EXPECT_EQ(redPixels("unknown"), 0);
+}
+
 TEST(WorldDraw, GoldenFrameOfAStationWithATrainIn) {
   auto g = makeGame();
   ASSERT_TRUE(g);
@@ -249,18 +279,7 @@ TEST(WorldDraw, GoldenFrameOfAStationWithATrainIn) {
   // beyond the grid, and the panel of the info box is drawn at the bottom or top.
   EXPECT_NE(s->infoBox.MaxY, 0);
 
-  const std::string path = std::string(EKIROAM_SOURCE_DIR) + "/tests/golden/level_frame.png";
-  if (std::getenv("EKIROAM_UPDATE_GOLDEN") != nullptr) ASSERT_OK(gfx::SavePNG(path, img));
-  auto bytes = core::ReadWholeFile(path);
-  ASSERT_OK(bytes);
-  auto want = res::DecodeImage(*bytes, "level_frame.png");
-  ASSERT_OK(want);
-  ASSERT_EQ(want->W, img.W);
-  ASSERT_EQ(want->H, img.H);
-  int diff = 0;
-  for (int y = 0; y < img.H; ++y)
-    for (int x = 0; x < img.W; ++x) diff += img.At(x, y) == want->At(x, y) ? 0 : 1;
-  EXPECT_EQ(diff, 0);
+  drawtest::expectGolden(img, "level_frame.png");
 }
 
 // In a crowd the leader wears a small accent arrow above his head; alone

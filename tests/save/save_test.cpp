@@ -187,10 +187,53 @@ TEST_F(SaveTest, SettingsAreClamped) {
   EXPECT_EQ(s->Settings->Lang, "sv");
 }
 
+// Every counter is checked against its range once the file is decoded; a
+// counter outside is a broken save, and the file stays as it was.
+TEST_F(SaveTest, CountersOutsideTheirRangesAreABrokenSave) {
+  struct Case {
+    std::string json, err;  // err "" = loads
+  };
+  const std::vector<Case> cases = {
+      {R"({"progress": {"skillPoints": 2147483647, "xp": 2147483647}, "knowledge": {"points": 2147483647},
+          "wallet": {"spent": 2147483647, "card": 2147483647, "battery": 100}})",
+       ""},
+      {R"({"wallet": {"card": -1}})", "wallet.card är -1, ska vara 0–2147483647"},
+      {R"({"wallet": {"cash": -5000}})", "wallet.cash är -5000, ska vara 0–2147483647"},
+      {R"({"wallet": {"battery": 150.5}})", "wallet.battery är 150.5, ska vara 0–100"},
+      {R"({"wallet": {"spent": -2}})", "wallet.spent är -2, ska vara 0–2147483647"},
+      {R"({"knowledge": {"points": -1}})", "knowledge.points är -1, ska vara 0–2147483647"},
+      {R"({"knowledge": {"progress": {"駅": -3}}})",
+       "knowledge.progress[\"駅\"] är -3, ska vara 0–2147483647"},
+      {R"({"progress": {"xp": -10}})", "progress.xp är -10, ska vara 0–2147483647"},
+      {R"({"progress": {"skillPoints": -1}})", "progress.skillPoints är -1, ska vara 0–2147483647"},
+      {R"({"progress": {"levels": {"a": {"stars": 4}}}})", "progress.levels[\"a\"].stars är 4, ska vara 0–3"},
+      {R"({"progress": {"levels": {"a": {"attempts": -1}}}})",
+       "progress.levels[\"a\"].attempts är -1, ska vara 0–2147483647"},
+      {R"({"profile": {"debuffs": [{"kind": "tired", "levelsLeft": -4}]}})",
+       "profile.debuffs[0].levelsLeft är -4, ska vara 0–2147483647"},
+      {R"({"endless": [{"score": -1, "goals": 1, "seed": [1, 2]}]})",
+       "endless[0].score är -1, ska vara 0–2147483647"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.json);
+    const std::string path = write("s" + std::to_string(i) + ".json", c.json);
+    bool found = false;
+    auto s = Load(path, found);
+    EXPECT_TRUE(found);
+    if (c.err.empty()) {
+      EXPECT_OK(s);
+    } else {
+      EXPECT_ERR(s, "sparfilen " + path + " är trasig: " + c.err);
+      EXPECT_EQ(read(path), c.json);
+    }
+  }
+}
+
 TEST_F(SaveTest, LoadErrors) {
   bool found = false;
   std::string newer = write("newer.json", R"({"version": 2})");
-  EXPECT_ERR(Load(newer, found), "sparfilen är från en nyare version (2 > 1)");
+  EXPECT_ERR(Load(newer, found), "sparfilen " + newer + " är från en nyare version (2 > 1)");
   EXPECT_TRUE(found);
 
   std::string typed = write("typed.json", R"({"wallet": {"cash": "many"}})");

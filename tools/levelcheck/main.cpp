@@ -1,16 +1,23 @@
-// ekiroam-levelcheck [FOLDER]: loads a levels folder exactly as the game does
-// and warns about every level that cannot be played through. For content
-// authors and CI; it never opens a window.
+// ekiroam-levelcheck [-stats] [-render DIR] [FOLDER]: loads a levels folder
+// exactly as the game does and warns about every level that cannot be played
+// through; with -stats it then prints the campaign's figures, with -render it
+// draws every floor of every level into DIR. For content authors and CI; it
+// never opens a window.
 //
 // Exit status: 0 clean, 1 when loading fails or there are warnings, 2 on a
 // bad command line.
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/files.hpp"
 #include "core/format.hpp"
+#include "lang/dictionary.hpp"
 #include "level/level.hpp"
+#include "render.hpp"
 #include "res/res.hpp"
+#include "sim/campaign_stats.hpp"
 
 namespace {
 
@@ -21,20 +28,67 @@ void printLine(std::FILE* f, const std::string& s) {
   std::fputc('\n', f);
 }
 
+// The campaign's figures, counted with the dictionary of the resource folder
+// the levels belong to (FOLDER/../../text).
+int printStats(const std::vector<level::LevelPtr>& levels, const std::string& folder) {
+  const std::string path = folder + "/../../text/jp-dictionary.json";
+  auto bytes = core::ReadWholeFile(path);
+  if (!bytes) {
+    printLine(stderr, core::Sprintf("levelcheck: %s: %s", path, bytes.error().Message()));
+    return 1;
+  }
+  auto dict = lang::ParseDictionary(*bytes);
+  if (!dict) {
+    printLine(stderr, dict.error().Message());
+    return 1;
+  }
+  for (const std::string& line : sim::FigureLines(sim::Figures(levels, *dict))) printLine(stdout, line);
+  return 0;
+}
+
 int run(int argc, char** argv) {
   std::string folder;
+  bool stats = false;
+  std::string renderDir;
+  const char* usage = "usage: ekiroam-levelcheck [-stats] [-render DIR] [FOLDER]";
+  // The options come first, in any order; the rest is read as before.
+  while (argc > 1) {
+    std::string_view a = argv[1];
+    if (a == "-stats") {
+      stats = true;
+      --argc;
+      ++argv;
+    } else if (a == "-render" || a == "--render") {
+      if (argc < 3 || argv[2][0] == '\0') {
+        printLine(stderr, usage);
+        return 2;
+      }
+      renderDir = argv[2];
+      argc -= 2;
+      argv += 2;
+    } else {
+      break;
+    }
+  }
   if (argc > 2) {
-    printLine(stderr, "usage: ekiroam-levelcheck [FOLDER]");
+    printLine(stderr, usage);
     return 2;
   }
   if (argc == 2) {
     std::string_view a = argv[1];
     if (a == "-h" || a == "-help" || a == "--help") {
-      printLine(stdout, "usage: ekiroam-levelcheck [FOLDER]");
+      printLine(stdout, usage);
       printLine(stdout,
                 "Loads every level of FOLDER (default: the game's data/levels) with the network beside it");
       printLine(stdout,
                 "and warns about unreachable tiles, platforms outside the gates and unsolvable levels.");
+      printLine(stdout,
+                "-stats then prints per level its id, kind, par, texts and distinct words, and the "
+                "campaign's sums.");
+      printLine(
+          stdout,
+          "-render DIR then writes DIR/<id>-<floor>.png for every floor of every level, with its signs,");
+      printLine(stdout, "gates, track numbers and stairs marked and a legend of its trains.");
       return 0;
     }
     folder = argv[1];
@@ -60,6 +114,15 @@ int run(int argc, char** argv) {
     }
   }
   printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));
+  if (stats && printStats(*levels, folder) != 0) return 1;
+  if (!renderDir.empty()) {
+    auto n = levelcheck::RenderLevels(renderDir, *levels);
+    if (!n) {
+      printLine(stderr, n.error().Message());
+      return 1;
+    }
+    printLine(stdout, core::Sprintf("%d pictures in %s", *n, renderDir));
+  }
   return warnings > 0 ? 1 : 0;
 }
 

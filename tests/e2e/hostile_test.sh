@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Damaged resource folders, saves and options against the real binaries: each
+# case must end the start with a clear message and the right exit status,
+# never hang, crash or write over what it could not read.
+# Usage: hostile_test.sh PATH-TO-EKIROAM PATH-TO-LEVELCHECK REPO-ROOT
+set -u
+bin=$1
+checker=$2
+root=$3
+. "$(dirname "$0")/lib.sh"
+export XDG_CONFIG_HOME="$work/config"
+first=001-flygplatsen
+
+# A copy of the resource folder made of links; a case replaces what it breaks.
+resources() {
+  rm -rf "$work/res"
+  cp -rs "$root/resources" "$work/res"
+}
+# expect NAME STATUS TEXT CMD...: CMD exits with STATUS within 20 s and its
+# standard error holds TEXT.
+expect() {
+  local name=$1 want=$2 text=$3
+  shift 3
+  timeout 20 "$@" >"$work/out" 2>"$work/err"
+  local rc=$?
+  [ $rc -eq "$want" ] && grep -qF -- "$text" "$work/err"
+  check "$name (rc=$rc, want $want: $(tail -2 "$work/err" | head -c 300))" $?
+}
+game() { EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/save.json" -smoke 2 "$@"; }
+
+# Levels: the id is the file name, once; a folder without levels is an error.
+resources
+cp "$root/resources/data/levels/$first.json" "$work/res/data/levels/000-other.json"
+expect "id differs from the file name" 1 \
+  "kunde inte starta: level $first: id:t stämmer inte med filnamnet \"000-other.json\" (ska vara \"000-other\")" game
+expect "the checker refuses it too" 1 "level $first: id:t stämmer inte med filnamnet" "$checker" "$work/res/data/levels"
+resources
+cp "$root/resources/data/levels/$first.json" "$work/res/data/levels/zzz.json"
+expect "one id in two files" 1 "level $first: samma id i \"$first.json\" och \"zzz.json\"" game
+expect "the checker refuses it too" 1 "level $first: samma id i" "$checker" "$work/res/data/levels"
+resources
+rm "$work/res/data/levels/"*.json
+expect "an empty levels folder" 1 "kunde inte starta: level: inga banor i $work/res/data/levels" game
+
+# Fonts: cut to a tenth (every glyph blank), or with a giant em.
+resources
+font=$work/res/text/fonts/PixelMplus10-Regular.ttf
+rm "$font"
+head -c $(($(stat -Lc %s "$root/resources/text/fonts/PixelMplus10-Regular.ttf") / 10)) \
+  "$root/resources/text/fonts/PixelMplus10-Regular.ttf" >"$font"
+expect "a font cut to a tenth" 1 "kunde inte starta: font PixelMplus10-Regular.ttf: tecknet \"A\" går inte att rita" game
+rm "$font"
+cp "$root/tests/fixtures/gfx/giant-glyph.ttf" "$font"
+expect "a font with a giant em" 1 "kunde inte starta: font PixelMplus10-Regular.ttf: radhöjden" game
+
+# Sprites: a tile sheet one pixel high.
+resources
+rm "$work/res/sprites/tiles.png"
+python3 - "$work/res/sprites/tiles.png" <<'PY'
+import struct, sys, zlib
+def chunk(t, d): return struct.pack('>I', len(d)) + t + d + struct.pack('>I', zlib.crc32(t + d))
+w = 336
+raw = b'\0' + b'\x80\x80\x80\xff' * w
+png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, 1, 8, 6, 0, 0, 0))
+png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')
+open(sys.argv[1], 'wb').write(png)
+PY
+expect "a tile sheet 1 px high" 1 "kunde inte starta: tiles.png är 1 px hög, behöver minst 16" game
+
+# Special files: a FIFO in place of a resource or of the save fails at once.
+resources
+rm "$work/res/text/jp-dictionary.json"
+mkfifo "$work/res/text/jp-dictionary.json"
+expect "a FIFO for the dictionary" 1 "jp-dictionary.json: not a regular file" game
+resources
+mkfifo "$work/fifo.json"
+expect "a FIFO for the save" 1 "kunde inte starta: read $work/fifo.json: not a regular file" \
+  env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/fifo.json" -smoke 2
+
+# Saves: a newer version names the file and is left as it was.
+echo '{"version": 2}' >"$work/newer.json"
+expect "a save from a newer version" 1 \
+  "kunde inte starta: sparfilen $work/newer.json är från en nyare version (2 > 1)" \
+  env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/newer.json" -smoke 2
+[ "$(cat "$work/newer.json")" = '{"version": 2}' ]
+check "the newer save is kept" $?
+
+# A save path that is a link stays one; its target gets the new state.
+mkdir -p "$work/real"
+echo '{}' >"$work/real/save.json"
+ln -s real/save.json "$work/link.json"
+EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/link.json" -script-timeout 20 \
+  -script "wait 2; press enter; wait 2; press p; wait 2; quit" >/dev/null 2>"$work/err"
+rc=$?
+[ $rc -eq 0 ] && [ -L "$work/link.json" ] && grep -q '"phone": true' "$work/real/save.json"
+check "a linked save stays a link (rc=$rc: $(tail -1 "$work/err"))" $?
+[ -z "$(ls "$work/real" | grep -v '^save.json$')" ]
+check "no temporary file beside the target ($(ls "$work/real"))" $?
+
+# Over the file-size limit the save fails cleanly: the game goes on, says so,
+# keeps the old file and leaves no temporary file (it used to die of SIGXFSZ).
+words=$(seq -f 'w%g' 1 5000 | paste -sd,)
+EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/big.json" -know "$words" -script-timeout 20 \
+  -script "wait 2; press enter; wait 2; press enter; wait 2; quit" >/dev/null 2>&1
+cp "$work/big.json" "$work/big.before"
+(ulimit -f 40; EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/big.json" -script-timeout 20 \
+  -script "wait 2; press enter; wait 2; press p; wait 2; quit" >/dev/null 2>"$work/err")
+rc=$?
+[ $rc -eq 0 ] && grep -q 'kunde inte spara: write .*big.json.tmp.[0-9]*: file too large' "$work/err"
+check "a save over the file-size limit fails cleanly (rc=$rc: $(tail -1 "$work/err"))" $?
+cmp -s "$work/big.json" "$work/big.before" && [ -z "$(ls "$work" | grep 'big.json.tmp')" ]
+check "the old save is kept and no temporary file is left" $?
+
+# Options and scripts.
+expect "-scale no window can have" 2 "invalid value \"2147483647\" for flag -scale: value out of range (at most 50)" \
+  "$bin" -scale 2147483647
+grep -q '^  -scale int$' "$work/err"
+check "the error shows the option's line" $?
+expect "a script waiting for a ride that never ends" 1 \
+  "script: inte klart efter 2 s, fastnade i steg 2 av 3: \"waitstop\"" \
+  game -smoke 0 -level "$first" -seed 1 -script-timeout 2 -script "wait 2; waitstop; quit"
+# A script longer than one argument may be (128 KiB) comes from a file.
+{
+  for _ in $(seq 20000); do printf ';;;;;;;;;;'; done
+  printf 'wait 3; shot long.png; quit\n'
+} >"$work/long.txt"
+(cd "$work" && EKIROAM_RESOURCES="$work/res" "$bin" -mute -nosave -script-timeout 20 -script @long.txt >"$work/out" 2>"$work/err")
+rc=$?
+[ $rc -eq 0 ] && grep -qx 'skärmdump: long.png' "$work/out" && [ -s "$work/long.png" ]
+check "-script @FILE with a $(stat -c %s "$work/long.txt")-byte script (rc=$rc: $(tail -1 "$work/err"))" $?
+expect "-script @FILE that is missing" 1 "kunde inte starta: script: open $work/none.txt: no such file or directory" \
+  game -script @"$work/none.txt"
+
+finish
