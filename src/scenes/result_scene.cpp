@@ -161,8 +161,6 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
     if (!run.LearnedDest.empty())
       langLine += "   " + a.T("hud.learned") + ": " + join(run.LearnedDest, " ") + " (" +
                   a.T("result.destination") + ")";
-    drawWrapped(langLine, kAccent, 100);
-
     std::string rewards = core::Sprintf("+%d %s", oc.XP, a.T("map.xp"));
     if (oc.LevelUps > 0) {
       rewards += core::Sprintf("  %s %d (+%d %s)", a.T("result.level_up"), g.Progress->Level(),
@@ -182,6 +180,11 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
         if (const level::Level* l = g.LevelByID(id)) names.push_back(l->Name.Get(a.lang));
       rewards += "  " + a.T("result.unlocked") + ": " + join(names, ", ");
     }
+    // The language line leaves the rewards (new items, unlocked levels)
+    // their two lines where the panel is short of room.
+    const int rewardLines = std::min<int>(2, static_cast<int>(a.wrapLine({{rewards, kGreen}}, 264).size()));
+    const int room = y > lastY ? 0 : (lastY - y) / 12 + 1;
+    drawWrapped(langLine, kAccent, static_cast<size_t>(std::max(1, room - rewardLines)));
     drawWrapped(rewards, kGreen, 2);
   }
 
