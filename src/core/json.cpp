@@ -132,7 +132,7 @@ Status decodeInt(const Json& j, I& out) {
     }
     return Ok();
   }
-  if (j.is_number_float()) return Fail(Errorf("väntade heltal, fick %v", j.get<double>()));
+  if (j.is_number_float()) return Failf("väntade heltal, fick %v", j.get<double>());
   return Fail(TypeError("heltal", j));
 }
 
@@ -140,8 +140,8 @@ Status decodeInt(const Json& j, I& out) {
 
 Result<Json> Parse(std::string_view bytes, size_t limit) {
   if (bytes.size() > limit)
-    return Fail(Errorf("JSON är %d byte, mer än gränsen %d", static_cast<long long>(bytes.size()),
-                       static_cast<long long>(limit)));
+    return Failf("JSON är %d byte, mer än gränsen %d", static_cast<long long>(bytes.size()),
+                 static_cast<long long>(limit));
   Builder b;
   bool ok = false;
   try {
@@ -149,7 +149,7 @@ Result<Json> Parse(std::string_view bytes, size_t limit) {
   } catch (const std::exception& e) {
     return Fail(Error(cleanMessage(e.what())));
   }
-  if (b.tooDeep) return Fail(Errorf("JSON är nästlad djupare än %d nivåer", kMaxDepth));
+  if (b.tooDeep) return Failf("JSON är nästlad djupare än %d nivåer", kMaxDepth);
   if (!ok) return Fail(Error(cleanMessage(b.parseError.empty() ? "ogiltig JSON" : b.parseError)));
   return std::move(b.root);
 }

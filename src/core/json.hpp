@@ -122,8 +122,7 @@ Status Decode(const Json& j, std::vector<T>& out) {
   for (size_t k = 0; k < j.size(); ++k) {
     T item{};
     if (!j[k].is_null()) {
-      if (auto st = Decode(j[k], item); !st)
-        return Fail(Errorf("element %d: %w", static_cast<int>(k), st.error()));
+      if (auto st = Decode(j[k], item); !st) return Failf("element %d: %w", static_cast<int>(k), st.error());
     }
     items.push_back(std::move(item));
   }
@@ -139,8 +138,7 @@ Status Decode(const Json& j, std::map<std::string, T>& out) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     T item{};
     if (!it.value().is_null()) {
-      if (auto st = Decode(it.value(), item); !st)
-        return Fail(Errorf("nyckeln %q: %w", it.key(), st.error()));
+      if (auto st = Decode(it.value(), item); !st) return Failf("nyckeln %q: %w", it.key(), st.error());
     }
     items[it.key()] = std::move(item);
   }

@@ -135,7 +135,7 @@ std::string FormatRFC3339(const Time& t) {
 }
 
 Result<Time> ParseRFC3339(std::string_view s) {
-  auto bad = [&] { return Fail(Errorf("ogiltig tid %q", s)); };
+  auto bad = [&] { return Failf("ogiltig tid %q", s); };
   size_t i = 0;
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
   if (!digits(s, i, 4, y) || !expect(s, i, '-') || !digits(s, i, 2, mo) || !expect(s, i, '-') ||

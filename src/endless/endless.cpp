@@ -8,6 +8,7 @@ namespace ekiroam::endless {
 
 using core::Errorf;
 using core::Fail;
+using core::Failf;
 
 namespace {
 
@@ -61,7 +62,7 @@ core::Result<Goal> Plan(const std::vector<level::LevelPtr>& levels, const rng::S
   const level::LevelPtr& base =
       pool[static_cast<size_t>(baseIndex(static_cast<int>(pool.size()), seed, step))];
   auto candidates = Destinations(*base);
-  if (candidates.empty()) return Fail(Errorf("endless: %s har inga möjliga resmål", base->ID));
+  if (candidates.empty()) return Failf("endless: %s har inga möjliga resmål", base->ID);
   const std::string& to = candidates[static_cast<size_t>(
       draw(seed, core::Sprintf("endless:dest:%d", step), static_cast<int>(candidates.size())))];
 

@@ -68,6 +68,11 @@ sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
   return o;
 }
 
+bool Game::Beginner() const {
+  auto it = Progress->Levels.find("001-flygplatsen");
+  return it == Progress->Levels.end() || !it->second.Cleared;
+}
+
 bool Game::isLastMain(const std::string& id) const {
   const level::Level* last = nullptr;
   for (const auto& l : Levels) {

@@ -25,41 +25,41 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   g->version = plat.Version;
   g->buildKind = plat.BuildKind;
 
-  // 1. Assets.
+  // Assets.
   auto assets = LoadAssets();
   if (!assets) return core::Fail(assets.error());
   g->Assets = std::move(*assets);
 
-  // 2. The frame and the counters.
+  // The frame and the counters.
   g->frame = gfx::Image(kScreenW, kScreenH);
   g->smokeLeft = opts.Smoke;
   g->fixedSeed = opts.Seed;
 
-  // 3. The script.
+  // The script.
   if (!opts.Script.empty()) {
     auto sc = loadScript(opts.Script, opts.ScriptTimeout);
     if (!sc) return core::Fail(sc.error());
     g->script = std::move(*sc);
   }
 
-  // 4. Audio, absent when muted.
+  // Audio, absent when muted.
   auto audio = newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : OutputFactory([] {
                           return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
                         }));
   if (!audio) return core::Fail(audio.error());
   g->Audio = std::move(*audio);
 
-  // 5. The catalogue.
+  // The catalogue.
   auto cat = loadCatalog();
   if (!cat) return core::Fail(cat.error());
   g->Catalog = std::move(*cat);
 
-  // 6. Every level.
+  // Every level.
   auto levels = level::LoadAll(g->Assets->LevelsDir);
   if (!levels) return core::Fail(levels.error());
   g->Levels = std::move(*levels);
 
-  // 7.–9. The save file.
+  // The save file.
   std::string path = opts.Save;
   if (path.empty()) {
     auto def = save::DefaultPath();
@@ -76,16 +76,16 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   g->Profile = &g->State->Profile;
   g->Progress = &g->State->Progress;
 
-  // 10. Navigation mode; the option wins for this run only.
+  // Navigation mode; the option wins for this run only.
   g->Mode = g->State->NavMode == "signs" ? nav::ModeSigns : nav::ModeList;
   if (!opts.Mode.empty()) g->Mode = opts.Mode == "signs" ? nav::ModeSigns : nav::ModeList;
 
-  // 11.–13.
+  // The window scale, the settings, and where saves go.
   g->flagScale = opts.Scale >= 2 ? opts.Scale : 1;
   g->applySettings();
   if (!opts.NoSave) g->savePath = path;
 
-  // 14.–17. State from the command line.
+  // State from the command line.
   for (const auto& w : opts.Know) g->Know->Learn(w);
   if (opts.Points > 0) g->Know->Points = opts.Points;
   for (const auto& k : opts.Debuffs) g->Profile->Add(k, 1);

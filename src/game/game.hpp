@@ -29,8 +29,10 @@
 
 namespace ekiroam::game {
 
-inline constexpr int kScreenW = 320;
-inline constexpr int kScreenH = 180;
+// The logical screen and the tick, as the platform defines them.
+inline constexpr int kScreenW = platform::ScreenW;
+inline constexpr int kScreenH = platform::ScreenH;
+inline constexpr double kTick = platform::TickSec;
 
 // An endless run in progress.
 struct EndlessRun {
@@ -133,6 +135,9 @@ struct Game {
   void toggleMode();
   void startChatter(int noise);
   bool isLastMain(const std::string& id) const;
+  // The beginner condition, for the tips and the highlighted destination:
+  // the first level has never been cleared.
+  bool Beginner() const;
 };
 
 // Loads everything in the fixed order; the scene is left empty and

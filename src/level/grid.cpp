@@ -9,9 +9,9 @@ namespace ekiroam::level {
 bool IsPlatform(Tile t) {
   return t != '\0' && std::string_view(platformTiles).find(t) != std::string_view::npos;
 }
-bool IsLane(Tile t) { return t == '<' || t == '>'; }
-bool IsStairs(Tile t) { return t == 'U' || t == 'D'; }
-bool Passable(Tile t) { return t != '#'; }
+bool IsLane(Tile t) { return t == TileLaneLeft || t == TileLaneRight; }
+bool IsStairs(Tile t) { return t == TileUp || t == TileDown; }
+bool Passable(Tile t) { return t != TileWall; }
 
 void FormatRecord(const Point& p, core::FmtRecord& r) { r.Add("X", p.X).Add("Y", p.Y).Add("Z", p.Z); }
 
@@ -100,15 +100,15 @@ std::string Level::FloorName(int z) const {
 }
 
 Tile Level::FloorAt(int z, int x, int y) const {
-  if (z < 0 || z >= NumFloors()) return '#';
+  if (z < 0 || z >= NumFloors()) return TileWall;
   const auto& g = Floors[z].Grid;
-  if (y < 0 || y >= static_cast<int>(g.size())) return '#';
+  if (y < 0 || y >= static_cast<int>(g.size())) return TileWall;
   const std::string& row = g[y];
-  if (x < 0 || x >= static_cast<int>(row.size())) return '#';
+  if (x < 0 || x >= static_cast<int>(row.size())) return TileWall;
   return row[x];
 }
 
-bool Level::CanEnter(Point p) const { return At(p) != '#'; }
+bool Level::CanEnter(Point p) const { return At(p) != TileWall; }
 
 std::vector<Point> Level::Find(Tile t) const {
   std::vector<Point> out;
@@ -124,8 +124,8 @@ std::vector<Point> Level::Find(Tile t) const {
 std::vector<Point> Level::Neighbors(Point p) const {
   std::vector<Point> out{{p.X + 1, p.Y, p.Z}, {p.X - 1, p.Y, p.Z}, {p.X, p.Y + 1, p.Z}, {p.X, p.Y - 1, p.Z}};
   Tile t = At(p);
-  if (t == 'D') out.push_back(p.Down());
-  if (t == 'U') out.push_back(p.Up());
+  if (t == TileDown) out.push_back(p.Down());
+  if (t == TileUp) out.push_back(p.Up());
   return out;
 }
 
@@ -133,7 +133,7 @@ std::pair<Point, bool> Level::TrackTile(Point p) const {
   const Point around[] = {{p.X, p.Y + 1, p.Z}, {p.X + 1, p.Y, p.Z}, {p.X - 1, p.Y, p.Z}, {p.X, p.Y - 1, p.Z}};
   const bool horizontal[] = {true, false, false, true};
   for (int k = 0; k < 4; ++k)
-    if (At(around[k]) == '#') return {around[k], horizontal[k]};
+    if (At(around[k]) == TileWall) return {around[k], horizontal[k]};
   return {p, true};
 }
 

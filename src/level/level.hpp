@@ -24,6 +24,20 @@ namespace ekiroam::level {
 // One cell of a grid: the character written there.
 using Tile = char;
 
+// The tile letters other than the platforms.
+inline constexpr Tile TileWall = '#';
+inline constexpr Tile TileFloor = '.';
+inline constexpr Tile TileStart = 'S';
+inline constexpr Tile TileGate = 'G';
+inline constexpr Tile TileMachine = 'T';  // ticket machine
+inline constexpr Tile TileSign = 'i';
+inline constexpr Tile TileToilet = 'W';
+inline constexpr Tile TileKiosk = 'K';
+inline constexpr Tile TileUp = 'U';         // stairs to the floor above
+inline constexpr Tile TileDown = 'D';       // stairs to the floor below
+inline constexpr Tile TileLaneLeft = '<';   // meant for walking left or up
+inline constexpr Tile TileLaneRight = '>';  // meant for walking right or down
+
 // The six platform letters; every walk over them goes in this order.
 inline constexpr char platformTiles[] = "PpQqRr";
 inline constexpr char validTiles[] = "#.SPpQqRrGTiWKUD<>";

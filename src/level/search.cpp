@@ -19,8 +19,8 @@ void forNeighbors(const Level& l, Point p, Fn&& fn) {
   fn(Point{p.X, p.Y + 1, p.Z});
   fn(Point{p.X, p.Y - 1, p.Z});
   Tile t = l.At(p);
-  if (t == 'D') fn(p.Down());
-  if (t == 'U') fn(p.Up());
+  if (t == TileDown) fn(p.Down());
+  if (t == TileUp) fn(p.Up());
 }
 
 // A map from points to small integers: an array over the level's box, and a
@@ -94,11 +94,11 @@ PointSet toSet(const Search& s) {
 }
 
 Search fromStart(const Level& l, bool gatesOpen) {
-  auto starts = l.Find('S');
+  auto starts = l.Find(TileStart);
   if (starts.empty()) return Search(l);
   return flood(l, {starts[0]}, [&](Point q) {
     Tile t = l.At(q);
-    return t != '#' && (gatesOpen || t != 'G');
+    return t != TileWall && (gatesOpen || t != TileGate);
   });
 }
 
@@ -108,7 +108,7 @@ Search insideGates(const Level& l) {
     for (const Point& p : l.Find(letter)) seeds.push_back(p);
   return flood(l, seeds, [&](Point q) {
     Tile t = l.At(q);
-    return t != '#' && t != 'G';
+    return t != TileWall && t != TileGate;
   });
 }
 
@@ -186,7 +186,7 @@ Point Level::CorrectPlatform() const {
 }
 
 Point Level::SpawnPoint() const {
-  auto starts = Find('S');
+  auto starts = Find(TileStart);
   return starts.empty() ? Point{} : starts[0];
 }
 

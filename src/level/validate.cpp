@@ -55,11 +55,11 @@ core::Status Level::Validate() {
       for (int x = 0; x < width; ++x) {
         const char c = row[x];
         if (!validTile(c)) return core::Failf("level %s: okänt tecken %q på (%d,%d,%d)", id, c, x, y, z);
-        if (c == 'D' && FloorAt(z - 1, x, y) != 'U')
+        if (c == TileDown && FloorAt(z - 1, x, y) != TileUp)
           return core::Failf("level %s: trappa ner på (%d,%d,%d) saknar trappa upp under", id, x, y, z);
-        if (c == 'U' && FloorAt(z + 1, x, y) != 'D')
+        if (c == TileUp && FloorAt(z + 1, x, y) != TileDown)
           return core::Failf("level %s: trappa upp på (%d,%d,%d) saknar trappa ner ovanför", id, x, y, z);
-        if (c == 'S') ++starts;
+        if (c == TileStart) ++starts;
         if (IsPlatform(c)) ++platforms;
       }
     }
@@ -109,7 +109,7 @@ core::Status Level::Validate() {
   if (Party == 0) Party = 1;
   if (RideStops == 0) RideStops = 3;
   if (RideStops < 2 || RideStops > 8) return core::Failf("level %s: rideStops måste vara 2–8", id);
-  if (TicketRequired && Find('T').empty())
+  if (TicketRequired && Find(TileMachine).empty())
     return core::Failf("level %s: biljettkrav utan biljettautomat (T)", id);
   if (SeatSelection && !TicketRequired) return core::Failf("level %s: sittplatsval kräver biljettbana", id);
   if (MaxMissedTrains < 0 || TimeLimitSec < 0)
@@ -122,14 +122,14 @@ core::Status Level::Validate() {
   std::set<std::tuple<int, int, int>> seen;
   for (size_t k = 0; k < Signs.size(); ++k) {
     const SignText& s = Signs[k];
-    if (FloorAt(s.Z, s.X, s.Y) != 'i')
+    if (FloorAt(s.Z, s.X, s.Y) != TileSign)
       return core::Failf("level %s: skylt %d på (%d,%d,%d) står inte på en skyltruta", id,
                          static_cast<int>(k), s.X, s.Y, s.Z);
     if (!seen.insert({s.X, s.Y, s.Z}).second)
       return core::Failf("level %s: två skyltar på (%d,%d)", id, s.X, s.Y);
     if (s.Text.empty()) return core::Failf("level %s: skylt på (%d,%d) saknar text", id, s.X, s.Y);
   }
-  for (const Point& p : Find('i'))
+  for (const Point& p : Find(TileSign))
     if (!seen.contains({p.X, p.Y, p.Z}))
       return core::Failf("level %s: skyltrutan (%d,%d,%d) saknar text i \"signs\"", id, p.X, p.Y, p.Z);
   return core::Ok();

@@ -21,6 +21,7 @@ namespace ekiroam::platform {
 inline constexpr int ScreenW = 320;
 inline constexpr int ScreenH = 180;
 inline constexpr int TicksPerSecond = 60;
+inline constexpr double TickSec = 1.0 / TicksPerSecond;  // the game advances in ticks of this
 
 // Keyboard keys by physical position (a US layout names them).
 // clang-format off

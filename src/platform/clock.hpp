@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "gfx/image.hpp"
+#include "platform/api.hpp"
 
 namespace ekiroam::platform {
 
 // Accumulates real time and hands out whole ticks of 1/60 s.
 class FrameClock {
  public:
-  static constexpr double Tick = 1.0 / 60;
+  static constexpr double Tick = TickSec;
   // The most real time one frame may catch up: a longer stall (a debugger,
   // a dragged window) is forgotten rather than replayed as a burst.
   static constexpr double MaxCatchUp = 0.25;

@@ -47,13 +47,6 @@ void addLine(const Assets& a, std::vector<line>& out, std::string text, gfx::Col
   addWrapped(a, out, {{std::move(text), c}});
 }
 
-// The beginner condition: the first level has never been cleared.
-bool beginner(const Game& g, bool endless) {
-  if (endless) return false;
-  auto it = g.Progress->Levels.find("001-flygplatsen");
-  return it == g.Progress->Levels.end() || !it->second.Cleared;
-}
-
 }  // namespace
 
 infoResult LevelScene::infoLines(const Assets& a) const {
@@ -140,7 +133,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
   }
 
   // 4. By the tile under the leader.
-  if (c == 'G') {
+  if (c == level::TileGate) {
     if (r.Staff.Active) {
       addLine(a, out.lines, a.T("hud.staff_busy"), kDim);
       out.bar = kGreen;
@@ -162,7 +155,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       out.bar = kGreen;
       return out;
     }
-  } else if (c == 'K') {
+  } else if (c == level::TileKiosk) {
     if (int m = r.KioskCount(); m > 0) {
       addLine(a, out.lines,
               core::Sprintf(a.T("hud.kiosk_prompt"), m, r.KioskPrice()) + "   " + a.T("hud.shop_prompt"),
@@ -173,7 +166,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       out.bar = kLine;
     }
     return out;
-  } else if (c == 'T') {
+  } else if (c == level::TileMachine) {
     auto term = r.TerminalLines();
     if (!term.empty()) {
       addLine(a, out.lines, a.T("hud.terminal"), kDim);
@@ -189,7 +182,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
       addLine(a, out.lines, core::Sprintf(a.T("hud.machine_topup"), w.Card, w.Cash), kGreen);
     out.bar = kGreen;
     return out;
-  } else if (c == 'W') {
+  } else if (c == level::TileToilet) {
     if (r.Facility.Active) {
       addLine(a, out.lines, a.T("hud.toilet_busy"), kDim);
       out.bar = kGreen;
@@ -418,7 +411,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   const lang::Knowledge& know = *r.Know;
   const int z = r.Player.Tile.Z;
 
-  gfx::FillRect(screen, 0, 0, 320, 24, kTopBand);
+  gfx::FillRect(screen, 0, 0, kScreenW, 24, kTopBand);
   notePanel("top bar", 0, 0, 320, 24);
 
   // The texts of the two top lines change a few times a second at most:
@@ -545,13 +538,13 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   }
   const int extra = res.progress ? 16 : 8;
   int h = 12 * static_cast<int>(lines.size()) + extra;
-  int y = 180 - h;
+  int y = kScreenH - h;
   auto [lx, ly] = r.Player.WorldPos(kTile);
-  if (180 - h < static_cast<int>(std::trunc(ly - cam.Y)) + 32) y = 24;
+  if (kScreenH - h < static_cast<int>(std::trunc(ly - cam.Y)) + 32) y = 24;
   // Never over the party: the box goes to the half of the screen they are
   // not in, and where both would cover someone, to the one that keeps the
   // leader in sight.
-  const IntRect atBottom{0, 180 - h, 320, 180}, atTop{0, 24, 320, 24 + h};
+  const IntRect atBottom{0, kScreenH - h, kScreenW, kScreenH}, atTop{0, 24, kScreenW, 24 + h};
   if (coversParty(y == 24 ? atTop : atBottom)) {
     const IntRect& other = y == 24 ? atBottom : atTop;
     if (!coversParty(other)) {
@@ -574,12 +567,12 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
       }
     }
   }
-  infoBox = IntRect{0, y, 320, y + h};
+  infoBox = IntRect{0, y, kScreenW, y + h};
   if (!hideMap) drawMinimap(g, screen);
 
-  gfx::FillRect(screen, 0, y, 320, h, kPanel);
-  gfx::FillRect(screen, 0, y, 320, 2, res.bar);
-  notePanel("info box", 0, y, 320, h, true);
+  gfx::FillRect(screen, 0, y, kScreenW, h, kPanel);
+  gfx::FillRect(screen, 0, y, kScreenW, 2, res.bar);
+  notePanel("info box", 0, y, kScreenW, h, true);
   a.drawLines(screen, lines, 4, y + 4);
   closePanel();
   if (res.progress) {
@@ -604,12 +597,13 @@ void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
   if (w == 0) return;
   const bool blue = std::fmod(run->Time, 1.0) < 0.5;
   const int y = tickerRect().MinY;
-  gfx::FillRect(screen, 0, y, 320, 14, blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
+  gfx::FillRect(screen, 0, y, kScreenW, 14,
+                blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
   notePanel("ticker", 0, y, 320, 14, true, true);
   const gfx::Color col = blue ? kWhite : gfx::Color{255, 230, 120, 255};
-  const double o = std::fmod(30 * run->Time, static_cast<double>(w + 320));
-  for (double x : {320 - o, 320 - o + w})
-    if (x < 320 && x + w > 0) a.Draw(screen, text, std::floor(x), y + 1, col);
+  const double o = std::fmod(30 * run->Time, static_cast<double>(w + kScreenW));
+  for (double x : {kScreenW - o, kScreenW - o + w})
+    if (x < kScreenW && x + w > 0) a.Draw(screen, text, std::floor(x), y + 1, col);
   closePanel();
 }
 
@@ -625,7 +619,7 @@ std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
 }
 
 void LevelScene::updateTips(Game& g) {
-  if (!beginner(g, endless)) {
+  if (endless || !g.Beginner()) {
     tips.key.clear();
     return;
   }

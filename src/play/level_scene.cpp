@@ -33,7 +33,7 @@ void LevelScene::rebind(Game& g) {
     h = static_cast<int>(level->Floors[0].Grid.size());
     w = static_cast<int>(level->Floors[0].Grid[0].size());
   }
-  cam = sim::NewCamera(320, 180, 16.0 * w, 16.0 * h);
+  cam = sim::NewCamera(kScreenW, kScreenH, 16.0 * w, 16.0 * h);
   cam.Margin = 16;
   lastPhase.clear();
   particles.clear();
@@ -62,10 +62,7 @@ core::Status LevelScene::Update(Game& g) {
   updateEffects(g);
   updateSfx(g);
   updateTips(g);
-  const progress::LevelResult* first = nullptr;
-  if (auto it = g.Progress->Levels.find("001-flygplatsen"); it != g.Progress->Levels.end())
-    first = &it->second;
-  highlight = !endless && (first == nullptr || !first->Cleared);
+  highlight = !endless && g.Beginner();
 
   if (run->MiniOpen()) {
     auto [mx, my] = miniMoveXY(g.input);
@@ -75,20 +72,21 @@ core::Status LevelScene::Update(Game& g) {
     in.Confirm = confirmJustPressed(g.input);
     in.Hold = confirmHeld(g.input);
     in.Cancel = backJustPressed(g.input);
-    run->StepMini(1.0 / 60.0, in);
+    run->StepMini(kTick, in);
     if (run->Level != level) rebind(g);
   } else if (backJustPressed(g.input)) {
     g.OpenOver(std::make_shared<PauseScene>(endless));
     return core::Ok();
   } else {
-    if (letterJustPressed(g.input, 'b') && !run->Player.Moving() && level->At(run->Player.Tile) == 'K') {
+    if (letterJustPressed(g.input, 'b') && !run->Player.Moving() &&
+        level->At(run->Player.Tile) == level::TileKiosk) {
       openShop(g);
       return core::Ok();
     }
     if (helpJustPressed(g.input)) run->AskHelp();
     if (mapJustPressed(g.input)) hideMap = !hideMap;
-    run->Step(1.0 / 60.0, dirInput(g.input), confirmJustPressed(g.input));
-    animT = run->Player.Moving() ? animT + 1.0 / 60.0 : 0;
+    run->Step(kTick, dirInput(g.input), confirmJustPressed(g.input));
+    animT = run->Player.Moving() ? animT + kTick : 0;
     followPlayer();
   }
   if (run->Outcome != sim::OutcomePlaying && !booked) {

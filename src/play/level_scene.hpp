@@ -55,7 +55,7 @@ struct shopState {
 
 // One platform tile and its track.
 struct trackInfo {
-  level::Tile tile = '#';
+  level::Tile tile = level::TileWall;
   level::Point platform;
   level::Point track;
   bool horizontal = false;

@@ -17,22 +17,22 @@ namespace {
 
 bool tileColor(level::Tile t, gfx::Color& out) {
   switch (t) {
-    case '#': out = {58, 68, 102, 255}; return true;
-    case '.': out = {139, 155, 180, 255}; return true;
-    case 'S': out = {99, 199, 77, 255}; return true;
+    case level::TileWall: out = {58, 68, 102, 255}; return true;
+    case level::TileFloor: out = {139, 155, 180, 255}; return true;
+    case level::TileStart: out = {99, 199, 77, 255}; return true;
     case 'P':
     case 'p':
     case 'Q':
     case 'q':
     case 'R':
     case 'r': out = {254, 174, 52, 255}; return true;
-    case 'G': out = {44, 232, 245, 255}; return true;
-    case 'T': out = {247, 118, 34, 255}; return true;
-    case 'i': out = {90, 140, 230, 255}; return true;
-    case 'W': out = {235, 240, 250, 255}; return true;
-    case 'K': out = {228, 59, 68, 255}; return true;
-    case 'U': out = {200, 150, 255, 255}; return true;
-    case 'D': out = {150, 100, 220, 255}; return true;
+    case level::TileGate: out = {44, 232, 245, 255}; return true;
+    case level::TileMachine: out = {247, 118, 34, 255}; return true;
+    case level::TileSign: out = {90, 140, 230, 255}; return true;
+    case level::TileToilet: out = {235, 240, 250, 255}; return true;
+    case level::TileKiosk: out = {228, 59, 68, 255}; return true;
+    case level::TileUp: out = {200, 150, 255, 255}; return true;
+    case level::TileDown: out = {150, 100, 220, 255}; return true;
     default: return false;
   }
 }

@@ -64,7 +64,7 @@ std::vector<legendRow> legendRows(const level::Level& l, int z) {
   rows.push_back({{}, false, core::Sprintf("%s  %s  (%s)", l.ID, l.FloorName(z), both(l.Name)), kAccent});
   for (const level::Train& t : l.Trains) {
     bool here = false;
-    for (const level::Point& p : l.Find(t.Platform.empty() ? '#' : t.Platform[0]))
+    for (const level::Point& p : l.Find(t.Platform.empty() ? level::TileWall : t.Platform[0]))
       if (p.Z == z) here = true;
     if (!here) continue;
     std::string dest = both(t.Destination);
@@ -88,12 +88,12 @@ void drawMarks(const Assets& a, gfx::Image& img, const level::Level& l, int z) {
   for (int y = 0; y < H; ++y) {
     for (int x = 0; x < W; ++x) {
       const level::Tile t = l.At({x, y, z});
-      if (t == 'G') frame(img, x * kTile, y * kTile, kTile, kTile, kGateMark);
+      if (t == level::TileGate) frame(img, x * kTile, y * kTile, kTile, kTile, kGateMark);
       if (level::IsStairs(t)) {
         frame(img, x * kTile, y * kTile, kTile, kTile, kStairsMark);
         if (l.At({x - 1, y, z}) == t) continue;  // one label for a flight of several tiles
-        int to = t == 'U' ? z + 1 : z - 1;
-        badge(a, img, core::Sprintf("%s%s", t == 'U' ? "↑" : "↓", l.FloorName(to)), x * kTile + 1,
+        int to = t == level::TileUp ? z + 1 : z - 1;
+        badge(a, img, core::Sprintf("%s%s", t == level::TileUp ? "↑" : "↓", l.FloorName(to)), x * kTile + 1,
               y * kTile + 1, kStairsMark);
       }
     }

@@ -17,7 +17,6 @@ namespace ekiroam::game {
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
 constexpr size_t kMaxParticles = 40;
 
 // Passers-by in muted colours so the party stands out.
@@ -68,7 +67,8 @@ void LevelScene::buildTracks() {
       for (int k = -8; k <= 8; ++k) {
         level::Point q = along(track, horizontal, k);
         level::Point behind{q.X + d.X, q.Y + d.Y, q.Z};
-        if (level->At(q) == '#' && level->At(behind) == '#') (bus ? roads : rails).insert(q);
+        if (level->At(q) == level::TileWall && level->At(behind) == level::TileWall)
+          (bus ? roads : rails).insert(q);
       }
     }
   }
@@ -84,10 +84,10 @@ void LevelScene::buildPosters() {
     for (int y = 0; y < H; ++y) {
       for (int x = 0; x < W; ++x) {
         level::Point p{x, y, z};
-        if (level->At(p) != '#') continue;
+        if (level->At(p) != level::TileWall) continue;
         bool edge = false;
         for (const level::Point& n : level->Neighbors(p))
-          if (n.Z == z && level->At(n) != '#') edge = true;
+          if (n.Z == z && level->At(n) != level::TileWall) edge = true;
         if (!edge) continue;
         if (g.Float() < 0.12 * c) posters[p] = g.IntN(3);
       }
@@ -138,10 +138,10 @@ void LevelScene::updateEffects(Game& g) {
   std::vector<particle> live;
   live.reserve(particles.size());
   for (particle p : particles) {
-    p.life -= kDt;
+    p.life -= kTick;
     if (p.life <= 0) continue;
-    p.x += p.vx * kDt;
-    p.y += p.vy * kDt;
+    p.x += p.vx * kTick;
+    p.y += p.vy * kTick;
     live.push_back(p);
   }
   particles = std::move(live);
@@ -308,9 +308,9 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
   worldCtx c{g, screen, *this, ox, oy, z};
 
   const int y0 = std::max(0, static_cast<int>(std::trunc(cam.Y)) / kTile);
-  const int y1 = std::min(level->Height(), static_cast<int>(std::trunc(180 + cam.Y)) / kTile + 2);
+  const int y1 = std::min(level->Height(), static_cast<int>(std::trunc(kScreenH + cam.Y)) / kTile + 2);
   const int x0 = std::max(0, static_cast<int>(std::trunc(cam.X)) / kTile);
-  const int x1 = std::min(level->Width(), static_cast<int>(std::trunc(320 + cam.X)) / kTile + 2);
+  const int x1 = std::min(level->Width(), static_cast<int>(std::trunc(kScreenW + cam.X)) / kTile + 2);
   drawStation(g, screen, z, ox, oy, x0, y0, x1, y1);
   drawParticles(c);
   drawNPCs(c);

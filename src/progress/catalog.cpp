@@ -9,6 +9,7 @@ namespace ekiroam::progress {
 namespace json = core::json;
 using core::Errorf;
 using core::Fail;
+using core::Failf;
 using core::Ok;
 using core::Result;
 using core::Status;
@@ -36,8 +37,8 @@ bool hasNames(const level::Text& t) {
 
 Status validate(const Effect& e) {
   for (const auto& [name, factor] : e.Stats) {
-    if (StatIndex(name) < 0) return Fail(Errorf("okänd stat %q", name));
-    if (!(factor > 0 && factor <= 3)) return Fail(Errorf("stat %s=%v utanför 0..3", name, factor));
+    if (StatIndex(name) < 0) return Failf("okänd stat %q", name);
+    if (!(factor > 0 && factor <= 3)) return Failf("stat %s=%v utanför 0..3", name, factor);
   }
   return Ok();
 }
@@ -89,37 +90,35 @@ Status Decode(const json::Json& j, Item& it) {
 
 Result<Catalog> LoadCatalog(std::string_view skillsJSON, std::string_view itemsJSON) {
   skillsFile sf;
-  if (auto st = json::Unmarshal(skillsJSON, sf); !st) return Fail(Errorf("skills.json: %w", st.error()));
+  if (auto st = json::Unmarshal(skillsJSON, sf); !st) return Failf("skills.json: %w", st.error());
   itemsFile itf;
-  if (auto st = json::Unmarshal(itemsJSON, itf); !st) return Fail(Errorf("items.json: %w", st.error()));
+  if (auto st = json::Unmarshal(itemsJSON, itf); !st) return Failf("items.json: %w", st.error());
 
   Catalog c;
   c.Skills = std::move(sf.skills);
   c.Items = std::move(itf.items);
   for (size_t i = 0; i < c.Skills.size(); ++i) {
     const auto& s = c.Skills[i];
-    if (s.ID.empty() || s.Cost < 1 || !hasNames(s.Name))
-      return Fail(Errorf("skill %q: saknar id/cost/namn", s.ID));
-    if (c.skills.contains(s.ID)) return Fail(Errorf("skill %q: dubblett", s.ID));
-    if (auto st = validate(s.Effect); !st) return Fail(Errorf("skill %q: %w", s.ID, st.error()));
+    if (s.ID.empty() || s.Cost < 1 || !hasNames(s.Name)) return Failf("skill %q: saknar id/cost/namn", s.ID);
+    if (c.skills.contains(s.ID)) return Failf("skill %q: dubblett", s.ID);
+    if (auto st = validate(s.Effect); !st) return Failf("skill %q: %w", s.ID, st.error());
     c.skills.emplace(s.ID, i);
   }
   // Requirements may name skills later in the file, so they are checked
   // once every skill is known. Cycles make a skill unbuyable, nothing worse.
   for (const auto& s : c.Skills) {
     for (const auto& req : s.Requires) {
-      if (!c.skills.contains(req)) return Fail(Errorf("skill %q kräver okänd skill %q", s.ID, req));
+      if (!c.skills.contains(req)) return Failf("skill %q kräver okänd skill %q", s.ID, req);
     }
   }
   for (size_t i = 0; i < c.Items.size(); ++i) {
     const auto& it = c.Items[i];
-    if (it.ID.empty() || !hasNames(it.Name)) return Fail(Errorf("item %q: saknar id/namn", it.ID));
-    if (c.items.contains(it.ID)) return Fail(Errorf("item %q: dubblett", it.ID));
+    if (it.ID.empty() || !hasNames(it.Name)) return Failf("item %q: saknar id/namn", it.ID);
+    if (c.items.contains(it.ID)) return Failf("item %q: dubblett", it.ID);
     if (std::find(Slots.begin(), Slots.end(), it.Slot) == Slots.end())
-      return Fail(Errorf("item %q: okänd slot %q", it.ID, it.Slot));
-    if (it.Price < 0 || (!it.Tint.empty() && it.Tint.size() != 3))
-      return Fail(Errorf("item %q: pris/tint", it.ID));
-    if (auto st = validate(it.Effect); !st) return Fail(Errorf("item %q: %w", it.ID, st.error()));
+      return Failf("item %q: okänd slot %q", it.ID, it.Slot);
+    if (it.Price < 0 || (!it.Tint.empty() && it.Tint.size() != 3)) return Failf("item %q: pris/tint", it.ID);
+    if (auto st = validate(it.Effect); !st) return Failf("item %q: %w", it.ID, st.error());
     c.items.emplace(it.ID, i);
   }
   return c;

@@ -14,6 +14,7 @@ namespace ekiroam::save {
 namespace json = core::json;
 using core::Errorf;
 using core::Fail;
+using core::Failf;
 using core::Ok;
 using core::Result;
 using core::Status;
@@ -70,7 +71,7 @@ Status decodeState(const json::Json& j, decoded& d) {
 Status migrate(decoded& d, const std::string& path) {
   State& s = d.s;
   if (s.Version > CurrentVersion)
-    return Fail(Errorf("sparfilen %s är från en nyare version (%d > %d)", path, s.Version, CurrentVersion));
+    return Failf("sparfilen %s är från en nyare version (%d > %d)", path, s.Version, CurrentVersion);
   s.Version = CurrentVersion;
   if (!s.Settings) s.Settings = DefaultSettings();
   s.Settings->normalize();
@@ -92,7 +93,7 @@ Status Decode(const json::Json& j, SeedRef<rng::Seed>& f) {
     unsigned long long w = 0;
     if (!j[k].is_null()) {
       if (auto st = json::Decode(j[k], w); !st)
-        return Fail(Errorf("element %d: %w", static_cast<int>(k), st.error()));
+        return Failf("element %d: %w", static_cast<int>(k), st.error());
     }
     words[k] = w;
   }
@@ -172,11 +173,11 @@ Result<State> Load(const std::string& path, bool& found) {
   }
   found = true;
   auto j = json::Parse(*bytes, kMaxSaveFile);
-  if (!j) return Fail(Errorf("sparfilen %s är trasig: %w", path, j.error()));
+  if (!j) return Failf("sparfilen %s är trasig: %w", path, j.error());
   decoded d;
-  if (auto st = decodeState(*j, d); !st) return Fail(Errorf("sparfilen %s är trasig: %w", path, st.error()));
+  if (auto st = decodeState(*j, d); !st) return Failf("sparfilen %s är trasig: %w", path, st.error());
   EK_TRY(migrate(d, path));
-  if (auto st = CheckRanges(d.s); !st) return Fail(Errorf("sparfilen %s är trasig: %w", path, st.error()));
+  if (auto st = CheckRanges(d.s); !st) return Failf("sparfilen %s är trasig: %w", path, st.error());
   return std::move(d.s);
 }
 

@@ -40,7 +40,7 @@ bool anyResult(const Game& g) { return !g.Progress->Levels.empty() || g.Progress
 // ---- Title ----
 
 core::Status TitleScene::Update(Game& g) {
-  t += 1.0 / 60.0;
+  t += kTick;
   if (int d = menuMove(g.input); d != 0) {
     sel = wrapIndex(sel + d, 4);
     confirm = false;
@@ -208,8 +208,9 @@ void SettingsScene::Draw(Game& g, gfx::Image& s) {
     } else if (i == 3) {
       a.Draw(s, a.T("lang." + st.Lang), 130, y, kWhite);
     } else if (i == 4) {
-      std::string v = st.Scale == 0 ? a.T("settings.scale_auto")
-                                    : core::Sprintf("%d× (%d×%d)", st.Scale, 320 * st.Scale, 180 * st.Scale);
+      std::string v = st.Scale == 0
+                          ? a.T("settings.scale_auto")
+                          : core::Sprintf("%d× (%d×%d)", st.Scale, kScreenW * st.Scale, kScreenH * st.Scale);
       a.Draw(s, v, 130, y, kWhite);
     } else {
       a.Draw(s, a.T(st.Fullscreen ? "menu.on" : "menu.off"), 130, y, kWhite);

@@ -346,9 +346,10 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
     start = nl + 1;
   }
   if (page == 0) {
-    const std::pair<char, const char*> tiles[] = {{'i', "tile.sign"},    {'G', "tile.gate"},
-                                                  {'T', "tile.machine"}, {'W', "tile.toilet"},
-                                                  {'K', "tile.kiosk"},   {'P', "tile.platform"}};
+    const std::pair<char, const char*> tiles[] = {
+        {level::TileSign, "tile.sign"},       {level::TileGate, "tile.gate"},
+        {level::TileMachine, "tile.machine"}, {level::TileToilet, "tile.toilet"},
+        {level::TileKiosk, "tile.kiosk"},     {'P', "tile.platform"}};
     for (int i = 0; i < 6; ++i) {
       const int x = 12 + 52 * i;
       auto it = a.Tiles.find(tiles[i].first);
@@ -396,7 +397,7 @@ std::shared_ptr<EndingScene> NewEndingScene(Game& g) {
 }
 
 core::Status EndingScene::Update(Game& g) {
-  t += 1.0 / 60.0;
+  t += kTick;
   if (backJustPressed(g.input)) {
     g.SetScene(NewMapScene(g));
     return core::Ok();
@@ -418,7 +419,7 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
   for (int i = 0; i < 12; ++i) {
     gfx::Color c{static_cast<uint8_t>(30 + 200 * i / 11), static_cast<uint8_t>(32 + 88 * i / 11),
                  static_cast<uint8_t>(80 - 10 * i / 11), 255};
-    gfx::FillRect(s, 0, 15 * i, 320, 16, c);
+    gfx::FillRect(s, 0, 15 * i, kScreenW, 16, c);
   }
   // (250,220,200) at alpha 120, premultiplied.
   const gfx::Color cloud{118, 104, 94, 120};
@@ -428,7 +429,7 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     gfx::FillRect(s, x, y, 28, 6, cloud);
     gfx::FillRect(s, x + 6, y - 4, 14, 5, cloud);
   }
-  gfx::FillRect(s, 0, 160, 320, 20, kBg);
+  gfx::FillRect(s, 0, 160, kScreenW, 20, kBg);
 
   if (phase == 0) {
     double p = std::min(1.0, t / 7);
@@ -495,14 +496,14 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
   } else if (phase == 2) {
     notePanel("credits", 0, 0, 320, 160, false, true);
     for (size_t i = 0; i < lines.size(); ++i) {
-      int y = 180 + 12 * static_cast<int>(i) - static_cast<int>(std::floor(14 * t));
-      if (y < -12 || y > 180) continue;
+      int y = kScreenH + 12 * static_cast<int>(i) - static_cast<int>(std::floor(14 * t));
+      if (y < -12 || y > kScreenH) continue;
       bool heading = i == 0 || (lines[i - 1].empty() && i + 1 < lines.size() && !lines[i + 1].empty());
       int w = a.Width(lines[i]);
-      a.Draw(s, lines[i], (320 - w) / 2, y, heading ? kWhite : kDim);
+      a.Draw(s, lines[i], (kScreenW - w) / 2, y, heading ? kWhite : kDim);
     }
     // The lines come up from behind the ground, never over the key hint.
-    gfx::FillRect(s, 0, 160, 320, 20, kBg);
+    gfx::FillRect(s, 0, 160, kScreenW, 20, kBg);
     notePanel("ground", 0, 160, 320, 20);
     closePanel();
   }

@@ -16,8 +16,8 @@ void eachNeighbor(level::Point p, char tile, F&& f) {
   f(level::Point{p.X - 1, p.Y, p.Z});
   f(level::Point{p.X, p.Y + 1, p.Z});
   f(level::Point{p.X, p.Y - 1, p.Z});
-  if (tile == 'D') f(level::Point{p.X, p.Y, p.Z - 1});
-  if (tile == 'U') f(level::Point{p.X, p.Y, p.Z + 1});
+  if (tile == level::TileDown) f(level::Point{p.X, p.Y, p.Z - 1});
+  if (tile == level::TileUp) f(level::Point{p.X, p.Y, p.Z + 1});
 }
 
 std::vector<level::Point> findAll(const level::Level& lvl, const std::string& letters) {
@@ -50,7 +50,7 @@ PathCache::PathCache(const level::Level& lvl) : lvl_(&lvl) {
   floors_ = lvl.NumFloors();
   size_t cells = static_cast<size_t>(w_) * h_ * floors_;
   open_.assign(cells, 0);
-  tiles_.assign(cells, '#');
+  tiles_.assign(cells, level::TileWall);
   fieldOf_.assign(cells, -1);
   for (int z = 0; z < floors_; z++)
     for (int y = 0; y < h_; y++)
@@ -104,8 +104,8 @@ const std::vector<PathCache::Dist>* PathCache::field(int to) {
     reach({x, y + 1, z});
     reach({x, y - 1, z});
     // Stairs lead here from the cell above when it goes down, from below when it goes up.
-    if (int a = index({x, y, z + 1}); a >= 0 && tiles_[a] == 'D') reach({x, y, z + 1});
-    if (int b = index({x, y, z - 1}); b >= 0 && tiles_[b] == 'U') reach({x, y, z - 1});
+    if (int a = index({x, y, z + 1}); a >= 0 && tiles_[a] == level::TileDown) reach({x, y, z + 1});
+    if (int b = index({x, y, z - 1}); b >= 0 && tiles_[b] == level::TileUp) reach({x, y, z - 1});
   }
   fieldOf_[to] = static_cast<int32_t>(fields_.size());
   fields_.push_back(std::move(dist));
@@ -239,8 +239,8 @@ void NPC::step(const level::Level& lvl, rng::Rand& g, double dt) {
   Mover.Step(dt, dir, [&](level::Point p) { return p == next && lvl.CanEnter(p); });
   if (!(Mover.Tile == before)) {
     char t = lvl.At(Mover.Tile);
-    if (t == 'D' || t == 'U') {
-      Mover.Tile.Z += t == 'D' ? -1 : 1;
+    if (t == level::TileDown || t == level::TileUp) {
+      Mover.Tile.Z += t == level::TileDown ? -1 : 1;
       Mover.Target = Mover.Tile;
       Mover.Progress = 0;
     }
@@ -284,7 +284,7 @@ void Run::stepNPCs(double dt) {
     if (phase != level::PhaseDwelling) continue;
     auto tiles = Level->Find(letter);
     if (tiles.empty()) continue;
-    auto entrances = Level->Find('S');
+    auto entrances = Level->Find(level::TileStart);
     int m = static_cast<int>(tiles.size());
     for (int k = 0; k <= Level->Crowd; k++) {
       level::Point at = tiles[k % m];

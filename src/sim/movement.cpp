@@ -110,11 +110,11 @@ void Fog::Reveal(const level::Level& lvl, level::Point start) {
     queue.pop_front();
     mark(q);
     char t = lvl.At(q);
-    if (t == 'D') {
+    if (t == level::TileDown) {
       level::Point b = q;
       b.Z--;
       mark(b);
-    } else if (t == 'U') {
+    } else if (t == level::TileUp) {
       level::Point b = q;
       b.Z++;
       mark(b);
@@ -124,7 +124,7 @@ void Fog::Reveal(const level::Level& lvl, level::Point start) {
         level::Point n = q;
         n.X += i;
         n.Y += j;
-        if (lvl.At(n) == '#') mark(n);
+        if (lvl.At(n) == level::TileWall) mark(n);
       }
     }
     int d = dist[key(q)];
@@ -135,7 +135,7 @@ void Fog::Reveal(const level::Level& lvl, level::Point start) {
       level::Point n = q;
       n.X += dx[k];
       n.Y += dy[k];
-      if (lvl.At(n) == '#') continue;
+      if (lvl.At(n) == level::TileWall) continue;
       if (dist.contains(key(n))) continue;
       dist[key(n)] = d + 1;
       queue.push_back(n);
@@ -153,19 +153,19 @@ void Fog::RevealAll(const level::Level& lvl) {
 bool Fog::Visible(const level::Level& lvl, level::Point p) const {
   if (Seen(p)) return true;
   switch (lvl.At(p)) {
-    case 'D':
-    case 'U':
-    case 'G':
-    case 'S':
+    case level::TileDown:
+    case level::TileUp:
+    case level::TileGate:
+    case level::TileStart:
     case 'P':
     case 'Q':
     case 'R':
     case 'p':
     case 'q':
     case 'r': return true;
-    case 'K':
-    case 'T':
-    case 'W': return ExtraLandmarks;
+    case level::TileKiosk:
+    case level::TileMachine:
+    case level::TileToilet: return ExtraLandmarks;
     default: return false;
   }
 }
@@ -177,7 +177,7 @@ double Fog::Explored(const level::Level& lvl) const {
     for (int y = 0; y < hh; y++) {
       for (int x = 0; x < ww; x++) {
         level::Point p{x, y, z};
-        if (lvl.At(p) == '#') continue;
+        if (lvl.At(p) == level::TileWall) continue;
         total++;
         if (Seen(p)) seenCount++;
       }

@@ -13,7 +13,7 @@ namespace {
 
 // The first start tile in scan order.
 level::Point spawnOf(const level::Level& lvl) {
-  auto starts = lvl.Find('S');
+  auto starts = lvl.Find(level::TileStart);
   return starts.empty() ? level::Point{} : starts.front();
 }
 
@@ -56,7 +56,7 @@ double parFor(const level::Level& lvl) {
   // A ticket level is walked by way of the nearest ticket machine.
   if (lvl.TicketRequired) {
     double best = -1;
-    for (const level::Point& m : lvl.Find('T')) {
+    for (const level::Point& m : lvl.Find(level::TileMachine)) {
       auto there = lvl.Path(start, m, open);
       auto on = lvl.Path(m, platform, open);
       if (there.empty() || on.empty()) continue;
@@ -258,8 +258,8 @@ void Run::Step(double dt, Dir dir, bool actPressed) {
   if (Wallet->Phone && Wallet->Battery > 0) speed *= 1.1;
   if (Time < RescanUntil) speed = 0;
   WrongLane = false;
-  if (oldLetter == '<') WrongLane = dir == DirDown || dir == DirRight;
-  if (oldLetter == '>') WrongLane = dir == DirUp || dir == DirLeft;
+  if (oldLetter == level::TileLaneLeft) WrongLane = dir == DirDown || dir == DirRight;
+  if (oldLetter == level::TileLaneRight) WrongLane = dir == DirUp || dir == DirLeft;
   if (WrongLane) speed *= 0.7;
   Player.Speed = speed;
 
@@ -304,8 +304,8 @@ void Run::Step(double dt, Dir dir, bool actPressed) {
 
 void Run::arrive() {
   const char t = Level->At(Player.Tile);
-  if (t == 'D' || t == 'U') {
-    Player.Tile.Z += t == 'D' ? -1 : 1;
+  if (t == level::TileDown || t == level::TileUp) {
+    Player.Tile.Z += t == level::TileDown ? -1 : 1;
     Player.Target = Player.Tile;
     Player.Progress = 0;
     FloorChanges++;
@@ -317,9 +317,10 @@ void Run::arrive() {
 void Run::passGates(level::Point from) {
   const char was = Level->At(from);
   const char now = Level->At(Player.Tile);
-  if (now == 'G' && was != 'G') gateFromIn = isInside(from);
+  if (now == level::TileGate && was != level::TileGate) gateFromIn = isInside(from);
   if (isInside(Player.Tile) && !isInside(from)) checkIn();
-  if (Level->OneWayGates && was == 'G' && gateFromIn && !isInside(Player.Tile) && now != 'G') {
+  if (Level->OneWayGates && was == level::TileGate && gateFromIn && !isInside(Player.Tile) &&
+      now != level::TileGate) {
     checkedIn = false;
     StaffUnlocked = false;
   }
@@ -328,13 +329,13 @@ void Run::passGates(level::Point from) {
 void Run::act() {
   const level::Point here = Player.Tile;
   switch (Level->At(here)) {
-    case 'G':
+    case level::TileGate:
       if (Level->OneWayGates && checkedIn && !StaffUnlocked && !Staff.Active)
         Staff = StaffState{true, here, StaffWait(), StaffWait()};
       return;
-    case 'K': buyAtKiosk(); return;
-    case 'T': startMachine(); return;
-    case 'W': {
+    case level::TileKiosk: buyAtKiosk(); return;
+    case level::TileMachine: startMachine(); return;
+    case level::TileToilet: {
       if (Facility.Active) return;
       if (int n = ToiletCount(); n > 0) Facility = FacilityState{true, here, ToiletWait(), ToiletWait(), n};
       return;
@@ -481,12 +482,12 @@ bool Run::CanEnter(level::Point p) {
   if (!Level->CanEnter(p)) return false;
   const char target = Level->At(p);
   const char here = Level->At(Player.Tile);
-  if (target == 'G' && here != 'G' && !canPassGate()) {
+  if (target == level::TileGate && here != level::TileGate && !canPassGate()) {
     DeniedAt = Time;
     return false;
   }
-  if (Level->OneWayGates && checkedIn && !StaffUnlocked && here == 'G' && gateFromIn && target != 'G' &&
-      !isInside(p)) {
+  if (Level->OneWayGates && checkedIn && !StaffUnlocked && here == level::TileGate && gateFromIn &&
+      target != level::TileGate && !isInside(p)) {
     NoExitAt = Time;
     return false;
   }
@@ -501,8 +502,8 @@ bool Run::CanEnter(level::Point p) {
 
 bool Run::PathCanEnter(level::Point p) const {
   if (!Level->CanEnter(p)) return false;
-  if (Level->At(p) != 'G') return true;
-  return Level->At(Player.Tile) == 'G' || canPassGate();
+  if (Level->At(p) != level::TileGate) return true;
+  return Level->At(Player.Tile) == level::TileGate || canPassGate();
 }
 
 bool Run::NeedsStaff() const { return Level->OneWayGates && checkedIn && !StaffUnlocked; }

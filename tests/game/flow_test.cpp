@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/game.hpp"
+#include "game_fixture.hpp"
 #include "play/level_scene.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
@@ -20,8 +21,6 @@
 namespace ekiroam::game {
 namespace {
 
-const bool kResources = testutil::UseFixtureResources();
-
 class FlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,17 +28,11 @@ class FlowTest : public ::testing::Test {
     dir = tmp.Path();
     Options o;
     o.Save = dir + "/save.json";
-    o.Mute = true;
-    auto r = New(o, Platform{});
-    ASSERT_TRUE(r.has_value()) << r.error().Message();
-    g = std::move(*r);
+    g = gametest::MakeGame(o);
+    ASSERT_TRUE(g);
   }
 
-  core::Status tick(std::initializer_list<platform::Key> keys = {}) {
-    g->input.Devices = platform::InputSnapshot{};
-    for (auto k : keys) g->input.Devices.Press(k);
-    return g->Update();
-  }
+  core::Status tick(std::initializer_list<platform::Key> keys = {}) { return gametest::Tick(*g, keys); }
   std::shared_ptr<LevelScene> start(const std::string& id) {
     auto s = g->startLevel(id);
     EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().Message());

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/files.hpp"
+#include "game_fixture.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/settings_scene.hpp"
 #include "scenes/title_scene.hpp"
@@ -18,8 +19,6 @@
 
 namespace ekiroam::game {
 namespace {
-
-const bool kResources = testutil::UseFixtureResources();
 
 class GameTest : public ::testing::Test {
  protected:
@@ -30,16 +29,10 @@ class GameTest : public ::testing::Test {
 
   std::unique_ptr<Game> make(Options o) {
     if (o.Save.empty()) o.Save = dir + "/save.json";
-    o.Mute = true;
-    auto g = New(o, Platform{});
-    EXPECT_TRUE(g.has_value()) << (g ? "" : g.error().Message());
-    return g ? std::move(*g) : nullptr;
+    return gametest::MakeGame(o);
   }
-  // One tick with these keys pressed.
   core::Status tick(Game& g, std::initializer_list<platform::Key> keys = {}) {
-    g.input.Devices = platform::InputSnapshot{};
-    for (auto k : keys) g.input.Devices.Press(k);
-    return g.Update();
+    return gametest::Tick(g, keys);
   }
 
   testutil::TempDir tmp{"ekiroam-game"};

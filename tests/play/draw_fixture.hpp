@@ -10,6 +10,7 @@
 
 #include "core/files.hpp"
 #include "game/game.hpp"
+#include "game_fixture.hpp"
 #include "gfx/png.hpp"
 #include "level/level.hpp"
 #include "play/level_scene.hpp"
@@ -17,8 +18,6 @@
 #include "testutil.hpp"
 
 namespace ekiroam::game::drawtest {
-
-inline const bool kResources = testutil::UseFixtureResources();
 
 inline std::string readFixture(const std::string& name) {
   std::ifstream in(std::string(EKIROAM_FIXTURES) + "/game/" + name, std::ios::binary);
@@ -30,11 +29,8 @@ inline std::string readFixture(const std::string& name) {
 // A muted game that never saves, in Swedish.
 inline std::unique_ptr<Game> makeGame() {
   Options o;
-  o.Mute = true;
   o.NoSave = true;
-  auto g = New(o, Platform{});
-  EXPECT_TRUE(g.has_value()) << (g ? "" : g.error().Message());
-  return g ? std::move(*g) : nullptr;
+  return gametest::MakeGame(o);
 }
 
 // The fixture station (parsed and validated), then changed by edit.
