@@ -274,7 +274,7 @@ TEST(MiniDraw, RideShowsTheLineColour) {
     "lines":[{"id":"red","name":{"ja":"山手線"},"color":"#ff0000","stations":["a","b"]}]})");
   ASSERT_OK(net);
   const gfx::Color red{255, 0, 0, 255};
-  for (const std::string& lineID : {"red", "none"}) {
+  for (const char* lineID : {"red", "none"}) {
     auto s = sceneOn(*g, station([&](level::Level& l) {
       l.Net = *net;
       l.Trains[0].LineID = lineID;
@@ -283,7 +283,7 @@ TEST(MiniDraw, RideShowsTheLineColour) {
     s->run->Mini = minigame::NewRideStops(rng::FromInt(3), {"東京", "神田", "東京"}, 1, 0);
     gfx::Image img(320, 180);
     s->Draw(*g, img);
-    const bool coloured = lineID == "red";
+    const bool coloured = std::string(lineID) == "red";
     EXPECT_EQ(img.At(100, 32) == red, coloured) << lineID;
     EXPECT_EQ(img.At(12 + 14 + 5, 95) == red, coloured) << lineID;
     s->run->Mini = std::monostate{};
