@@ -15,10 +15,8 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
   if (!loaded) return core::Fail(loaded.error());
   std::unique_ptr<Game> g = std::move(*loaded);
   g->openLevel = [](Game& g, level::LevelPtr lvl, const std::string& id, const rng::Seed& seed,
-                    bool endless) {
-    auto s = newLevelSceneFor(g, std::move(lvl), id, seed);
-    s->endless = endless;
-    return std::shared_ptr<Scene>(std::move(s));
+                    int endlessStep) {
+    return std::shared_ptr<Scene>(newLevelSceneFor(g, std::move(lvl), id, seed, endlessStep));
   };
 
   if (opts.Ending) {

@@ -274,7 +274,7 @@ TEST(MiniDraw, RideShowsTheLineColour) {
     "lines":[{"id":"red","name":{"ja":"山手線"},"color":"#ff0000","stations":["a","b"]}]})");
   ASSERT_OK(net);
   const gfx::Color red{255, 0, 0, 255};
-  for (const std::string& lineID : {"red", "none"}) {
+  for (const char* lineID : {"red", "none"}) {
     auto s = sceneOn(*g, station([&](level::Level& l) {
       l.Net = *net;
       l.Trains[0].LineID = lineID;
@@ -283,7 +283,7 @@ TEST(MiniDraw, RideShowsTheLineColour) {
     s->run->Mini = minigame::NewRideStops(rng::FromInt(3), {"東京", "神田", "東京"}, 1, 0);
     gfx::Image img(320, 180);
     s->Draw(*g, img);
-    const bool coloured = lineID == "red";
+    const bool coloured = std::string(lineID) == "red";
     EXPECT_EQ(img.At(100, 32) == red, coloured) << lineID;
     EXPECT_EQ(img.At(12 + 14 + 5, 95) == red, coloured) << lineID;
     s->run->Mini = std::monostate{};
@@ -308,6 +308,33 @@ TEST(WorldDraw, GoldenFrameOfAStationWithATrainIn) {
   EXPECT_NE(s->infoBox.MaxY, 0);
 
   drawtest::expectGolden(img, "level_frame.png");
+}
+
+// In a crowd the leader wears a small accent arrow above his head; alone
+// he does not.
+TEST(WorldDraw, TheLeaderIsMarkedWhilePassersByAreNear) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  s->run->NPCs.clear();
+  standOn(*s, {4, 2, 0});
+  s->followPlayer();
+  auto accentAbove = [&] {
+    gfx::Image img(320, 180);
+    s->drawWorld(*g, img);
+    const auto& lead = s->partyRects.at(0);
+    int n = 0;
+    for (int y = lead.MinY - 8; y < lead.MinY; ++y)
+      for (int x = lead.MinX; x < lead.MaxX; ++x) n += img.At(x, y) == gfx::Color{254, 174, 52, 255};
+    return n;
+  };
+  EXPECT_EQ(accentAbove(), 0);
+  sim::NPC npc;
+  npc.Mover.Tile = npc.Mover.Target = {6, 2, 0};
+  s->run->NPCs.push_back(npc);
+  EXPECT_EQ(accentAbove(), 7 + 5 + 3 + 1);                                // the arrow's four rows
+  s->run->NPCs[0].Mover.Tile = s->run->NPCs[0].Mover.Target = {9, 2, 0};  // five tiles off: alone again
+  EXPECT_EQ(accentAbove(), 0);
 }
 
 }  // namespace
