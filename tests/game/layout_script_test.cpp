@@ -73,6 +73,13 @@ TEST(LayoutTest, WrapLine) {
   auto gone = a.wrapLine({{"aa bb", kWhite}}, a.Width("aa"));
   ASSERT_EQ(gone.size(), 2u);
   EXPECT_EQ(texts(gone[1]), "[bb]");
+  // A word in two colours ("渋谷" known, "." after it) moves to the next line
+  // whole: the break is at the blank before it, never before the full stop.
+  int fits = a.Width("to 渋谷");
+  auto glued = a.wrapLine({{"to ", kWhite}, {"渋谷", kAccent}, {". G", kWhite}}, fits);
+  ASSERT_EQ(glued.size(), 2u);
+  EXPECT_EQ(texts(glued[0]), "[to ]");
+  EXPECT_EQ(texts(glued[1]), "[渋谷][. G]");
 }
 
 TEST(LayoutTest, FitText) {
