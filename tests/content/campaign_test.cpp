@@ -23,6 +23,7 @@
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
 #include "rng/rng.hpp"
+#include "run_peer.hpp"
 #include "sim/run.hpp"
 #include "testutil.hpp"
 
@@ -148,7 +149,7 @@ class Player {
   void plan() {
     planned = want();
     path = shortest(planned);
-    if (path.empty() && planned == GoalTrain && !r.Level->TicketRequired && !r.canPassGate()) {
+    if (path.empty() && planned == GoalTrain && !r.Level->TicketRequired && !sim::RunPeer::canPassGate(r)) {
       planned = GoalTopUp;
       path = shortest(planned);
     }
@@ -157,7 +158,7 @@ class Player {
 
   bool stalePlan() const {
     if (plannedOn != r.Level || path.empty()) return true;
-    return planned == GoalTopUp ? r.canPassGate() : planned != want();
+    return planned == GoalTopUp ? sim::RunPeer::canPassGate(r) : planned != want();
   }
 
   // One walking tick; false when there is nowhere to go.
@@ -423,7 +424,7 @@ TEST(CampaignTest, JourneyWithLegsIsWon) {
   ASSERT_EQ(j.Stuck, "");
   expectWon(*j.Run, first->ID);
   EXPECT_EQ(j.Run->Level->ID, "006b-shibuya-ginza");
-  EXPECT_EQ(j.Run->legsDone, 1);
+  EXPECT_EQ(sim::RunPeer::legsDone(*j.Run), 1);
   EXPECT_GE(j.Run->TransferAt, 0);
   EXPECT_EQ(j.Run->GatePasses, 2);
   EXPECT_LT(w.Card, 2000);

@@ -7,6 +7,7 @@
 #include "game/game.hpp"
 #include "game_fixture.hpp"
 #include "play/level_scene.hpp"
+#include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
 #include "scenes/map_scene.hpp"
@@ -198,7 +199,7 @@ TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   ASSERT_OK(tick());
   EXPECT_EQ(g->scene, s);
   // The end of the run is booked once and the result screen follows.
-  s->run->finish(nullptr, false, "result.lost_time");
+  sim::RunPeer::finish(*s->run, nullptr, false, "result.lost_time");
   ASSERT_OK(tick());
   ASSERT_OK(tick());
   auto result = std::dynamic_pointer_cast<ResultScene>(g->scene);
@@ -334,7 +335,7 @@ TEST_F(FlowTest, ResultFiguresStayInsideThePanel) {
   for (const char* k : {"hud.time", "result.par", "hud.steps", "result.explored", "result.gates", "hud.card",
                         "result.spent", "result.missed_short"})
     g->Assets->Text[k] = "Mycketlångtord";
-  s->run->finish(nullptr, false, "result.lost_time");
+  sim::RunPeer::finish(*s->run, nullptr, false, "result.lost_time");
   ASSERT_OK(tick());
   ASSERT_OK(tick());
   auto result = std::dynamic_pointer_cast<ResultScene>(g->scene);
