@@ -3,9 +3,9 @@
 // The level scene steps it once per tick: Step while no minigame is active,
 // StepMini while one is.
 //
-// The public part is the record the screens and the level flow read (they
-// hold the run as const Run&; only the level scene steps it); the private
-// part is the step's own bookkeeping and helpers.
+// The public part is the record the screens and the level flow read, with
+// const queries for every figure they show; only the level scene steps it.
+// The private part is the step's own bookkeeping and helpers.
 #pragma once
 
 #include <cstdint>
