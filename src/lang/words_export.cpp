@@ -12,7 +12,12 @@ namespace {
 
 std::string tag(std::string_view kind, std::string_view value) {
   std::string t = std::string(kind) + "::";
-  for (char c : value) t += (c == ' ' || c == '\t' || c == '\n' || c == '\r') ? '_' : c;
+  // Tags are separated by blanks: a blank or control character inside one
+  // would split it.
+  for (char c : value) {
+    auto u = static_cast<unsigned char>(c);
+    t += (u <= 0x20 || u == 0x7f) ? '_' : c;
+  }
   return t;
 }
 

@@ -555,8 +555,10 @@ TEST(CampaignTest, WrongTrainsLose) {
       traps[t->Verdict]++;
     }
   }
-  // Networked levels set both kinds of trap, and most too-far trains are real ones.
+  // Networked levels set every kind of trap (an express passing the
+  // destination too), and most too-far trains are real ones.
   EXPECT_GT(traps[nav::VerdictWrongDirection], 0);
+  EXPECT_GT(traps[nav::VerdictPasses], 0) << "no express that passes the destination";
   EXPECT_GT(traps[nav::VerdictTooFar], static_cast<int>(slowWays.size()));
   for (const auto& s : slowWays) RecordProperty("slow_way", s);
 }

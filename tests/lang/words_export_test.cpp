@@ -56,8 +56,8 @@ Dictionary dict() {
   d.Add("東京", {"", "とうきょう", "Tokyo", "Tokyo", "Tokyo", 1, "station"});
   d.Add("出口", {"", "でぐち", "deguchi", "exit", "utgång", 1, ""});
   d.Add("改札", {"", "かいさつ", "kaisatsu", "ticket gate", "spärr", 3, ""});
-  // Everything a field must survive: a tab, quotes, a line break, a kind with a blank.
-  d.Add("切符", {"", "きっぷ", "kip\tpu", "the \"ticket\"", "biljett\nlapp", 2, "paper thing"});
+  // Everything a field must survive: a tab, quotes, a line break, a kind with a tab.
+  d.Add("切符", {"", "きっぷ", "kip\tpu", "the \"ticket\"", "biljett\nlapp", 2, "paper\tthing"});
   d.Add("駅", {"", "えき", "eki", "station", "station", 1, ""});  // never met
   return d;
 }

@@ -10,6 +10,7 @@
 #include "draw_fixture.hpp"
 #include "gfx/png.hpp"
 #include "minigame/carpick.hpp"
+#include "minigame/ride.hpp"
 #include "nav/network.hpp"
 #include "res/res.hpp"
 #include "ui/audio.hpp"
@@ -261,6 +262,33 @@ TEST(WorldDraw, TrainsWearTheirLineColour) {
   EXPECT_GT(redPixels("red"), 20);
   EXPECT_EQ(redPixels("plain"), 0);
   EXPECT_EQ(redPixels("unknown"), 0);
+}
+
+// The ride shows its train's line colour under the panel's edge (y 31 to 33
+// in the frame at (12, 28)) and between the stops (y 95); without a colour
+// the stops are joined in the plain line colour.
+TEST(MiniDraw, RideShowsTheLineColour) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto net = nav::Parse(R"({"stations":[{"id":"a","name":{"ja":"東京"}},{"id":"b","name":{"ja":"神田"}}],
+    "lines":[{"id":"red","name":{"ja":"山手線"},"color":"#ff0000","stations":["a","b"]}]})");
+  ASSERT_OK(net);
+  const gfx::Color red{255, 0, 0, 255};
+  for (const char* lineID : {"red", "none"}) {
+    auto s = sceneOn(*g, station([&](level::Level& l) {
+      l.Net = *net;
+      l.Trains[0].LineID = lineID;
+    }));
+    s->run->PendingTrain = &s->level->Trains[0];
+    s->run->Mini = minigame::NewRideStops(rng::FromInt(3), {"東京", "神田", "東京"}, 1, 0);
+    gfx::Image img(320, 180);
+    s->Draw(*g, img);
+    const bool coloured = std::string(lineID) == "red";
+    EXPECT_EQ(img.At(100, 32) == red, coloured) << lineID;
+    EXPECT_EQ(img.At(12 + 14 + 5, 95) == red, coloured) << lineID;
+    s->run->Mini = std::monostate{};
+    s->run->PendingTrain = nullptr;
+  }
 }
 
 TEST(WorldDraw, GoldenFrameOfAStationWithATrainIn) {
