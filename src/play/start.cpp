@@ -13,10 +13,8 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
   bool firstStart = false;
   EK_ASSIGN_OR_RETURN(std::unique_ptr<Game> g, Load(opts, plat, firstStart));
   g->openLevel = [](Game& g, level::LevelPtr lvl, const std::string& id, const rng::Seed& seed,
-                    bool endless) {
-    auto s = newLevelSceneFor(g, std::move(lvl), id, seed);
-    s->endless = endless;
-    return std::shared_ptr<Scene>(std::move(s));
+                    int endlessStep) {
+    return std::shared_ptr<Scene>(newLevelSceneFor(g, std::move(lvl), id, seed, endlessStep));
   };
 
   if (opts.Ending) {

@@ -187,6 +187,8 @@ struct Run {
   int TimeLimit() const { return timeLimit; }
   int MaxMissed() const { return maxMissed; }
   double ParSec() const { return parSec; }
+  // What this run has spent so far (fares, tickets, kiosk, shop).
+  int SpentThisRun() const { return Wallet->Spent - spentStart; }
   int StarsFor(double seconds) const;
   double TimeLeft() const;
 

@@ -6,6 +6,7 @@
 #include "core/json.hpp"
 #include "core/utf8.hpp"
 #include "res/res.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -120,11 +121,20 @@ std::string Assets::Yen(int amount) const {
   return core::Sprintf(it != Text.end() ? it->second : std::string("%d¥"), amount);
 }
 
+std::string Assets::TN(const std::string& key, int n) const {
+  if (n == 1)
+    if (auto it = Text.find(key + ".one"); it != Text.end()) return it->second;
+  return T(key);
+}
+
 void Assets::Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const {
+  if (activeProbe != nullptr) noteText(text, x, y, Font.Width(text), static_cast<int>(Font.LineHeight()));
   Font.Draw(dst, text, x, y, c);
 }
 
 void Assets::DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const {
+  if (activeProbe != nullptr)
+    noteText(text, x, y, FontBig.Width(text), static_cast<int>(FontBig.LineHeight()));
   FontBig.Draw(dst, text, x, y, c);
 }
 

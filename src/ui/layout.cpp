@@ -7,6 +7,7 @@
 #include "lang/render.hpp"
 #include "ui/assets.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -111,6 +112,12 @@ void Assets::drawLines(gfx::Image& dst, const std::vector<line>& lines, double x
   }
 }
 
+std::string Assets::fitFigures(std::string s, int width) const {
+  for (size_t i = s.find("  "); Width(s) > width && i != std::string::npos; i = s.find("  ", i))
+    s.erase(i, 1);
+  return fitText(s, width);
+}
+
 std::string Assets::fitText(const std::string& s, int W) const {
   // One pass over s: the width of every prefix followed by ".." comes from
   // running sums of the advances, added in the order Width adds them, so
@@ -130,7 +137,9 @@ std::string Assets::fitText(const std::string& s, int W) const {
     i += n;
   }
   if (static_cast<int>(std::trunc(std::max(best, cur))) <= W) return s;
-  return fit == std::string::npos ? "" : s.substr(0, fit) + "..";
+  std::string cut = fit == std::string::npos ? "" : s.substr(0, fit) + "..";
+  noteCut(s, cut, static_cast<int>(std::trunc(std::max(best, cur))));
+  return cut;
 }
 
 }  // namespace ekiroam::game

@@ -114,6 +114,13 @@ TEST(AssetsTest, LookupAndFrames) {
   EXPECT_FALSE(copy.LoadLang("xx").has_value());
   EXPECT_EQ(copy.lang, "sv");
   EXPECT_EQ(copy.T("k"), "v");
+  // A count of one takes the singular where the language has one.
+  copy.Text = {{"w", "words"}, {"w.one", "word"}, {"q", "questions"}};
+  EXPECT_EQ(copy.TN("w", 1), "word");
+  EXPECT_EQ(copy.TN("w", 0), "words");
+  EXPECT_EQ(copy.TN("w", 2), "words");
+  EXPECT_EQ(copy.TN("q", 1), "questions");
+  EXPECT_EQ(copy.TN("gone", 1), "gone");
 }
 
 // fitText measures once; its cut must be the one that measuring every

@@ -324,6 +324,18 @@ TEST(Boarding, ATrainEndingShortOfTheDestinationStopsAtItsTerminus) {
   }
   EXPECT_EQ(r->Outcome, OutcomeLost);
   EXPECT_EQ(r->LostReason, "result.lost_wrong_train");
+
+  // The through train ends at 佐倉: a party that waits gets off there with
+  // everyone else and wins, in the time the ride took.
+  auto won = NewRun(*lvl, {});
+  won->PendingTrain = &lvl->Trains[1];
+  RunPeer::startRide(*won);
+  auto* ride = std::get_if<minigame::Ride>(&won->Mini);
+  ASSERT_NE(ride, nullptr);
+  EXPECT_TRUE(ride->Terminus);
+  for (int i = 0; won->MiniOpen() && i < 60 * 60; i++) won->StepMini(simtest::kTick, {});
+  EXPECT_EQ(won->Outcome, OutcomeWon);
+  EXPECT_NEAR(won->Time, 3 * 2.5, 0.05);
 }
 
 TEST(Boarding, TerminalLinesShowThreeStationsEachWay) {
