@@ -13,6 +13,7 @@
 #include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
+#include "run_peer.hpp"
 #include "sim/run.hpp"
 
 namespace ekiroam::testplay {
@@ -94,7 +95,7 @@ class Player {
   void plan() {
     planned = want();
     path = shortest(planned);
-    if (path.empty() && planned == GoalTrain && !r.Level->TicketRequired && !r.canPassGate()) {
+    if (path.empty() && planned == GoalTrain && !r.Level->TicketRequired && !sim::RunPeer::canPassGate(r)) {
       planned = GoalTopUp;
       path = shortest(planned);
     }
@@ -103,7 +104,7 @@ class Player {
 
   bool stalePlan() const {
     if (plannedOn != r.Level || path.empty()) return true;
-    return planned == GoalTopUp ? r.canPassGate() : planned != want();
+    return planned == GoalTopUp ? sim::RunPeer::canPassGate(r) : planned != want();
   }
 
   // One walking tick; false when there is nowhere to go.

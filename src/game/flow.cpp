@@ -31,9 +31,8 @@ core::Result<std::shared_ptr<Scene>> Game::startLevel(const std::string& id) {
     seed = rng::NewSeed();
   }
   // The level is read afresh: a start works on its own copy.
-  auto lvl = level::LoadFile(core::JoinPath(Assets->LevelsDir, id + ".json"));
-  if (!lvl) return core::Fail(lvl.error());
-  auto scene = openLevel(*this, std::move(*lvl), id, seed, -1);
+  EK_ASSIGN_OR_RETURN(auto lvl, level::LoadFile(core::JoinPath(Assets->LevelsDir, id + ".json")));
+  auto scene = openLevel(*this, std::move(lvl), id, seed, -1);
   save::RunRef ref;
   ref.LevelID = id;
   ref.Seed = seed;
@@ -134,10 +133,9 @@ core::Result<std::shared_ptr<Scene>> Game::startEndless() {
 
 core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
   if (!Endless) return core::Failf("endless: inget oändligt lopp pågår");
-  auto goal = endless::Plan(Levels, Endless->Seed, Endless->Step);
-  if (!goal) return core::Fail(goal.error());
+  EK_ASSIGN_OR_RETURN(auto goal, endless::Plan(Levels, Endless->Seed, Endless->Step));
   rng::Seed seed = Endless->Seed.Derive(core::Sprintf("run:%d", Endless->Step));
-  return openLevel(*this, goal->Level, goal->Base, seed, Endless->Step);
+  return openLevel(*this, goal.Level, goal.Base, seed, Endless->Step);
 }
 
 bool Game::endEndless() {

@@ -33,9 +33,8 @@ core::Status ResultScene::Update(Game& g) {
     g.endEndless();
     g.SetScene(NewMapScene(g));
   } else if (letterJustPressed(g.input, 'r')) {
-    auto s = g.startLevel(id);
-    if (!s) return core::Fail(s.error());
-    g.SetScene(std::move(*s));
+    EK_ASSIGN_OR_RETURN(auto s, g.startLevel(id));
+    g.SetScene(std::move(s));
   } else if (confirmJustPressed(g.input) || backJustPressed(g.input)) {
     if (outcome.StoryCleared)
       g.SetScene(NewEndingScene(g));

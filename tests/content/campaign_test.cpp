@@ -24,6 +24,7 @@
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
 #include "rng/rng.hpp"
+#include "run_peer.hpp"
 #include "sim/run.hpp"
 #include "testutil.hpp"
 
@@ -184,7 +185,7 @@ TEST(CampaignTest, JourneyWithLegsIsWon) {
   ASSERT_EQ(j.Stuck, "");
   expectWon(*j.Run, first->ID);
   EXPECT_EQ(j.Run->Level->ID, "006b-shibuya-ginza");
-  EXPECT_EQ(j.Run->legsDone, 1);
+  EXPECT_EQ(sim::RunPeer::legsDone(*j.Run), 1);
   EXPECT_GE(j.Run->TransferAt, 0);
   EXPECT_EQ(j.Run->GatePasses, 2);
   EXPECT_LT(w.Card, 2000);

@@ -7,6 +7,7 @@
 #include "game/game.hpp"
 #include "game_fixture.hpp"
 #include "play/level_scene.hpp"
+#include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
 #include "scenes/map_scene.hpp"
@@ -263,7 +264,7 @@ TEST_F(FlowTest, ResultShowsWhatThisRunSpent) {
   auto s = start("test-gate");
   ASSERT_TRUE(s);
   g->Wallet->Spent += 200;  // one fare in this run
-  s->run->finish(nullptr, false, "result.lost_time");
+  sim::RunPeer::finish(*s->run, nullptr, false, "result.lost_time");
   ASSERT_OK(tick());
   ASSERT_OK(tick());
   auto result = std::dynamic_pointer_cast<ResultScene>(g->scene);
@@ -309,7 +310,7 @@ TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   ASSERT_OK(tick());
   EXPECT_EQ(g->scene, s);
   // The end of the run is booked once and the result screen follows.
-  s->run->finish(nullptr, false, "result.lost_time");
+  sim::RunPeer::finish(*s->run, nullptr, false, "result.lost_time");
   ASSERT_OK(tick());
   ASSERT_OK(tick());
   auto result = std::dynamic_pointer_cast<ResultScene>(g->scene);
@@ -470,7 +471,7 @@ TEST_F(FlowTest, ResultFiguresStayInsideThePanel) {
   for (const char* k : {"hud.time", "result.par", "hud.steps", "result.explored", "result.gates", "hud.card",
                         "result.spent", "result.missed_short"})
     g->Assets->Text[k] = "Mycketlångtord";
-  s->run->finish(nullptr, false, "result.lost_time");
+  sim::RunPeer::finish(*s->run, nullptr, false, "result.lost_time");
   ASSERT_OK(tick());
   ASSERT_OK(tick());
   auto result = std::dynamic_pointer_cast<ResultScene>(g->scene);

@@ -26,6 +26,7 @@
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
 #include "play/level_scene.hpp"
+#include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
 #include "scenes/lang_scene.hpp"
@@ -375,7 +376,7 @@ void results(Game& g, shooter& sh) {
     sim::Run& r = *s.run;
     r.Boarded = r.Level->Trains.empty() ? nullptr : &r.Level->Trains[0];
     r.Time = 61.5;
-    r.finish(r.Boarded, true, "");
+    sim::RunPeer::finish(r, r.Boarded, true, "");
     r.LearnedDest = {"羽田", "空港"};
     r.PointsEarned = 12;
   };
@@ -396,7 +397,7 @@ void results(Game& g, shooter& sh) {
              if (reached)
                won(s);
              else
-               s.run->finish(nullptr, false, "result.lost_time");
+               sim::RunPeer::finish(*s.run, nullptr, false, "result.lost_time");
            });
   }
   result(g, sh, levelOf(g, "003-ueno"), "won", [&](LevelScene& s) {
@@ -411,7 +412,8 @@ void results(Game& g, shooter& sh) {
       const bool train = std::string(reason).find("wrong") != std::string::npos ||
                          std::string(reason).find("far") != std::string::npos ||
                          std::string(reason).find("stop") != std::string::npos;
-      r.finish(train && !r.Level->Trains.empty() ? &r.Level->Trains.back() : nullptr, false, reason);
+      sim::RunPeer::finish(r, train && !r.Level->Trains.empty() ? &r.Level->Trains.back() : nullptr, false,
+                           reason);
       r.NewDebuffs = {{"blisters", 2}};
     });
   }
