@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Percent of one core the real binary uses while nobody touches it: on the
-# title screen, in 011-shinjuku, paused in 011-shinjuku and on the settings
-# screen, first with SDL's dummy video driver (default window, 4×), then under
+# title screen, in 011-shinjuku, paused in 011-shinjuku, on the settings
+# screen, the world map and the words screen, first with SDL's dummy video driver (default window, 4×), then under
 # Xvfb with the window at 1920×1080 (6×). The X server's own share is printed
 # beside it, since drawing into a real window costs there too.
 #
@@ -53,6 +53,8 @@ scenes() {
   measure "$1 011-shinjuku" "${@:2}" -level 011-shinjuku -seed 1
   measure "$1 011-shinjuku paused" "${@:2}" -level 011-shinjuku -seed 1 -script "wait 30; press esc"
   measure "$1 settings" "${@:2}" -script "wait 5; press down; wait 2; press down; wait 2; press enter"
+  measure "$1 map" "${@:2}" -script "wait 5; press enter"
+  measure "$1 words" "${@:2}" -script "wait 5; press enter; wait 5; press l"
 }
 
 export SDL_AUDIODRIVER=dummy

@@ -21,6 +21,7 @@
 #include "level/level.hpp"
 #include "minigame/carpick.hpp"
 #include "rng/rng.hpp"
+#include "run_peer.hpp"
 #include "sim/run.hpp"
 
 namespace {
@@ -111,7 +112,7 @@ std::unique_ptr<sim::Run> busyRun(int extraPeople, const level::Level& lvl = big
   o.Seed = rng::FromInt(7);
   o.FreeGates = true;
   auto run = sim::NewRun(lvl, o);
-  auto more = sim::spawnNPCs(lvl, extraPeople, run->npcRand);
+  auto more = sim::spawnNPCs(lvl, extraPeople, sim::RunPeer::npcRand(*run));
   for (auto& n : more) run->NPCs.push_back(std::move(n));
   return run;
 }
@@ -160,7 +161,7 @@ void BM_StepMini(benchmark::State& state) {
   for (long tick = 0; tick < 3600; tick++) run->Step(1.0 / 60, leaderDir(tick), false);
   // Car picking waits for a confirm that never comes, so the game stays open
   // while the clock, the party and the crowd go on.
-  run->Mini = minigame::NewCarPick(run->miniSeed(), 8, 0, 1.5);
+  run->Mini = minigame::NewCarPick(sim::RunPeer::miniSeed(*run), 8, 0, 1.5);
   bench::Timings t;
   double people = 0;
   minigame::Input none{};

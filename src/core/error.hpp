@@ -49,9 +49,18 @@ inline Status Ok() { return {}; }
 
 }  // namespace ekiroam::core
 
+// Declares lhs from the value of a Result expression, or returns its error:
+//   EK_ASSIGN_OR_RETURN(auto bytes, res::ReadFile(path));
+#define EK_ASSIGN_OR_RETURN(lhs, expr) EK_ASSIGN_OR_RETURN_(EK_CONCAT_(ek_assign_r_, __LINE__), lhs, expr)
+#define EK_ASSIGN_OR_RETURN_(tmp, lhs, expr)                \
+  auto tmp = (expr);                                        \
+  if (!tmp) return std::unexpected(std::move(tmp).error()); \
+  lhs = std::move(*tmp)
+#define EK_CONCAT_(a, b) EK_CONCAT2_(a, b)
+#define EK_CONCAT2_(a, b) a##b
+
 // Propagates the error of a Result or Status expression.
-#define EK_TRY(expr)                                             \
-  do {                                                           \
-    if (auto ek_try_r_ = (expr); !ek_try_r_)                     \
-      return std::unexpected(std::move(ek_try_r_).error());      \
+#define EK_TRY(expr)                                                                               \
+  do {                                                                                             \
+    if (auto ek_try_r_ = (expr); !ek_try_r_) return std::unexpected(std::move(ek_try_r_).error()); \
   } while (0)

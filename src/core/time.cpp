@@ -176,9 +176,8 @@ Result<Time> ParseRFC3339(std::string_view s) {
 
 Status Decode(const json::Json& j, Time& out) {
   if (!j.is_string()) return Fail(json::TypeError("text", j));
-  auto t = ParseRFC3339(j.get_ref<const std::string&>());
-  if (!t) return Fail(t.error());
-  out = *t;
+  EK_ASSIGN_OR_RETURN(auto t, ParseRFC3339(j.get_ref<const std::string&>()));
+  out = t;
   return Ok();
 }
 

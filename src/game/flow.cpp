@@ -1,6 +1,7 @@
 #include "game/flow.hpp"
 
 #include <map>
+#include <utility>
 
 #include "core/files.hpp"
 #include "core/format.hpp"
@@ -30,9 +31,8 @@ core::Result<std::shared_ptr<Scene>> Game::startLevel(const std::string& id) {
     seed = rng::NewSeed();
   }
   // The level is read afresh: a start works on its own copy.
-  auto lvl = level::LoadFile(core::JoinPath(Assets->LevelsDir, id + ".json"));
-  if (!lvl) return core::Fail(lvl.error());
-  auto scene = openLevel(*this, std::move(*lvl), id, seed, false);
+  EK_ASSIGN_OR_RETURN(auto lvl, level::LoadFile(core::JoinPath(Assets->LevelsDir, id + ".json")));
+  auto scene = openLevel(*this, std::move(lvl), id, seed, -1);
   save::RunRef ref;
   ref.LevelID = id;
   ref.Seed = seed;
@@ -42,10 +42,13 @@ core::Result<std::shared_ptr<Scene>> Game::startLevel(const std::string& id) {
 }
 
 sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
-                                 std::vector<level::LevelPtr>& chain) {
+                                 std::vector<level::LevelPtr>& chain, bool endlessGoal) {
   progress::Aggregate agg = Effects();
   if (agg.Kana) Know->Kana = true;
-  chain = level::ChainOf(Levels, id);
+  // An endless goal is booked under its base level's id but is a journey of
+  // its own: the base level's leg chain is not part of it.
+  chain.clear();
+  if (!endlessGoal) chain = level::ChainOf(Levels, id);
   sim::RunOptions o;
   o.Dict = Assets->Dict.get();
   o.Know = Know;
@@ -120,16 +123,19 @@ void Game::newGamePlus() {
 core::Result<std::shared_ptr<Scene>> Game::startEndless() {
   EndlessRun er;
   er.Seed = fixedSeed != 0 ? rng::FromInt(fixedSeed) : rng::NewSeed();
-  Endless = er;
-  return endlessGoalScene();
+  // The run exists only once its first goal could be planned, so a failed
+  // start leaves no stale endless run behind.
+  std::optional<EndlessRun> before = std::exchange(Endless, er);
+  auto scene = endlessGoalScene();
+  if (!scene) Endless = std::move(before);
+  return scene;
 }
 
 core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
   if (!Endless) return core::Failf("endless: inget oändligt lopp pågår");
-  auto goal = endless::Plan(Levels, Endless->Seed, Endless->Step);
-  if (!goal) return core::Fail(goal.error());
+  EK_ASSIGN_OR_RETURN(auto goal, endless::Plan(Levels, Endless->Seed, Endless->Step));
   rng::Seed seed = Endless->Seed.Derive(core::Sprintf("run:%d", Endless->Step));
-  return openLevel(*this, goal->Level, goal->Base, seed, true);
+  return openLevel(*this, goal.Level, goal.Base, seed, Endless->Step);
 }
 
 bool Game::endEndless() {

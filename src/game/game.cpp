@@ -11,11 +11,9 @@ namespace ekiroam::game {
 namespace {
 
 core::Result<progress::Catalog> loadCatalog() {
-  auto skills = res::ReadFile({"data", "skills.json"});
-  if (!skills) return core::Fail(skills.error());
-  auto items = res::ReadFile({"data", "items.json"});
-  if (!items) return core::Fail(items.error());
-  return progress::LoadCatalog(*skills, *items);
+  EK_ASSIGN_OR_RETURN(auto skills, res::ReadFile({"data", "skills.json"}));
+  EK_ASSIGN_OR_RETURN(auto items, res::ReadFile({"data", "items.json"}));
+  return progress::LoadCatalog(skills, items);
 }
 
 }  // namespace
@@ -26,9 +24,8 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   g->buildKind = plat.BuildKind;
 
   // Assets.
-  auto assets = LoadAssets();
-  if (!assets) return core::Fail(assets.error());
-  g->Assets = std::move(*assets);
+  EK_ASSIGN_OR_RETURN(auto assets, LoadAssets());
+  g->Assets = std::move(assets);
 
   // The frame and the counters.
   g->frame = gfx::Image(kScreenW, kScreenH);
@@ -37,9 +34,8 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
 
   // The script.
   if (!opts.Script.empty()) {
-    auto sc = loadScript(opts.Script, opts.ScriptTimeout);
-    if (!sc) return core::Fail(sc.error());
-    g->script = std::move(*sc);
+    EK_ASSIGN_OR_RETURN(auto sc, loadScript(opts.Script, opts.ScriptTimeout));
+    g->script = std::move(sc);
   }
 
   // Audio, absent when muted.
@@ -50,27 +46,23 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   g->Audio = std::move(*audio);
 
   // The catalogue.
-  auto cat = loadCatalog();
-  if (!cat) return core::Fail(cat.error());
-  g->Catalog = std::move(*cat);
+  EK_ASSIGN_OR_RETURN(auto cat, loadCatalog());
+  g->Catalog = std::move(cat);
 
   // Every level.
-  auto levels = level::LoadAll(g->Assets->LevelsDir);
-  if (!levels) return core::Fail(levels.error());
-  g->Levels = std::move(*levels);
+  EK_ASSIGN_OR_RETURN(auto levels, level::LoadAll(g->Assets->LevelsDir));
+  g->Levels = std::move(levels);
 
   // The save file.
   std::string path = opts.Save;
   if (path.empty()) {
-    auto def = save::DefaultPath();
-    if (!def) return core::Fail(def.error());
-    path = *def;
+    EK_ASSIGN_OR_RETURN(auto def, save::DefaultPath());
+    path = def;
   }
   bool found = false;
-  auto state = save::Load(path, found);
-  if (!state) return core::Fail(state.error());
+  EK_ASSIGN_OR_RETURN(auto state, save::Load(path, found));
   if (found) core::Logf("sparfil läst: %s", path);
-  g->State = std::make_unique<save::State>(std::move(*state));
+  g->State = std::make_unique<save::State>(std::move(state));
   g->Know = &g->State->Know;
   g->Wallet = &g->State->Wallet;
   g->Profile = &g->State->Profile;

@@ -51,10 +51,10 @@ struct Platform {
 };
 
 // Builds the scene that plays a level (of the id it is booked under, with
-// the seed; endless marks a goal of the endless run). The level scene lives
-// in a library above this one, so New hands it in.
+// the seed; endlessStep >= 0 marks that goal of the endless run). The level
+// scene lives in a library above this one, so New hands it in.
 using LevelOpener = std::function<std::shared_ptr<Scene>(Game& g, level::LevelPtr lvl, const std::string& id,
-                                                         const rng::Seed& seed, bool endless)>;
+                                                         const rng::Seed& seed, int endlessStep)>;
 
 struct Game {
   std::unique_ptr<game::Assets> Assets;
@@ -118,9 +118,9 @@ struct Game {
   progress::Aggregate Effects() const;
   core::Result<std::shared_ptr<Scene>> startLevel(const std::string& id);
   // The options of a new run of the level booked under id; keeps the leg
-  // chain alive in chain.
+  // chain alive in chain. An endless goal rides no chain.
   sim::RunOptions runOptions(const std::string& id, const rng::Seed& seed,
-                             std::vector<level::LevelPtr>& chain);
+                             std::vector<level::LevelPtr>& chain, bool endlessGoal = false);
   LevelOutcome levelEnded(const sim::Run& run, const std::string& id);
   void newGamePlus();
   // Starts a new endless run (seeded by -seed when given) and builds its

@@ -48,9 +48,8 @@ core::Result<std::string> EncodePNG(const Image& img) {
 }
 
 core::Status SavePNG(const std::string& path, const Image& img) {
-  auto png = EncodePNG(img);
-  if (!png) return core::Fail(png.error());
-  return core::WriteFileAtomic(path, *png);
+  EK_ASSIGN_OR_RETURN(auto png, EncodePNG(img));
+  return core::WriteFileAtomic(path, png);
 }
 
 }  // namespace ekiroam::gfx

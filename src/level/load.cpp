@@ -116,23 +116,20 @@ std::string networkBeside(const std::string& levelsFolder) {
 }  // namespace
 
 core::Result<LevelPtr> LoadFile(const std::string& path) {
-  auto bytes = readLevelFile(path);
-  if (!bytes) return core::Fail(bytes.error());
-  auto l = Parse(*bytes);
-  if (!l) return core::Fail(l.error());
-  if (l->Networked()) {
+  EK_ASSIGN_OR_RETURN(auto bytes, readLevelFile(path));
+  EK_ASSIGN_OR_RETURN(auto l, Parse(bytes));
+  if (l.Networked()) {
     auto net = nav::LoadFile(networkBeside(core::DirName(path)));
-    if (!net) return core::Failf("level %s: %w", l->ID, net.error());
-    EK_TRY(l->Annotate(*net));
+    if (!net) return core::Failf("level %s: %w", l.ID, net.error());
+    EK_TRY(l.Annotate(*net));
   }
-  return std::make_shared<const Level>(std::move(*l));
+  return std::make_shared<const Level>(std::move(l));
 }
 
 core::Result<std::vector<std::string>> List(const std::string& folder) {
-  auto names = core::ListDir(folder, "*.json");
-  if (!names) return core::Fail(names.error());
+  EK_ASSIGN_OR_RETURN(auto names, core::ListDir(folder, "*.json"));
   std::vector<std::string> out;
-  for (const std::string& n : *names) {
+  for (const std::string& n : names) {
     // Only files; a folder that happens to end in ".json" is not a level.
     if (core::IsDir(core::JoinPath(folder, n))) continue;
     out.push_back(n.substr(0, n.size() - 5));
@@ -141,32 +138,28 @@ core::Result<std::vector<std::string>> List(const std::string& folder) {
 }
 
 core::Result<std::vector<LevelPtr>> LoadAll(const std::string& folder) {
-  auto names = List(folder);
-  if (!names) return core::Fail(names.error());
+  EK_ASSIGN_OR_RETURN(auto names, List(folder));
   std::shared_ptr<const nav::Network> net;
   if (std::string np = networkBeside(folder); core::StatPath(np)) {
-    auto n = nav::LoadFile(np);
-    if (!n) return core::Fail(n.error());
-    net = *n;
+    EK_ASSIGN_OR_RETURN(auto n, nav::LoadFile(np));
+    net = n;
   }
   // A folder without levels would start an empty map without a word.
-  if (names->empty()) return core::Failf("level: inga banor i %s", folder);
+  if (names.empty()) return core::Failf("level: inga banor i %s", folder);
   std::vector<LevelPtr> levels;
   // The game opens a level by its id as ID.json, so the id has to be the
   // file name; the first file seen holds each id.
   std::unordered_map<std::string, std::string> fileOfID;
-  for (const std::string& name : *names) {
+  for (const std::string& name : names) {
     const std::string file = name + ".json";
-    auto bytes = readLevelFile(core::JoinPath(folder, file));
-    if (!bytes) return core::Fail(bytes.error());
-    auto l = Parse(*bytes);
-    if (!l) return core::Fail(l.error());
-    if (auto [it, fresh] = fileOfID.emplace(l->ID, file); !fresh)
-      return core::Failf("level %s: samma id i %q och %q", l->ID, it->second, file);
-    if (l->ID != name)
-      return core::Failf("level %s: id:t stämmer inte med filnamnet %q (ska vara %q)", l->ID, file, name);
-    EK_TRY(l->Annotate(net));
-    levels.push_back(std::make_shared<const Level>(std::move(*l)));
+    EK_ASSIGN_OR_RETURN(auto bytes, readLevelFile(core::JoinPath(folder, file)));
+    EK_ASSIGN_OR_RETURN(auto l, Parse(bytes));
+    if (auto [it, fresh] = fileOfID.emplace(l.ID, file); !fresh)
+      return core::Failf("level %s: samma id i %q och %q", l.ID, it->second, file);
+    if (l.ID != name)
+      return core::Failf("level %s: id:t stämmer inte med filnamnet %q (ska vara %q)", l.ID, file, name);
+    EK_TRY(l.Annotate(net));
+    levels.push_back(std::make_shared<const Level>(std::move(l)));
   }
   EK_TRY(ValidateChains(levels));
   return levels;

@@ -75,6 +75,12 @@ void Ride::Update(const Input& in, double dt) {
   if (in.MoveX == -1 && NeedsLetPass()) LetPass = true;
   Timer -= dt;
   if (Timer > timeEps) return;
+  if (Terminus && Index == Dest && Index == static_cast<int>(Stops.size()) - 1) {
+    // The train goes no further: the party gets off here with everyone else.
+    GotOff = Index;
+    end(true);
+    return;
+  }
   if (NeedsLetPass()) Blocked++;
   Index++;
   Timer = StopSec;

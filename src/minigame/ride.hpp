@@ -21,6 +21,7 @@ struct Ride : Base {
   std::vector<bool> WantsOut;      // per stop: a passenger must get out there
   bool LetPass = false;            // the player made way at this stop
   int Blocked = 0;                 // passengers not let out
+  bool Terminus = false;           // the last stop is where the train ends: everyone gets off
 
   std::string Current() const;
   bool NeedsLetPass() const;

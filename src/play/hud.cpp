@@ -11,6 +11,7 @@
 #include "lang/render.hpp"
 #include "play/level_scene.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -40,8 +41,10 @@ void addWrapped(const Assets& a, std::vector<line>& out, const std::vector<span>
   for (auto& l : a.wrapLine(spans, 312)) out.push_back(std::move(l));
 }
 
-void addLine(std::vector<line>& out, std::string text, gfx::Color c) {
-  out.push_back({{std::move(text), c}});
+// One info line; a text too long for the box wraps as the flash does
+// instead of running off the screen.
+void addLine(const Assets& a, std::vector<line>& out, std::string text, gfx::Color c) {
+  addWrapped(a, out, {{std::move(text), c}});
 }
 
 }  // namespace
@@ -81,24 +84,24 @@ infoResult LevelScene::infoLines(const Assets& a) const {
                    kCyan}});
     auto phase = r.PlatformPhase(c).first;
     if (phase == level::PhaseClosing) {
-      addLine(out.lines, core::Sprintf("%s  %.0f s", a.T("hud.closing"), s), kAccent);
+      addLine(a, out.lines, core::Sprintf("%s  %.0f s", a.T("hud.closing"), s), kAccent);
       out.bar = kAccent;
     } else if (here->Boardable) {
-      addLine(out.lines, core::Sprintf("%s %.0f s     %s", a.T("hud.departs_in"), s, a.T("hud.board")),
+      addLine(a, out.lines, core::Sprintf("%s %.0f s     %s", a.T("hud.departs_in"), s, a.T("hud.board")),
               kGreen);
       out.bar = kGreen;
     } else if (phase == level::PhaseArriving) {
-      addLine(out.lines, a.T("hud.arriving"), kAccent);
+      addLine(a, out.lines, a.T("hud.arriving"), kAccent);
       out.bar = kAccent;
     } else if (phase == level::PhaseApproaching) {
-      addLine(out.lines, core::Sprintf(a.T("hud.approaching"), s), kAccent);
+      addLine(a, out.lines, core::Sprintf(a.T("hud.approaching"), s), kAccent);
       out.bar = kAccent;
     } else if (phase == level::PhaseLeaving) {
-      addLine(out.lines, core::Sprintf("%s   %s %.0f s", a.T("hud.leaving"), a.T("hud.next_train_in"), s),
+      addLine(a, out.lines, core::Sprintf("%s   %s %.0f s", a.T("hud.leaving"), a.T("hud.next_train_in"), s),
               kDim);
       out.bar = kLine;
     } else {
-      addLine(out.lines, core::Sprintf("%s %.0f s", a.T("hud.next_train_in"), s), kAccent);
+      addLine(a, out.lines, core::Sprintf("%s %.0f s", a.T("hud.next_train_in"), s), kAccent);
       out.bar = kAccent;
     }
     return out;
@@ -109,7 +112,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
   // 2. A train comes in beside the leader.
   sim::TrackInfo near = r.NearTrack(2);
   if (near.Found && near.Distance > 0 && near.Phase == level::PhaseApproaching && sign == nullptr) {
-    addLine(out.lines, a.T("hud.train_near"), kAccent);
+    addLine(a, out.lines, a.T("hud.train_near"), kAccent);
     out.bar = kAccent;
     return out;
   }
@@ -121,10 +124,10 @@ infoResult LevelScene::infoLines(const Assets& a) const {
     japanese(sign->Text.Get("ja"), revealed ? nullptr : know);
     if (hint) addWrapped(a, out.lines, {{a.T("hud.english") + ": " + sign->Text.Get("en"), kCyan}});
     if (r.Help.Active) {
-      addLine(out.lines, a.T("hud.help_progress"), kDim);
+      addLine(a, out.lines, a.T("hud.help_progress"), kDim);
       out.progress = true;
     } else if (!revealed) {
-      addLine(out.lines, core::Sprintf(a.T("hud.help_prompt"), r.HelpWait()), kDim);
+      addLine(a, out.lines, core::Sprintf(a.T("hud.help_prompt"), r.HelpWait()), kDim);
     }
     return out;
   }
@@ -132,7 +135,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
   // 4. By the tile under the leader.
   if (c == level::TileGate) {
     if (r.Staff.Active) {
-      addLine(out.lines, a.T("hud.staff_busy"), kDim);
+      addLine(a, out.lines, a.T("hud.staff_busy"), kDim);
       out.bar = kGreen;
       out.progress = true;
       return out;
@@ -154,19 +157,19 @@ infoResult LevelScene::infoLines(const Assets& a) const {
     }
   } else if (c == level::TileKiosk) {
     if (int m = r.KioskCount(); m > 0) {
-      addLine(out.lines,
+      addLine(a, out.lines,
               core::Sprintf(a.T("hud.kiosk_prompt"), m, r.KioskPrice()) + "   " + a.T("hud.shop_prompt"),
               kGreen);
       out.bar = kGreen;
     } else {
-      addLine(out.lines, a.T("hud.kiosk_none") + "   " + a.T("hud.shop_prompt"), kDim);
+      addLine(a, out.lines, a.T("hud.kiosk_none") + "   " + a.T("hud.shop_prompt"), kDim);
       out.bar = kLine;
     }
     return out;
   } else if (c == level::TileMachine) {
     auto term = r.TerminalLines();
     if (!term.empty()) {
-      addLine(out.lines, a.T("hud.terminal"), kDim);
+      addLine(a, out.lines, a.T("hud.terminal"), kDim);
       for (const auto& t : term) {
         lang::Rendering ren = lang::Render(dict, know, t, a.lang);
         addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
@@ -174,23 +177,23 @@ infoResult LevelScene::infoLines(const Assets& a) const {
     }
     const progress::Wallet& w = *r.Wallet;
     if (level->TicketRequired)
-      addLine(out.lines, core::Sprintf(a.T("hud.machine_ticket"), w.Cash), kGreen);
+      addLine(a, out.lines, core::Sprintf(a.T("hud.machine_ticket"), w.Cash), kGreen);
     else
-      addLine(out.lines, core::Sprintf(a.T("hud.machine_topup"), w.Card, w.Cash), kGreen);
+      addLine(a, out.lines, core::Sprintf(a.T("hud.machine_topup"), w.Card, w.Cash), kGreen);
     out.bar = kGreen;
     return out;
   } else if (c == level::TileToilet) {
     if (r.Facility.Active) {
-      addLine(out.lines, a.T("hud.toilet_busy"), kDim);
+      addLine(a, out.lines, a.T("hud.toilet_busy"), kDim);
       out.bar = kGreen;
       out.progress = true;
       return out;
     }
     if (int m = r.ToiletCount(); m > 0) {
-      addLine(out.lines, core::Sprintf(a.T("hud.toilet_prompt"), m, r.ToiletWait()), kGreen);
+      addLine(a, out.lines, core::Sprintf(a.T("hud.toilet_prompt"), m, r.ToiletWait()), kGreen);
       out.bar = kGreen;
     } else {
-      addLine(out.lines, a.T("hud.toilet_none"), kDim);
+      addLine(a, out.lines, a.T("hud.toilet_none"), kDim);
       out.bar = kLine;
     }
     return out;
@@ -214,7 +217,7 @@ infoResult LevelScene::infoLines(const Assets& a) const {
     } else {
       why = a.T("hud.gate_denied");
     }
-    addLine(out.lines, why, kRed);
+    addLine(a, out.lines, why, kRed);
     out.bar = kRed;
   }
   return out;
@@ -239,7 +242,7 @@ void LevelScene::drawMeters(Game& g, gfx::Image& screen) {
   }
 }
 
-void LevelScene::drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y) {
+int LevelScene::drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y) {
   const Assets& a = *g.Assets;
   std::string text;
   gfx::Color col = kDim;
@@ -252,10 +255,35 @@ void LevelScene::drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int
       if (m.Meters.Min() <= 0) text = "!!", col = kRed;
       break;
   }
-  if (text.empty()) return;
+  if (text.empty()) return y;
   int w = a.Width(text);
-  gfx::FillRect(screen, x - w / 2 + 7, y - 11, w + 2, 11, kPanel);
-  a.Draw(screen, text, x - w / 2 + 8, y - 12, col);
+  // Badges of members standing close together stack upwards instead of
+  // covering each other; the same badge over the same spot is shown once.
+  IntRect r{x - w / 2 + 7, y - 12, x - w / 2 + 9 + w, y};
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const auto& [b, bt] : badges) {
+      if (!overlaps(r, b)) continue;
+      if (bt == text && b.MaxY == r.MaxY) return r.MinY + 1;
+      r.MinY = b.MinY - 12, r.MaxY = b.MinY, moved = true;
+      break;
+    }
+  }
+  badges.push_back({r, text});
+  gfx::FillRect(screen, r.MinX, r.MinY + 1, w + 2, 11, kPanel);
+  a.Draw(screen, text, r.MinX + 1, r.MinY, col);
+  return r.MinY + 1;
+}
+
+void LevelScene::drawLeaderMark(gfx::Image& screen, int x, int above) {
+  // A little accent arrow pointing down at his head (or at his badge when
+  // he wears one), outlined in the background colour so it reads on any floor.
+  const int top = above - 7;
+  gfx::FillRect(screen, x + 4, top - 1, 9, 2, kBg);
+  for (int r = 0; r < 4; ++r) {
+    gfx::FillRect(screen, x + 5 + r - 1, top + r + 1, 9 - 2 * r, 1, kBg);
+    gfx::FillRect(screen, x + 5 + r, top + r, 7 - 2 * r, 1, kAccent);
+  }
 }
 
 void LevelScene::textsForLevel() {
@@ -284,7 +312,9 @@ void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen) {
   if (text.empty()) return;
   const gfx::Color col = run->Mode == nav::ModeSigns ? kAccent : kGreen;
   gfx::FillRect(screen, 0, 162, a.Width(text) + 8, 18, kPanel);
+  notePanel("track hint", 0, 162, a.Width(text) + 8, 18, true);
   a.Draw(screen, text, 4, 165, col);
+  closePanel();
 }
 
 // The line that says which train to take; empty when the level names none.
@@ -300,7 +330,7 @@ std::string LevelScene::modeHintText(const Assets& a) const {
   return text;
 }
 
-hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game& g, hudTopKey key,
+hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&, hudTopKey key,
                                  double left) const {
   hudTopText out;
   const int n = key.members;
@@ -310,13 +340,18 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
   std::string title = level->Name.Get(a.lang);
   if (level->NumFloors() > 1) title += " " + level->FloorName(key.z);
   if (r.Legs() > 1) title += core::Sprintf(" %d/%d", r.LegNo(), r.Legs());
-  if (g.Endless) title = core::Sprintf("#%d %s", g.Endless->Step + 1, title);
-  out.title = a.fitText(title, (316 - 14 * n) / 2);
+  // The goal this scene plays, also on its result screen after the run moved on.
+  if (endless) title = core::Sprintf("#%d %s", endlessStep + 1, title);
+  std::string k = a.T("hud.destination") + ": ";
+  std::string d = r.FinalDestination().Get("romaji");
+  // The title has half the bar, or its whole length when that still leaves
+  // the shortest destination its room.
+  int titleRoom = std::max((316 - 14 * n) / 2, std::min(a.Width(title), 312 - 14 * n - 16 - a.Width(k + d)));
+  if (a.Width(title) <= titleRoom + 8) titleRoom = a.Width(title);  // two dots would save next to nothing
+  out.title = a.fitText(title, titleRoom);
   out.aw = a.Width(out.title);
   const int aw = out.aw;
 
-  std::string k = a.T("hud.destination") + ": ";
-  std::string d = r.FinalDestination().Get("romaji");
   std::string v = r.IsLastLeg() ? "" : " " + a.T("hud.via") + " " + level->Destination.Get("romaji");
   std::string j = know.ShowsDestinationJP() ? "  " + level->Destination.Get("ja") : "";
   const std::string cands[4] = {k + d + v + j, k + d + v, k + d + j, k + d};
@@ -327,8 +362,12 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
       break;
     }
   }
-  out.dest = a.fitText(dest, 296 - 14 * n - aw);
-  out.bw = a.Width(out.dest);
+  // A destination a little too long for its place moves closer to the
+  // title before it is cut; it never reaches into the need meters.
+  const int gap = aw + a.Width(dest) + 16 > 312 - 14 * n && aw + a.Width(dest) + 8 <= 312 - 14 * n ? 8 : 16;
+  out.dest = a.fitText(dest, 312 - 14 * n - aw - gap);
+  out.destX = aw + gap;
+  out.bw = a.Width(out.dest) + gap - 16;
   const int bw = out.bw;
 
   std::string jp = core::Sprintf("%s Lv%d·%d", a.T("hud.japanese"), know.Level(), know.Count());
@@ -373,6 +412,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   const int z = r.Player.Tile.Z;
 
   gfx::FillRect(screen, 0, 0, kScreenW, 24, kTopBand);
+  notePanel("top bar", 0, 0, 320, 24);
 
   // The texts of the two top lines change a few times a second at most:
   // they are laid out again only when something they show has changed.
@@ -384,7 +424,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
                 z,
                 r.LegNo(),
                 r.Legs(),
-                g.Endless ? g.Endless->Step : -1,
+                endless ? endlessStep : -1,
                 n,
                 know.Level(),
                 know.Count(),
@@ -402,11 +442,12 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   if (!hudTop || !(hudTop->key == key)) hudTop = layoutTop(a, r, g, std::move(key), left);
   const hudTopText& top = *hudTop;
   a.Draw(screen, top.title, 4, 0, kWhite);
-  a.Draw(screen, top.dest, top.aw + 16, 0, kAccent);
+  a.Draw(screen, top.dest, top.destX, 0, kAccent);
   if (top.showJP) a.Draw(screen, top.jp, top.aw + top.bw + 28, 0, kDim);
   a.Draw(screen, top.info, 4, 12, top.infoRed ? kRed : kDim);
 
   drawMeters(g, screen);
+  closePanel();
 
   // The info box and, placed around it, the minimap.
   if (r.Outcome != sim::OutcomePlaying || r.MiniOpen() || shop) {
@@ -419,6 +460,15 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   // so a box that shows the same text allocates nothing.
   size_t used = 0;
   auto put = [&](std::string_view text, gfx::Color c) {
+    // A text too long for the box wraps as the flash does instead of
+    // running off the screen.
+    if (a.Width(text) > 312) {
+      for (auto& l : a.wrapLine({{std::string(text), c}}, 312)) {
+        if (used == boxLines.size()) boxLines.emplace_back();
+        boxLines[used++] = std::move(l);
+      }
+      return;
+    }
     if (used == boxLines.size()) boxLines.emplace_back();
     line& l = boxLines[used++];
     l.resize(1);
@@ -486,17 +536,45 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
     if (!hideMap) drawMinimap(g, screen);
     return;
   }
-  const int count = static_cast<int>(lines.size());
-  const int h = 12 * count + (res.progress ? 16 : 8);
+  const int extra = res.progress ? 16 : 8;
+  int h = 12 * static_cast<int>(lines.size()) + extra;
   int y = kScreenH - h;
   auto [lx, ly] = r.Player.WorldPos(kTile);
   if (kScreenH - h < static_cast<int>(std::trunc(ly - cam.Y)) + 32) y = 24;
+  // Never over the party: the box goes to the half of the screen they are
+  // not in, and where both would cover someone, to the one that keeps the
+  // leader in sight.
+  const IntRect atBottom{0, kScreenH - h, kScreenW, kScreenH}, atTop{0, 24, kScreenW, 24 + h};
+  if (coversParty(y == 24 ? atTop : atBottom)) {
+    const IntRect& other = y == 24 ? atBottom : atTop;
+    if (!coversParty(other)) {
+      y = other.MinY;
+    } else {
+      // Too tall for either half beside the party: the box keeps its first
+      // lines (what matters where the leader stands) in the larger free
+      // band above or below them.
+      int partyTop = 180, partyBottom = 24;
+      for (const IntRect& p : partyRects)
+        partyTop = std::min(partyTop, p.MinY), partyBottom = std::max(partyBottom, p.MaxY);
+      const int below = 180 - partyBottom, above = partyTop - 24;
+      const int fit = (std::max(below, above) - extra) / 12;
+      if (fit >= 1) {
+        if (static_cast<int>(boxLines.size()) > fit) boxLines.resize(static_cast<size_t>(fit));
+        h = 12 * static_cast<int>(lines.size()) + extra;
+        y = below >= above ? 180 - h : 24;
+      } else if (!partyRects.empty() && !overlaps(other, partyRects[0])) {
+        y = other.MinY;
+      }
+    }
+  }
   infoBox = IntRect{0, y, kScreenW, y + h};
   if (!hideMap) drawMinimap(g, screen);
 
   gfx::FillRect(screen, 0, y, kScreenW, h, kPanel);
   gfx::FillRect(screen, 0, y, kScreenW, 2, res.bar);
+  notePanel("info box", 0, y, kScreenW, h, true);
   a.drawLines(screen, lines, 4, y + 4);
+  closePanel();
   if (res.progress) {
     double p = r.HelpProgress();
     if (r.Facility.Active) p = r.FacilityProgress();
@@ -518,12 +596,15 @@ void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
   const int w = texts.tickerW;
   if (w == 0) return;
   const bool blue = std::fmod(run->Time, 1.0) < 0.5;
-  gfx::FillRect(screen, 0, 26, kScreenW, 14,
+  const int y = tickerRect().MinY;
+  gfx::FillRect(screen, 0, y, kScreenW, 14,
                 blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
+  notePanel("ticker", 0, y, 320, 14, true, true);
   const gfx::Color col = blue ? kWhite : gfx::Color{255, 230, 120, 255};
   const double o = std::fmod(30 * run->Time, static_cast<double>(w + kScreenW));
   for (double x : {kScreenW - o, kScreenW - o + w})
-    if (x < kScreenW && x + w > 0) a.Draw(screen, text, std::floor(x), 27, col);
+    if (x < kScreenW && x + w > 0) a.Draw(screen, text, std::floor(x), y + 1, col);
+  closePanel();
 }
 
 std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
@@ -543,6 +624,8 @@ void LevelScene::updateTips(Game& g) {
     return;
   }
   const sim::Run& r = *run;
+  // A tip that found no room beside the party keeps its seven seconds.
+  if (!tips.key.empty() && tips.waiting) tips.since += 1.0 / 60.0;
   if (!tips.key.empty() && r.Time - tips.since < kTipSec) return;
   tips.key.clear();
   bool urge = false;
@@ -564,9 +647,7 @@ void LevelScene::updateTips(Game& g) {
   }
 }
 
-void LevelScene::drawTip(Game& g, gfx::Image& screen) {
-  if (tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return;
-  const Assets& a = *g.Assets;
+const std::vector<line>& LevelScene::tipLinesFor(const Assets& a) {
   textsForLevel();
   if (texts.tipLines.empty() || texts.tipKey != tips.key || texts.tipLang != a.lang) {
     texts.tipKey = tips.key;
@@ -574,14 +655,48 @@ void LevelScene::drawTip(Game& g, gfx::Image& screen) {
     texts.tipLines =
         a.wrapLine(highlightLine(tipText(a, tips.key), level->Destination.Get("ja"), kGreen, kWhite), 304);
   }
-  const auto& lines = texts.tipLines;
-  int y = 26;
-  bool box = infoBox.MaxY > infoBox.MinY;
-  if (box && infoBox.MinY < 90) y = infoBox.MaxY + 2;
-  const int h = 12 * static_cast<int>(lines.size()) + 6;
+  return texts.tipLines;
+}
+
+void LevelScene::drawTip(Game& g, gfx::Image& screen) {
+  if (tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return;
+  const Assets& a = *g.Assets;
+  const auto& lines = tipLinesFor(a);
+  // With no room beside the party the tip waits for it to move on.
+  const IntRect at = tipRect(static_cast<int>(lines.size()));
+  tips.waiting = at.MaxY <= at.MinY;
+  if (tips.waiting) return;
+  const int y = at.MinY, h = at.MaxY - at.MinY;
   gfx::FillRect(screen, 4, y, 312, h, kPanel);
   gfx::FillRect(screen, 4, y, 2, h, kAccent);
+  notePanel("tip", 4, y, 312, h, true);
   a.drawLines(screen, lines, 10, y + 3);
+  closePanel();
+}
+
+std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const {
+  // Under the top bar (or under a box there); when that covers the party,
+  // at the bottom (or above a box there).
+  const bool box = infoBox.MaxY > infoBox.MinY;
+  const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
+  if (IntRect r{x0, top, x1, top + h}; !coversParty(r)) return r;
+  const int low = (box && infoBox.MinY >= 90 ? infoBox.MinY : 180) - gap - h;
+  if (IntRect r{x0, low, x1, low + h}; !coversParty(r)) return r;
+  return std::nullopt;
+}
+
+IntRect LevelScene::tipRect(int lines) const {
+  if (lines <= 0 || tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return {};
+  return bandFor(4, 316, 12 * lines + 6, 2).value_or(IntRect{});
+}
+
+IntRect LevelScene::tickerRect() const {
+  if (!level->Overload || run->MiniOpen() || run->Outcome != sim::OutcomePlaying || !tips.key.empty())
+    return {};
+  // Where it covers the party both ways it keeps its place under the top bar.
+  const bool box = infoBox.MaxY > infoBox.MinY;
+  const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
+  return bandFor(0, 320, 14, 0).value_or(IntRect{0, top, 320, top + 14});
 }
 
 }  // namespace ekiroam::game

@@ -11,11 +11,13 @@
 namespace ekiroam::game {
 
 std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
-                                             const rng::Seed& seed) {
+                                             const rng::Seed& seed, int endlessStep) {
   auto s = std::make_shared<LevelScene>();
   s->id = id;
+  s->endless = endlessStep >= 0;
+  s->endlessStep = std::max(0, endlessStep);
   s->owned = std::move(lvl);
-  sim::RunOptions opts = g.runOptions(id, seed, s->chain);
+  sim::RunOptions opts = g.runOptions(id, seed, s->chain, s->endless);
   // The chain from the loaded list starts with the loaded copy of this level;
   // the run rides the fresh copy first and the rest of the chain after it.
   s->run = sim::NewRun(*s->owned, opts);

@@ -44,6 +44,7 @@ struct tipState {
   double since = -1;  // run time it appeared
   double shownUntil = -1;
   std::set<std::string> seen;
+  bool waiting = false;  // the last frame had no room for it beside the party
 };
 
 struct shopState {
@@ -97,6 +98,7 @@ struct hudTopText {
   hudTopKey key;
   std::string title, dest, jp, info;
   int aw = 0, bw = 0;  // widths of title and dest
+  int destX = 0;       // where the destination starts
   bool showJP = false, infoRed = false;
 };
 
@@ -127,8 +129,11 @@ struct textCache {
 };
 
 // Where the minimap panel of w × h goes: the first free corner that keeps
-// clear of the info box (when it holds lines) and of the leader.
-IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader);
+// clear of the info box (when it holds lines), of the leader and of the rest
+// of the party; failing that, the first that keeps clear of the leader.
+IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader,
+                    const std::vector<IntRect>& party = {});
+bool overlaps(const IntRect& a, const IntRect& b);
 
 class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
  public:
@@ -136,10 +141,16 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   const level::Level* level = nullptr;  // the run's current leg
   std::unique_ptr<sim::Run> run;
   bool endless = false;
+  int endlessStep = 0;  // the goal's index in its endless run, kept for its result
   sfxState sfx;
   tipState tips;
   bool highlight = false;
   IntRect infoBox;
+  // The leader (first) and the followers on screen in the last frame: no HUD
+  // panel is laid over them.
+  std::vector<IntRect> partyRects;
+  std::vector<std::pair<IntRect, std::string>> badges;  // the urge badges drawn in this frame
+  std::vector<IntRect> mapAvoid;                        // what the minimap keeps clear of
   sim::Camera cam;
   double animT = 0;
   bool hideMap = false;
@@ -190,7 +201,21 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   // Pieces of the HUD (hud.cpp).
   infoResult infoLines(const Assets& a) const;
   void drawMeters(Game& g, gfx::Image& screen);
-  void drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y);
+  // Draws the member's badge over the figure at (x, y); returns the top of
+  // what stands there now (the badge, or the figure itself).
+  int drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y);
+  void drawLeaderMark(gfx::Image& screen, int x, int above);
+  // Whether a panel at this rectangle would cover the leader or a follower.
+  bool coversParty(const IntRect& r) const;
+  // Where a HUD band x0..x1 of height h goes, clear of the info box and the
+  // party (gap pixels above a box at the bottom); none when nowhere.
+  std::optional<IntRect> bandFor(int x0, int x1, int h, int gap) const;
+  // The tip's (of so many lines) and the ticker's places in this frame;
+  // empty when not shown.
+  IntRect tipRect(int lines) const;
+  // The tip's lines, laid out again only when the tip or the language changed.
+  const std::vector<line>& tipLinesFor(const Assets& a);
+  IntRect tickerRect() const;
   void drawModeHint(const Assets& a, gfx::Image& screen);
   std::string modeHintText(const Assets& a) const;
   // Empties the text cache when the run has moved to another leg.
@@ -212,7 +237,8 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   level::Point PlayerTile() override;
 };
 
+// endlessStep >= 0 marks the scene as that goal of the endless run.
 std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
-                                             const rng::Seed& seed);
+                                             const rng::Seed& seed, int endlessStep = -1);
 
 }  // namespace ekiroam::game

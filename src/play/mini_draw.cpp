@@ -20,6 +20,7 @@
 #include "play/draw_kit.hpp"
 #include "play/level_scene.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -153,7 +154,7 @@ void drawSeats(const miniCtx& c, const minigame::Ticket& t, int x, int y) {
     const auto& p = t.Prefs[i];
     std::string who =
         p.Member >= 0 && static_cast<size_t>(p.Member) < t.Members.size() ? t.Members[p.Member] : "";
-    a.Draw(c.screen, who + ": " + prefText(a, t, p), x + 120, y + 26 + 12 * static_cast<int>(i),
+    a.Draw(c.screen, who + ": " + prefText(a, t, p), x + 120, y + 28 + 12 * static_cast<int>(i),
            p.Member == t.Current ? kAccent : kWhite);
   }
   a.Draw(c.screen, a.T("mini.cancel"), x, c.y1 - 16, kDim);
@@ -232,10 +233,13 @@ void drawCarPick(const miniCtx& c, const minigame::CarPick& cp) {
       gfx::FillRect(c.screen, fx, c.y0 + 72, 4, 10, gfx::Color{60, 70, 100, 255});
       gfx::FillRect(c.screen, fx, c.y0 + 69, 4, 3, gfx::Color{240, 200, 160, 255});
     }
+    // A label keeps to its car's width, so narrow cars do not mix their
+    // labels up: the women-only sign shortens to 女性 ("women").
     if (car.WomenOnly)
-      a.Draw(c.screen, "女性専用", cx + 2, c.y0 + 90, kPink);
+      a.Draw(c.screen, a.Width("女性専用") <= w + 2 ? "女性専用" : "女性", cx + 2, c.y0 + 90, kPink);
     else
-      a.Draw(c.screen, a.T(std::string("car.crowd.") + crowdName(car.Crowd)), cx + 2, c.y0 + 90, kDim);
+      a.Draw(c.screen, a.fitText(a.T(std::string("car.crowd.") + crowdName(car.Crowd)), w + 2), cx + 2,
+             c.y0 + 90, kDim);
     gfx::FillRect(c.screen, cx + w / 2 - 6, c.y0 + 104, 12, 2, kAccent);
     gfx::FillRect(c.screen, cx + w / 2 - 1, c.y0 + 106, 2, 4, kAccent);
   }
@@ -295,7 +299,8 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   std::string dest = c.lvl.Destination.Get("romaji");
   if (!dest.empty())
     if (size_t k = hint.find("%s"); k != std::string::npos) hint.replace(k, 2, dest);
-  a.Draw(c.screen, hint, c.left(), c.y1 - 16, kGreen);
+  // Making way has its own line when it is needed; the hint names the stop.
+  a.Draw(c.screen, a.fitText(hint, c.x1 - 8 - c.left()), c.left(), c.y1 - 16, kGreen);
 }
 
 }  // namespace
@@ -304,6 +309,7 @@ void LevelScene::drawMini(Game& g, gfx::Image& screen) {
   if (!run->MiniOpen()) return;
   gfx::FillRect(screen, 12, 28, 296, 142, kPanel);
   gfx::FillRect(screen, 12, 28, 296, 3, kAccent);
+  notePanel("minigame", 12, 28, 296, 142);
   miniCtx c{*g.Assets, screen, *run, *level, 12, 28, 308, 170};
   std::visit(core::Overloaded{[](std::monostate) {}, [&](const minigame::TopUp& t) { drawTopUp(c, t); },
                               [&](const minigame::Ticket& t) { drawTicket(c, t); },
@@ -312,6 +318,7 @@ void LevelScene::drawMini(Game& g, gfx::Image& screen) {
                               [&](const minigame::Crowd& p) { drawCrowd(c, p); },
                               [&](const minigame::Ride& r) { drawRide(c, r); }},
              run->Mini);
+  closePanel();
 }
 
 }  // namespace ekiroam::game

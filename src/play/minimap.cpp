@@ -9,6 +9,7 @@
 #include "play/draw_kit.hpp"
 #include "play/level_scene.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -36,11 +37,15 @@ bool tileColor(level::Tile t, gfx::Color& out) {
   }
 }
 
+}  // namespace
+
 bool overlaps(const IntRect& a, const IntRect& b) {
   return a.MinX < b.MaxX && b.MinX < a.MaxX && a.MinY < b.MaxY && b.MinY < a.MaxY;
 }
 
-}  // namespace
+bool LevelScene::coversParty(const IntRect& r) const {
+  return std::any_of(partyRects.begin(), partyRects.end(), [&](const IntRect& p) { return overlaps(r, p); });
+}
 
 minimapSize minimapSizeOf(int W, int H, int floors, int trains) {
   minimapSize m;
@@ -51,17 +56,23 @@ minimapSize minimapSizeOf(int W, int H, int floors, int trains) {
   return m;
 }
 
-IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader) {
+IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader,
+                    const std::vector<IntRect>& party) {
   const IntRect cands[4] = {
       {316 - w, 176 - h, 316, 176},
       {4, 176 - h, 4 + w, 176},
       {316 - w, 26, 316, 26 + h},
       {4, 26, 4 + w, 26 + h},
   };
+  auto clearOf = [&](const IntRect& c) {
+    return std::none_of(party.begin(), party.end(), [&](const IntRect& p) { return overlaps(c, p); });
+  };
   for (const IntRect& c : cands) {
     if (boxLines && overlaps(c, box)) continue;
-    if (!overlaps(c, leader)) return c;
+    if (!overlaps(c, leader) && clearOf(c)) return c;
   }
+  for (const IntRect& c : cands)
+    if (!(boxLines && overlaps(c, box)) && !overlaps(c, leader)) return c;
   return cands[0];
 }
 
@@ -77,10 +88,18 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
   int lx = static_cast<int>(wx - cam.X), ly = static_cast<int>(wy - cam.Y);
   IntRect leader{lx - 8, ly - 8, lx + 24, ly + 24};
   bool boxLines = infoBox.MaxY > infoBox.MinY;
-  IntRect at = minimapRect(w, h, infoBox, boxLines, leader);
+  // Clear of the party, and where it can be, of the tip and the ticker.
+  std::vector<IntRect>& avoid = mapAvoid;  // kept from frame to frame: no allocation
+  avoid = partyRects;
+  const int tipCount = tips.key.empty() ? 0 : static_cast<int>(tipLinesFor(a).size());
+  for (const IntRect& band : {tipRect(tipCount), tickerRect()})
+    if (band.MaxY > band.MinY) avoid.push_back(band);
+  IntRect at = minimapRect(w, h, infoBox, boxLines, leader, avoid);
+  if (coversParty(at)) at = minimapRect(w, h, infoBox, boxLines, leader, partyRects);
   const int x = at.MinX, y = at.MinY;
 
   gfx::FillRect(screen, x, y, w, h, kPanel);
+  notePanel("minimap", x, y, w, h, true);
   const int z = r.Player.Tile.Z;
   int m = y + 3;
   if (floors) {
@@ -124,6 +143,7 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
     }
     a.Draw(screen, d.text, x + 3, m + H * s + 12 * static_cast<int>(k) + 2, d.at ? kGreen : kDim);
   }
+  closePanel();
 }
 
 }  // namespace ekiroam::game

@@ -123,9 +123,8 @@ void drawMarks(const Assets& a, gfx::Image& img, const level::Level& l, int z) {
 
 core::Result<std::unique_ptr<Game>> NewPreviewGame(std::vector<level::LevelPtr> levels) {
   auto g = std::make_unique<Game>();
-  auto assets = LoadAssets();
-  if (!assets) return core::Fail(assets.error());
-  g->Assets = std::move(*assets);
+  EK_ASSIGN_OR_RETURN(auto assets, LoadAssets());
+  g->Assets = std::move(assets);
   g->Assets->lang = "en";
   g->State = std::make_unique<save::State>(save::New());
   g->Know = &g->State->Know;

@@ -5,6 +5,7 @@
 #include "play/level_scene.hpp"
 #include "scenes/items_scene.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -14,6 +15,7 @@ void LevelScene::drawShop(Game& g, gfx::Image& screen) {
   const int cash = g.Wallet->Cash;
   gfx::FillRect(screen, 12, 28, 296, 142, kPanel);
   gfx::FillRect(screen, 12, 28, 296, 3, kAccent);
+  notePanel("shop", 12, 28, 296, 142);
   a.DrawBig(screen, "売店", 20, 36, kAccent);
   a.Draw(screen, core::Sprintf("%s   %s %s", a.T("shop.title"), a.T("hud.cash"), a.Yen(cash)), 56, 38,
          kWhite);
@@ -24,12 +26,14 @@ void LevelScene::drawShop(Game& g, gfx::Image& screen) {
     const bool owned = g.Progress->Own(it.ID);
     const gfx::Color col = owned ? kGreen : (cash < it.Price ? kDim : kWhite);
     a.Draw(screen, it.Name.Get(a.lang), 20, y, col);
-    a.Draw(screen, effectText(g, it.Effect), 130, y, kDim);
     std::string price = owned ? a.T("items.owned_short") : core::Sprintf("%d円", it.Price);
+    // The effect stops short of the price.
+    a.Draw(screen, a.fitText(effectText(g, it.Effect), 298 - a.Width(price) - 6 - 130), 130, y, kDim);
     a.Draw(screen, price, 298 - a.Width(price), y, col);
   }
   if (!shop->msg.empty()) a.Draw(screen, shop->msg, 20, 142, kAccent);
   a.Draw(screen, a.T("shop.hint"), 20, 154, kDim);
+  closePanel();
 }
 
 }  // namespace ekiroam::game

@@ -11,26 +11,20 @@ namespace ekiroam::game {
 
 core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& plat) {
   bool firstStart = false;
-  auto loaded = Load(opts, plat, firstStart);
-  if (!loaded) return core::Fail(loaded.error());
-  std::unique_ptr<Game> g = std::move(*loaded);
+  EK_ASSIGN_OR_RETURN(std::unique_ptr<Game> g, Load(opts, plat, firstStart));
   g->openLevel = [](Game& g, level::LevelPtr lvl, const std::string& id, const rng::Seed& seed,
-                    bool endless) {
-    auto s = newLevelSceneFor(g, std::move(lvl), id, seed);
-    s->endless = endless;
-    return std::shared_ptr<Scene>(std::move(s));
+                    int endlessStep) {
+    return std::shared_ptr<Scene>(newLevelSceneFor(g, std::move(lvl), id, seed, endlessStep));
   };
 
   if (opts.Ending) {
     g->scene = NewEndingScene(*g);
   } else if (opts.Endless) {
-    auto s = g->startEndless();
-    if (!s) return core::Fail(s.error());
-    g->scene = std::move(*s);
+    EK_ASSIGN_OR_RETURN(auto s, g->startEndless());
+    g->scene = std::move(s);
   } else if (!opts.Level.empty()) {
-    auto s = g->startLevel(opts.Level);
-    if (!s) return core::Fail(s.error());
-    g->scene = std::move(*s);
+    EK_ASSIGN_OR_RETURN(auto s, g->startLevel(opts.Level));
+    g->scene = std::move(s);
   } else if (firstStart) {
     g->scene = std::make_shared<LangScene>();
   } else {

@@ -11,6 +11,7 @@
 #include "play/level_scene.hpp"
 #include "ui/audio.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -316,6 +317,9 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
 
   // Followers from the back, so the one nearest the leader is drawn on top.
   const auto& members = run->Party.Members;
+  // The leader's place comes first; it is known once he is drawn, last.
+  partyRects.assign(1, IntRect{});
+  badges.clear();
   for (int i = static_cast<int>(members.size()) - 1; i >= 1; --i) {
     auto [from, to] = run->Party.FollowerTiles(i);
     if (from.Z != z && to.Z != z) continue;
@@ -330,13 +334,27 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
       facing = sim::DirUp;
     bool moving = lead.Moving() && !(from == to);
     drawFigure(screen, a.PlayerFrame(facing, moving, animT), x + ox, y + oy, followerTint(i));
+    noteKeepClear(members[static_cast<size_t>(i)].Name, rnd(x + ox), rnd(y + oy), kTile, kTile);
+    partyRects.push_back({rnd(x + ox), rnd(y + oy), rnd(x + ox) + kTile, rnd(y + oy) + kTile});
     drawUrge(g, screen, members[static_cast<size_t>(i)], rnd(x + ox), rnd(y + oy));
   }
 
   auto [lx, ly] = worldPos(lead);
   auto tint = g.Effects().Tint;
   drawFigure(screen, a.PlayerFrame(lead.Facing, lead.Moving(), animT), lx + ox, ly + oy, tint.data());
-  if (!members.empty()) drawUrge(g, screen, members[0], rnd(lx + ox), rnd(ly + oy));
+  noteKeepClear("leader", rnd(lx + ox), rnd(ly + oy), kTile, kTile);
+  partyRects[0] = {rnd(lx + ox), rnd(ly + oy), rnd(lx + ox) + kTile, rnd(ly + oy) + kTile};
+  const int above =
+      members.empty() ? rnd(ly + oy) : drawUrge(g, screen, members[0], rnd(lx + ox), rnd(ly + oy));
+  // In a crowd the leader carries a small marker, so the player sees at a
+  // glance which figure he steers.
+  for (const auto& npc : run->NPCs) {
+    const auto& t = npc.Mover.Tile;
+    if (t.Z == z && std::abs(t.X - lead.Tile.X) <= 3 && std::abs(t.Y - lead.Tile.Y) <= 3) {
+      drawLeaderMark(screen, rnd(lx + ox), above);
+      break;
+    }
+  }
 
   drawIndicator(c);
 }
@@ -355,7 +373,9 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
     int x = (304 - w) / 2;
     gfx::FillRect(screen, x, 60, w + 16, 20, kPanel);
     gfx::FillRect(screen, x, 60, w + 16, 2, kAccent);
+    notePanel("transfer banner", x, 60, w + 16, 20);
     a.Draw(screen, text, x + 8, 64, kAccent);
+    closePanel();
   }
 
   if (run->MiniOpen()) drawMini(g, screen);

@@ -90,32 +90,29 @@ std::string joinElems(Elems elems) {
 }
 
 core::Result<std::string> Path(Elems elems) {
-  auto dir = Dir();
-  if (!dir) return core::Fail(dir.error());
-  std::string p = *dir;
+  EK_ASSIGN_OR_RETURN(auto dir, Dir());
+  std::string p = dir;
   for (std::string_view e : elems) p = core::JoinPath(p, e);
   // Names can come from the save file (a language code, a level id): never
   // let one reach outside the resource folder.
-  if (!within(core::CleanPath(*dir), p))
+  if (!within(core::CleanPath(dir), p))
     return core::Failf("res: %q ligger utanför resursmappen", joinElems(elems));
   return p;
 }
 
 core::Result<std::string> ReadFile(Elems elems) {
-  auto p = Path(elems);
-  if (!p) return core::Fail(p.error());
-  auto bytes = core::ReadWholeFile(*p);
+  EK_ASSIGN_OR_RETURN(auto p, Path(elems));
+  auto bytes = core::ReadWholeFile(p);
   if (!bytes) return core::Failf("res: %w", bytes.error());
   return bytes;
 }
 
 core::Result<gfx::Image> LoadImage(Elems elems) {
-  auto p = Path(elems);
-  if (!p) return core::Fail(p.error());
+  EK_ASSIGN_OR_RETURN(auto p, Path(elems));
   // ReadWholeFile opens, reads and closes on every path out.
-  auto bytes = core::ReadWholeFile(*p);
+  auto bytes = core::ReadWholeFile(p);
   if (!bytes) return core::Failf("res: %w", bytes.error());
-  return DecodeImage(*bytes, *p);
+  return DecodeImage(*bytes, p);
 }
 
 }  // namespace ekiroam::res

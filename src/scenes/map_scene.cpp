@@ -11,6 +11,7 @@
 #include "scenes/title_scene.hpp"
 #include "scenes/words_scene.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -57,14 +58,20 @@ struct mapNode {
 std::vector<mapNode> nodes(const MapScene& m) {
   std::vector<mapNode> out;
   const int n = static_cast<int>(m.mains.size());
+  // A long campaign spreads over the whole width, so neighbouring squares
+  // never touch.
+  const bool wide = n >= 2 && 248 / (n - 1) < 16;
+  const int x0 = wide ? 12 : 36, span = wide ? 296 : 248;
   for (int i = 0; i < n; ++i) {
-    int x = n < 2 ? 36 : 36 + (i * 248) / (n - 1);
-    int y = i % 2 == 0 ? 104 : 116;
+    int x = n < 2 ? x0 : x0 + (i * span) / (n - 1);
+    // A few pixels below the status block, so its longest lines keep clear
+    // of the side levels and the stars keep clear of the level's name.
+    int y = i % 2 == 0 ? 108 : 120;
     const level::Level* l = m.mains[static_cast<size_t>(i)].get();
     out.push_back({l, x, y, true});
     if (auto it = m.sides.find(l->ID); it != m.sides.end()) {
       for (size_t k = 0; k < it->second.size(); ++k)
-        out.push_back({it->second[k].get(), x + 18 * static_cast<int>(k) + 12, i % 2 == 0 ? 76 : 88, false});
+        out.push_back({it->second[k].get(), x + 18 * static_cast<int>(k) + 12, i % 2 == 0 ? 82 : 94, false});
     }
   }
   return out;
@@ -183,15 +190,28 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
     const bool cleared = p.Cleared(nd.lvl->ID);
     gfx::Color c = cleared ? kGreen : unlocked ? kWhite : kDim;
     gfx::FillRect(s, nd.x - half, nd.y - half, size, size, c);
+    // The squares take part in the layout check like texts: nothing may overlap them.
+    noteText("[" + nd.lvl->ID + "]", nd.x - half, nd.y - half, size, size);
     if (nd.lvl == cur) {
       gfx::FillRect(s, nd.x - half - 2, nd.y - half - 3, size + 4, 2, kAccent);
       gfx::FillRect(s, nd.x - half - 2, nd.y + half + 1, size + 4, 2, kAccent);
     }
     if (cleared) {
+      // The best stars as small accent marks under the square: as narrow as
+      // the square, so they never reach the neighbouring levels.
       auto it = p.Levels.find(nd.lvl->ID);
-      int stars = it == p.Levels.end() ? 0 : it->second.Stars;
-      std::string st = repeatText("★", stars);
-      a.Draw(s, st, nd.x - a.Width(st) / 2.0, nd.y + half + 2, kAccent);
+      const int stars = std::clamp(it == p.Levels.end() ? 0 : it->second.Stars, 0, 3);
+      // A side level's stand as dots inside its square: beside and below
+      // it there are other levels.
+      const int len = 4 * stars - 1;
+      if (nd.main) {
+        const int x0 = nd.x - len / 2, y0 = nd.y + half + 2;
+        for (int k = 0; k < stars; ++k) gfx::FillRect(s, x0 + 4 * k, y0, 3, 3, kAccent);
+        if (stars > 0) noteText("[stars " + nd.lvl->ID + "]", x0, y0, len, 3);
+      } else {
+        const int x0 = nd.x - (3 * stars - 1) / 2;
+        for (int k = 0; k < stars; ++k) gfx::FillRect(s, x0 + 3 * k, nd.y - 1, 2, 2, kAccent);
+      }
     } else if (!unlocked) {
       gfx::FillRect(s, nd.x - 3, nd.y - 1, 6, 5, kPanel);
       gfx::FillRect(s, nd.x - 2, nd.y - 4, 4, 3, kPanel);
@@ -206,19 +226,31 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   // The message beside it moves right when large figures make the status long.
   const int msgX = std::max(150, 8 + a.Width(status) + 8);
   std::string mode = g.Mode == nav::ModeSigns ? "signs" : "list";
-  a.Draw(s,
-         core::Sprintf(a.T("menu.phone"), a.T(g.Wallet->Phone ? "menu.on" : "menu.off")) + "   " +
-             core::Sprintf(a.T("menu.mode"), a.T("mode." + mode)),
-         8, 42, kDim);
+  const std::string phoneMode =
+      core::Sprintf(a.T("menu.phone"), a.T(g.Wallet->Phone ? "menu.on" : "menu.off")) + "   " +
+      core::Sprintf(a.T("menu.mode"), a.T("mode." + mode));
+  a.Draw(s, phoneMode, 8, 42, kDim);
   int dy = 54;
   if (p.StoryCleared) {
-    std::string line = a.T("map.endless");
+    std::string endless = a.T("map.endless");
     if (const save::EndlessRecord* best = g.State->BestEndless())
-      line += " (" + core::Sprintf(a.T("map.endless_best"), best->Score, best->Goals) + ")";
-    line += "   " + a.T("map.ngplus");
-    if (p.NGPlus >= 1) line += " (" + core::Sprintf(a.T("map.ngplus_level"), p.NGPlus) + ")";
-    a.Draw(s, a.fitText(line, 304), 8, 54, kAccent);
-    dy = 66;
+      endless += " (" + core::Sprintf(a.TN("map.endless_best", best->Goals), best->Score, best->Goals) + ")";
+    std::string ng = a.T("map.ngplus");
+    if (p.NGPlus >= 1) ng += " (" + core::Sprintf(a.T("map.ngplus_level"), p.NGPlus) + ")";
+    // Both entries on one line when they fit; otherwise the new-game-plus
+    // entry (with its key) stands at the right of the line above, or on a
+    // line of its own, never cut away.
+    if (a.Width(endless + "   " + ng) <= 304) {
+      a.Draw(s, endless + "   " + ng, 8, 54, kAccent);
+    } else if (8 + a.Width(phoneMode) + 12 <= 312 - a.Width(ng)) {
+      a.Draw(s, a.fitText(endless, 304), 8, 54, kAccent);
+      a.Draw(s, ng, 312 - a.Width(ng), 42, kAccent);
+    } else {
+      a.Draw(s, a.fitText(endless, 304), 8, 54, kAccent);
+      a.Draw(s, a.fitText(ng, 304), 8, 66, kAccent);
+      dy = 78;
+    }
+    dy = std::max(dy, 66);
   }
   if (!g.Profile->Debuffs.empty()) {
     std::string line = a.T("hud.debuffs") + ": ";
@@ -238,21 +270,51 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
     auto chain = level::ChainOf(g.Levels, cur->ID);
     const level::Level* last = chain.empty() ? cur : chain.back().get();
     int diff = std::clamp(cur->Difficulty, 0, 5);
-    std::string info =
-        core::Sprintf("→ %s %s   %s   %s %d", last->Destination.Get("ja"), last->Destination.Get("romaji"),
-                      repeatText("★", diff) + repeatText("☆", 5 - diff), a.T("map.party"), cur->Party);
-    if (chain.size() > 1)
-      info += core::Sprintf("   %s %d", a.T("map.transfers"), static_cast<int>(chain.size()) - 1);
-    if (g.State->Current && g.State->Current->LevelID == cur->ID) info += "   " + a.T("map.resume");
-    a.Draw(s, a.fitText(info, 304), 8, 146, kDim);
-    if (!p.Unlocked(g.Levels, cur->ID)) {
-      a.Draw(s, a.fitText(a.T("map.locked"), 312 - msgX), msgX, 30, kRed);
-    } else if (!msg.empty()) {
-      a.drawLines(s, a.wrapLine({{msg, kRed}}, 312 - msgX), msgX, 30);
+    // A line too long for the screen closes up its blanks, then leaves out
+    // the destination's Japanese name (the level's own stands above), and
+    // only then is cut.
+    const std::string stars = repeatText("★", diff) + repeatText("☆", 5 - diff);
+    auto detail = [&](bool ja, bool withStars) {
+      std::string info = core::Sprintf("→ %s%s", ja ? last->Destination.Get("ja") + " " : "",
+                                       last->Destination.Get("romaji"));
+      if (withStars) info += "   " + stars;
+      info += core::Sprintf("   %s %d", a.T("map.party"), cur->Party);
+      if (chain.size() > 1)
+        info += core::Sprintf("   %s %d", a.T("map.transfers"), static_cast<int>(chain.size()) - 1);
+      if (g.State->Current && g.State->Current->LevelID == cur->ID) info += "   " + a.T("map.resume");
+      return a.fitFigures(info, 304);
+    };
+    // Still too long: the difficulty moves up to the end of the name line.
+    std::string info = detail(true, true);
+    if (info.ends_with("..")) info = detail(false, true);
+    if (info.ends_with("..") && 8 + a.Width(name) + 12 + a.Width(stars) <= 312) {
+      a.Draw(s, stars, 312 - a.Width(stars), 134, kDim);
+      info = detail(true, false);
+      if (info.ends_with("..")) info = detail(false, false);
     }
+    a.Draw(s, info, 8, 146, kDim);
   }
-  a.Draw(s, a.T("map.hint"), 8, 156, kDim);
+  // One pixel lower than the old place, so the detail line's box ends above it.
+  a.Draw(s, a.T("map.hint"), 8, 157, kDim);
   a.Draw(s, a.T("map.hint2"), 8, 168, kDim);
+  if (cur != nullptr && !p.Unlocked(g.Levels, cur->ID)) {
+    // Beside the status, on a second line when the line below leaves room.
+    auto lines = a.wrapLine({{a.T("map.locked"), kRed}}, 320 - msgX);
+    if (lines.size() > 1 && (lines.size() > 2 || 8 + a.Width(phoneMode) + 8 > msgX))
+      lines = {{{a.fitText(a.T("map.locked"), 320 - msgX), kRed}}};
+    a.drawLines(s, lines, msgX, 30);
+  } else if (cur != nullptr && !msg.empty()) {
+    // A message (an error, the new-game-plus question) on a panel of its own
+    // under the status block, over the level line, so it is read whole.
+    auto lines = a.wrapLine({{msg, kRed}}, 296);
+    const int h = 12 * static_cast<int>(lines.size()) + 6;
+    const int y = dy + (g.Profile->Debuffs.empty() ? 0 : 12) + 2;
+    gfx::FillRect(s, 8, y, 304, h, kPanel);
+    gfx::FillRect(s, 8, y, 2, h, kRed);
+    notePanel("message", 8, y, 304, h);
+    a.drawLines(s, lines, 14, y + 3);
+    closePanel();
+  }
 }
 
 }  // namespace ekiroam::game

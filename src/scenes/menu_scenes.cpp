@@ -11,6 +11,7 @@
 #include "scenes/settings_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -138,10 +139,23 @@ core::Status PauseScene::Update(Game& g) {
 
 void PauseScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
-  if (Scene* level = g.Under()) level->Draw(g, s);
+  if (Scene* level = g.Under()) {
+    if (belowOf != level || belowLang != a.lang || below.W != s.W || below.H != s.H) {
+      level->Draw(g, s);
+      below = s;
+      belowOf = level;
+      belowLang = a.lang;
+    } else {
+      s = below;
+    }
+  }
   gfx::FillRect(s, 0, 0, kScreenW, kScreenH, gfx::Color{0, 0, 0, 120});
-  gfx::FillRect(s, 40, 40, 240, 104, kPanel);
+  // The panel grows downwards to hold every line of the hint below the entries.
+  auto lines = a.wrapLine({{a.T(confirm ? "pause.quit_confirm" : "pause.hint"), kDim}}, 224);
+  const int h = std::max(104, 68 + 4 * 14 + 2 + 12 * static_cast<int>(lines.size()) + 3 - 40);
+  gfx::FillRect(s, 40, 40, 240, h, kPanel);
   gfx::FillRect(s, 40, 40, 240, 2, kAccent);
+  notePanel("pause", 40, 40, 240, h);
   a.DrawBig(s, a.T("pause.title"), 48, 46, kWhite);
   const char* keys[] = {"pause.resume", "pause.leave", "menu.settings", "pause.quit"};
   int y = 68;
@@ -149,8 +163,8 @@ void PauseScene::Draw(Game& g, gfx::Image& s) {
     if (i == sel) gfx::FillRect(s, 44, y - 2, 232, 14, kLine);
     a.Draw(s, a.T(keys[i]), 50, y, i == sel ? kAccent : kWhite);
   }
-  auto lines = a.wrapLine({{a.T(confirm ? "pause.quit_confirm" : "pause.hint"), kDim}}, 224);
   a.drawLines(s, lines, 48, y + 2);
+  closePanel();
 }
 
 // ---- Settings ----

@@ -14,6 +14,7 @@
 #include "scenes/tutorial_scene.hpp"
 #include "scenes/words_scene.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -91,7 +92,7 @@ core::Status SkillsScene::Update(Game& g) {
     msg = core::Sprintf(a.T("skills.unlocked"), sk.Name.Get(a.lang));
     g.Save();
   } else if (g.Progress->SkillPoints < sk.Cost) {
-    msg = core::Sprintf(a.T("skills.need_points"), sk.Cost);
+    msg = core::Sprintf(a.TN("skills.need_points", sk.Cost), sk.Cost);
   } else {
     msg = a.T("skills.need_req");
   }
@@ -268,7 +269,7 @@ core::Status WordsScene::Update(Game& g) {
     msg = core::Sprintf(a.T("words.bought"), e.Word, e.Translation(a.lang));
     g.Save();
   } else {
-    msg = core::Sprintf(a.T("words.too_expensive"), std::max(1, e.Tier));
+    msg = core::Sprintf(a.TN("words.too_expensive", std::max(1, e.Tier)), std::max(1, e.Tier));
   }
   return core::Ok();
 }
@@ -279,7 +280,7 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
   const int n = static_cast<int>(entries.size());
   listFrame(a, s, a.T("words.title"),
             core::Sprintf("%s %d   %s Lv%d  %d/%d %s", a.T("words.points"), k.Points, a.T("hud.japanese"),
-                          k.Level(), k.Count(), a.Dict->Len(), a.T("hud.words")));
+                          k.Level(), k.Count(), a.Dict->Len(), a.TN("hud.words", a.Dict->Len())));
   int row = 0;
   for (; row < 9 && top + row < n; ++row) {
     const lang::Entry& e = *entries[static_cast<size_t>(top + row)];
@@ -357,7 +358,9 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
         op.X = x, op.Y = y, op.ScaleX = 2, op.ScaleY = 2;
         gfx::DrawImage(s, it->second, op);
       }
-      a.Draw(s, a.T(tiles[i].second), x, y + 34, kDim);
+      // A label wider than its column keeps to the screen.
+      const std::string label = a.T(tiles[i].second);
+      a.Draw(s, label, std::min(x, 316 - a.Width(label)), y + 34, kDim);
     }
   } else if (page == 1) {
     std::vector<line> lines;
@@ -366,8 +369,13 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
     for (auto& l : a.wrapLine(sample, 292)) lines.push_back(std::move(l));
     const int h = 12 * static_cast<int>(lines.size()) + 8;
     gfx::FillRect(s, 8, y, 304, h, kPanel);
+    notePanel("sample sign", 8, y, 304, h);
     a.drawLines(s, lines, 14, y + 4);
-    a.drawLines(s, a.wrapLine({{a.T("tutorial.p2b"), kWhite}}, 304), 8, y + h + 12);
+    closePanel();
+    // Twelve pixels below the sample, closer when the text would reach the hint.
+    auto after = a.wrapLine({{a.T("tutorial.p2b"), kWhite}}, 304);
+    const int below = std::clamp(168 - 1 - (12 * static_cast<int>(after.size()) - 1) - (y + h), 2, 12);
+    a.drawLines(s, after, 8, y + h + below);
   }
   a.Draw(s, a.T("tutorial.hint"), 8, 168, kDim);
 }
@@ -440,8 +448,11 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     a.DrawBig(s, a.T("ending.title"), 24, 20, kWhite);
     a.Draw(s, a.T("ending.sub"), 24, 44, kDim);
   } else if (phase == 1) {
-    gfx::FillRect(s, 16, 14, 288, 140, kPanel);
+    // Down to just above the key hint, so that a long list of items and the
+    // story's last words both find room.
+    gfx::FillRect(s, 16, 14, 288, 150, kPanel);
     gfx::FillRect(s, 16, 14, 288, 2, kGreen);
+    notePanel("summary", 16, 14, 288, 150);
     a.DrawBig(s, a.T("ending.summary"), 24, 20, kGreen);
     int levels = 0, cleared = 0, score = 0;
     for (const auto& l : g.Levels) {
@@ -452,12 +463,13 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
         score += g.Progress->Levels.at(l->ID).Score;
       }
     }
+    // The four figures in two columns, two rows.
     int y = 44;
     a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.levels"), cleared, levels), 24, y, kWhite);
-    a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.stars"), g.Progress->TotalStars(), 3 * levels), 24,
-           y += 12, kWhite);
+    a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.stars"), g.Progress->TotalStars(), 3 * levels), 164, y,
+           kWhite);
     a.Draw(s, core::Sprintf("%s: %d", a.T("ending.score"), score), 24, y += 12, kWhite);
-    a.Draw(s, core::Sprintf("%s: %d", a.T("ending.words"), g.Know->Count()), 24, y += 12, kWhite);
+    a.Draw(s, core::Sprintf("%s: %d", a.T("ending.words"), g.Know->Count()), 164, y, kWhite);
     y += 12;
     std::vector<std::string> names;
     for (const auto& it : g.Catalog.Items)
@@ -467,10 +479,22 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     if (names.empty()) items += a.T("ending.none");
     for (size_t i = 0; i < names.size(); ++i) items += (i > 0 ? ", " : "") + names[i];
     auto l1 = a.wrapLine({{items, kAccent}}, 272);
+    auto story = a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272);
+    // The items take the lines the story leaves; a longer list ends in two dots.
+    const int room = std::max(1, (160 - 11 - 4 - 12 * static_cast<int>(story.size()) - y) / 12 + 1);
+    if (static_cast<int>(l1.size()) > room) {
+      std::string rest;
+      for (size_t i = static_cast<size_t>(room) - 1; i < l1.size(); ++i)
+        for (const auto& sp : l1[i]) rest += sp.text;
+      l1.resize(static_cast<size_t>(room));
+      l1.back() = {{a.fitText(rest, 272), kAccent}};
+    }
     a.drawLines(s, l1, 24, y);
     y += 12 * static_cast<int>(l1.size()) + 4;
-    a.drawLines(s, a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272), 24, y);
+    a.drawLines(s, story, 24, y);
+    closePanel();
   } else if (phase == 2) {
+    notePanel("credits", 0, 0, 320, 160, false, true);
     for (size_t i = 0; i < lines.size(); ++i) {
       int y = kScreenH + 12 * static_cast<int>(i) - static_cast<int>(std::floor(14 * t));
       if (y < -12 || y > kScreenH) continue;
@@ -480,6 +504,8 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     }
     // The lines come up from behind the ground, never over the key hint.
     gfx::FillRect(s, 0, 160, kScreenW, 20, kBg);
+    notePanel("ground", 0, 160, 320, 20);
+    closePanel();
   }
   a.Draw(s, a.T("ending.hint"), 8, 168, kDim);
 }

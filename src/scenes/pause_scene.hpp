@@ -2,7 +2,10 @@
 // is drawn frozen beneath it.
 #pragma once
 
+#include <string>
+
 #include "game/scene.hpp"
+#include "gfx/image.hpp"
 
 namespace ekiroam::game {
 
@@ -12,6 +15,11 @@ class PauseScene : public Scene {
   bool endless = false;  // leaving ends the endless run
   int sel = 0;
   bool confirm = false;
+  // The frozen level as last drawn, and what it was drawn for: it cannot
+  // change while paused except through the language.
+  gfx::Image below;
+  const Scene* belowOf = nullptr;
+  std::string belowLang;
 
   LoopRule Loop() const override { return LoopRule::Keep; }
   void Draw(Game& g, gfx::Image& screen) override;

@@ -10,21 +10,11 @@
 #include "scenes/map_scene.hpp"
 #include "scenes/words_scene.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
-namespace {
-
-// A line of figures that is too wide for the panel closes up the double
-// blanks between its figures first, and is cut with two dots only when even
-// that is not enough, so nothing runs past the panel's edge.
-std::string fitFigures(const Assets& a, std::string s, int width) {
-  if (a.Width(s) <= width) return s;
-  for (size_t i = s.find("  "); i != std::string::npos; i = s.find("  ", i)) s.erase(i, 1);
-  return a.fitText(s, width);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 core::Status ResultScene::Update(Game& g) {
   if (wordsJustPressed(g.input)) {
@@ -43,9 +33,8 @@ core::Status ResultScene::Update(Game& g) {
     g.endEndless();
     g.SetScene(NewMapScene(g));
   } else if (letterJustPressed(g.input, 'r')) {
-    auto s = g.startLevel(id);
-    if (!s) return core::Fail(s.error());
-    g.SetScene(std::move(*s));
+    EK_ASSIGN_OR_RETURN(auto s, g.startLevel(id));
+    g.SetScene(std::move(s));
   } else if (confirmJustPressed(g.input) || backJustPressed(g.input)) {
     if (outcome.StoryCleared)
       g.SetScene(NewEndingScene(g));
@@ -84,6 +73,7 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
   const gfx::Color head = won ? kGreen : kRed;
   gfx::FillRect(s, 20, 30, 280, 144, kPanel);
   gfx::FillRect(s, 20, 30, 280, 3, head);
+  notePanel("result", 20, 30, 280, 144);
   a.DrawBig(s, a.T(won ? "level.cleared" : "level.lost"), 28, 36, head);
   if (won) {
     std::string stars;
@@ -120,24 +110,34 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
   }
 
   a.Draw(s,
-         fitFigures(a,
-                    core::Sprintf("%s %.1fs (%s %.0fs)  %s %d  %s %.0f %%", a.T("hud.time"), run.Time,
-                                  a.T("result.par"), run.ParSec(), a.T("hud.steps"), run.Steps,
-                                  a.T("result.explored"), 100.0 * run.Fog.Explored(*run.Level)),
-                    264),
+         a.fitFigures(core::Sprintf("%s %.1fs (%s %.0fs)  %s %d  %s %.0f %%", a.T("hud.time"), run.Time,
+                                    a.T("result.par"), run.ParSec(), a.T("hud.steps"), run.Steps,
+                                    a.T("result.explored"), 100.0 * run.Fog.Explored(*run.Level)),
+                      264),
          28, y + 4, kWhite);
   a.Draw(s,
-         fitFigures(a,
-                    core::Sprintf("%s %d  %s %s  %s %s  %s %d", a.T("result.gates"), run.GatePasses,
-                                  a.T("hud.card"), a.Yen(g.Wallet->Card), a.T("result.spent"),
-                                  a.Yen(g.Wallet->Spent), a.T("result.missed_short"), run.MissedTrains),
-                    264),
+         a.fitFigures(core::Sprintf("%s %d  %s %s  %s %s  %s %d", a.T("result.gates"), run.GatePasses,
+                                    a.T("hud.card"), a.Yen(run.Wallet->Card), a.T("result.spent"),
+                                    a.Yen(run.SpentThisRun()), a.T("result.missed_short"), run.MissedTrains),
+                      264),
          28, y + 16, kWhite);
   y += 28;
 
+  // Every line ends above the key hint (the last at y 149 or higher up,
+  // one line higher when new ailments follow); a text with more lines than
+  // there is room for ends its last line with two dots.
+  const int lastY = run.NewDebuffs.empty() ? 149 : 137;
   auto drawWrapped = [&](const std::string& text, gfx::Color c, size_t maxLines) {
     auto lines = a.wrapLine({{text, c}}, 264);
-    if (lines.size() > maxLines) lines.resize(maxLines);
+    const size_t room = y > lastY ? 0 : static_cast<size_t>((lastY - y) / 12 + 1);
+    const size_t keep = std::min({lines.size(), maxLines, room});
+    if (keep < lines.size() && keep > 0) {
+      std::string rest;
+      for (size_t i = keep - 1; i < lines.size(); ++i)
+        for (const auto& sp : lines[i]) rest += sp.text;
+      lines[keep - 1] = {{a.fitText(rest, 264), c}};
+    }
+    lines.resize(keep);
     a.drawLines(s, lines, 28, y);
     y += 12 * static_cast<int>(lines.size());
   };
@@ -160,8 +160,6 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
     if (!run.LearnedDest.empty())
       langLine += "   " + a.T("hud.learned") + ": " + join(run.LearnedDest, " ") + " (" +
                   a.T("result.destination") + ")";
-    drawWrapped(langLine, kAccent, 100);
-
     std::string rewards = core::Sprintf("+%d %s", oc.XP, a.T("map.xp"));
     if (oc.LevelUps > 0) {
       rewards += core::Sprintf("  %s %d (+%d %s)", a.T("result.level_up"), g.Progress->Level(),
@@ -181,6 +179,11 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
         if (const level::Level* l = g.LevelByID(id)) names.push_back(l->Name.Get(a.lang));
       rewards += "  " + a.T("result.unlocked") + ": " + join(names, ", ");
     }
+    // The language line leaves the rewards (new items, unlocked levels)
+    // their two lines where the panel is short of room.
+    const int rewardLines = std::min<int>(2, static_cast<int>(a.wrapLine({{rewards, kGreen}}, 264).size()));
+    const int room = y > lastY ? 0 : (lastY - y) / 12 + 1;
+    drawWrapped(langLine, kAccent, static_cast<size_t>(std::max(1, room - rewardLines)));
     drawWrapped(rewards, kGreen, 2);
   }
 
@@ -188,19 +191,21 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
     std::vector<std::string> parts;
     for (const auto& d : run.NewDebuffs)
       parts.push_back(core::Sprintf("%s (%d)", a.T("debuff." + d.Kind), d.LevelsLeft));
-    a.Draw(s, a.T("result.new_debuffs") + ": " + join(parts, ", "), 28, y, kRed);
+    a.Draw(s, a.fitText(a.T("result.new_debuffs") + ": " + join(parts, ", "), 264), 28, y, kRed);
     y += 12;
   }
   if (y <= 149) {
     const lang::Knowledge& k = *g.Know;
     a.Draw(s,
            core::Sprintf("%s Lv%d  %d %s  %s %d  (%d %s)", a.T("hud.japanese"), k.Level(), k.Count(),
-                         a.T("hud.words"), a.T("words.points"), k.Points, k.Helps, a.T("result.helps")),
+                         a.TN("hud.words", k.Count()), a.T("words.points"), k.Points, k.Helps,
+                         a.TN("result.helps", k.Helps)),
            28, y, kDim);
   }
   std::string hint =
       endless ? (oc.EndlessOver ? "result.hint_endless_over" : "result.hint_endless") : "result.hint";
-  a.Draw(s, a.T(hint), 28, 161, kDim);
+  a.Draw(s, a.fitFigures(a.T(hint), 272), 28, 161, kDim);  // closes up its blanks before leaving the panel
+  closePanel();
 }
 
 }  // namespace ekiroam::game

@@ -10,7 +10,9 @@ class SettingsScene : public Scene {
  public:
   int sel = 0;
 
-  LoopRule Loop() const override { return LoopRule::MapMusic; }
+  // Opened over the title, the map or the pause menu, it keeps what plays
+  // there: the map music, or the level's sound.
+  LoopRule Loop() const override { return LoopRule::Keep; }
   void Draw(Game& g, gfx::Image& screen) override;
   core::Status Update(Game& g) override;
 };

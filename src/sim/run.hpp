@@ -3,8 +3,9 @@
 // The level scene steps it once per tick: Step while no minigame is active,
 // StepMini while one is.
 //
-// Fields in lower case are the run's own bookkeeping; the rest is read by the
-// level scene and the level flow.
+// The public part is the record the screens and the level flow read, with
+// const queries for every figure they show; only the level scene steps it.
+// The private part is the step's own bookkeeping and helpers.
 #pragma once
 
 #include <cstdint>
@@ -126,15 +127,6 @@ struct Run {
   int LegIndex = 0;
   double TransferAt = -1;
   std::vector<const level::Train*> Rides;
-  int calmCars = 0;
-  bool crowdedRide = false;
-  double exploreSum = 0;
-  int legsDone = 0;
-  int timeLimit = 0;
-  int maxMissed = 0;
-  std::map<level::Point, bool> inside;
-  bool checkedIn = false;
-  bool gateFromIn = false;
   bool StaffUnlocked = false;
   StaffState Staff;
   int StaffCalls = 0;
@@ -146,24 +138,20 @@ struct Run {
   std::string Learned;                    // last word learned
   double LearnedAt = -1;
   rng::Seed Seed{};
-  std::map<level::Point, int> Visits;  // times each sign tile was read
-  level::Point lastTile{};
+  std::map<level::Point, int> Visits;   // times each sign tile was read
   std::vector<std::string> Progressed;  // last reading's progress lines
   double ProgressedAt = -1;
   int FloorChanges = 0;
   int Stars = 0;
   int PointsEarned = 0;
   std::vector<std::string> LearnedDest;
-  double parSec = 0;
   sim::Fog Fog;
   sim::Party Party;
   FacilityState Facility;
-  double baseSpeed = 0;
   int Served = 0;
   std::string Notice;
   double NoticeAt = -1;
   MiniGame Mini;
-  int miniCount = 0;
   const level::Train* PendingTrain = nullptr;
   int MissedTrains = 0;
   int TopUps = 0;
@@ -174,33 +162,15 @@ struct Run {
   double FlashAt = -1;
   progress::Stats Stats{};
   int Grumpy = 0;
-  bool poisoned = false;
-  int spentStart = 0;
   ScoreBreakdown Score;
   std::vector<Debuff> NewDebuffs;
-  RunOptions opts;
   std::optional<minigame::Car> CarChosen;
   int EarlyBoard = 0;
   bool WomenOnlyViolation = false;
   int Blocked = 0;
   std::vector<NPC> NPCs;
-  rng::Rand npcRand;
-  std::map<char, level::Phase> platformPhase;
-  // The platform tiles with a train, in NearTrack's order, of the level
-  // they were gathered for: asked every frame, so gathered once per leg.
-  struct platformCell {
-    const level::Train* train;
-    level::Point at;
-  };
-  mutable const level::Level* platformCellsOf = nullptr;
-  mutable std::vector<platformCell> platformCells;
   double BumpedAt = -1;
   bool WrongLane = false;
-
-  // Storage for what the options left out (dictionary, knowledge, wallet).
-  std::unique_ptr<lang::Dictionary> ownDict;
-  std::unique_ptr<lang::Knowledge> ownKnow;
-  std::unique_ptr<progress::Wallet> ownWallet;
 
   bool MiniOpen() const { return Mini.index() != MiniNone; }
   sim::MiniKind MiniKind() const { return static_cast<sim::MiniKind>(Mini.index()); }
@@ -217,16 +187,15 @@ struct Run {
   int TimeLimit() const { return timeLimit; }
   int MaxMissed() const { return maxMissed; }
   double ParSec() const { return parSec; }
+  // What this run has spent so far (fares, tickets, kiosk, shop).
+  int SpentThisRun() const { return Wallet->Spent - spentStart; }
   int StarsFor(double seconds) const;
   double TimeLeft() const;
-  void startLeg(const level::Level& next);
-  rng::Seed miniSeed();
 
   // --- one tick of walking (run.cpp)
   void Step(double dt, Dir dir, bool act);
   bool CanEnter(level::Point p);
   bool PathCanEnter(level::Point p) const;
-  bool canPassGate() const;
   bool CheckedIn() const { return checkedIn; }
   bool NeedsStaff() const;
   bool AskHelp();
@@ -234,20 +203,9 @@ struct Run {
   bool SignRevealed(level::Point p) const;
   std::vector<const Member*> MembersWithoutFare() const;
   bool Flashing(double seconds) const;
-  void flash(const std::string& key);
   double StaffProgress() const;
   double HelpProgress() const;
   double FacilityProgress() const;
-  void checkIn();
-  void arrive();
-  void passGates(level::Point from);
-  void stepHelp(double dt);
-  void stepToilet(double dt);
-  void stepStaff(double dt);
-  void readHere();
-  void act();
-  bool isInside(level::Point p) const;
-  bool standingOn(level::Point at) const;
 
   // --- the waits and prices the screens show: the figures the step uses
   static constexpr double kStaffWait = 10;  // seconds staff take to open a one-way gate
@@ -265,30 +223,80 @@ struct Run {
   TrackInfo NearTrack(int radius) const;
   std::vector<const level::Train*> NextTrains() const;
   std::vector<std::string> TerminalLines() const;
+
+  // --- scoring and the end (score.cpp)
+
+  // --- the kiosk (wallet.cpp)
+
+  // --- the crowd (crowd.cpp)
+
+  // --- minigames (step_mini.cpp)
+  void StepMini(double dt, const minigame::Input& in);
+
+ private:
+  friend std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options);
+  // The tests reach the step's own state and helpers through their peer.
+  friend struct RunPeer;
+
+  int calmCars = 0;
+  bool crowdedRide = false;
+  double exploreSum = 0;
+  int legsDone = 0;
+  int timeLimit = 0;
+  int maxMissed = 0;
+  std::map<level::Point, bool> inside;
+  bool checkedIn = false;
+  bool gateFromIn = false;
+  level::Point lastTile{};
+  double parSec = 0;
+  double baseSpeed = 0;
+  int miniCount = 0;
+  bool poisoned = false;
+  int spentStart = 0;
+  RunOptions opts;
+  rng::Rand npcRand;
+  std::map<char, level::Phase> platformPhase;
+  // The platform tiles with a train, in NearTrack's order, of the level
+  // they were gathered for: asked every frame, so gathered once per leg.
+  struct platformCell {
+    const level::Train* train;
+    level::Point at;
+  };
+  mutable const level::Level* platformCellsOf = nullptr;
+  mutable std::vector<platformCell> platformCells;
+  // Storage for what the options left out (dictionary, knowledge, wallet).
+  std::unique_ptr<lang::Dictionary> ownDict;
+  std::unique_ptr<lang::Knowledge> ownKnow;
+  std::unique_ptr<progress::Wallet> ownWallet;
+  void startLeg(const level::Level& next);
+  rng::Seed miniSeed();
+  bool canPassGate() const;
+  void flash(const std::string& key);
+  void checkIn();
+  void arrive();
+  void passGates(level::Point from);
+  void stepHelp(double dt);
+  void stepToilet(double dt);
+  void stepStaff(double dt);
+  void readHere();
+  void act();
+  bool isInside(level::Point p) const;
+  bool standingOn(level::Point at) const;
   void tryBoard(const level::Train& train);
   void carPicked(const minigame::Car& car, int early);
   void startRide();
   std::pair<std::vector<std::string>, int> networkStops(const level::Train& train) const;
   std::vector<std::string> stationPool(const std::string& exclude, int n) const;
   void startMachine();
-
-  // --- scoring and the end (score.cpp)
   void checkLimits();
   void finish(const level::Train* train, bool won, const std::string& reason);
   void computeScore();
   std::vector<Debuff> earnedDebuffs();
-
-  // --- the kiosk (wallet.cpp)
   void buyAtKiosk();
   std::vector<minigame::PayOption> payOptions() const;
   void purchaseAtKiosk(const std::function<bool(int)>& pay);
   std::function<bool(int)> payFrom(int member);
-
-  // --- the crowd (crowd.cpp)
   void stepNPCs(double dt);
-
-  // --- minigames (step_mini.cpp)
-  void StepMini(double dt, const minigame::Input& in);
 };
 
 // Builds a run of the level. The level holds exactly one start tile.

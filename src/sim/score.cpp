@@ -44,7 +44,7 @@ void Run::finish(const level::Train* train, bool won, const std::string& reason)
 void Run::computeScore() {
   ScoreBreakdown s;
   s.Time = static_cast<int>(std::floor(500 * std::min(1.0, parSec / std::max(Time, 0.001))));
-  int spent = (Wallet->Spent - spentStart) / 10;
+  int spent = SpentThisRun() / 10;
   s.Money = spent < 300 ? 300 - spent : 0;
   s.Meters = static_cast<int>(std::floor(200 * Party.AvgMeters()));
   s.Explore = static_cast<int>(std::floor(100 * (Fog.Explored(*Level) + exploreSum) / (legsDone + 1)));

@@ -143,11 +143,16 @@ void Run::startRide() {
   const int crowd = CarChosen ? CarChosen->Crowd : 0;
   if (Level->Net != nullptr) {
     auto [stops, dest] = networkStops(*PendingTrain);
-    Mini = minigame::NewRideStops(miniSeed(), stops, dest, crowd);
+    minigame::Ride ride = minigame::NewRideStops(miniSeed(), stops, dest, crowd);
+    ride.Terminus = ride.Stops.back() == stationDisplayName(Level->Net.get(), PendingTrain->Terminus);
+    Mini = std::move(ride);
   } else {
     std::string dest = Level->Destination.Get("ja");
     auto pool = stationPool(dest, 8);
-    Mini = minigame::NewRide(miniSeed(), dest, pool, Level->RideStops, PendingTrain->Correct, crowd);
+    minigame::Ride ride =
+        minigame::NewRide(miniSeed(), dest, pool, Level->RideStops, PendingTrain->Correct, crowd);
+    ride.Terminus = ride.Stops.back() == PendingTrain->Destination.Get("ja");
+    Mini = std::move(ride);
   }
 }
 

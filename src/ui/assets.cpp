@@ -6,6 +6,7 @@
 #include "core/json.hpp"
 #include "core/utf8.hpp"
 #include "res/res.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -19,9 +20,8 @@ constexpr std::string_view kNeededGlyphs =
     "\u3042\u30a2\u30f3\u99c5\u6771\u4eac";
 
 core::Result<gfx::Font> loadFont(const std::string& file, int size) {
-  auto bytes = res::ReadFile({"text", "fonts", file});
-  if (!bytes) return core::Fail(bytes.error());
-  auto f = gfx::Font::LoadOwned(std::move(*bytes), size);
+  EK_ASSIGN_OR_RETURN(auto bytes, res::ReadFile({"text", "fonts", file}));
+  auto f = gfx::Font::LoadOwned(std::move(bytes), size);
   if (!f) return core::Failf("font %s: %w", file, f.error());
   if (auto st = f->Check(kNeededGlyphs); !st) return core::Failf("font %s: %w", file, st.error());
   return f;
@@ -42,12 +42,10 @@ gfx::Image bandOf(const gfx::Image& vehicle) {
 
 core::Result<std::unique_ptr<Assets>> LoadAssets() {
   auto a = std::make_unique<Assets>();
-  auto dir = res::Dir();
-  if (!dir) return core::Fail(dir.error());
-  a->ResDir = *dir;
-  auto levels = res::Path({"data", "levels"});
-  if (!levels) return core::Fail(levels.error());
-  a->LevelsDir = *levels;
+  EK_ASSIGN_OR_RETURN(auto dir, res::Dir());
+  a->ResDir = dir;
+  EK_ASSIGN_OR_RETURN(auto levels, res::Path({"data", "levels"}));
+  a->LevelsDir = levels;
 
   auto sheet = res::LoadImage({"sprites", "tiles.png"});
   if (!sheet) return core::Fail(sheet.error());
@@ -76,9 +74,8 @@ core::Result<std::unique_ptr<Assets>> LoadAssets() {
   if (player->W < 3 * kTile || player->H < 4 * kTile)
     return core::Failf("player.png är %dx%d px, behöver minst %dx%d", player->W, player->H, 3 * kTile,
                        4 * kTile);
-  auto plane = res::LoadImage({"sprites", "plane.png"});
-  if (!plane) return core::Fail(plane.error());
-  a->Plane = std::move(*plane);
+  EK_ASSIGN_OR_RETURN(auto plane, res::LoadImage({"sprites", "plane.png"}));
+  a->Plane = std::move(plane);
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 3; ++col)
       a->Player[row][col] = gfx::SubImage(*player, col * kTile, row * kTile, kTile, kTile);
@@ -90,18 +87,14 @@ core::Result<std::unique_ptr<Assets>> LoadAssets() {
     if (auto icon = res::LoadImage({"sprites", "icon.png"})) a->Icon = std::move(*icon);
   }
 
-  auto dict = res::ReadFile({"text", "jp-dictionary.json"});
-  if (!dict) return core::Fail(dict.error());
-  auto parsed = lang::ParseDictionary(*dict);
-  if (!parsed) return core::Fail(parsed.error());
-  a->Dict = std::make_shared<const lang::Dictionary>(std::move(*parsed));
+  EK_ASSIGN_OR_RETURN(auto dict, res::ReadFile({"text", "jp-dictionary.json"}));
+  EK_ASSIGN_OR_RETURN(auto parsed, lang::ParseDictionary(dict));
+  a->Dict = std::make_shared<const lang::Dictionary>(std::move(parsed));
 
-  auto small = loadFont("PixelMplus10-Regular.ttf", 10);
-  if (!small) return core::Fail(small.error());
-  a->Font = std::move(*small);
-  auto big = loadFont("PixelMplus12-Regular.ttf", 12);
-  if (!big) return core::Fail(big.error());
-  a->FontBig = std::move(*big);
+  EK_ASSIGN_OR_RETURN(auto small, loadFont("PixelMplus10-Regular.ttf", 10));
+  a->Font = std::move(small);
+  EK_ASSIGN_OR_RETURN(auto big, loadFont("PixelMplus12-Regular.ttf", 12));
+  a->FontBig = std::move(big);
   return a;
 }
 
@@ -128,11 +121,20 @@ std::string Assets::Yen(int amount) const {
   return core::Sprintf(it != Text.end() ? it->second : std::string("%d¥"), amount);
 }
 
+std::string Assets::TN(const std::string& key, int n) const {
+  if (n == 1)
+    if (auto it = Text.find(key + ".one"); it != Text.end()) return it->second;
+  return T(key);
+}
+
 void Assets::Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const {
+  if (activeProbe != nullptr) noteText(text, x, y, Font.Width(text), static_cast<int>(Font.LineHeight()));
   Font.Draw(dst, text, x, y, c);
 }
 
 void Assets::DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const {
+  if (activeProbe != nullptr)
+    noteText(text, x, y, FontBig.Width(text), static_cast<int>(FontBig.LineHeight()));
   FontBig.Draw(dst, text, x, y, c);
 }
 

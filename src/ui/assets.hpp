@@ -57,6 +57,9 @@ struct Assets {
   std::string lang = "sv";
 
   core::Status LoadLang(const std::string& code);
+  // The text of a key that goes with the count n: the singular form under
+  // key + ".one" when n is 1 and the language has it, else the key's text.
+  std::string TN(const std::string& key, int n) const;
   // The text of a key, or the key itself.
   std::string T(const std::string& key) const;
   // An amount of yen as the language writes it ("fmt.yen": ¥500, 500¥).
@@ -70,6 +73,9 @@ struct Assets {
   std::vector<line> wrapLine(const std::vector<span>& spans, int width) const;
   void drawLines(gfx::Image& dst, const std::vector<line>& lines, double x, double y) const;
   std::string fitText(const std::string& s, int width) const;
+  // A line of figures too wide for its place closes up its runs of blanks
+  // first and is cut with two dots only when even that is not enough.
+  std::string fitFigures(std::string s, int width) const;
 };
 
 core::Result<std::unique_ptr<Assets>> LoadAssets();

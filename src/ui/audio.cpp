@@ -120,9 +120,8 @@ core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipRea
   a.ctx = open ? open() : nullptr;
   if (!a.ctx) a.ctx = std::make_unique<platform::SilentOutput>();
   for (const char* name : AllSounds) {
-    auto bytes = read(name);
-    if (!bytes) return core::Fail(bytes.error());
-    auto pcm = DecodeWAV(*bytes);
+    EK_ASSIGN_OR_RETURN(auto bytes, read(name));
+    auto pcm = DecodeWAV(bytes);
     if (!pcm) return core::Failf("ljud %s: %w", name, pcm.error());
     a.clips.emplace(name, std::make_shared<const platform::PCM>(std::move(*pcm)));
   }

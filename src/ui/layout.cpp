@@ -7,6 +7,7 @@
 #include "lang/render.hpp"
 #include "ui/assets.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
@@ -51,51 +52,75 @@ std::vector<span> highlightLine(const std::string& text, const std::string& word
 }
 
 std::vector<line> Assets::wrapLine(const std::vector<span>& spans, int W) const {
+  // A word runs from blank to blank and may cross spans: "渋谷." in two
+  // colours is one word, so a line never starts with the full stop.
+  std::vector<std::vector<span>> words;
+  bool open = false;  // the last word may still grow
+  for (const auto& s : spans) {
+    const std::string& text = s.text;
+    size_t i = 0;
+    while (i < text.size()) {
+      if (text[i] == ' ') {
+        words.push_back({{" ", s.col}});
+        open = false;
+        ++i;
+        continue;
+      }
+      size_t j = text.find(' ', i);
+      if (j == std::string::npos) j = text.size();
+      if (!open) words.emplace_back();
+      words.back().push_back({text.substr(i, j - i), s.col});
+      open = true;
+      i = j;
+    }
+  }
+
   std::vector<line> result;
   line cur;
   int x = 0;
   auto place = [&](std::string t, gfx::Color c) {
-    int w = Width(t);
-    if (x + w > W && x > 0) {
-      if (!cur.empty()) result.push_back(std::move(cur));
-      cur.clear();
-      x = 0;
-      size_t k = t.find_first_not_of(' ');
-      t = k == std::string::npos ? "" : t.substr(k);
-      w = Width(t);
-    }
     if (t.empty()) return;
     if (!cur.empty() && cur.back().col == c) {
       cur.back().text += t;
     } else {
       cur.push_back({std::move(t), c});
     }
-    x += w;
   };
-  for (const auto& s : spans) {
-    const std::string& text = s.text;
-    size_t i = 0;
-    while (i < text.size()) {
-      std::string tok;
-      if (text[i] == ' ') {
-        tok = " ";
-        ++i;
-      } else {
-        size_t j = text.find(' ', i);
-        if (j == std::string::npos) j = text.size();
-        tok = text.substr(i, j - i);
-        i = j;
+  auto breakLine = [&] {
+    if (!cur.empty()) result.push_back(std::move(cur));
+    cur.clear();
+    x = 0;
+  };
+  for (auto& word : words) {
+    int w = 0;
+    for (const auto& p : word) w += Width(p.text);
+    if (word.size() == 1 && word[0].text == " ") {
+      if (x + w > W && x > 0) {
+        breakLine();  // a blank at the break is dropped
+      } else if (x > 0 || result.empty()) {
+        place(" ", word[0].col);
+        x += w;
       }
-      if (tok != " " && Width(tok) > W) {
-        for (size_t k = 0; k < tok.size();) {
-          size_t len = core::DecodeRune(tok, k).second;
-          place(tok.substr(k, len), s.col);
+      continue;
+    }
+    if (w > W) {
+      // Wider than a whole line: broken between characters.
+      for (const auto& p : word) {
+        for (size_t k = 0; k < p.text.size();) {
+          size_t len = core::DecodeRune(p.text, k).second;
+          std::string ch = p.text.substr(k, len);
+          int cw = Width(ch);
+          if (x + cw > W && x > 0) breakLine();
+          place(std::move(ch), p.col);
+          x += cw;
           k += len;
         }
-      } else {
-        place(std::move(tok), s.col);
       }
+      continue;
     }
+    if (x + w > W && x > 0) breakLine();
+    for (auto& p : word) place(std::move(p.text), p.col);
+    x += w;
   }
   if (!cur.empty()) result.push_back(std::move(cur));
   return result;
@@ -109,6 +134,12 @@ void Assets::drawLines(gfx::Image& dst, const std::vector<line>& lines, double x
       cx += Width(s.text);
     }
   }
+}
+
+std::string Assets::fitFigures(std::string s, int width) const {
+  for (size_t i = s.find("  "); Width(s) > width && i != std::string::npos; i = s.find("  ", i))
+    s.erase(i, 1);
+  return fitText(s, width);
 }
 
 std::string Assets::fitText(const std::string& s, int W) const {
@@ -130,7 +161,9 @@ std::string Assets::fitText(const std::string& s, int W) const {
     i += n;
   }
   if (static_cast<int>(std::trunc(std::max(best, cur))) <= W) return s;
-  return fit == std::string::npos ? "" : s.substr(0, fit) + "..";
+  std::string cut = fit == std::string::npos ? "" : s.substr(0, fit) + "..";
+  noteCut(s, cut, static_cast<int>(std::trunc(std::max(best, cur))));
+  return cut;
 }
 
 }  // namespace ekiroam::game

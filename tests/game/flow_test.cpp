@@ -7,14 +7,17 @@
 #include "game/game.hpp"
 #include "game_fixture.hpp"
 #include "play/level_scene.hpp"
+#include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
 #include "scenes/map_scene.hpp"
 #include "scenes/pause_scene.hpp"
 #include "scenes/result_scene.hpp"
+#include "scenes/settings_scene.hpp"
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
 #include "testutil.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 namespace {
@@ -179,6 +182,115 @@ TEST_F(FlowTest, EndlessGoalsLeadOnUntilOneFails) {
   EXPECT_EQ(g->State->Endless.size(), 1u);
 }
 
+TEST_F(FlowTest, AnEndlessGoalRidesNoLegChain) {
+  // test-gate leads on to test-kiosk; an endless goal booked under it does not.
+  auto withNext = std::make_shared<level::Level>(*g->LevelByID("test-gate"));
+  withNext->Next = "test-kiosk";
+  for (auto& l : g->Levels)
+    if (l->ID == "test-gate") l = withNext;
+  std::vector<level::LevelPtr> chain;
+  EXPECT_EQ(g->runOptions("test-gate", rng::FromInt(1), chain).Chain.size(), 1u);
+  EXPECT_EQ(g->runOptions("test-gate", rng::FromInt(1), chain, true).Chain.size(), 0u);
+  EXPECT_TRUE(chain.empty());
+  auto goal = newLevelSceneFor(*g, withNext, "test-gate", rng::FromInt(1), 0);
+  EXPECT_TRUE(goal->endless);
+  EXPECT_EQ(goal->run->Legs(), 1);
+}
+
+TEST_F(FlowTest, AFailedEndlessStartLeavesNoEndlessRun) {
+  // The test levels have no network, so no goal can be planned.
+  auto s = g->startEndless();
+  ASSERT_FALSE(s.has_value());
+  EXPECT_FALSE(g->Endless.has_value());
+}
+
+TEST_F(FlowTest, SettingsFromThePauseMenuKeepTheLevelsSound) {
+  Options o;
+  o.Save = dir + "/loud.json";
+  auto r = New(o, Platform{});  // not muted: the silent output keeps the loop's name
+  ASSERT_TRUE(r.has_value()) << r.error().Message();
+  g = std::move(*r);
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  g->SetScene(s);
+  ASSERT_OK(tick());
+  const std::string levelSound = g->Audio.LoopName();
+  ASSERT_NE(levelSound, "music-map");
+  ASSERT_OK(tick({platform::Key::Escape}));  // pause
+  ASSERT_OK(tick());
+  ASSERT_TRUE(std::dynamic_pointer_cast<PauseScene>(g->scene));
+  ASSERT_OK(tick({platform::Key::ArrowDown}));
+  ASSERT_OK(tick({platform::Key::ArrowDown}));
+  ASSERT_OK(tick({platform::Key::Enter}));  // settings
+  ASSERT_OK(tick());
+  ASSERT_TRUE(std::dynamic_pointer_cast<SettingsScene>(g->scene));
+  EXPECT_EQ(g->Audio.LoopName(), levelSound);
+  ASSERT_OK(tick({platform::Key::Escape}));  // back to the pause menu, then the level
+  ASSERT_OK(tick({platform::Key::Escape}));
+  ASSERT_OK(tick());
+  EXPECT_EQ(g->scene, s);
+  EXPECT_EQ(g->Audio.LoopName(), levelSound);
+  // Over the map the settings keep the map music.
+  g->SetScene(NewMapScene(*g));
+  ASSERT_OK(tick());
+  g->OpenOver(std::make_shared<SettingsScene>());
+  ASSERT_OK(tick());
+  EXPECT_EQ(g->Audio.LoopName(), "music-map");
+}
+
+// The texts a scene draws in one frame.
+std::vector<std::string> textsOf(Game& g, Scene& scene) {
+  layoutProbe probe;
+  activeProbe = &probe;
+  gfx::Image img(320, 180);
+  scene.Draw(g, img);
+  activeProbe = nullptr;
+  std::vector<std::string> out;
+  for (const auto& t : probe.texts) out.push_back(t.text);
+  return out;
+}
+
+bool anyStartsWith(const std::vector<std::string>& texts, const std::string& prefix) {
+  return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.starts_with(prefix); });
+}
+
+TEST_F(FlowTest, ResultShowsWhatThisRunSpent) {
+  for (const auto& [k, v] : {std::pair{"result.gates", "Spärrar"},
+                             {"hud.card", "Kort"},
+                             {"result.spent", "Betalt"},
+                             {"result.missed_short", "Missade"}})
+    g->Assets->Text[k] = v;
+  g->Wallet->Spent = 5000;  // spent in earlier levels
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  g->Wallet->Spent += 200;  // one fare in this run
+  sim::RunPeer::finish(*s->run, nullptr, false, "result.lost_time");
+  ASSERT_OK(tick());
+  ASSERT_OK(tick());
+  auto result = std::dynamic_pointer_cast<ResultScene>(g->scene);
+  ASSERT_TRUE(result);
+  auto texts = textsOf(*g, *result);
+  const std::string spent = g->Assets->T("result.spent") + " 200¥";
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                          [&](const std::string& t) { return t.find(spent) != std::string::npos; }))
+      << spent << " in " << ::testing::PrintToString(texts);
+}
+
+TEST_F(FlowTest, AnEndlessGoalsTopBarKeepsItsOwnNumber) {
+  g->Endless = EndlessRun{rng::FromInt(3), 2, 0, 0};
+  auto goal = newLevelSceneFor(*g, std::make_shared<level::Level>(*g->LevelByID("test-gate")), "test-gate",
+                               rng::FromInt(1), 2);
+  EXPECT_TRUE(anyStartsWith(textsOf(*g, *goal), "#3 "));
+  ++g->Endless->Step;  // won: the run moved on to the next goal
+  EXPECT_TRUE(anyStartsWith(textsOf(*g, *goal), "#3 "));
+  g->Endless.reset();  // lost: the run is over
+  EXPECT_TRUE(anyStartsWith(textsOf(*g, *goal), "#3 "));
+  // A plain level shows no number even while an endless run exists.
+  g->Endless = EndlessRun{};
+  auto plain = start("test-gate");
+  EXPECT_FALSE(anyStartsWith(textsOf(*g, *plain), "#"));
+}
+
 TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   auto s = start("test-gate");
   ASSERT_TRUE(s);
@@ -198,7 +310,7 @@ TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   ASSERT_OK(tick());
   EXPECT_EQ(g->scene, s);
   // The end of the run is booked once and the result screen follows.
-  s->run->finish(nullptr, false, "result.lost_time");
+  sim::RunPeer::finish(*s->run, nullptr, false, "result.lost_time");
   ASSERT_OK(tick());
   ASSERT_OK(tick());
   auto result = std::dynamic_pointer_cast<ResultScene>(g->scene);
@@ -209,6 +321,31 @@ TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   ASSERT_OK(tick());
   EXPECT_TRUE(std::dynamic_pointer_cast<MapScene>(g->scene));
   EXPECT_EQ(g->Progress->Levels["test-gate"].Attempts, 1);
+}
+
+// The pause menu keeps the frozen level's picture: every frame looks as the
+// first, and a change of language draws the level again.
+TEST_F(FlowTest, PauseReusesTheFrozenLevelUntilTheLanguageChanges) {
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  ASSERT_OK(tick());
+  ASSERT_OK(tick({platform::Key::Escape}));
+  ASSERT_OK(tick());
+  auto pause = std::dynamic_pointer_cast<PauseScene>(g->scene);
+  ASSERT_TRUE(pause);
+  auto frame = [&](Scene& sc) {
+    gfx::Image img(320, 180);
+    sc.Draw(*g, img);
+    return img;
+  };
+  const gfx::Image first = frame(*pause);
+  ASSERT_OK(tick());
+  EXPECT_EQ(frame(*pause), first);
+  ASSERT_OK(g->Assets->LoadLang("en"));
+  const gfx::Image english = frame(*pause);
+  EXPECT_NE(english, first);
+  PauseScene fresh(false);
+  EXPECT_EQ(english, frame(fresh));
 }
 
 TEST_F(FlowTest, ShopOpensOnlyStandingOnTheKiosk) {
@@ -334,7 +471,7 @@ TEST_F(FlowTest, ResultFiguresStayInsideThePanel) {
   for (const char* k : {"hud.time", "result.par", "hud.steps", "result.explored", "result.gates", "hud.card",
                         "result.spent", "result.missed_short"})
     g->Assets->Text[k] = "Mycketlångtord";
-  s->run->finish(nullptr, false, "result.lost_time");
+  sim::RunPeer::finish(*s->run, nullptr, false, "result.lost_time");
   ASSERT_OK(tick());
   ASSERT_OK(tick());
   auto result = std::dynamic_pointer_cast<ResultScene>(g->scene);
@@ -369,28 +506,27 @@ TEST_F(FlowTest, MapDebuffLineStopsAtTheScreenEdge) {
   EXPECT_LT(right, 312);
 }
 
-TEST_F(FlowTest, MapMessageKeepsClearOfALongStatusLine) {
+TEST_F(FlowTest, MapMessageKeepsClearOfTheStatusBlock) {
   g->Assets->Text["map.skill_points"] = "FP";
   g->Assets->Text["words.points"] = "SP";
   g->Assets->Text["hud.cash"] = "Kassa";
   g->Know->Points = 12345;
   g->Wallet->Cash = 123456;
   auto m = NewMapScene(*g);
-  m->msg = "Xxxxxxxx";
+  // A message long enough for several lines of the old column beside the status.
+  m->msg = "Xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx xxxxxxxx";
   gfx::Image img(320, 180);
   m->Draw(*g, img);
-  // The dim status line and the red message share the row at y 30: the
-  // message starts only after the status has ended.
-  const gfx::Color dim{139, 155, 180, 255}, red{228, 59, 68, 255};
-  int statusEnd = 0, msgStart = 320;
-  for (int y = 30; y < 42; ++y)
-    for (int x = 0; x < 320; ++x) {
-      if (img.At(x, y) == dim) statusEnd = std::max(statusEnd, x);
-      if (img.At(x, y) == red) msgStart = std::min(msgStart, x);
-    }
-  EXPECT_GT(statusEnd, 150);
-  EXPECT_LT(msgStart, 320);
-  EXPECT_GT(msgStart, statusEnd + 4);
+  // The status lines (30 and 42) show no red message; it stands whole on its
+  // panel below them, above the level's name.
+  const gfx::Color red{228, 59, 68, 255};
+  int first = 180, last = 0;
+  for (int y = 24; y < 180; ++y)
+    for (int x = 12; x < 320; ++x)
+      if (img.At(x, y) == red) first = std::min(first, y), last = std::max(last, y);
+  EXPECT_GE(first, 54);
+  EXPECT_GT(last, first + 12);  // two lines
+  EXPECT_LT(last, 134);
 }
 
 }  // namespace

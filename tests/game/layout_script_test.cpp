@@ -73,6 +73,13 @@ TEST(LayoutTest, WrapLine) {
   auto gone = a.wrapLine({{"aa bb", kWhite}}, a.Width("aa"));
   ASSERT_EQ(gone.size(), 2u);
   EXPECT_EQ(texts(gone[1]), "[bb]");
+  // A word in two colours ("渋谷" known, "." after it) moves to the next line
+  // whole: the break is at the blank before it, never before the full stop.
+  int fits = a.Width("to 渋谷");
+  auto glued = a.wrapLine({{"to ", kWhite}, {"渋谷", kAccent}, {". G", kWhite}}, fits);
+  ASSERT_EQ(glued.size(), 2u);
+  EXPECT_EQ(texts(glued[0]), "[to ]");
+  EXPECT_EQ(texts(glued[1]), "[渋谷][. G]");
 }
 
 TEST(LayoutTest, FitText) {
@@ -114,6 +121,13 @@ TEST(AssetsTest, LookupAndFrames) {
   EXPECT_FALSE(copy.LoadLang("xx").has_value());
   EXPECT_EQ(copy.lang, "sv");
   EXPECT_EQ(copy.T("k"), "v");
+  // A count of one takes the singular where the language has one.
+  copy.Text = {{"w", "words"}, {"w.one", "word"}, {"q", "questions"}};
+  EXPECT_EQ(copy.TN("w", 1), "word");
+  EXPECT_EQ(copy.TN("w", 0), "words");
+  EXPECT_EQ(copy.TN("w", 2), "words");
+  EXPECT_EQ(copy.TN("q", 1), "questions");
+  EXPECT_EQ(copy.TN("gone", 1), "gone");
 }
 
 // fitText measures once; its cut must be the one that measuring every

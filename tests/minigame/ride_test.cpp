@@ -79,6 +79,27 @@ TEST(Ride, NeverGettingOffEndsOnTheLastStopLost) {
   EXPECT_EQ(g.GotOff, -1);
 }
 
+TEST(Ride, AtTheTerminusThePartyGetsOffWithEveryone) {
+  // The destination is the last stop and the train ends there: waiting out
+  // the stop wins, in the time the ride took.
+  Ride end = NewRideStops(rng::FromInt(3), {"a", "b", "c"}, 2, 0);
+  end.Terminus = true;
+  EXPECT_EQ(runRide(end, [](const Ride&, int) { return Input{}; }), 3 * 150);
+  EXPECT_TRUE(end.Success());
+  EXPECT_EQ(end.GotOff, 2);
+  // Past the destination to the terminus is still carried past the stop.
+  Ride past = NewRideStops(rng::FromInt(3), {"a", "b", "c"}, 1, 0);
+  past.Terminus = true;
+  runRide(past, [](const Ride&, int) { return Input{}; });
+  EXPECT_FALSE(past.Success());
+  EXPECT_EQ(past.GotOff, -1);
+  // A train that goes on beyond its last shown stop carries the party past.
+  Ride on = NewRideStops(rng::FromInt(3), {"a", "b", "c"}, 2, 0);
+  runRide(on, [](const Ride&, int) { return Input{}; });
+  EXPECT_FALSE(on.Success());
+  EXPECT_EQ(on.GotOff, -1);
+}
+
 TEST(Ride, GettingOffWinsOnlyAtTheDestination) {
   for (int at : {0, 1, 2}) {
     Ride g = NewRideStops(rng::FromInt(3), {"a", "b", "c"}, 1, 0);

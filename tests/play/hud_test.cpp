@@ -103,6 +103,8 @@ TEST_F(HudTest, KioskGateAndRefusalLines) {
   ASSERT_EQ(s->run->PlatformPhase('P').first, level::PhaseAway);
 
   // A kiosk with two needy members: the prompt names 2 and 300 yen.
+  g->Assets->Text["hud.kiosk_prompt"] = "Enter: mat åt %d (%d¥)";
+  g->Assets->Text["hud.shop_prompt"] = "B: butiken";
   standOn(*s, {5, 1, 0});
   for (auto& m : s->run->Party.Members) m.Meters.Food = 10;
   ASSERT_EQ(s->run->Party.Size(), 2);

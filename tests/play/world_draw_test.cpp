@@ -310,5 +310,32 @@ TEST(WorldDraw, GoldenFrameOfAStationWithATrainIn) {
   drawtest::expectGolden(img, "level_frame.png");
 }
 
+// In a crowd the leader wears a small accent arrow above his head; alone
+// he does not.
+TEST(WorldDraw, TheLeaderIsMarkedWhilePassersByAreNear) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  s->run->NPCs.clear();
+  standOn(*s, {4, 2, 0});
+  s->followPlayer();
+  auto accentAbove = [&] {
+    gfx::Image img(320, 180);
+    s->drawWorld(*g, img);
+    const auto& lead = s->partyRects.at(0);
+    int n = 0;
+    for (int y = lead.MinY - 8; y < lead.MinY; ++y)
+      for (int x = lead.MinX; x < lead.MaxX; ++x) n += img.At(x, y) == gfx::Color{254, 174, 52, 255};
+    return n;
+  };
+  EXPECT_EQ(accentAbove(), 0);
+  sim::NPC npc;
+  npc.Mover.Tile = npc.Mover.Target = {6, 2, 0};
+  s->run->NPCs.push_back(npc);
+  EXPECT_EQ(accentAbove(), 7 + 5 + 3 + 1);                                // the arrow's four rows
+  s->run->NPCs[0].Mover.Tile = s->run->NPCs[0].Mover.Target = {9, 2, 0};  // five tiles off: alone again
+  EXPECT_EQ(accentAbove(), 0);
+}
+
 }  // namespace
 }  // namespace ekiroam::game

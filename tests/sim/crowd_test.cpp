@@ -1,4 +1,5 @@
 #include "sim/crowd.hpp"
+#include "run_peer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -386,10 +387,10 @@ TEST(RunCrowd, AStoppingTrainLetsItsPassengersOffInWaves) {
   auto r = NewRun(*lvl, RunOptions{});
   EXPECT_EQ(r->NPCs.size(), 6u);
   r->Time = 11.4;
-  r->stepNPCs(0);
+  RunPeer::stepNPCs(*r, 0);
   EXPECT_EQ(alighting(*r), 0);
   r->Time = 11.5;
-  r->stepNPCs(0);
+  RunPeer::stepNPCs(*r, 0);
   ASSERT_EQ(alighting(*r), 4);  // crowd + 1, one per tile at a time
   std::vector<const NPC*> out;
   for (const auto& n : r->NPCs)
@@ -404,13 +405,13 @@ TEST(RunCrowd, AStoppingTrainLetsItsPassengersOffInWaves) {
   }
   // Still dwelling: nobody else gets off.
   r->Time = 14;
-  r->stepNPCs(0);
+  RunPeer::stepNPCs(*r, 0);
   EXPECT_EQ(alighting(*r), 4);
   // The next stop of the train brings the next group.
   r->Time = 30;
-  r->stepNPCs(0);
+  RunPeer::stepNPCs(*r, 0);
   r->Time = 41.5;
-  r->stepNPCs(0);
+  RunPeer::stepNPCs(*r, 0);
   EXPECT_EQ(alighting(*r), 8);
 }
 
@@ -428,7 +429,7 @@ TEST(RunCrowd, WithoutCrowdEachPlatformLetterStillLetsOnePassengerOff) {
   auto r = NewRun(*lvl, RunOptions{});
   EXPECT_TRUE(r->NPCs.empty());
   r->Time = 11.5;
-  r->stepNPCs(0);
+  RunPeer::stepNPCs(*r, 0);
   ASSERT_EQ(r->NPCs.size(), 2u);
   EXPECT_EQ(r->NPCs[0].Mover.Tile, (Point{2, 2, 0}));
   EXPECT_EQ(r->NPCs[1].Mover.Tile, (Point{5, 2, 0}));
@@ -443,8 +444,8 @@ TEST(RunCrowd, ATrainStandingWhenALegBeginsBringsNobody) {
   o.Chain = {second.get()};
   auto r = NewRun(*first, o);
   r->Time = 2;  // dwelling since 1.5 s
-  r->startLeg(*second);
-  r->stepNPCs(0);
+  RunPeer::startLeg(*r, *second);
+  RunPeer::stepNPCs(*r, 0);
   EXPECT_EQ(alighting(*r), 0);
   EXPECT_EQ(r->NPCs.size(), 2u);
 }
@@ -454,7 +455,7 @@ TEST(RunCrowd, APassengerWalledOffFromTheEntranceLeavesAtOnce) {
   ASSERT_TRUE(lvl);
   auto r = NewRun(*lvl, RunOptions{});
   r->Time = 11.5;
-  r->stepNPCs(kTick);
+  RunPeer::stepNPCs(*r, kTick);
   EXPECT_EQ(alighting(*r), 0);
 }
 
@@ -498,7 +499,7 @@ TEST(RunCrowd, TheSameSeedMovesTheSameCrowd) {
   auto c = NewRun(*lvl, o);
   bool differed = false, passengers = false;
   for (int t = 0; t < 3000; t++) {
-    a->stepNPCs(kTick), b->stepNPCs(kTick), c->stepNPCs(kTick);
+    RunPeer::stepNPCs(*a, kTick), RunPeer::stepNPCs(*b, kTick), RunPeer::stepNPCs(*c, kTick);
     a->Time += kTick, b->Time += kTick, c->Time += kTick;
     passengers = passengers || alighting(*a) > 0;
     ASSERT_EQ(crowdDigest(*a), crowdDigest(*b)) << t;

@@ -12,6 +12,7 @@
 #include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
+#include "run_peer.hpp"
 #include "sim/run.hpp"
 #include "sim_helpers.hpp"
 
@@ -174,7 +175,7 @@ std::string digest(const Run& r) {
   std::string s =
       core::Sprintf("t=%.6f out=%d %s steps=%d gates=%d floors=%d mini=%d/%d missed=%d served=%d\n", r.Time,
                     static_cast<int>(r.Outcome), r.LostReason, r.Steps, r.GatePasses, r.FloorChanges,
-                    static_cast<int>(r.MiniKind()), r.miniCount, r.MissedTrains, r.Served);
+                    static_cast<int>(r.MiniKind()), RunPeer::miniCount(r), r.MissedTrains, r.Served);
   s += core::Sprintf("leader %v>%v %.6f %d\n", r.Player.Tile, r.Player.Target, r.Player.Progress,
                      static_cast<int>(r.Player.Facing));
   for (const auto& m : r.Party.Members)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "minigame/payer.hpp"
+#include "run_peer.hpp"
 #include "sim_helpers.hpp"
 
 namespace ekiroam::sim {
@@ -29,7 +30,7 @@ TEST(Kiosk, ThreeHungryMembersAndACardForTwo) {
   Wallet w = MakeWallet(320, 5000);
   auto r = kioskRun(*lvl, w);
   for (auto& m : r->Party.Members) m.Urge = UrgeHungry;
-  r->buyAtKiosk();
+  RunPeer::buyAtKiosk(*r);
   EXPECT_FALSE(r->MiniOpen());
   EXPECT_EQ(w.Card, 20);
   EXPECT_EQ(w.Spent, 300);
@@ -44,7 +45,7 @@ TEST(Kiosk, NobodyNeedyBuysNothing) {
   ASSERT_TRUE(lvl);
   Wallet w = MakeWallet(1000, 1000);
   auto r = kioskRun(*lvl, w);
-  r->buyAtKiosk();
+  RunPeer::buyAtKiosk(*r);
   EXPECT_FALSE(r->MiniOpen());
   EXPECT_EQ(w.Spent, 0);
   EXPECT_EQ(r->Served, 0);
@@ -58,7 +59,7 @@ TEST(Kiosk, IndividualCardsLetThePlayerChooseWhoPays) {
   r->Party.Members[0].Meters.Food = 40;
   r->Party.Members[2].Urge = UrgeThirsty;
   r->Party.Members[2].Card = 300;
-  r->buyAtKiosk();
+  RunPeer::buyAtKiosk(*r);
   ASSERT_EQ(r->MiniKind(), MiniPayer);
   auto* payer = std::get_if<minigame::Payer>(&r->Mini);
   ASSERT_NE(payer, nullptr);
@@ -74,7 +75,7 @@ TEST(Kiosk, IndividualCardsLetThePlayerChooseWhoPays) {
 
   // An empty phone shows the leader's card as holding nothing.
   w.Battery = 0;
-  EXPECT_EQ(r->payOptions()[1].Yen, 0);
+  EXPECT_EQ(RunPeer::payOptions(*r)[1].Yen, 0);
 }
 
 TEST(Kiosk, AloneWithIndividualCardsPaysByCard) {
@@ -83,7 +84,7 @@ TEST(Kiosk, AloneWithIndividualCardsPaysByCard) {
   Wallet w = MakeWallet(1000, 0);
   auto r = kioskRun(*lvl, w);
   r->Party.Members[0].Urge = UrgeHungry;
-  r->buyAtKiosk();
+  RunPeer::buyAtKiosk(*r);
   EXPECT_FALSE(r->MiniOpen());
   EXPECT_EQ(w.Card, 850);
 }
@@ -93,7 +94,7 @@ TEST(Kiosk, PayFromChargesTheMembersOwnCard) {
   ASSERT_TRUE(lvl);
   Wallet w = MakeWallet(1000, 0, false, 0, 10);
   auto r = kioskRun(*lvl, w);
-  auto pay = r->payFrom(1);
+  auto pay = RunPeer::payFrom(*r, 1);
   EXPECT_FALSE(pay(501));
   EXPECT_EQ(r->Party.Members[1].Card, 500);
   EXPECT_TRUE(pay(500));
@@ -114,11 +115,11 @@ TEST(Kiosk, PoisoningFollowsItsDrawAndStrikesOnce) {
     for (int visit = 1; visit <= 3; visit++) {
       r->Party.Members[0].Urge = UrgeHungry;
       r->FlashKey.clear();
-      r->buyAtKiosk();
+      RunPeer::buyAtKiosk(*r);
       bool draw = r->Seed.Derive(core::Sprintf("poison:%d", visit)).New().Float() < 0.05;
       bool strikes = !expect && draw;
       expect = expect || draw;
-      EXPECT_EQ(r->poisoned, expect) << s << " " << visit;
+      EXPECT_EQ(RunPeer::poisoned(*r), expect) << s << " " << visit;
       EXPECT_EQ(r->FlashKey, strikes ? "hud.poisoned" : "") << s << " " << visit;
     }
     poisonedRuns += expect;

@@ -1,4 +1,5 @@
 #include "sim/run.hpp"
+#include "run_peer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(NewRun, FillsTheDefaults) {
   o.ExtraParty = 1;
   auto r = NewRun(*lvl, o);
   EXPECT_EQ(r->Player.Speed, 6);
-  EXPECT_EQ(r->baseSpeed, 6);
+  EXPECT_EQ(RunPeer::baseSpeed(*r), 6);
   EXPECT_EQ(r->Player.Tile, (Point{3, 1, 0}));
   EXPECT_EQ(r->Player.Facing, DirDown);
   ASSERT_NE(r->Wallet, nullptr);
@@ -49,13 +50,13 @@ TEST(NewRun, FillsTheDefaults) {
   for (double at : {r->FlashAt, r->DeniedAt, r->LearnedAt, r->ProgressedAt, r->TransferAt, r->NoExitAt,
                     r->NoticeAt, r->BumpedAt})
     EXPECT_EQ(at, -1);
-  EXPECT_EQ(r->lastTile, r->Player.Tile);
+  EXPECT_EQ(RunPeer::lastTile(*r), r->Player.Tile);
   EXPECT_EQ(r->Stats, neutralStats);
   EXPECT_TRUE(r->Fog.Seen(r->Player.Tile));
   EXPECT_EQ(r->Fog.Radius, 3);
 
   o.Speed = std::nan("");
-  EXPECT_EQ(NewRun(*lvl, o)->baseSpeed, 6);
+  EXPECT_EQ(RunPeer::baseSpeed(*NewRun(*lvl, o)), 6);
 }
 
 TEST(NewRun, DebuffsThenExtrasShapeTheStats) {
@@ -115,7 +116,7 @@ TEST(Legs, ChainCountsTransfersAndSumsPar) {
   const int steps = r->Steps;
   EXPECT_GT(steps, 0);
   r->Revealed[Point{1, 1, 0}] = true;
-  r->startLeg(*second);
+  RunPeer::startLeg(*r, *second);
   EXPECT_EQ(r->LegNo(), 2);
   EXPECT_FALSE(r->IsLastLeg());
   EXPECT_EQ(r->Level, second.get());
@@ -128,10 +129,10 @@ TEST(Legs, ChainCountsTransfersAndSumsPar) {
   EXPECT_FALSE(r->Flashing(0.5));
   EXPECT_TRUE(r->Revealed.empty());
   EXPECT_EQ(r->Steps, steps);  // counters carry over
-  EXPECT_EQ(r->legsDone, 1);
-  EXPECT_GT(r->exploreSum, 0);
-  r->startLeg(*third);
-  r->startLeg(*third);
+  EXPECT_EQ(RunPeer::legsDone(*r), 1);
+  EXPECT_GT(RunPeer::exploreSum(*r), 0);
+  RunPeer::startLeg(*r, *third);
+  RunPeer::startLeg(*r, *third);
   EXPECT_EQ(r->LegNo(), 4);
   EXPECT_TRUE(r->IsLastLeg());
 }
@@ -327,12 +328,12 @@ TEST(Step, OneWayGatesNeedStaffToLeave) {
   EXPECT_FALSE(r->NeedsStaff());
   ASSERT_TRUE(WalkTile(*r, DirRight));
   ASSERT_TRUE(WalkTile(*r, DirRight));  // onto the gate from outside
-  EXPECT_FALSE(r->gateFromIn);
+  EXPECT_FALSE(RunPeer::gateFromIn(*r));
   ASSERT_TRUE(WalkTile(*r, DirRight));  // inside: checked in
   EXPECT_TRUE(r->CheckedIn());
   EXPECT_TRUE(r->NeedsStaff());
   ASSERT_TRUE(WalkTile(*r, DirLeft));  // back onto the gate, from inside
-  EXPECT_TRUE(r->gateFromIn);
+  EXPECT_TRUE(RunPeer::gateFromIn(*r));
   EXPECT_FALSE(WalkTile(*r, DirLeft));  // no way out
   EXPECT_GT(r->NoExitAt, 0);
 
@@ -443,7 +444,7 @@ TEST(Step, ActionWhileWalkingDoesNothing) {
   Press(*r);
   ASSERT_TRUE(r->MiniOpen());
   EXPECT_EQ(r->MiniKind(), MiniTopUp);
-  EXPECT_EQ(r->miniCount, 1);
+  EXPECT_EQ(RunPeer::miniCount(*r), 1);
   // With a minigame open, Step does nothing at all.
   const double t = r->Time;
   r->Step(kTick, DirRight, true);

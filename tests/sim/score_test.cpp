@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "minigame/carpick.hpp"
+#include "run_peer.hpp"
 #include "sim/run.hpp"
 #include "sim_helpers.hpp"
 
@@ -28,7 +29,7 @@ TEST(Score, TimeAndStarsAgainstPar) {
     o.Know = &know;
     auto r = NewRun(*lvl, o);
     r->Time = c.time;
-    r->finish(&lvl->Trains[0], true, "");
+    RunPeer::finish(*r, &lvl->Trains[0], true, "");
     EXPECT_EQ(r->Outcome, OutcomeWon);
     EXPECT_EQ(r->Score.Time, c.score) << c.time;
     EXPECT_EQ(r->Stars, c.stars) << c.time;
@@ -53,7 +54,7 @@ TEST(Score, MoneyMetersExploreCarBonusAndPenalty) {
     o.Wallet = &w;
     auto r = NewRun(*lvl, o);
     w.Spent += c.spent;
-    r->computeScore();
+    RunPeer::computeScore(*r);
     EXPECT_EQ(r->Score.Money, c.money) << c.spent;
   }
 
@@ -64,25 +65,25 @@ TEST(Score, MoneyMetersExploreCarBonusAndPenalty) {
   auto r = NewRun(*lvl, o);
   r->Party.Members[0].Meters.Food = 0.7;  // 200 × 0.007 = 1.4
   r->Time = 10;
-  r->computeScore();
+  RunPeer::computeScore(*r);
   EXPECT_EQ(r->Score, (ScoreBreakdown{500, 300, 1, 100, 0, 450, 0, 1351}));
 
   r->Mode = nav::ModeList;
-  r->calmCars = 2;
+  RunPeer::calmCars(*r) = 2;
   r->MissedTrains = 1;
   r->Rescans = 2;
   r->Grumpy = 1;
   r->EarlyBoard = 3;
   r->Blocked = 1;
   r->WomenOnlyViolation = true;
-  r->computeScore();
+  RunPeer::computeScore(*r);
   EXPECT_EQ(r->Score.Car, 100);
   EXPECT_EQ(r->Score.Bonus, 0);
   EXPECT_EQ(r->Score.Penalty, 50 + 20 + 30 + 60 + 20 + 200);
   EXPECT_EQ(r->Score.Total, 1001 - 380);
 
   r->MissedTrains = 40;
-  r->computeScore();
+  RunPeer::computeScore(*r);
   EXPECT_EQ(r->Score.Total, 0);  // never negative
 }
 
@@ -94,9 +95,9 @@ TEST(Score, ExploreAveragesTheLegs) {
   auto r = NewRun(*a, o);
   const double first = r->Fog.Explored(*a);  // radius 3 around S: 4 of 11 tiles
   EXPECT_NEAR(first, 4.0 / 11, 1e-12);
-  r->startLeg(*a);
+  RunPeer::startLeg(*r, *a);
   r->Fog.RevealAll(*a);
-  r->computeScore();
+  RunPeer::computeScore(*r);
   EXPECT_EQ(r->Score.Explore, static_cast<int>(100 * (1 + first) / 2));
 }
 
@@ -130,10 +131,10 @@ TEST(Limits, TimeLimitAndMissedTrains) {
   auto m = NewRun(*timed, {});
   m->Time = 119.99;
   m->PendingTrain = &timed->Trains[0];
-  m->tryBoard(timed->Trains[0]);
+  RunPeer::tryBoard(*m, timed->Trains[0]);
   ASSERT_TRUE(m->MiniOpen());
   m->Time = 120.5;
-  m->checkLimits();
+  RunPeer::checkLimits(*m);
   EXPECT_FALSE(m->MiniOpen());
   EXPECT_EQ(m->MiniKind(), MiniNone);
   EXPECT_EQ(m->PendingTrain, nullptr);
@@ -141,13 +142,13 @@ TEST(Limits, TimeLimitAndMissedTrains) {
 
   auto missed = NewRun(*timed, {});
   missed->MissedTrains = 2;
-  missed->checkLimits();
+  RunPeer::checkLimits(*missed);
   EXPECT_EQ(missed->Outcome, OutcomePlaying);
   missed->MissedTrains = 3;
-  missed->checkLimits();
+  RunPeer::checkLimits(*missed);
   EXPECT_EQ(missed->Outcome, OutcomeLost);
   EXPECT_EQ(missed->LostReason, "result.lost_missed_trains");
-  missed->finish(nullptr, true, "");  // an ended run never changes again
+  RunPeer::finish(*missed, nullptr, true, "");  // an ended run never changes again
   EXPECT_EQ(missed->Outcome, OutcomeLost);
 }
 
@@ -157,7 +158,7 @@ TEST(Debuffs, EarnedByAHardJourneyEvenWhenLost) {
   auto r = NewRun(*lvl, {});
   r->Steps = 200;
   r->Time = 400;
-  r->checkLimits();
+  RunPeer::checkLimits(*r);
   EXPECT_EQ(r->Outcome, OutcomeLost);
   EXPECT_EQ(r->NewDebuffs, (std::vector<Debuff>{{"sore_feet", 1}, {"tired", 1}}));
 
@@ -183,9 +184,9 @@ TEST(Debuffs, EarnedByAHardJourneyEvenWhenLost) {
     d->Steps = c.steps;
     d->Time = c.time;
     if (c.starved) d->Party.Members[1].Meters.Food = d->Party.Members[2].Meters.Food = 0;
-    d->poisoned = c.poisoned;
-    d->crowdedRide = c.packed;
-    EXPECT_EQ(d->earnedDebuffs(), c.want) << c.steps << " " << c.time;
+    RunPeer::poisoned(*d) = c.poisoned;
+    RunPeer::crowdedRide(*d) = c.packed;
+    EXPECT_EQ(RunPeer::earnedDebuffs(*d), c.want) << c.steps << " " << c.time;
   }
 }
 
@@ -203,7 +204,7 @@ TEST(Finish, DestinationWordsNeedTwoStars) {
     o.Know = &know;
     auto r = NewRun(*lvl, o);
     r->Time = time;
-    r->finish(&lvl->Trains[0], true, "");
+    RunPeer::finish(*r, &lvl->Trains[0], true, "");
     EXPECT_EQ(r->LearnedDest, learned) << time;
     EXPECT_EQ(know.Knows("新橋"), !learned.empty());
   }
@@ -214,14 +215,14 @@ TEST(Finish, TheLastCarCountsAndALossKeepsItsReason) {
   ASSERT_TRUE(lvl);
   auto calm = NewRun(*lvl, {});
   calm->CarChosen = minigame::Car{1, 0, false};
-  calm->finish(&lvl->Trains[0], true, "");
-  EXPECT_EQ(calm->calmCars, 1);
-  EXPECT_FALSE(calm->crowdedRide);
+  RunPeer::finish(*calm, &lvl->Trains[0], true, "");
+  EXPECT_EQ(RunPeer::calmCars(*calm), 1);
+  EXPECT_FALSE(RunPeer::crowdedRide(*calm));
 
   auto packed = NewRun(*lvl, {});
   packed->CarChosen = minigame::Car{2, 2, false};
-  packed->finish(&lvl->Trains[0], false, "result.lost_wrong_stop");
-  EXPECT_TRUE(packed->crowdedRide);
+  RunPeer::finish(*packed, &lvl->Trains[0], false, "result.lost_wrong_stop");
+  EXPECT_TRUE(RunPeer::crowdedRide(*packed));
   EXPECT_EQ(packed->Outcome, OutcomeLost);
   EXPECT_EQ(packed->LostReason, "result.lost_wrong_stop");
   EXPECT_EQ(packed->Boarded, &lvl->Trains[0]);

@@ -6,6 +6,7 @@
 #include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
+#include "run_peer.hpp"
 #include "sim_helpers.hpp"
 
 namespace ekiroam::sim {
@@ -182,7 +183,7 @@ TEST(StepMini, APaymentChoicePaysFromThatSource) {
     sim::Run& r = *f.run;
     r.Party.Members[0].Urge = UrgeHungry;
     r.Party.Members[1].Meters.Drink = 10;
-    r.buyAtKiosk();
+    RunPeer::buyAtKiosk(r);
     ASSERT_EQ(r.MiniKind(), MiniPayer);
     auto* payer = std::get_if<minigame::Payer>(&r.Mini);
     ASSERT_NE(payer, nullptr);
@@ -306,7 +307,7 @@ TEST(StepMini, GettingOffAtTheDestinationWinsTheLastLeg) {
   EXPECT_EQ(r.Boarded, &f.lvl->Trains[0]);
   EXPECT_EQ(r.Rides, std::vector<const level::Train*>{&f.lvl->Trains[0]});
   EXPECT_EQ(r.Blocked, 1);
-  EXPECT_EQ(r.calmCars, 1);
+  EXPECT_EQ(RunPeer::calmCars(r), 1);
   EXPECT_EQ(r.Stars, 3);
   EXPECT_FALSE(r.MiniOpen());
 }
@@ -330,8 +331,8 @@ TEST(StepMini, GettingOffWithALegLeftChangesLeg) {
   EXPECT_EQ(r.Level, next.get());
   EXPECT_EQ(r.Player.Tile, (Point{2, 1, 0}));
   EXPECT_EQ(r.Rides, std::vector<const level::Train*>{&f.lvl->Trains[0]});
-  EXPECT_TRUE(r.crowdedRide);
-  EXPECT_EQ(r.calmCars, 0);
+  EXPECT_TRUE(RunPeer::crowdedRide(r));
+  EXPECT_EQ(RunPeer::calmCars(r), 0);
   EXPECT_FALSE(r.MiniOpen());
   EXPECT_EQ(r.MiniKind(), MiniNone);
   EXPECT_EQ(r.FlashKey, "hud.transfer_done");

@@ -5,6 +5,7 @@
 #include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
+#include "run_peer.hpp"
 #include "sim/run.hpp"
 #include "sim_helpers.hpp"
 
@@ -105,7 +106,7 @@ TEST(Boarding, WomenOnlyCarFollowsItsTimeWindow) {
                  Case{1, 119.9, true}, Case{1, 120, false}}) {
     auto r = NewRun(*lvl, {});
     r->Time = c.time;
-    r->tryBoard(lvl->Trains[c.train]);
+    RunPeer::tryBoard(*r, lvl->Trains[c.train]);
     ASSERT_EQ(r->MiniKind(), MiniCarPick);
     EXPECT_EQ(r->PendingTrain, &lvl->Trains[c.train]);
     auto* pick = std::get_if<minigame::CarPick>(&r->Mini);
@@ -114,7 +115,7 @@ TEST(Boarding, WomenOnlyCarFollowsItsTimeWindow) {
     EXPECT_EQ(pick->Cars[2].WomenOnly, c.women) << c.train << " at " << c.time;
     EXPECT_DOUBLE_EQ(pick->Alighting, 1.5);
     // A second boarding while the game is open changes nothing.
-    r->tryBoard(lvl->Trains[1 - c.train]);
+    RunPeer::tryBoard(*r, lvl->Trains[1 - c.train]);
     EXPECT_EQ(r->PendingTrain, &lvl->Trains[c.train]);
   }
 }
@@ -152,7 +153,7 @@ TEST(Boarding, PickedCarLeadsToThePushOrTheRide) {
   {
     auto r = NewRun(*lvl, {});
     r->PendingTrain = &lvl->Trains[0];
-    r->carPicked(minigame::Car{3, 0, true}, 2);
+    RunPeer::carPicked(*r, minigame::Car{3, 0, true}, 2);
     EXPECT_EQ(r->EarlyBoard, 2);
     EXPECT_TRUE(r->WomenOnlyViolation);  // Ville rides along
     EXPECT_EQ(r->FlashKey, "hud.women_only");
@@ -163,7 +164,7 @@ TEST(Boarding, PickedCarLeadsToThePushOrTheRide) {
   {
     auto r = NewRun(*lvl, {});
     r->PendingTrain = &lvl->Trains[0];
-    r->carPicked(minigame::Car{1, 1, false}, 3);
+    RunPeer::carPicked(*r, minigame::Car{1, 1, false}, 3);
     EXPECT_EQ(r->FlashKey, "hud.early_board");
     EXPECT_FALSE(r->WomenOnlyViolation);
     EXPECT_EQ(r->MiniKind(), MiniRide);
@@ -171,7 +172,7 @@ TEST(Boarding, PickedCarLeadsToThePushOrTheRide) {
   for (auto [train, crowd] : {std::pair{0, 2}, std::pair{1, 0}}) {
     auto r = NewRun(*lvl, {});
     r->PendingTrain = &lvl->Trains[train];
-    r->carPicked(minigame::Car{1, crowd, false}, 0);
+    RunPeer::carPicked(*r, minigame::Car{1, crowd, false}, 0);
     EXPECT_EQ(r->MiniKind(), MiniCrowd) << train;
     auto* push = std::get_if<minigame::Crowd>(&r->Mini);
     ASSERT_NE(push, nullptr);
@@ -191,16 +192,16 @@ TEST(Boarding, TicketIsCheckedAtBoardingAndSpentWhenTheRideStarts) {
   RunOptions o;
   o.Wallet = &w;
   auto r = NewRun(*lvl, o);
-  r->tryBoard(lvl->Trains[0]);
+  RunPeer::tryBoard(*r, lvl->Trains[0]);
   EXPECT_EQ(r->FlashKey, "hud.wrong_ticket");
   EXPECT_FALSE(r->MiniOpen());
   EXPECT_EQ(r->PendingTrain, nullptr);
 
   w.Ticket = "新橋";
-  r->tryBoard(lvl->Trains[0]);
+  RunPeer::tryBoard(*r, lvl->Trains[0]);
   ASSERT_EQ(r->MiniKind(), MiniCarPick);
   r->Mini = std::monostate{};
-  r->startRide();
+  RunPeer::startRide(*r);
   EXPECT_EQ(r->MiniKind(), MiniRide);
   EXPECT_EQ(w.Ticket, "");
   EXPECT_EQ(w.TicketFare, 0);
@@ -212,11 +213,11 @@ TEST(Boarding, RideStopsAlongTheNetwork) {
   auto fifth = networked("f", "品川", std::string("[") + kLoopToD + "]");
   ASSERT_TRUE(fifth);
   auto r = NewRun(*fifth, {});
-  auto [stops, dest] = r->networkStops(fifth->Trains[0]);
+  auto [stops, dest] = RunPeer::networkStops(*r, fifth->Trains[0]);
   EXPECT_EQ(stops, (std::vector<std::string>{"有楽町", "新橋", "浜松町", "田町", "品川", "東京"}));
   EXPECT_EQ(dest, 4);
   r->PendingTrain = &fifth->Trains[0];
-  r->startRide();
+  RunPeer::startRide(*r);
   auto* ride = std::get_if<minigame::Ride>(&r->Mini);
   ASSERT_NE(ride, nullptr);
   EXPECT_EQ(ride->Stops, stops);
@@ -227,11 +228,11 @@ TEST(Boarding, RideStopsAlongTheNetwork) {
       networked("z", "八丁堀", std::string("[") + kLoopToD + "," + kKeiyoToZ + "]", R"("rideStops":6)");
   ASSERT_TRUE(away);
   auto r2 = NewRun(*away, {});
-  auto [stops2, dest2] = r2->networkStops(away->Trains[0]);
+  auto [stops2, dest2] = RunPeer::networkStops(*r2, away->Trains[0]);
   EXPECT_EQ(stops2.size(), 6u);
   EXPECT_EQ(dest2, -1);
   // The keiyo line ends one stop on: the list is cut there.
-  auto [stops3, dest3] = r2->networkStops(away->Trains[1]);
+  auto [stops3, dest3] = RunPeer::networkStops(*r2, away->Trains[1]);
   EXPECT_EQ(stops3, (std::vector<std::string>{"八丁堀"}));
   EXPECT_EQ(dest3, 0);
 }
@@ -244,7 +245,7 @@ TEST(Boarding, ASkippingTrainRidesOnlyItsOwnStops) {
   ASSERT_TRUE(lvl);
   EXPECT_TRUE(lvl->Trains[0].Correct);
   auto r = NewRun(*lvl, {});
-  auto [stops, dest] = r->networkStops(lvl->Trains[0]);
+  auto [stops, dest] = RunPeer::networkStops(*r, lvl->Trains[0]);
   EXPECT_EQ(stops, (std::vector<std::string>{"新橋", "浜松町", "田町", "東京"}));
   EXPECT_EQ(dest, 2);
 
@@ -253,7 +254,7 @@ TEST(Boarding, ASkippingTrainRidesOnlyItsOwnStops) {
   ASSERT_TRUE(passing);
   EXPECT_EQ(passing->Trains[0].Verdict, nav::VerdictPasses);
   EXPECT_FALSE(passing->Trains[0].Correct);
-  auto [stops2, dest2] = NewRun(*passing, {})->networkStops(passing->Trains[0]);
+  auto [stops2, dest2] = RunPeer::networkStops(*NewRun(*passing, {}), passing->Trains[0]);
   EXPECT_EQ(dest2, -1);
   EXPECT_EQ(std::find(stops2.begin(), stops2.end(), "有楽町"), stops2.end());
 }
@@ -267,11 +268,11 @@ TEST(Boarding, AReservedSeatExpressNeedsATicketLevel) {
   ASSERT_TRUE(ic);
   EXPECT_FALSE(ic->Trains[1].Correct);
   auto r = NewRun(*ic, {});
-  r->tryBoard(ic->Trains[1]);
+  RunPeer::tryBoard(*r, ic->Trains[1]);
   EXPECT_EQ(r->FlashKey, "hud.reserved_only");
   EXPECT_FALSE(r->MiniOpen());
   EXPECT_EQ(r->PendingTrain, nullptr);
-  r->tryBoard(ic->Trains[0]);
+  RunPeer::tryBoard(*r, ic->Trains[0]);
   EXPECT_EQ(r->MiniKind(), MiniCarPick);
 
   auto ticket = Parse(LevelJSON({"#######", "#STP.Q#", "#######"},
@@ -286,7 +287,7 @@ TEST(Boarding, AReservedSeatExpressNeedsATicketLevel) {
   RunOptions o;
   o.Wallet = &w;
   auto rt = NewRun(*ticket, o);
-  rt->tryBoard(ticket->Trains[0]);
+  RunPeer::tryBoard(*rt, ticket->Trains[0]);
   EXPECT_EQ(rt->MiniKind(), MiniCarPick);
 }
 
@@ -306,16 +307,16 @@ TEST(Boarding, ATrainEndingShortOfTheDestinationStopsAtItsTerminus) {
   ASSERT_FALSE(shortTrain.Correct);
 
   auto r = NewRun(*lvl, {});
-  auto [stops, dest] = r->networkStops(shortTrain);
+  auto [stops, dest] = RunPeer::networkStops(*r, shortTrain);
   EXPECT_EQ(stops, (std::vector<std::string>{"船橋", "千葉"}));
   EXPECT_EQ(dest, -1);
-  auto [through, throughDest] = r->networkStops(lvl->Trains[1]);
+  auto [through, throughDest] = RunPeer::networkStops(*r, lvl->Trains[1]);
   EXPECT_EQ(through, (std::vector<std::string>{"船橋", "千葉", "佐倉"}));
   EXPECT_EQ(throughDest, 2);
 
   // Riding the short train and getting off wherever 佐倉 shows never wins.
   r->PendingTrain = &shortTrain;
-  r->startRide();
+  RunPeer::startRide(*r);
   for (int i = 0; r->MiniOpen() && i < 60 * 60; i++) {
     minigame::Input in;
     if (auto* ride = std::get_if<minigame::Ride>(&r->Mini)) in.Confirm = ride->Current() == "佐倉";
@@ -323,6 +324,18 @@ TEST(Boarding, ATrainEndingShortOfTheDestinationStopsAtItsTerminus) {
   }
   EXPECT_EQ(r->Outcome, OutcomeLost);
   EXPECT_EQ(r->LostReason, "result.lost_wrong_train");
+
+  // The through train ends at 佐倉: a party that waits gets off there with
+  // everyone else and wins, in the time the ride took.
+  auto won = NewRun(*lvl, {});
+  won->PendingTrain = &lvl->Trains[1];
+  RunPeer::startRide(*won);
+  auto* ride = std::get_if<minigame::Ride>(&won->Mini);
+  ASSERT_NE(ride, nullptr);
+  EXPECT_TRUE(ride->Terminus);
+  for (int i = 0; won->MiniOpen() && i < 60 * 60; i++) won->StepMini(simtest::kTick, {});
+  EXPECT_EQ(won->Outcome, OutcomeWon);
+  EXPECT_NEAR(won->Time, 3 * 2.5, 0.05);
 }
 
 TEST(Boarding, TerminalLinesShowThreeStationsEachWay) {
@@ -350,19 +363,19 @@ TEST(Machine, StationPoolAndTheTwoMachines) {
   o.Dict = dict.get();
   o.Seed = rng::FromInt(3);
   auto r = NewRun(*lvl, o);
-  auto pool = r->stationPool("新橋", 4);
+  auto pool = RunPeer::stationPool(*r, "新橋", 4);
   ASSERT_EQ(pool.size(), 4u);
-  EXPECT_EQ(r->stationPool("新橋", 4), pool);  // a fresh generator of the same label
+  EXPECT_EQ(RunPeer::stationPool(*r, "新橋", 4), pool);  // a fresh generator of the same label
   for (const auto& name : pool) {
     EXPECT_NE(name, "新橋");
     ASSERT_NE(dict->Lookup(name), nullptr);
     EXPECT_EQ(dict->Lookup(name)->Kind, "station");
   }
-  EXPECT_EQ(r->stationPool("新橋", 8).size(), 5u);
-  EXPECT_EQ(r->stationPool("", 8).size(), 6u);
+  EXPECT_EQ(RunPeer::stationPool(*r, "新橋", 8).size(), 5u);
+  EXPECT_EQ(RunPeer::stationPool(*r, "", 8).size(), 6u);
 
   r->Wallet->Cash = 1000;
-  r->startMachine();
+  RunPeer::startMachine(*r);
   ASSERT_EQ(r->MiniKind(), MiniTicket);
   auto* t = std::get_if<minigame::Ticket>(&r->Mini);
   ASSERT_NE(t, nullptr);
@@ -373,15 +386,15 @@ TEST(Machine, StationPoolAndTheTwoMachines) {
   auto ic = Parse(LevelJSON({"######", "#STP.#", "######"}, R"("party":3,"individualCards":true)"));
   ASSERT_TRUE(ic);
   auto r2 = NewRun(*ic, {});
-  r2->startMachine();
+  RunPeer::startMachine(*r2);
   ASSERT_EQ(r2->MiniKind(), MiniTopUp);
   auto* up = std::get_if<minigame::TopUp>(&r2->Mini);
   ASSERT_NE(up, nullptr);
   EXPECT_EQ(up->Members.size(), 3u);
   EXPECT_EQ(up->MaxCash, 5000);
-  EXPECT_EQ(r2->miniCount, 1);
-  r2->startMachine();  // already open
-  EXPECT_EQ(r2->miniCount, 1);
+  EXPECT_EQ(RunPeer::miniCount(*r2), 1);
+  RunPeer::startMachine(*r2);  // already open
+  EXPECT_EQ(RunPeer::miniCount(*r2), 1);
 }
 
 }  // namespace

@@ -30,10 +30,10 @@ std::map<std::string, std::string> loadTexts(const std::string& code) {
   return texts;
 }
 
-// The keys the code looks up with a literal: T("...").
+// The keys the code looks up with a literal: T("...") or TN("...").
 std::set<std::string> keysInCode() {
   std::set<std::string> keys;
-  std::regex call(R"re(\bT\("([a-z0-9_.]+)"\))re");
+  std::regex call(R"re(\bTN?\("([a-z0-9_.]+)"[,)])re");
   for (const char* lib : {"ui", "game", "scenes", "play"}) {
     std::string dir = std::string(EKIROAM_SOURCE_DIR) + "/src/" + lib;
     auto names = core::ListDir(dir, "*.cpp");

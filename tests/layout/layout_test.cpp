@@ -1,0 +1,548 @@
+// The layout of every screen, in both languages, in the states a player can
+// reach: while a scene draws, the box of every text is recorded (with the
+// panel it is drawn on), and each frame must show every text whole — none
+// over another, none off the screen or out of its panel, none cut with two
+// dots where the whole text had room — and no HUD panel over the leader or
+// his party. The content is the game's own resources folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "careful_player.hpp"
+#include "core/format.hpp"
+#include "game/game.hpp"
+#include "gfx/png.hpp"
+#include "minigame/carpick.hpp"
+#include "minigame/crowd.hpp"
+#include "minigame/payer.hpp"
+#include "minigame/ride.hpp"
+#include "minigame/ticket.hpp"
+#include "minigame/topup.hpp"
+#include "play/level_scene.hpp"
+#include "run_peer.hpp"
+#include "scenes/ending_scene.hpp"
+#include "scenes/items_scene.hpp"
+#include "scenes/lang_scene.hpp"
+#include "scenes/map_scene.hpp"
+#include "scenes/pause_scene.hpp"
+#include "scenes/result_scene.hpp"
+#include "scenes/settings_scene.hpp"
+#include "scenes/skills_scene.hpp"
+#include "scenes/title_scene.hpp"
+#include "scenes/tutorial_scene.hpp"
+#include "scenes/words_scene.hpp"
+#include "testutil.hpp"
+#include "ui/layout_probe.hpp"
+
+namespace ekiroam::game {
+namespace {
+
+struct rect {
+  int x0, y0, x1, y1;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+rect boxOf(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+rect meet(rect a, rect b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+bool inside(rect in, rect out) {
+  return in.x0 >= out.x0 && in.y0 >= out.y0 && in.x1 <= out.x1 && in.y1 <= out.y1;
+}
+
+std::string quoted(const probeText& t) {
+  return core::Sprintf("%q at (%d, %d) %d wide", t.text, t.x, t.y, t.w);
+}
+
+// Every fault of one recorded frame, each on a line of its own.
+std::vector<std::string> faultsOf(const layoutProbe& p) {
+  std::vector<std::string> out;
+  const rect screen{0, 0, 320, 180};
+  auto panelRect = [&](int i) {
+    const probeBox& b = p.panels[static_cast<size_t>(i)];
+    return boxOf(b.x, b.y, b.w, b.h);
+  };
+  auto clips = [&](const probeText& t) {
+    return t.panel >= 0 && p.panels[static_cast<size_t>(t.panel)].clips;
+  };
+  // A panel drawn between two texts that hides the place where they meet.
+  auto hidden = [&](const probeText& under, const probeText& over, rect where) {
+    for (size_t i = 0; i < p.panels.size(); ++i)
+      if (p.panels[i].seq > under.seq && p.panels[i].seq < over.seq &&
+          inside(where, panelRect(static_cast<int>(i))))
+        return true;
+    return false;
+  };
+  // Recorded boxes that some panel drawn later covers entirely are not on
+  // show and cannot collide with anything.
+  auto covered = [&](const probeText& t) {
+    for (size_t i = 0; i < p.panels.size(); ++i)
+      if (p.panels[i].seq > t.seq && static_cast<int>(i) != t.panel &&
+          inside(boxOf(t.x, t.y, t.w, t.h), panelRect(static_cast<int>(i))))
+        return true;
+    return false;
+  };
+  for (size_t i = 0; i < p.texts.size(); ++i) {
+    const probeText& a = p.texts[i];
+    const rect ra = boxOf(a.x, a.y, a.w, a.h);
+    if (!clips(a) && !inside(ra, screen) && !covered(a)) out.push_back("off the screen: " + quoted(a));
+    if (a.panel >= 0 && !clips(a) && !inside(ra, panelRect(a.panel)))
+      out.push_back(
+          core::Sprintf("out of the %s panel: %s", p.panels[static_cast<size_t>(a.panel)].name, quoted(a)));
+    for (size_t j = i + 1; j < p.texts.size(); ++j) {
+      const probeText& b = p.texts[j];
+      rect m = meet(ra, boxOf(b.x, b.y, b.w, b.h));
+      if (m.empty() || hidden(a, b, m)) continue;
+      if (a.text == b.text && a.x == b.x && a.y == b.y) continue;  // drawn twice in one place: one text
+      if (clips(a) && clips(b) && a.panel == b.panel) continue;    // one scrolling text in two copies
+      out.push_back("overlap: " + quoted(a) + " and " + quoted(b));
+    }
+  }
+  // A cut text whose whole would have had room where it stands.
+  for (const probeCut& c : p.cuts) {
+    if (c.cut.empty()) continue;
+    for (const probeText& t : p.texts) {
+      if (t.text != c.cut) continue;
+      const rect whole = boxOf(t.x, t.y, c.fullW, t.h);
+      bool room = inside(whole, t.panel >= 0 ? panelRect(t.panel) : screen) && inside(whole, screen);
+      for (const probeText& o : p.texts)
+        if (&o != &t && !meet(whole, boxOf(o.x, o.y, o.w, o.h)).empty()) room = false;
+      if (room) out.push_back(core::Sprintf("cut although it fits: %q as %q", c.full, c.cut));
+    }
+  }
+  // No HUD panel over the leader and his party.
+  for (const probeBox& k : p.keepClear) {
+    const rect rk = meet(boxOf(k.x, k.y, k.w, k.h), screen);
+    if (rk.empty()) continue;
+    for (const probeBox& b : p.panels)
+      if (b.hud && b.seq > k.seq && !meet(rk, boxOf(b.x, b.y, b.w, b.h)).empty())
+        out.push_back(core::Sprintf("the %s covers %s at (%d, %d)", b.name, k.name, k.x, k.y));
+  }
+  return out;
+}
+
+// One state of the game, in one language: the frames of its scenes.
+struct shooter {
+  Game& g;
+  std::string state;
+  std::vector<std::string> faults;
+
+  // A scene drawn over another one, as the game stacks them.
+  void over(const std::string& scene, std::shared_ptr<Scene> under, Scene& s) {
+    g.under = {std::move(under)};
+    shot(scene, s);
+    g.under.clear();
+  }
+
+  void shot(const std::string& scene, Scene& s) {
+    layoutProbe probe;
+    activeProbe = &probe;
+    gfx::Image img(320, 180);
+    s.Draw(g, img);
+    activeProbe = nullptr;
+    auto found = faultsOf(probe);
+    // EKIROAM_LAYOUT_PRINT=text lists every text of the frames whose scene name holds it.
+    if (const char* want = std::getenv("EKIROAM_LAYOUT_PRINT");
+        want != nullptr && scene.find(want) != std::string::npos)
+      for (const auto& t : probe.texts)
+        std::printf("%s / %s: %s\n", scene.c_str(), g.Assets->lang.c_str(), quoted(t).c_str());
+    for (const auto& f : found)
+      faults.push_back(core::Sprintf("%s / %s / %s: %s", scene, state, g.Assets->lang, f));
+    // EKIROAM_LAYOUT_SHOTS=folder keeps a picture of every frame that failed
+    // (of every frame with EKIROAM_LAYOUT_ALL=1), to look at.
+    const bool all = std::getenv("EKIROAM_LAYOUT_ALL") != nullptr;
+    if (const char* dir = std::getenv("EKIROAM_LAYOUT_SHOTS"); dir != nullptr && (all || !found.empty())) {
+      std::string name;
+      for (char c : scene + "-" + g.Assets->lang)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      (void)gfx::SavePNG(std::string(dir) + "/" + name + ".png", img);  // a picture to look at; no check
+    }
+  }
+};
+
+struct state {
+  std::string name;
+  std::function<void(Game&, shooter&)> run;
+};
+
+std::unique_ptr<Game> newGame(const std::string& lang, const std::string& save) {
+  Options o;
+  o.Mute = true;
+  o.NoSave = true;
+  o.Save = save;
+  auto r = New(o, Platform{});
+  EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().Message());
+  if (!r) return nullptr;
+  std::unique_ptr<Game> g = std::move(*r);
+  g->State->Settings = save::DefaultSettings();
+  g->State->Settings->Lang = lang;
+  g->applySettings();
+  return g;
+}
+
+// ---- states of the save
+
+void clearLevels(Game& g, size_t mains) {
+  size_t n = 0;
+  for (const auto& l : g.Levels) {
+    if (l->Kind == "leg") continue;
+    if (l->Kind != "side" && n++ >= mains) continue;
+    g.Progress->RecordLevel(l->ID, true, 3, 480);
+  }
+}
+void clearStory(Game& g) {
+  clearLevels(g, 1000);
+  g.Progress->StoryCleared = true;
+  g.Progress->XP = 123456;
+  g.Progress->SkillPoints = 12;
+  g.Know->Points = 345;
+  g.Wallet->Cash = 123456;
+  save::EndlessRecord rec;
+  rec.Score = 98765;
+  rec.Goals = 23;
+  g.State->AddEndless(rec);
+}
+void ownEverything(Game& g) {
+  for (const auto& it : g.Catalog.Items) g.Progress->Give(g.Catalog, it.ID);
+  for (const auto& it : g.Catalog.Items) g.Progress->Equip(g.Catalog, it.ID);
+}
+void threeDebuffs(Game& g) { g.Profile->Debuffs = {{"sore_feet", 3}, {"tired", 2}, {"blisters", 1}}; }
+void knowWords(Game& g, int n) {
+  for (const auto& w : g.Assets->Dict->Words()) {
+    if (n-- <= 0) break;
+    g.Know->Learn(w);
+  }
+}
+
+// Every selection of the map: each main level and each of its side levels.
+void allOfMap(Game& g, shooter& sh, bool ngQuestion) {
+  auto m = NewMapScene(g);
+  for (size_t i = 0; i < m->mains.size(); ++i) {
+    m->sel = static_cast<int>(i);
+    const auto& sides = m->sides[m->mains[i]->ID];
+    for (size_t k = 0; k <= sides.size(); ++k) {
+      m->side = static_cast<int>(k);
+      m->confirmNG = ngQuestion;
+      m->msg = ngQuestion ? g.Assets->T("map.ngplus_confirm") : "";
+      sh.shot("map " + m->current()->ID, *m);
+      if (!ngQuestion && !g.Progress->Unlocked(g.Levels, m->current()->ID)) {
+        m->msg = g.Assets->T("map.locked");
+        sh.shot("map locked " + m->current()->ID, *m);
+        m->msg.clear();
+      }
+    }
+  }
+}
+
+void menus(Game& g, shooter& sh) {
+  TitleScene title;
+  sh.shot("title", title);
+  title.confirm = true;
+  title.sel = 3;
+  sh.shot("title quit", title);
+  LangScene lang;
+  sh.shot("language", lang);
+  auto map = NewMapScene(g);
+  SettingsScene settings;
+  for (int i = 0; i < 6; ++i) {
+    settings.sel = i;
+    sh.over(core::Sprintf("settings row %d", i), map, settings);
+  }
+  auto skills = NewSkillsScene(g);
+  for (size_t i = 0; i < skills->skills.size(); ++i) {
+    skills->sel = static_cast<int>(i);
+    skills->top = std::max(0, skills->sel - 7);
+    skills->msg = g.Assets->T(i % 2 ? "skills.need_req" : "skills.already");
+    sh.shot(core::Sprintf("skills row %d", static_cast<int>(i)), *skills);
+  }
+  auto items = NewItemsScene(g);
+  sh.shot("items", *items);
+  if (!items->items.empty()) {
+    items->sel = static_cast<int>(items->items.size()) - 1;
+    items->top = std::max(0, items->sel - 7);
+    items->msg = core::Sprintf(g.Assets->T("items.removed"), items->items.back().Name.Get(g.Assets->lang));
+    sh.shot("items last", *items);
+  }
+  auto words = NewWordsScene(g);
+  words->msg = core::Sprintf(g.Assets->TN("words.too_expensive", 3), 3);
+  sh.shot("words first page", *words);
+  words->sel = static_cast<int>(words->entries.size()) - 1;
+  words->top = std::max(0, words->sel - 8);
+  sh.shot("words last page", *words);
+  TutorialScene tut;
+  for (int p = 0; p < 5; ++p) {
+    tut.page = p;
+    sh.shot(core::Sprintf("tutorial page %d", p + 1), tut);
+  }
+  auto end = NewEndingScene(g);
+  for (double t : {0.0, 3.0, 6.9}) {
+    end->t = t;
+    sh.shot(core::Sprintf("ending flight %.1f", t), *end);
+  }
+  end->phase = 1;
+  sh.shot("ending summary", *end);
+  end->phase = 2;
+  for (double t = 0; 14 * t < 12.0 * static_cast<double>(end->lines.size()) + 180; t += 1.5) {
+    end->t = t;
+    sh.shot(core::Sprintf("credits %.1f", t), *end);
+  }
+}
+
+// ---- level states
+
+std::shared_ptr<LevelScene> levelOf(Game& g, const std::string& id) {
+  auto s = g.startLevel(id);
+  EXPECT_TRUE(s.has_value()) << id << ": " << (s ? "" : s.error().Message());
+  return s ? std::dynamic_pointer_cast<LevelScene>(*s) : nullptr;
+}
+
+// The level with the longest name or the longest destination in this language.
+std::string longest(Game& g, bool destination) {
+  std::string best;
+  int w = -1;
+  for (const auto& l : g.Levels) {
+    int lw = g.Assets->Width(destination ? l->Destination.Get("romaji") : l->Name.Get(g.Assets->lang));
+    if (lw > w) w = lw, best = l->ID;
+  }
+  return best;
+}
+
+void minigames(Game& g, shooter& sh) {
+  auto s = levelOf(g, "001-flygplatsen");
+  if (!s) return;
+  sim::Run& r = *s->run;
+  const rng::Seed seed = rng::FromInt(9);
+  const std::vector<std::string> party = {"Anna", "Björn", "Cecilia", "Davidsson"};
+  auto put = [&](sim::MiniGame m, const std::string& name) {
+    r.Mini = std::move(m);
+    sh.shot(name, *s);
+  };
+  for (auto st :
+       {minigame::TopUpMenu, minigame::TopUpAmount, minigame::TopUpInsert, minigame::TopUpPickMember}) {
+    minigame::TopUp t = minigame::NewTopUp(seed, 5000, party);
+    t.Stage = st;
+    t.Penalty = 1;
+    put(std::move(t), core::Sprintf("top-up stage %d", static_cast<int>(st)));
+  }
+  put(minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party),
+      "ticket destinations");
+  minigame::Ticket seats =
+      minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party);
+  seats.Stage = minigame::TicketChooseSeats;
+  put(std::move(seats), "ticket seats");
+  minigame::Payer payer;
+  payer.Price = 300;
+  payer.Options = {{"Anna", false, 0, 100}, {"Davidsson", false, 3, 2000}, {"", true, 0, 5000}};
+  payer.Refused = true;
+  put(std::move(payer), "kiosk payment");
+  put(minigame::NewCarPick(seed, 8, 4, 1.0), "car choice alighting");
+  put(minigame::NewCarPick(seed, 4, 2, 0), "car choice");
+  put(minigame::NewCrowd(seed, 3, 2, 1.0), "full car");
+  for (int crowd : {0, 2}) {
+    minigame::Ride ride = minigame::NewRideStops(
+        seed, {"浜松町", "天王洲アイル", "大井競馬場前", "流通センター", "羽田空港第3ターミナル", "羽田空港"},
+        5, crowd);
+    ride.Index = 1;
+    put(std::move(ride), core::Sprintf("ride crowd %d", crowd));
+  }
+  r.Mini = std::monostate{};
+  s->openShop(g);
+  s->shop->msg = core::Sprintf(g.Assets->T("shop.bought"), "Xxxxxxxxxxxxxx");
+  sh.shot("shop", *s);
+}
+
+// The result of a run of the level with this ending; the booking as the
+// game makes it.
+void result(Game& g, shooter& sh, std::shared_ptr<LevelScene> s, const std::string& name,
+            const std::function<void(LevelScene&)>& end,
+            const std::function<void(LevelOutcome&)>& booked = nullptr) {
+  if (!s) return;
+  end(*s);
+  s->outcome = g.levelEnded(*s->run, s->id);
+  if (s->endless) g.endlessGoalEnded(*s->run, s->outcome);
+  if (booked) booked(s->outcome);
+  ResultScene res(*s->run, s->outcome, s->id, s->endless);
+  sh.over("result " + name, s, res);
+}
+
+void results(Game& g, shooter& sh) {
+  const auto won = [&](LevelScene& s) {
+    sim::Run& r = *s.run;
+    r.Boarded = r.Level->Trains.empty() ? nullptr : &r.Level->Trains[0];
+    r.Time = 61.5;
+    sim::RunPeer::finish(r, r.Boarded, true, "");
+    r.LearnedDest = {"羽田", "空港"};
+    r.PointsEarned = 12;
+  };
+  // A first clear with reward items and several levels unlocked at once.
+  result(g, sh, levelOf(g, "001-flygplatsen"), "first clear with unlocks", won, [&](LevelOutcome& o) {
+    o.NewItems = {"breathable-shirt", "water-bottle", "commuter-blazer"};
+    o.Unlocked = {"002-kanda", "s01-asakusa", "011-shinjuku", "014-shin-osaka"};
+    o.LevelUps = 1;
+    o.NewPoints = 2;
+  });
+  // Endless goals: one reached (the journey goes on) and one failed (over).
+  for (bool reached : {true, false}) {
+    g.fixedSeed = reached ? 3 : 4;
+    auto e = g.startEndless();
+    ASSERT_TRUE(e.has_value()) << e.error().Message();
+    result(g, sh, std::dynamic_pointer_cast<LevelScene>(*e),
+           reached ? "endless goal reached" : "endless over", [&](LevelScene& s) {
+             if (reached)
+               won(s);
+             else
+               sim::RunPeer::finish(*s.run, nullptr, false, "result.lost_time");
+           });
+  }
+  result(g, sh, levelOf(g, "003-ueno"), "won", [&](LevelScene& s) {
+    won(s);
+    s.run->NewDebuffs = {{"sore_feet", 2}, {"tired", 1}};
+  });
+  for (const char* reason :
+       {"result.lost_time", "result.lost_missed", "result.lost_wrong_train", "result.lost_wrong_direction",
+        "result.lost_too_far", "result.lost_missed_stop", "result.lost_wrong_stop"}) {
+    result(g, sh, levelOf(g, "003-ueno"), reason, [&](LevelScene& s) {
+      sim::Run& r = *s.run;
+      const bool train = std::string(reason).find("wrong") != std::string::npos ||
+                         std::string(reason).find("far") != std::string::npos ||
+                         std::string(reason).find("stop") != std::string::npos;
+      sim::RunPeer::finish(r, train && !r.Level->Trains.empty() ? &r.Level->Trains.back() : nullptr, false,
+                           reason);
+      r.NewDebuffs = {{"blisters", 2}};
+    });
+  }
+}
+
+void pauses(Game& g, shooter& sh) {
+  auto s = levelOf(g, longest(g, false));
+  if (!s) return;
+  PauseScene pause(false);
+  for (int i = 0; i < 4; ++i) {
+    pause.sel = i;
+    pause.confirm = i == 3;
+    sh.over(core::Sprintf("pause row %d", i), s, pause);
+  }
+}
+
+// A level's HUD: at its start (the welcome tip), and with a gate refusal, a
+// wrong lane and a word just learned.
+void hudStates(Game& g, shooter& sh, const std::string& id) {
+  auto s = levelOf(g, id);
+  if (!s) return;
+  s->updateTips(g);
+  sh.shot("level start " + id, *s);
+  sim::Run& r = *s->run;
+  r.Time = 8;
+  s->updateTips(g);
+  for (const char* flash : {"hud.gate_denied", "hud.missed_train", "hud.wrong_ticket"}) {
+    r.FlashKey = flash;
+    r.FlashAt = r.Time;
+    r.DeniedAt = r.Time;
+    r.WrongLane = true;
+    sh.shot(std::string("level ") + flash + " " + id, *s);
+  }
+}
+
+// A walk through a level, drawn every half second; each frame must keep the
+// leader and his party clear of the HUD.
+void walk(Game& g, shooter& sh, const std::string& id, bool crowded) {
+  auto s = levelOf(g, id);
+  if (!s) return;
+  sim::Run& r = *s->run;
+  if (crowded)
+    for (auto& m : r.Party.Members) m.Meters.Food = 10;
+  testplay::Player w(r);
+  for (int tick = 0; tick < 60 * 240 && r.Outcome == sim::OutcomePlaying; ++tick) {
+    s->updateEffects(g);
+    s->updateTips(g);
+    if (r.MiniOpen())
+      r.StepMini(1.0 / 60, w.Decide());
+    else if (!w.Walk())
+      break;
+    s->animT = r.Player.Moving() ? s->animT + 1.0 / 60 : 0;
+    s->followPlayer();
+    if (tick % 30 == 0) sh.shot(core::Sprintf("walk %s %.1fs", id, r.Time), *s);
+  }
+}
+
+std::vector<state> states() {
+  return {
+      {"fresh save",
+       [](Game& g, shooter& sh) {
+         menus(g, sh);
+         allOfMap(g, sh, false);
+       }},
+      {"middle of the campaign",
+       [](Game& g, shooter& sh) {
+         clearLevels(g, 6);
+         knowWords(g, 40);
+         allOfMap(g, sh, false);
+       }},
+      {"story cleared, endless record, cycle 1, all items, three debuffs",
+       [](Game& g, shooter& sh) {
+         clearStory(g);
+         g.Progress->NGPlus = 1;
+         ownEverything(g);
+         threeDebuffs(g);
+         knowWords(g, 100000);
+         menus(g, sh);
+         allOfMap(g, sh, false);
+         allOfMap(g, sh, true);
+       }},
+      {"story cleared, cycle 20",
+       [](Game& g, shooter& sh) {
+         clearStory(g);
+         g.Progress->NGPlus = 20;
+         threeDebuffs(g);
+         allOfMap(g, sh, true);
+       }},
+      {"minigames", minigames},
+      {"results", results},
+      {"pause", pauses},
+      {"longest level name and destination",
+       [](Game& g, shooter& sh) {
+         threeDebuffs(g);
+         hudStates(g, sh, longest(g, false));
+         hudStates(g, sh, longest(g, true));
+         hudStates(g, sh, "001-flygplatsen");
+       }},
+      {"walk through 001-flygplatsen", [](Game& g, shooter& sh) { walk(g, sh, "001-flygplatsen", false); }},
+      {"walk through 003-ueno", [](Game& g, shooter& sh) { walk(g, sh, "003-ueno", true); }},
+      {"walk through 011-shinjuku", [](Game& g, shooter& sh) { walk(g, sh, "011-shinjuku", true); }},
+  };
+}
+
+void PrintTo(const state& s, std::ostream* os) { *os << s.name; }
+
+class Layout : public ::testing::TestWithParam<state> {};
+
+TEST_P(Layout, EveryTextReadableAndThePartyInSight) {
+  testutil::TempDir tmp("ekiroam-layout");
+  for (const char* lang : {"sv", "en"}) {
+    auto g = newGame(lang, tmp.Path() + "/save.json");
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->Assets->lang, lang);
+    shooter sh{*g, GetParam().name, {}};
+    GetParam().run(*g, sh);
+    std::string all;
+    for (size_t i = 0; i < sh.faults.size() && i < 400; ++i) all += sh.faults[i] + "\n";
+    EXPECT_TRUE(sh.faults.empty()) << sh.faults.size() << " faults:\n" << all;
+  }
+}
+
+std::string stateName(const ::testing::TestParamInfo<state>& info) {
+  std::string s;
+  for (char c : info.param.name) s += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::ValuesIn(states()), stateName);
+
+}  // namespace
+}  // namespace ekiroam::game
