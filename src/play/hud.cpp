@@ -49,10 +49,9 @@ void addLine(const Assets& a, std::vector<line>& out, std::string text, gfx::Col
 
 }  // namespace
 
-infoResult LevelScene::infoLines(const Assets& a) const {
+infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
   infoResult out;
   out.bar = kLine;
-  const sim::Run& r = *run;
   const lang::Knowledge* know = r.Know;
   const lang::Dictionary& dict = *a.Dict;
   const level::Point L = r.Player.Tile;
@@ -223,9 +222,9 @@ infoResult LevelScene::infoLines(const Assets& a) const {
   return out;
 }
 
-void LevelScene::drawMeters(Game& g, gfx::Image& screen) {
+void LevelScene::drawMeters(Game& g, gfx::Image& screen, const sim::Run& r) const {
   const Assets& a = *g.Assets;
-  const auto& members = run->Party.Members;
+  const auto& members = r.Party.Members;
   const int n = static_cast<int>(members.size());
   for (int i = 0; i < n; ++i) {
     const sim::Member& m = members[static_cast<size_t>(i)];
@@ -242,7 +241,7 @@ void LevelScene::drawMeters(Game& g, gfx::Image& screen) {
   }
 }
 
-int LevelScene::drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y) {
+int LevelScene::drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y) const {
   const Assets& a = *g.Assets;
   std::string text;
   gfx::Color col = kDim;
@@ -275,7 +274,7 @@ int LevelScene::drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int 
   return r.MinY + 1;
 }
 
-void LevelScene::drawLeaderMark(gfx::Image& screen, int x, int above) {
+void LevelScene::drawLeaderMark(gfx::Image& screen, int x, int above) const {
   // A little accent arrow pointing down at his head (or at his badge when
   // he wears one), outlined in the background colour so it reads on any floor.
   const int top = above - 7;
@@ -286,7 +285,7 @@ void LevelScene::drawLeaderMark(gfx::Image& screen, int x, int above) {
   }
 }
 
-void LevelScene::textsForLevel() {
+void LevelScene::textsForLevel() const {
   if (texts.level == level) return;
   texts = textCache{};
   texts.level = level;
@@ -300,17 +299,17 @@ void LevelScene::textsForLevel() {
                    [](const depLine& p, const depLine& q) { return p.train->Track < q.train->Track; });
 }
 
-void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen) {
+void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen, const sim::Run& r) const {
   textsForLevel();
-  if (!texts.modeValid || texts.mode != run->Mode || texts.modeLang != a.lang) {
+  if (!texts.modeValid || texts.mode != r.Mode || texts.modeLang != a.lang) {
     texts.modeValid = true;
-    texts.mode = run->Mode;
+    texts.mode = r.Mode;
     texts.modeLang = a.lang;
-    texts.modeHint = modeHintText(a);
+    texts.modeHint = modeHintText(a, r);
   }
   const std::string& text = texts.modeHint;
   if (text.empty()) return;
-  const gfx::Color col = run->Mode == nav::ModeSigns ? kAccent : kGreen;
+  const gfx::Color col = r.Mode == nav::ModeSigns ? kAccent : kGreen;
   gfx::FillRect(screen, 0, 162, a.Width(text) + 8, 18, kPanel);
   notePanel("track hint", 0, 162, a.Width(text) + 8, 18, true);
   a.Draw(screen, text, 4, 165, col);
@@ -318,8 +317,8 @@ void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen) {
 }
 
 // The line that says which train to take; empty when the level names none.
-std::string LevelScene::modeHintText(const Assets& a) const {
-  if (run->Mode == nav::ModeSigns) return a.T("hud.mode_signs");
+std::string LevelScene::modeHintText(const Assets& a, const sim::Run& r) const {
+  if (r.Mode == nav::ModeSigns) return a.T("hud.mode_signs");
   std::vector<const level::Train*> correct;
   for (const auto& t : level->Trains)
     if (t.Correct) correct.push_back(&t);
@@ -404,9 +403,8 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
   return out;
 }
 
-void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
+void LevelScene::drawHUD(Game& g, gfx::Image& screen, const sim::Run& r) const {
   const Assets& a = *g.Assets;
-  const sim::Run& r = *run;
   const int n = static_cast<int>(r.Party.Members.size());
   const lang::Knowledge& know = *r.Know;
   const int z = r.Player.Tile.Z;
@@ -446,7 +444,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   if (top.showJP) a.Draw(screen, top.jp, top.aw + top.bw + 28, 0, kDim);
   a.Draw(screen, top.info, 4, 12, top.infoRed ? kRed : kDim);
 
-  drawMeters(g, screen);
+  drawMeters(g, screen, r);
   closePanel();
 
   // The info box and, placed around it, the minimap.
@@ -455,7 +453,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
     infoBox = IntRect{};
     return;
   }
-  infoResult res = infoLines(a);
+  infoResult res = infoLines(a, r);
   // The box's lines are kept from frame to frame and overwritten in place,
   // so a box that shows the same text allocates nothing.
   size_t used = 0;
@@ -531,9 +529,9 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   boxLines.resize(used);
   const std::vector<line>& lines = boxLines;
   if (lines.empty()) {
-    drawModeHint(a, screen);
+    drawModeHint(a, screen, r);
     infoBox = IntRect{};
-    if (!hideMap) drawMinimap(g, screen);
+    if (!hideMap) drawMinimap(g, screen, r);
     return;
   }
   const int extra = res.progress ? 16 : 8;
@@ -568,7 +566,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
     }
   }
   infoBox = IntRect{0, y, kScreenW, y + h};
-  if (!hideMap) drawMinimap(g, screen);
+  if (!hideMap) drawMinimap(g, screen, r);
 
   gfx::FillRect(screen, 0, y, kScreenW, h, kPanel);
   gfx::FillRect(screen, 0, y, kScreenW, 2, res.bar);
@@ -584,8 +582,8 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen) {
   }
 }
 
-void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
-  if (!level->Overload || run->MiniOpen() || run->Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
+void LevelScene::drawTicker(Game& g, gfx::Image& screen, const sim::Run& r) const {
+  if (!level->Overload || r.MiniOpen() || r.Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
   const Assets& a = *g.Assets;
   if (texts.tickerW < 0) {
     for (size_t i = 0; i < kAds.size(); ++i) texts.ticker += (i ? "   ★   " : "") + kAds[i];
@@ -595,13 +593,13 @@ void LevelScene::drawTicker(Game& g, gfx::Image& screen) {
   const std::string& text = texts.ticker;
   const int w = texts.tickerW;
   if (w == 0) return;
-  const bool blue = std::fmod(run->Time, 1.0) < 0.5;
-  const int y = tickerRect().MinY;
+  const bool blue = std::fmod(r.Time, 1.0) < 0.5;
+  const int y = tickerRect(r).MinY;
   gfx::FillRect(screen, 0, y, kScreenW, 14,
                 blue ? gfx::Color{40, 60, 140, 230} : gfx::Color{120, 30, 60, 230});
   notePanel("ticker", 0, y, 320, 14, true, true);
   const gfx::Color col = blue ? kWhite : gfx::Color{255, 230, 120, 255};
-  const double o = std::fmod(30 * run->Time, static_cast<double>(w + kScreenW));
+  const double o = std::fmod(30 * r.Time, static_cast<double>(w + kScreenW));
   for (double x : {kScreenW - o, kScreenW - o + w})
     if (x < kScreenW && x + w > 0) a.Draw(screen, text, std::floor(x), y + 1, col);
   closePanel();
@@ -647,7 +645,7 @@ void LevelScene::updateTips(Game& g) {
   }
 }
 
-const std::vector<line>& LevelScene::tipLinesFor(const Assets& a) {
+const std::vector<line>& LevelScene::tipLinesFor(const Assets& a) const {
   textsForLevel();
   if (texts.tipLines.empty() || texts.tipKey != tips.key || texts.tipLang != a.lang) {
     texts.tipKey = tips.key;
@@ -658,12 +656,12 @@ const std::vector<line>& LevelScene::tipLinesFor(const Assets& a) {
   return texts.tipLines;
 }
 
-void LevelScene::drawTip(Game& g, gfx::Image& screen) {
-  if (tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return;
+void LevelScene::drawTip(Game& g, gfx::Image& screen, const sim::Run& r) const {
+  if (tips.key.empty() || r.MiniOpen() || r.Outcome != sim::OutcomePlaying) return;
   const Assets& a = *g.Assets;
   const auto& lines = tipLinesFor(a);
   // With no room beside the party the tip waits for it to move on.
-  const IntRect at = tipRect(static_cast<int>(lines.size()));
+  const IntRect at = tipRect(r, static_cast<int>(lines.size()));
   tips.waiting = at.MaxY <= at.MinY;
   if (tips.waiting) return;
   const int y = at.MinY, h = at.MaxY - at.MinY;
@@ -685,14 +683,13 @@ std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const
   return std::nullopt;
 }
 
-IntRect LevelScene::tipRect(int lines) const {
-  if (lines <= 0 || tips.key.empty() || run->MiniOpen() || run->Outcome != sim::OutcomePlaying) return {};
+IntRect LevelScene::tipRect(const sim::Run& r, int lines) const {
+  if (lines <= 0 || tips.key.empty() || r.MiniOpen() || r.Outcome != sim::OutcomePlaying) return {};
   return bandFor(4, 316, 12 * lines + 6, 2).value_or(IntRect{});
 }
 
-IntRect LevelScene::tickerRect() const {
-  if (!level->Overload || run->MiniOpen() || run->Outcome != sim::OutcomePlaying || !tips.key.empty())
-    return {};
+IntRect LevelScene::tickerRect(const sim::Run& r) const {
+  if (!level->Overload || r.MiniOpen() || r.Outcome != sim::OutcomePlaying || !tips.key.empty()) return {};
   // Where it covers the party both ways it keeps its place under the top bar.
   const bool box = infoBox.MaxY > infoBox.MinY;
   const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <experimental/propagate_const>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,7 +45,8 @@ struct tipState {
   double since = -1;  // run time it appeared
   double shownUntil = -1;
   std::set<std::string> seen;
-  bool waiting = false;  // the last frame had no room for it beside the party
+  // The last frame had no room for it beside the party; found while drawing.
+  mutable bool waiting = false;
 };
 
 struct shopState {
@@ -139,18 +141,23 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
  public:
   std::string id;
   const level::Level* level = nullptr;  // the run's current leg
-  std::unique_ptr<sim::Run> run;
+  // Seen as const from the scene's const (drawing) members, so they cannot
+  // change the run even by accident; Update steps it.
+  std::experimental::propagate_const<std::unique_ptr<sim::Run>> run;
   bool endless = false;
   int endlessStep = 0;  // the goal's index in its endless run, kept for its result
   sfxState sfx;
   tipState tips;
   bool highlight = false;
-  IntRect infoBox;
+  // Drawing reads the run through a const reference and is const itself; what
+  // it lays out in one frame and keeps for the next (where the panels went,
+  // texts laid out once) is mutable, as it changes while drawing only.
+  mutable IntRect infoBox;
   // The leader (first) and the followers on screen in the last frame: no HUD
   // panel is laid over them.
-  std::vector<IntRect> partyRects;
-  std::vector<std::pair<IntRect, std::string>> badges;  // the urge badges drawn in this frame
-  std::vector<IntRect> mapAvoid;                        // what the minimap keeps clear of
+  mutable std::vector<IntRect> partyRects;
+  mutable std::vector<std::pair<IntRect, std::string>> badges;  // the urge badges drawn in this frame
+  mutable std::vector<IntRect> mapAvoid;                        // what the minimap keeps clear of
   sim::Camera cam;
   double animT = 0;
   bool hideMap = false;
@@ -163,9 +170,9 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   std::set<level::Point> roads;
   std::map<level::Tile, level::Phase> lastPhase;
   std::vector<particle> particles;
-  std::optional<hudTopText> hudTop;
-  textCache texts;
-  std::vector<line> boxLines;  // the info box's lines of the last frame
+  mutable std::optional<hudTopText> hudTop;
+  mutable textCache texts;
+  mutable std::vector<line> boxLines;  // the info box's lines of the last frame
   rng::Rand rng;
 
   // The levels the run points into: the first leg and the rest of the chain.
@@ -181,30 +188,31 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   void updateSfx(Game& g);
   void openShop(Game& g);
   void updateShop(Game& g);
-  void drawShop(Game& g, gfx::Image& screen);
+  void drawShop(Game& g, gfx::Image& screen) const;
 
   // World drawing and its per-tick effects.
   void buildTracks();
   void buildPosters();
   void updateEffects(Game& g);
-  void drawWorld(Game& g, gfx::Image& screen);
+  void drawWorld(Game& g, gfx::Image& screen, const sim::Run& r) const;
   // The station layer of floor z (tiles, rails, roads, posters, trains and
   // door marks as the run stands) for the cells [x0, x1) × [y0, y1), shifted
   // by (ox, oy): everything of the world but the people and effects.
-  void drawStation(Game& g, gfx::Image& screen, int z, int ox, int oy, int x0, int y0, int x1, int y1) const;
+  void drawStation(Game& g, gfx::Image& screen, const sim::Run& r, int z, int ox, int oy, int x0, int y0,
+                   int x1, int y1) const;
   // The HUD and the tips.
   void updateTips(Game& g);
-  void drawHUD(Game& g, gfx::Image& screen);
+  void drawHUD(Game& g, gfx::Image& screen, const sim::Run& r) const;
   hudTopText layoutTop(const Assets& a, const sim::Run& r, const Game& g, hudTopKey key, double left) const;
-  void drawMini(Game& g, gfx::Image& screen);
-  void drawMinimap(Game& g, gfx::Image& screen);
+  void drawMini(Game& g, gfx::Image& screen, const sim::Run& r) const;
+  void drawMinimap(Game& g, gfx::Image& screen, const sim::Run& r) const;
   // Pieces of the HUD (hud.cpp).
-  infoResult infoLines(const Assets& a) const;
-  void drawMeters(Game& g, gfx::Image& screen);
+  infoResult infoLines(const Assets& a, const sim::Run& r) const;
+  void drawMeters(Game& g, gfx::Image& screen, const sim::Run& r) const;
   // Draws the member's badge over the figure at (x, y); returns the top of
   // what stands there now (the badge, or the figure itself).
-  int drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y);
-  void drawLeaderMark(gfx::Image& screen, int x, int above);
+  int drawUrge(Game& g, gfx::Image& screen, const sim::Member& m, int x, int y) const;
+  void drawLeaderMark(gfx::Image& screen, int x, int above) const;
   // Whether a panel at this rectangle would cover the leader or a follower.
   bool coversParty(const IntRect& r) const;
   // Where a HUD band x0..x1 of height h goes, clear of the info box and the
@@ -212,16 +220,16 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   std::optional<IntRect> bandFor(int x0, int x1, int h, int gap) const;
   // The tip's (of so many lines) and the ticker's places in this frame;
   // empty when not shown.
-  IntRect tipRect(int lines) const;
+  IntRect tipRect(const sim::Run& r, int lines) const;
   // The tip's lines, laid out again only when the tip or the language changed.
-  const std::vector<line>& tipLinesFor(const Assets& a);
-  IntRect tickerRect() const;
-  void drawModeHint(const Assets& a, gfx::Image& screen);
-  std::string modeHintText(const Assets& a) const;
+  const std::vector<line>& tipLinesFor(const Assets& a) const;
+  IntRect tickerRect(const sim::Run& r) const;
+  void drawModeHint(const Assets& a, gfx::Image& screen, const sim::Run& r) const;
+  std::string modeHintText(const Assets& a, const sim::Run& r) const;
   // Empties the text cache when the run has moved to another leg.
-  void textsForLevel();
-  void drawTicker(Game& g, gfx::Image& screen);
-  void drawTip(Game& g, gfx::Image& screen);
+  void textsForLevel() const;
+  void drawTicker(Game& g, gfx::Image& screen, const sim::Run& r) const;
+  void drawTip(Game& g, gfx::Image& screen, const sim::Run& r) const;
   std::string tipText(const Assets& a, const std::string& key) const;
 
   // The script's questions.

@@ -305,19 +305,19 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
 
 }  // namespace
 
-void LevelScene::drawMini(Game& g, gfx::Image& screen) {
-  if (!run->MiniOpen()) return;
+void LevelScene::drawMini(Game& g, gfx::Image& screen, const sim::Run& r) const {
+  if (!r.MiniOpen()) return;
   gfx::FillRect(screen, 12, 28, 296, 142, kPanel);
   gfx::FillRect(screen, 12, 28, 296, 3, kAccent);
   notePanel("minigame", 12, 28, 296, 142);
-  miniCtx c{*g.Assets, screen, *run, *level, 12, 28, 308, 170};
+  miniCtx c{*g.Assets, screen, r, *level, 12, 28, 308, 170};
   std::visit(core::Overloaded{[](std::monostate) {}, [&](const minigame::TopUp& t) { drawTopUp(c, t); },
                               [&](const minigame::Ticket& t) { drawTicket(c, t); },
                               [&](const minigame::Payer& p) { drawPayer(c, p); },
                               [&](const minigame::CarPick& p) { drawCarPick(c, p); },
                               [&](const minigame::Crowd& p) { drawCrowd(c, p); },
                               [&](const minigame::Ride& r) { drawRide(c, r); }},
-             run->Mini);
+             r.Mini);
   closePanel();
 }
 

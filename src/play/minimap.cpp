@@ -76,9 +76,8 @@ IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader,
   return cands[0];
 }
 
-void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
+void LevelScene::drawMinimap(Game& g, gfx::Image& screen, const sim::Run& r) const {
   const Assets& a = *g.Assets;
-  const sim::Run& r = *run;
   const int W = level->Width(), H = level->Height();
   const bool floors = level->NumFloors() > 1;
   const minimapSize size = minimapSizeOf(W, H, level->NumFloors(), static_cast<int>(level->Trains.size()));
@@ -92,7 +91,7 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen) {
   std::vector<IntRect>& avoid = mapAvoid;  // kept from frame to frame: no allocation
   avoid = partyRects;
   const int tipCount = tips.key.empty() ? 0 : static_cast<int>(tipLinesFor(a).size());
-  for (const IntRect& band : {tipRect(tipCount), tickerRect()})
+  for (const IntRect& band : {tipRect(r, tipCount), tickerRect(r)})
     if (band.MaxY > band.MinY) avoid.push_back(band);
   IntRect at = minimapRect(w, h, infoBox, boxLines, leader, avoid);
   if (coversParty(at)) at = minimapRect(w, h, infoBox, boxLines, leader, partyRects);

@@ -150,7 +150,7 @@ std::vector<FloorPicture> RenderLevel(Game& g, const level::LevelPtr& lvl) {
     const int h = mapH + 6 + kLegendRow * static_cast<int>(rows.size()) + 4;
     gfx::Image img(w, h);
     img.Fill(kBg);
-    scene->drawStation(g, img, z, 0, 0, 0, 0, l.Width(), l.Height());
+    scene->drawStation(g, img, *scene->run, z, 0, 0, 0, 0, l.Width(), l.Height());
     drawMarks(a, img, l, z);
     int y = mapH + 6;
     gfx::FillRect(img, 0, mapH, w, 2, kLine);

@@ -9,7 +9,7 @@
 
 namespace ekiroam::game {
 
-void LevelScene::drawShop(Game& g, gfx::Image& screen) {
+void LevelScene::drawShop(Game& g, gfx::Image& screen) const {
   if (!shop) return;
   const Assets& a = *g.Assets;
   const int cash = g.Wallet->Cash;

@@ -153,6 +153,7 @@ struct worldCtx {
   Game& g;
   gfx::Image& screen;
   const LevelScene& s;
+  const sim::Run& run;
   int ox, oy, z;
 };
 
@@ -183,7 +184,7 @@ void drawHeadlight(gfx::Image& screen, double t, int ox, int oy, const trackInfo
 
 void drawTrains(const worldCtx& c) {
   const Assets& a = *c.g.Assets;
-  const sim::Run& run = *c.s.run;
+  const sim::Run& run = c.run;
   for (const trackInfo& t : c.s.tracks) {
     const level::Train* train = c.s.level->TrainAt(t.tile);
     const std::optional<gfx::Color> stripe = train != nullptr ? lineColor(*c.s.level, *train) : std::nullopt;
@@ -224,7 +225,7 @@ void drawTrains(const worldCtx& c) {
 }
 
 void drawIndicator(const worldCtx& c) {
-  const sim::Run& run = *c.s.run;
+  const sim::Run& run = c.run;
   sim::TrackInfo t = run.NearTrack(2);
   if (!t.Found || t.Phase != level::PhaseApproaching) return;
   if (std::fmod(run.Time, 0.5) > 0.25) return;
@@ -234,7 +235,7 @@ void drawIndicator(const worldCtx& c) {
 }
 
 void drawQueueMarks(const worldCtx& c) {
-  const sim::Run& run = *c.s.run;
+  const sim::Run& run = c.run;
   for (const trackInfo& t : c.s.tracks) {
     if (t.platform.Z != c.z) continue;
     auto phase = run.PlatformPhase(t.tile).first;
@@ -255,7 +256,7 @@ void drawQueueMarks(const worldCtx& c) {
 
 void drawNPCs(const worldCtx& c) {
   const Assets& a = *c.g.Assets;
-  const auto& npcs = c.s.run->NPCs;
+  const auto& npcs = c.run.NPCs;
   for (size_t i = 0; i < npcs.size(); ++i) {
     const sim::Mover& m = npcs[i].Mover;
     if (m.Tile.Z != c.z) continue;
@@ -274,10 +275,10 @@ void drawParticles(const worldCtx& c) {
 
 }  // namespace
 
-void LevelScene::drawStation(Game& g, gfx::Image& screen, int z, int ox, int oy, int x0, int y0, int x1,
-                             int y1) const {
+void LevelScene::drawStation(Game& g, gfx::Image& screen, const sim::Run& r, int z, int ox, int oy, int x0,
+                             int y0, int x1, int y1) const {
   const Assets& a = *g.Assets;
-  worldCtx c{g, screen, *this, ox, oy, z};
+  worldCtx c{g, screen, *this, r, ox, oy, z};
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       level::Point p{x, y, z};
@@ -299,29 +300,29 @@ void LevelScene::drawStation(Game& g, gfx::Image& screen, int z, int ox, int oy,
   drawQueueMarks(c);
 }
 
-void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
+void LevelScene::drawWorld(Game& g, gfx::Image& screen, const sim::Run& r) const {
   const Assets& a = *g.Assets;
   screen.Fill(kBg);
   const int ox = rnd(-cam.X), oy = rnd(-cam.Y);
-  const sim::Mover& lead = run->Player;
+  const sim::Mover& lead = r.Player;
   const int z = lead.Tile.Z;
-  worldCtx c{g, screen, *this, ox, oy, z};
+  worldCtx c{g, screen, *this, r, ox, oy, z};
 
   const int y0 = std::max(0, static_cast<int>(std::trunc(cam.Y)) / kTile);
   const int y1 = std::min(level->Height(), static_cast<int>(std::trunc(kScreenH + cam.Y)) / kTile + 2);
   const int x0 = std::max(0, static_cast<int>(std::trunc(cam.X)) / kTile);
   const int x1 = std::min(level->Width(), static_cast<int>(std::trunc(kScreenW + cam.X)) / kTile + 2);
-  drawStation(g, screen, z, ox, oy, x0, y0, x1, y1);
+  drawStation(g, screen, r, z, ox, oy, x0, y0, x1, y1);
   drawParticles(c);
   drawNPCs(c);
 
   // Followers from the back, so the one nearest the leader is drawn on top.
-  const auto& members = run->Party.Members;
+  const auto& members = r.Party.Members;
   // The leader's place comes first; it is known once he is drawn, last.
   partyRects.assign(1, IntRect{});
   badges.clear();
   for (int i = static_cast<int>(members.size()) - 1; i >= 1; --i) {
-    auto [from, to] = run->Party.FollowerTiles(i);
+    auto [from, to] = r.Party.FollowerTiles(i);
     if (from.Z != z && to.Z != z) continue;
     double x = from.X * kTile + (to.X - from.X) * kTile * lead.Progress;
     double y = from.Y * kTile + (to.Y - from.Y) * kTile * lead.Progress;
@@ -348,7 +349,7 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
       members.empty() ? rnd(ly + oy) : drawUrge(g, screen, members[0], rnd(lx + ox), rnd(ly + oy));
   // In a crowd the leader carries a small marker, so the player sees at a
   // glance which figure he steers.
-  for (const auto& npc : run->NPCs) {
+  for (const auto& npc : r.NPCs) {
     const auto& t = npc.Mover.Tile;
     if (t.Z == z && std::abs(t.X - lead.Tile.X) <= 3 && std::abs(t.Y - lead.Tile.Y) <= 3) {
       drawLeaderMark(screen, rnd(lx + ox), above);
@@ -360,14 +361,16 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen) {
 }
 
 void LevelScene::Draw(Game& g, gfx::Image& screen) {
+  // Drawing sees the run as it stands and cannot change it; only Update
+  // steps it.
+  const sim::Run& r = *run;
   const Assets& a = *g.Assets;
-  drawWorld(g, screen);
-  drawHUD(g, screen);
-  drawTicker(g, screen);
-  drawTip(g, screen);
+  drawWorld(g, screen, r);
+  drawHUD(g, screen, r);
+  drawTicker(g, screen, r);
+  drawTip(g, screen, r);
 
-  if (run->TransferAt >= 0 && run->Time - run->TransferAt < 3 && !run->MiniOpen() &&
-      run->Outcome == sim::OutcomePlaying) {
+  if (r.TransferAt >= 0 && r.Time - r.TransferAt < 3 && !r.MiniOpen() && r.Outcome == sim::OutcomePlaying) {
     std::string text = a.T("hud.transfer_done");
     int w = a.Width(text);
     int x = (304 - w) / 2;
@@ -378,7 +381,7 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
     closePanel();
   }
 
-  if (run->MiniOpen()) drawMini(g, screen);
+  if (r.MiniOpen()) drawMini(g, screen, r);
   if (shop) drawShop(g, screen);
 }
 

@@ -52,7 +52,7 @@ TEST_F(HudTest, PlatformStatusLineFollowsThePhase) {
 
   // Dwelling with 7.2 s left: rounded up to 8, green, with the board prompt.
   s->run->Time = timeWhen(*s, level::PhaseDwelling, 7.2);
-  infoResult r = s->infoLines(a());
+  infoResult r = s->infoLines(a(), *s->run);
   ASSERT_GE(r.lines.size(), 2u);
   EXPECT_EQ(text(r.lines.back()),
             core::Sprintf("%s %.0f s     %s", a().T("hud.departs_in"), 8.0, a().T("hud.board")));
@@ -63,14 +63,14 @@ TEST_F(HudTest, PlatformStatusLineFollowsThePhase) {
   // Closing wins although the train can still be boarded.
   s->run->Time = timeWhen(*s, level::PhaseClosing);
   ASSERT_TRUE(s->run->PlatformHere()->Boardable);
-  r = s->infoLines(a());
+  r = s->infoLines(a(), *s->run);
   EXPECT_EQ(text(r.lines.back()).rfind(a().T("hud.closing"), 0), 0u) << text(r.lines.back());
   EXPECT_EQ(r.bar, kAccent);
 
   // The first line is the Japanese board; in beginner mode the destination
   // stands out in green.
   s->highlight = true;
-  r = s->infoLines(a());
+  r = s->infoLines(a(), *s->run);
   ASSERT_FALSE(r.lines.empty());
   EXPECT_EQ(text(r.lines[0]), s->level->TrainAt('P')->BoardText());
   bool green = false;
@@ -82,7 +82,7 @@ TEST_F(HudTest, SignUnderfootWinsOverATrainComingNear) {
   auto s = sceneOn(*g, station());
   s->run->Time = timeWhen(*s, level::PhaseApproaching);
   standOn(*s, {4, 4, 0});  // the sign, two tiles from the platform
-  infoResult r = s->infoLines(a());
+  infoResult r = s->infoLines(a(), *s->run);
   ASSERT_FALSE(r.lines.empty());
   for (const auto& l : r.lines) EXPECT_NE(text(l), a().T("hud.train_near"));
   EXPECT_EQ(text(r.lines.back()), core::Sprintf(a().T("hud.help_prompt"), 6.0));
@@ -91,7 +91,7 @@ TEST_F(HudTest, SignUnderfootWinsOverATrainComingNear) {
   // Walking over the sign shows the train instead.
   s->run->Player.Target = {5, 4, 0};
   s->run->Player.Progress = 0.5;
-  r = s->infoLines(a());
+  r = s->infoLines(a(), *s->run);
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(text(r.lines[0]), a().T("hud.train_near"));
   EXPECT_EQ(r.bar, kAccent);
@@ -108,7 +108,7 @@ TEST_F(HudTest, KioskGateAndRefusalLines) {
   standOn(*s, {5, 1, 0});
   for (auto& m : s->run->Party.Members) m.Meters.Food = 10;
   ASSERT_EQ(s->run->Party.Size(), 2);
-  infoResult r = s->infoLines(a());
+  infoResult r = s->infoLines(a(), *s->run);
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(text(r.lines[0]),
             core::Sprintf(a().T("hud.kiosk_prompt"), 2, 300) + "   " + a().T("hud.shop_prompt"));
@@ -123,7 +123,7 @@ TEST_F(HudTest, KioskGateAndRefusalLines) {
     standOn(*s, {3, 2, 0});
     s->run->Wallet->Ticket = c.ticket;
     s->run->DeniedAt = 4.5;
-    r = s->infoLines(a());
+    r = s->infoLines(a(), *s->run);
     ASSERT_EQ(r.lines.size(), 1u) << c.key;
     EXPECT_EQ(text(r.lines[0]), a().T(c.key));
     EXPECT_EQ(r.lines[0][0].col, kRed);
@@ -131,7 +131,7 @@ TEST_F(HudTest, KioskGateAndRefusalLines) {
   }
   // Two seconds later the refusal is forgotten.
   s->run->Time = 6.6;
-  EXPECT_TRUE(s->infoLines(a()).lines.empty());
+  EXPECT_TRUE(s->infoLines(a(), *s->run).lines.empty());
 }
 
 // The waits the info box promises are the run's own, debuffs included: a
@@ -145,7 +145,7 @@ TEST_F(HudTest, PromisedWaitsAreTheRunsOwnWhenTired) {
   ASSERT_DOUBLE_EQ(s->run->HelpWait(), 7.5);
 
   standOn(*s, {4, 4, 0});  // the sign
-  infoResult r = s->infoLines(a());
+  infoResult r = s->infoLines(a(), *s->run);
   ASSERT_FALSE(r.lines.empty());
   EXPECT_EQ(text(r.lines.back()), core::Sprintf(a().T("hud.help_prompt"), 7.5));
   ASSERT_TRUE(s->run->AskHelp());
@@ -153,7 +153,7 @@ TEST_F(HudTest, PromisedWaitsAreTheRunsOwnWhenTired) {
 
   standOn(*s, {8, 1, 0});  // the toilet, both members in need
   for (auto& m : s->run->Party.Members) m.Meters.Toilet = 10;
-  r = s->infoLines(a());
+  r = s->infoLines(a(), *s->run);
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(text(r.lines[0]), core::Sprintf(a().T("hud.toilet_prompt"), 2, 6.0));
   s->run->Step(1.0 / 60, sim::DirNone, true);
@@ -193,7 +193,7 @@ TEST_F(HudTest, TopBarCutsALongTitleAndTurnsTheClockRed) {
   s->run->Time = 61.5;
   gfx::Image hud(320, 180);
   hud.Fill(kBg);
-  s->drawHUD(*g, hud);
+  s->drawHUD(*g, hud, *s->run);
 
   // The title is cut to (316 - 4·14) / 2 = 130 pixels and ends in two dots.
   const Assets& as = a();
@@ -265,7 +265,7 @@ TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
   ASSERT_FALSE(s->run->TrainVisible('Q'));
   gfx::Image img(320, 180);
   img.Fill(kBg);
-  s->drawHUD(*g, img);
+  s->drawHUD(*g, img, *s->run);
   ASSERT_EQ(s->infoBox.MaxY, 0);  // nothing to say on the start tile
 
   const minimapSize size = minimapSizeOf(12, 8, 1, 2);

@@ -321,7 +321,7 @@ TEST(WorldDraw, TheLeaderIsMarkedWhilePassersByAreNear) {
   s->followPlayer();
   auto accentAbove = [&] {
     gfx::Image img(320, 180);
-    s->drawWorld(*g, img);
+    s->drawWorld(*g, img, *s->run);
     const auto& lead = s->partyRects.at(0);
     int n = 0;
     for (int y = lead.MinY - 8; y < lead.MinY; ++y)
