@@ -309,6 +309,7 @@ void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen, const sim::Ru
   }
   const std::string& text = texts.modeHint;
   if (text.empty()) return;
+  hintTop = 162;
   const gfx::Color col = r.Mode == nav::ModeSigns ? kAccent : kGreen;
   gfx::FillRect(screen, 0, 162, a.Width(text) + 8, 18, kPanel);
   notePanel("track hint", 0, 162, a.Width(text) + 8, 18, true);
@@ -448,6 +449,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen, const sim::Run& r) const {
   closePanel();
 
   // The info box and, placed around it, the minimap.
+  hintTop = kScreenH;
   if (r.Outcome != sim::OutcomePlaying || r.MiniOpen() || shop) {
     // No box this frame, so a tip must not make room for one.
     infoBox = IntRect{};
@@ -678,7 +680,7 @@ std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const
   const bool box = infoBox.MaxY > infoBox.MinY;
   const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
   if (IntRect r{x0, top, x1, top + h}; !coversParty(r)) return r;
-  const int low = (box && infoBox.MinY >= 90 ? infoBox.MinY : 180) - gap - h;
+  const int low = (box && infoBox.MinY >= 90 ? infoBox.MinY : hintTop) - gap - h;
   if (IntRect r{x0, low, x1, low + h}; !coversParty(r)) return r;
   return std::nullopt;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/flow.hpp"
+#include "game/game.hpp"
 #include "game/scene.hpp"
 #include "level/level.hpp"
 #include "progress/catalog.hpp"
@@ -153,6 +154,9 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   // it lays out in one frame and keeps for the next (where the panels went,
   // texts laid out once) is mutable, as it changes while drawing only.
   mutable IntRect infoBox;
+  // Top of the track hint in the bottom-left corner this frame; the screen's
+  // height when none is drawn. A tip or ticker moved to the bottom sits above it.
+  mutable int hintTop = kScreenH;
   // The leader (first) and the followers on screen in the last frame: no HUD
   // panel is laid over them.
   mutable std::vector<IntRect> partyRects;

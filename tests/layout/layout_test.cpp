@@ -116,6 +116,18 @@ std::vector<std::string> faultsOf(const layoutProbe& p) {
       if (room) out.push_back(core::Sprintf("cut although it fits: %q as %q", c.full, c.cut));
     }
   }
+  // A HUD panel is see-through: the track hint beneath a tip or ticker still
+  // shows and reads as two texts on top of each other. (The minimap's figures
+  // under a tip are not checked yet.)
+  for (const probeText& t : p.texts) {
+    if (t.panel < 0 || p.panels[static_cast<size_t>(t.panel)].name != "track hint") continue;
+    for (size_t i = 0; i < p.panels.size(); ++i) {
+      const probeBox& b = p.panels[i];
+      if (!b.hud || b.seq < t.seq || static_cast<int>(i) == t.panel) continue;
+      if (!meet(boxOf(t.x, t.y, t.w, t.h), panelRect(static_cast<int>(i))).empty())
+        out.push_back(core::Sprintf("under the %s panel: %s", b.name, quoted(t)));
+    }
+  }
   // No HUD panel over the leader and his party.
   for (const probeBox& k : p.keepClear) {
     const rect rk = meet(boxOf(k.x, k.y, k.w, k.h), screen);
