@@ -5,8 +5,8 @@
 
 #include "core/format.hpp"
 #include "game/game.hpp"
-#include "scenes/pause_scene.hpp"
-#include "scenes/result_scene.hpp"
+#include "play/pause_scene.hpp"
+#include "play/result_scene.hpp"
 
 namespace ekiroam::game {
 

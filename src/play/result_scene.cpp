@@ -1,4 +1,4 @@
-#include "scenes/result_scene.hpp"
+#include "play/result_scene.hpp"
 
 #include <algorithm>
 #include <cctype>

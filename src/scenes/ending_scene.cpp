@@ -1,0 +1,143 @@
+// The ending after the last level.
+#include "scenes/ending_scene.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/format.hpp"
+#include "game/game.hpp"
+#include "scenes/map_scene.hpp"
+#include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
+
+namespace ekiroam::game {
+
+std::shared_ptr<EndingScene> NewEndingScene(Game& g) {
+  auto e = std::make_shared<EndingScene>();
+  g.Play("plane", 0.8);
+  const std::string credits = g.Assets->T("ending.credits");
+  size_t start = 0;
+  while (start <= credits.size()) {
+    size_t nl = credits.find('\n', start);
+    if (nl == std::string::npos) nl = credits.size();
+    e->lines.push_back(credits.substr(start, nl - start));
+    start = nl + 1;
+  }
+  return e;
+}
+
+core::Status EndingScene::Update(Game& g) {
+  t += kTick;
+  if (backJustPressed(g.input)) {
+    g.SetScene(NewMapScene(g));
+    return core::Ok();
+  }
+  bool next = confirmJustPressed(g.input);
+  if (phase == 0 && t > 7) next = true;
+  if (phase == 2 && 14 * t > 12.0 * static_cast<double>(lines.size()) + 180) next = true;
+  if (next && phase < 3) {
+    ++phase;
+    t = 0;
+    if (phase == 3) g.SetScene(NewMapScene(g));
+  }
+  return core::Ok();
+}
+
+void EndingScene::Draw(Game& g, gfx::Image& s) {
+  const Assets& a = *g.Assets;
+  // The sky: twelve bands from dark blue to orange, drifting clouds, the ground.
+  for (int i = 0; i < 12; ++i) {
+    gfx::Color c{static_cast<uint8_t>(30 + 200 * i / 11), static_cast<uint8_t>(32 + 88 * i / 11),
+                 static_cast<uint8_t>(80 - 10 * i / 11), 255};
+    gfx::FillRect(s, 0, 15 * i, kScreenW, 16, c);
+  }
+  // (250,220,200) at alpha 120, premultiplied.
+  const gfx::Color cloud{118, 104, 94, 120};
+  for (int i = 0; i < 5; ++i) {
+    double x = std::fmod((i + 4) * t + 73.0 * i, 380.0) - 30;
+    double y = 40 + 22 * i;
+    gfx::FillRect(s, x, y, 28, 6, cloud);
+    gfx::FillRect(s, x + 6, y - 4, 14, 5, cloud);
+  }
+  gfx::FillRect(s, 0, 160, kScreenW, 20, kBg);
+
+  if (phase == 0) {
+    double p = std::min(1.0, t / 7);
+    gfx::DrawOptions op;
+    op.X = 400 * p - 40, op.Y = 120 - 80 * p + 3 * std::sin(2 * t), op.ScaleX = 2, op.ScaleY = 2;
+    gfx::DrawImage(s, a.Plane, op);
+    // The party walks below with the "up" step frames, each member a little
+    // out of step, tinted as on the platforms.
+    for (int i = 0; i < 5; ++i) {
+      gfx::DrawOptions m;
+      m.X = 110 + 20 * i, m.Y = 144 + std::fabs(2 * std::sin(i + 3 * t));
+      const float* tint = followerTint(i);
+      m.Color = {tint[0], tint[1], tint[2], 1};
+      gfx::DrawImage(s, a.PlayerFrame(sim::DirUp, true, t + 0.3 * i), m);
+    }
+    a.DrawBig(s, a.T("ending.title"), 24, 20, kWhite);
+    a.Draw(s, a.T("ending.sub"), 24, 44, kDim);
+  } else if (phase == 1) {
+    // Down to just above the key hint, so that a long list of items and the
+    // story's last words both find room.
+    gfx::FillRect(s, 16, 14, 288, 150, kPanel);
+    gfx::FillRect(s, 16, 14, 288, 2, kGreen);
+    notePanel("summary", 16, 14, 288, 150);
+    a.DrawBig(s, a.T("ending.summary"), 24, 20, kGreen);
+    int levels = 0, cleared = 0, score = 0;
+    for (const auto& l : g.Levels) {
+      if (l->Kind == "leg") continue;
+      ++levels;
+      if (g.Progress->Cleared(l->ID)) {
+        ++cleared;
+        score += g.Progress->Levels.at(l->ID).Score;
+      }
+    }
+    // The four figures in two columns, two rows.
+    int y = 44;
+    a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.levels"), cleared, levels), 24, y, kWhite);
+    a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.stars"), g.Progress->TotalStars(), 3 * levels), 164, y,
+           kWhite);
+    a.Draw(s, core::Sprintf("%s: %d", a.T("ending.score"), score), 24, y += 12, kWhite);
+    a.Draw(s, core::Sprintf("%s: %d", a.T("ending.words"), g.Know->Count()), 164, y, kWhite);
+    y += 12;
+    std::vector<std::string> names;
+    for (const auto& it : g.Catalog.Items)
+      if (g.Progress->Own(it.ID)) names.push_back(it.Name.Get(a.lang));
+    std::sort(names.begin(), names.end());
+    std::string items = a.T("ending.items") + ": ";
+    if (names.empty()) items += a.T("ending.none");
+    for (size_t i = 0; i < names.size(); ++i) items += (i > 0 ? ", " : "") + names[i];
+    auto l1 = a.wrapLine({{items, kAccent}}, 272);
+    auto story = a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272);
+    // The items take the lines the story leaves; a longer list ends in two dots.
+    const int room = std::max(1, (160 - 11 - 4 - 12 * static_cast<int>(story.size()) - y) / 12 + 1);
+    if (static_cast<int>(l1.size()) > room) {
+      std::string rest;
+      for (size_t i = static_cast<size_t>(room) - 1; i < l1.size(); ++i)
+        for (const auto& sp : l1[i]) rest += sp.text;
+      l1.resize(static_cast<size_t>(room));
+      l1.back() = {{a.fitText(rest, 272), kAccent}};
+    }
+    a.drawLines(s, l1, 24, y);
+    y += 12 * static_cast<int>(l1.size()) + 4;
+    a.drawLines(s, story, 24, y);
+    closePanel();
+  } else if (phase == 2) {
+    notePanel("credits", 0, 0, 320, 160, false, true);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      int y = kScreenH + 12 * static_cast<int>(i) - static_cast<int>(std::floor(14 * t));
+      if (y < -12 || y > kScreenH) continue;
+      bool heading = i == 0 || (lines[i - 1].empty() && i + 1 < lines.size() && !lines[i + 1].empty());
+      int w = a.Width(lines[i]);
+      a.Draw(s, lines[i], (kScreenW - w) / 2, y, heading ? kWhite : kDim);
+    }
+    // The lines come up from behind the ground, never over the key hint.
+    gfx::FillRect(s, 0, 160, kScreenW, 20, kBg);
+    notePanel("ground", 0, 160, 320, 20);
+    closePanel();
+  }
+  a.Draw(s, a.T("ending.hint"), 8, 168, kDim);
+}
+
+}  // namespace ekiroam::game

@@ -1,0 +1,35 @@
+// The first-start language choice.
+#include "scenes/lang_scene.hpp"
+
+#include "game/game.hpp"
+#include "scenes/scene_kit.hpp"
+#include "scenes/title_scene.hpp"
+#include "ui/colors.hpp"
+
+namespace ekiroam::game {
+
+core::Status LangScene::Update(Game& g) {
+  if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, 2);
+  if (confirmJustPressed(g.input)) {
+    if (!g.State->Settings) g.State->Settings = save::DefaultSettings();
+    g.State->Settings->Lang = kLanguages[sel];
+    g.applySettings();
+    g.Save();
+    g.Play("confirm", 0.6);
+    g.SetScene(std::make_shared<TitleScene>());
+  }
+  return core::Ok();
+}
+
+void LangScene::Draw(Game& g, gfx::Image& s) {
+  const Assets& a = *g.Assets;
+  background(s);
+  a.DrawBig(s, a.T("game.title"), 16, 10, kAccent);
+  a.Draw(s, "Välj språk  /  Choose language", 16, 50, kWhite);
+  int y = 72;
+  for (int i = 0; i < 2; ++i, y += 13)
+    menuRow(g, s, a.T(std::string("lang.") + kLanguages[i]), y, i == sel, 130, 14);
+  a.Draw(s, "Pilar + Enter  /  Arrows + Enter", 16, y + 8, kDim);
+}
+
+}  // namespace ekiroam::game

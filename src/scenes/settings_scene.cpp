@@ -1,0 +1,74 @@
+// The settings screen.
+#include "scenes/settings_scene.hpp"
+
+#include <algorithm>
+
+#include "core/format.hpp"
+#include "game/game.hpp"
+#include "scenes/scene_kit.hpp"
+#include "ui/colors.hpp"
+
+namespace ekiroam::game {
+
+core::Status SettingsScene::Update(Game& g) {
+  if (backJustPressed(g.input) || letterJustPressed(g.input, 's')) {
+    g.Return();
+    return core::Ok();
+  }
+  if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, 6);
+  int d = miniMoveXY(g.input).first;
+  bool conf = confirmJustPressed(g.input);
+  if (d == 0 && !conf) return core::Ok();
+  if (!g.State->Settings) g.State->Settings = save::DefaultSettings();
+  save::Settings& st = *g.State->Settings;
+  auto step = [&](int& v, int hi) { v = std::clamp(v + d, 0, hi); };
+  switch (sel) {
+    case 0: step(st.Master, 10); break;
+    case 1: step(st.Effects, 10); break;
+    case 2: step(st.Music, 10); break;
+    case 3: st.Lang = st.Lang == "sv" ? "en" : "sv"; break;
+    case 4: step(st.Scale, 6); break;
+    case 5: st.Fullscreen = !st.Fullscreen; break;
+  }
+  g.applySettings();
+  g.Save();
+  g.Play("confirm", 0.6);
+  return core::Ok();
+}
+
+void SettingsScene::Draw(Game& g, gfx::Image& s) {
+  const Assets& a = *g.Assets;
+  background(s);
+  gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
+  a.DrawBig(s, a.T("settings.title"), 8, 5, kWhite);
+  const save::Settings st = g.State->Settings ? *g.State->Settings : save::DefaultSettings();
+  const char* labels[] = {"settings.master", "settings.effects", "settings.music",
+                          "settings.lang",   "settings.scale",   "settings.fullscreen"};
+  const int volumes[] = {st.Master, st.Effects, st.Music};
+  int y = 30;
+  for (int i = 0; i < 6; ++i, y += 13) {
+    if (i == sel) gfx::FillRect(s, 6, y - 2, 308, 13, kLine);
+    a.Draw(s, a.T(labels[i]), 10, y, i == sel ? kAccent : kWhite);
+    if (i < 3) {
+      for (int k = 0; k < 10; ++k) {
+        gfx::Color c = k < volumes[i] ? gfx::Color{120, 200, 120, 255} : gfx::Color{70, 80, 110, 255};
+        gfx::FillRect(s, 130 + 9 * k, y + 2, 7, 7, c);
+      }
+      a.Draw(s, core::Sprintf("%d", volumes[i]), 224, y, kWhite);
+    } else if (i == 3) {
+      a.Draw(s, a.T("lang." + st.Lang), 130, y, kWhite);
+    } else if (i == 4) {
+      std::string v = st.Scale == 0
+                          ? a.T("settings.scale_auto")
+                          : core::Sprintf("%d× (%d×%d)", st.Scale, kScreenW * st.Scale, kScreenH * st.Scale);
+      a.Draw(s, v, 130, y, kWhite);
+    } else {
+      a.Draw(s, a.T(st.Fullscreen ? "menu.on" : "menu.off"), 130, y, kWhite);
+    }
+  }
+  auto lines = a.wrapLine({{a.T("settings.keys"), kDim}}, 300);
+  a.drawLines(s, lines, 10, y + 4);
+  a.Draw(s, a.T("settings.hint"), 8, 168, kDim);
+}
+
+}  // namespace ekiroam::game

@@ -1,0 +1,79 @@
+// The skill tree.
+#include "scenes/skills_scene.hpp"
+
+#include <algorithm>
+
+#include "core/format.hpp"
+#include "game/game.hpp"
+#include "scenes/scene_kit.hpp"
+#include "ui/colors.hpp"
+
+namespace ekiroam::game {
+
+std::shared_ptr<SkillsScene> NewSkillsScene(Game& g) {
+  auto s = std::make_shared<SkillsScene>();
+  s->skills = g.Catalog.Skills;
+  std::stable_sort(s->skills.begin(), s->skills.end(),
+                   [](const progress::Skill& a, const progress::Skill& b) {
+                     if (a.Branch != b.Branch) return a.Branch < b.Branch;
+                     return a.Requires.size() < b.Requires.size();
+                   });
+  return s;
+}
+
+core::Status SkillsScene::Update(Game& g) {
+  if (backJustPressed(g.input) || letterJustPressed(g.input, 't')) {
+    g.Return();
+    return core::Ok();
+  }
+  scroll(g.input, static_cast<int>(skills.size()), 8, sel, top);
+  if (skills.empty() || !confirmJustPressed(g.input)) return core::Ok();
+  const progress::Skill& sk = skills[static_cast<size_t>(sel)];
+  const Assets& a = *g.Assets;
+  if (g.Progress->Has(sk.ID)) {
+    msg = a.T("skills.already");
+  } else if (g.Progress->Unlock(g.Catalog, sk.ID)) {
+    msg = core::Sprintf(a.T("skills.unlocked"), sk.Name.Get(a.lang));
+    g.Save();
+  } else if (g.Progress->SkillPoints < sk.Cost) {
+    msg = core::Sprintf(a.TN("skills.need_points", sk.Cost), sk.Cost);
+  } else {
+    msg = a.T("skills.need_req");
+  }
+  return core::Ok();
+}
+
+void SkillsScene::Draw(Game& g, gfx::Image& s) {
+  const Assets& a = *g.Assets;
+  const progress::Progress& p = *g.Progress;
+  listFrame(a, s, a.T("skills.title"),
+            core::Sprintf("%s %d   %s %d  %s %d", a.T("map.skill_points"), p.SkillPoints, a.T("map.level"),
+                          p.Level(), a.T("skills.to_next"), progress::XPToNext(p.XP)));
+  for (int row = 0; row < 8 && top + row < static_cast<int>(skills.size()); ++row) {
+    const int i = top + row;
+    const progress::Skill& sk = skills[static_cast<size_t>(i)];
+    const int y = 30 + 12 * row;
+    if (i == sel) gfx::FillRect(s, 4, y - 1, 312, 12, kLine);
+    a.Draw(s, a.fitText(sk.Branch, 70), 8, y, kDim);
+    const bool owned = p.Has(sk.ID);
+    gfx::Color c = owned ? kGreen : p.CanUnlock(g.Catalog, sk.ID) ? kAccent : kDim;
+    a.Draw(s, a.fitText(sk.Name.Get(a.lang), 108), 80, y, c);
+    if (!sk.Requires.empty()) {
+      std::string req = "← ";
+      for (size_t k = 0; k < sk.Requires.size(); ++k) {
+        if (k > 0) req += ", ";
+        const progress::Skill* r = g.Catalog.Skill(sk.Requires[k]);
+        req += r != nullptr ? r->Name.Get(a.lang) : sk.Requires[k];
+      }
+      a.Draw(s, a.fitText(req, 80), 190, y, kDim);
+    }
+    std::string mark = owned ? "✓" : repeatText("●", sk.Cost);
+    a.Draw(s, mark, 312 - a.Width(mark), y, c);
+  }
+  if (!skills.empty())
+    a.drawLines(s, a.wrapLine({{skills[static_cast<size_t>(sel)].Desc.Get(a.lang), kWhite}}, 304), 8, 130);
+  if (!msg.empty()) a.Draw(s, msg, 8, 154, kAccent);
+  a.Draw(s, a.T("skills.hint"), 8, 167, kDim);
+}
+
+}  // namespace ekiroam::game

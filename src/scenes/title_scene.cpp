@@ -1,0 +1,65 @@
+// The title screen: start, tutorial, settings and quit.
+#include "scenes/title_scene.hpp"
+
+#include <cmath>
+
+#include "core/format.hpp"
+#include "game/game.hpp"
+#include "scenes/map_scene.hpp"
+#include "scenes/scene_kit.hpp"
+#include "scenes/settings_scene.hpp"
+#include "scenes/tutorial_scene.hpp"
+#include "ui/colors.hpp"
+
+namespace ekiroam::game {
+
+namespace {
+
+bool anyResult(const Game& g) { return !g.Progress->Levels.empty() || g.Progress->TotalStars() > 0; }
+
+}  // namespace
+
+core::Status TitleScene::Update(Game& g) {
+  t += kTick;
+  if (int d = menuMove(g.input); d != 0) {
+    sel = wrapIndex(sel + d, 4);
+    confirm = false;
+  }
+  if (backJustPressed(g.input)) confirm = false;
+  if (confirmJustPressed(g.input)) {
+    g.Play("confirm", 0.6);
+    switch (sel) {
+      case 0: g.SetScene(NewMapScene(g)); break;
+      case 1: g.OpenOver(std::make_shared<TutorialScene>()); break;
+      case 2: g.OpenOver(std::make_shared<SettingsScene>()); break;
+      case 3:
+        if (confirm) return std::unexpected(platform::Termination());
+        confirm = true;
+        break;
+    }
+  }
+  return core::Ok();
+}
+
+void TitleScene::Draw(Game& g, gfx::Image& s) {
+  const Assets& a = *g.Assets;
+  background(s);
+  for (int x = 0; x < kScreenW; x += 16) gfx::DrawImageAt(s, a.Rails, x, 152);
+  double first = std::fmod(40.0 * t, 416.0) - 48.0;
+  for (int c = 0; c < 3; ++c) gfx::DrawImageAt(s, a.Train, first + 16.0 * c, 140);
+
+  a.DrawBig(s, a.T("game.title"), 16, 8, kAccent);
+  std::string ver = core::Sprintf("%s (%s)", g.version, g.buildKind);
+  a.Draw(s, ver, 312 - a.Width(ver), 10, kDim);
+
+  auto lines = a.wrapLine({{a.T("title.premise"), kWhite}}, 288);
+  a.drawLines(s, lines, 16, 30);
+  int y = 30 + 12 * static_cast<int>(lines.size()) + 6;
+  const std::string entries[] = {a.T(anyResult(g) ? "menu.continue" : "menu.start"), a.T("title.tutorial"),
+                                 a.T("menu.settings"), a.T("menu.quit")};
+  for (int i = 0; i < 4; ++i) menuRow(g, s, entries[i], y + 12 * i, i == sel, 130, 12);
+  if (confirm) a.Draw(s, a.T("title.quit_confirm"), 26, y + 12 * 4 + 2, kAccent);
+  a.Draw(s, a.T("title.hint"), 8, 168, kDim);
+}
+
+}  // namespace ekiroam::game

@@ -1,0 +1,82 @@
+// The tutorial pages.
+#include "scenes/tutorial_scene.hpp"
+
+#include <algorithm>
+
+#include "core/format.hpp"
+#include "game/game.hpp"
+#include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
+
+namespace ekiroam::game {
+
+core::Status TutorialScene::Update(Game& g) {
+  if (backJustPressed(g.input)) {
+    g.Return();
+    return core::Ok();
+  }
+  int step = confirmJustPressed(g.input) ? 1 : miniMoveXY(g.input).first;
+  if (step == 0) return core::Ok();
+  if (page + step > 4) {
+    g.Return();
+    return core::Ok();
+  }
+  page = std::max(0, page + step);
+  g.Play("confirm", 0.4);
+  return core::Ok();
+}
+
+void TutorialScene::Draw(Game& g, gfx::Image& s) {
+  const Assets& a = *g.Assets;
+  s.Fill(kBg);
+  gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
+  const std::string key = core::Sprintf("tutorial.p%d", page + 1);
+  a.DrawBig(s, a.T(key + ".title"), 8, 5, kWhite);
+  a.Draw(s, core::Sprintf(a.T("tutorial.page"), page + 1, 5), 250, 8, kDim);
+  int y = 28;
+  const std::string body = a.T(key);
+  size_t start = 0;
+  while (start <= body.size()) {
+    size_t nl = body.find('\n', start);
+    if (nl == std::string::npos) nl = body.size();
+    auto lines = a.wrapLine({{body.substr(start, nl - start), kWhite}}, 304);
+    a.drawLines(s, lines, 8, y);
+    y += 12 * static_cast<int>(lines.size()) + 3;
+    start = nl + 1;
+  }
+  if (page == 0) {
+    const std::pair<char, const char*> tiles[] = {
+        {level::TileSign, "tile.sign"},       {level::TileGate, "tile.gate"},
+        {level::TileMachine, "tile.machine"}, {level::TileToilet, "tile.toilet"},
+        {level::TileKiosk, "tile.kiosk"},     {'P', "tile.platform"}};
+    for (int i = 0; i < 6; ++i) {
+      const int x = 12 + 52 * i;
+      auto it = a.Tiles.find(tiles[i].first);
+      if (it != a.Tiles.end()) {
+        gfx::DrawOptions op;
+        op.X = x, op.Y = y, op.ScaleX = 2, op.ScaleY = 2;
+        gfx::DrawImage(s, it->second, op);
+      }
+      // A label wider than its column keeps to the screen.
+      const std::string label = a.T(tiles[i].second);
+      a.Draw(s, label, std::min(x, 316 - a.Width(label)), y + 34, kDim);
+    }
+  } else if (page == 1) {
+    std::vector<line> lines;
+    lines.push_back(highlightLine("14番線 山手線 渋谷方面 → 南東口 改札", "渋谷", kGreen, kDim));
+    std::vector<span> sample = {{"→ ", kDim}, {a.T("tutorial.p2.sample"), kWhite}};
+    for (auto& l : a.wrapLine(sample, 292)) lines.push_back(std::move(l));
+    const int h = 12 * static_cast<int>(lines.size()) + 8;
+    gfx::FillRect(s, 8, y, 304, h, kPanel);
+    notePanel("sample sign", 8, y, 304, h);
+    a.drawLines(s, lines, 14, y + 4);
+    closePanel();
+    // Twelve pixels below the sample, closer when the text would reach the hint.
+    auto after = a.wrapLine({{a.T("tutorial.p2b"), kWhite}}, 304);
+    const int below = std::clamp(168 - 1 - (12 * static_cast<int>(after.size()) - 1) - (y + h), 2, 12);
+    a.drawLines(s, after, 8, y + h + below);
+  }
+  a.Draw(s, a.T("tutorial.hint"), 8, 168, kDim);
+}
+
+}  // namespace ekiroam::game
