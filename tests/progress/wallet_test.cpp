@@ -2,18 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "progress/wallet_fixture.hpp"
+
 namespace ekiroam::progress {
 namespace {
-
-Wallet MakeWallet(int card, int cash, bool phone = false, double battery = 0, int spent = 0) {
-  Wallet w;
-  w.Card = card;
-  w.Cash = cash;
-  w.Phone = phone;
-  w.Battery = battery;
-  w.Spent = spent;
-  return w;
-}
 
 TEST(Wallet, CardNeedsBalanceAndALivePhone) {
   struct Case {

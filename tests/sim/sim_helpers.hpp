@@ -13,6 +13,7 @@
 #include "lang/dictionary.hpp"
 #include "level/level.hpp"
 #include "nav/network.hpp"
+#include "progress/wallet_fixture.hpp"
 #include "sim/run.hpp"
 #include "testutil.hpp"
 
@@ -69,16 +70,7 @@ inline std::unique_ptr<lang::Dictionary> FixtureDictionary() {
 
 constexpr double kTick = 1.0 / 60;
 
-inline progress::Wallet MakeWallet(int card, int cash, bool phone = false, double battery = 0,
-                                   int spent = 0) {
-  progress::Wallet w;
-  w.Card = card;
-  w.Cash = cash;
-  w.Phone = phone;
-  w.Battery = battery;
-  w.Spent = spent;
-  return w;
-}
+using progress::MakeWallet;
 
 // Steps the run for the given seconds of ticks holding dir.
 inline void Hold(sim::Run& r, sim::Dir dir, double seconds) {
