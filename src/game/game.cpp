@@ -1,5 +1,7 @@
 #include "game/game.hpp"
 
+#include <future>
+
 #include "ui/colors.hpp"
 
 #include "core/format.hpp"
@@ -38,20 +40,27 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
     g->script = std::move(sc);
   }
 
-  // Audio, absent when muted.
-  auto audio = newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : OutputFactory([] {
-                          return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
-                        }));
+  // Audio, absent when muted. Reading and decoding the clips runs beside
+  // the catalogue and the levels; its error still comes first.
+  auto audioLoad = std::async(std::launch::async, [&opts, &plat] {
+    return newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : OutputFactory([] {
+                      return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
+                    }));
+  });
+  auto cat = loadCatalog();
+  core::Result<std::vector<level::LevelPtr>> levels = std::vector<level::LevelPtr>{};
+  if (cat) levels = level::LoadAll(g->Assets->LevelsDir);
+  auto audio = audioLoad.get();
   if (!audio) return core::Fail(audio.error());
   g->Audio = std::move(*audio);
 
   // The catalogue.
-  EK_ASSIGN_OR_RETURN(auto cat, loadCatalog());
-  g->Catalog = std::move(cat);
+  if (!cat) return core::Fail(cat.error());
+  g->Catalog = std::move(*cat);
 
   // Every level.
-  EK_ASSIGN_OR_RETURN(auto levels, level::LoadAll(g->Assets->LevelsDir));
-  g->Levels = std::move(levels);
+  if (!levels) return core::Fail(levels.error());
+  g->Levels = std::move(*levels);
 
   // The save file.
   std::string path = opts.Save;
