@@ -97,7 +97,31 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   return g;
 }
 
+namespace {
+
+// Anything down or moved on a device this tick.
+bool devicesActive(const platform::InputSnapshot& in) {
+  if (in.Held.any() || in.Pressed.any()) return true;
+  for (const auto& p : in.Pads) {
+    for (bool b : p.Held)
+      if (b) return true;
+    for (double a : p.Axes)
+      if (a > 0.25 || a < -0.25) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Game::Idle() const {
+  // A script still at work, a script's time limit and the smoke countdown
+  // all count ticks.
+  const bool counting = smokeLeft > 0 || (script && (!script->done() || script->limitTicks > 0));
+  return scene && scene->Still() && !next && !counting && !devicesActive(input.Devices);
+}
+
 core::Status Game::Update() {
+  if (!Idle()) pictureStale = true;
   if (smokeLeft > 0) {
     --smokeLeft;
     if (smokeLeft == 0) return std::unexpected(platform::Termination());
@@ -125,6 +149,7 @@ core::Status Game::Update() {
 void Game::Draw() {
   if (scene) scene->Draw(*this, frame);
   drawSaveNotice(frame);
+  pictureStale = false;
 }
 
 // A save that failed (a full or read-only disk) is not only logged: the

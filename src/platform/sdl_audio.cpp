@@ -52,6 +52,7 @@ class DeviceOutput final : public BackgroundAudio {
         std::lock_guard lock(SdlInitLock());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
       }
+      SDL_TLSCleanup();
       std::lock_guard lock(closing().mu);
       closing().count--;
       closing().done.notify_all();
@@ -64,7 +65,10 @@ class DeviceOutput final : public BackgroundAudio {
       open();
       return;
     }
-    opener_ = std::thread([this] { open(); });
+    opener_ = std::thread([this] {
+      open();
+      SDL_TLSCleanup();  // SDL keeps per-thread data (its error text) for threads it did not start
+    });
   }
 
   bool WaitOpen() override {

@@ -31,6 +31,9 @@ namespace {
 // after this many such frames in a row stops trusting vsync at all.
 constexpr int kNoVsyncFrames = 30;
 
+// An idle game still wakes this often without any event.
+constexpr int kIdleWakeMs = 1000;
+
 class Window {
  public:
   Window() = default;
@@ -97,6 +100,8 @@ class Window {
     layout_ = LayoutOf(format);
     textureFormat_ = format;
     rendererName_ = info.name != nullptr ? info.name : "";
+    const char* driver = SDL_GetCurrentVideoDriver();
+    canWait_ = driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
     // The frame is opaque by contract; a stray transparent pixel shows as its
     // premultiplied colour rather than whatever lay behind.
     SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_NONE);
@@ -173,9 +178,10 @@ class Window {
   }
 
   // Shows the frame; false when it was skipped because it is the same as
-  // the one on screen, which nothing since has spoilt.
-  core::Result<bool> Present(const gfx::Image& frame) {
-    if (!stale_ && frame.Pix == shown_) return false;
+  // the one on screen, which nothing since has spoilt. A frame the game says
+  // it did not redraw (mayDiffer false) is not even compared.
+  core::Result<bool> Present(const gfx::Image& frame, bool mayDiffer = true) {
+    if (!stale_ && (!mayDiffer || frame.Pix == shown_)) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex_, nullptr, &pixels, &pitch) != 0)
@@ -225,6 +231,18 @@ class Window {
     return 60;
   }
   void NoVSync() { vsync_ = false; }
+  // Blocks until an event arrives or ms pass, where the video driver can
+  // block on its connection (X11, Wayland); elsewhere (the dummy driver would
+  // poll every millisecond) it sleeps one tick. Either way the events stay
+  // queued for Poll.
+  void WaitForEvent(int ms) {
+    if (canWait_) {
+      SDL_WaitEventTimeout(nullptr, ms);
+    } else {
+      std::this_thread::sleep_for(std::chrono::duration<double>(FrameClock::Tick));
+    }
+  }
+  bool Stale() const { return stale_; }
   bool Hidden() const { return (SDL_GetWindowFlags(win_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
 
  private:
@@ -281,6 +299,7 @@ class Window {
   std::map<int, SDL_GameController*> pads_;
   WindowState applied_;
   bool vsync_ = false;
+  bool canWait_ = false;  // the driver blocks in SDL_WaitEventTimeout
   bool videoInited_ = false, padsInited_ = false, padsTried_ = false;
 };
 
@@ -329,10 +348,21 @@ core::Status Run(App& app, const WindowOptions& options) {
       }
     }
     win.Apply(app.Window());
-    app.Draw(frame);
-    auto shown = win.Present(frame);
+    const bool changed = app.PictureChanged();
+    if (changed) app.Draw(frame);
+    auto shown = win.Present(frame, changed);
     if (!shown) return std::unexpected(shown.error());
     if (first) win.OpenPads();
+
+    if (app.Idle() && !win.Stale()) {
+      // Nothing moves until the player does: wait for an event (waking now
+      // and then all the same), then run one tick for it. The time spent
+      // waiting is not owed to the game.
+      win.WaitForEvent(kIdleWakeMs);
+      last = SDL_GetPerformanceCounter();
+      elapsed = FrameClock::Tick;
+      continue;
+    }
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const double frameTime = static_cast<double>(now - last) / freq;

@@ -241,6 +241,42 @@ TEST_F(Headless, NoSoundDeviceFallsBackToSilenceWithOneLogLine) {
   EXPECT_NE(out->Start(std::make_shared<const PCM>(PCM{1, 2}), 1, false), 0u);
 }
 
+// Idle from its third update on, with a picture that never changes after
+// the first draw; a key tap after 30 updates changes it once.
+struct IdleApp : App {
+  int updates = 0, draws = 0;
+  bool changed = true;
+  core::Status Update(const InputSnapshot& in) override {
+    updates++;
+    if (updates == 30) {
+      for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+        SDL_PushEvent(&e);
+      }
+    }
+    if (in.KeyPressed(Key::Space)) changed = true;
+    if (updates == 60) return std::unexpected(Termination());
+    return core::Ok();
+  }
+  void Draw(gfx::Image& screen) override {
+    draws++;
+    changed = false;
+    screen.Fill({24, 20, 37, 255});
+  }
+  WindowState Window() const override { return {}; }
+  bool PictureChanged() const override { return changed; }
+  bool Idle() const override { return updates >= 3 && !changed; }
+};
+
+TEST_F(Headless, AnIdleGameIsNotDrawnAgainUntilInputChangesIt) {
+  IdleApp app;
+  ASSERT_OK(platform::Run(app, WindowOptions{}));
+  EXPECT_EQ(app.updates, 60);
+  EXPECT_EQ(app.draws, 2);  // the first frame and the one after the tap
+}
+
 TEST(SdlFormats, EveryFourByteFormatPacksTheColoursSdlReadsBack) {
   // SDL reads each packed pixel back through its own masks: what we wrote
   // must be the frame's colour in every storage format a window or renderer
