@@ -15,6 +15,7 @@
 #include "core/format.hpp"
 #include "lang/dictionary.hpp"
 #include "level/level.hpp"
+#include "options.hpp"
 #include "render.hpp"
 #include "res/res.hpp"
 #include "sim/campaign_stats.hpp"
@@ -53,22 +54,24 @@ int run(int argc, char** argv) {
   const char* usage = "usage: ekiroam-levelcheck [-stats] [-render DIR] [FOLDER]";
   // The options come first, in any order; the rest is read as before.
   while (argc > 1) {
-    std::string_view a = argv[1];
-    if (a == "-stats") {
-      stats = true;
-      --argc;
-      ++argv;
-    } else if (a == "-render" || a == "--render") {
+    const levelcheck::Option* o = levelcheck::FindOption(argv[1]);
+    if (o == nullptr) break;
+    std::string value;
+    if (!o->Arg.empty()) {
       if (argc < 3 || argv[2][0] == '\0') {
         printLine(stderr, usage);
         return 2;
       }
-      renderDir = argv[2];
-      argc -= 2;
-      argv += 2;
-    } else {
-      break;
+      value = argv[2];
+      --argc;
+      ++argv;
     }
+    --argc;
+    ++argv;
+    if (o->Name == "stats")
+      stats = true;
+    else if (o->Name == "render")
+      renderDir = value;
   }
   if (argc > 2) {
     printLine(stderr, usage);
