@@ -114,8 +114,9 @@ TEST(OptionsTest, ManPageTableMatchesHelp) {
     const std::string help = u.substr(at + head.size(), u.find('\n', at + head.size()) - at - head.size());
     EXPECT_FALSE(d.English.empty()) << d.Name;
     EXPECT_NE(help.find(d.English), 0u) << d.Name << ": the English text is the Swedish one";
-    if (!d.Default.empty())
+    if (!d.Default.empty()) {
       EXPECT_TRUE(help.ends_with(d.Default + ")") || help.ends_with(d.Default + "\")")) << d.Name;
+    }
   }
   EXPECT_EQ(docs.back().English, "print the version and exit");
 }
