@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checks.hpp"
 #include "core/files.hpp"
 #include "core/format.hpp"
 #include "lang/dictionary.hpp"
@@ -104,17 +105,16 @@ int run(int argc, char** argv) {
     folder = *p;
   }
 
-  auto levels = level::LoadAll(folder);
-  if (!levels) {
-    printLine(stderr, levels.error().Message());
+  // Every file is checked and every problem reported before the verdict.
+  levelcheck::Report report = levelcheck::CheckLevels(folder);
+  for (const std::string& p : report.Problems) printLine(stderr, p);
+  for (const std::string& w : report.Warnings) printLine(stdout, "warning: " + w);
+  const auto* levels = &report.Levels;
+  const int warnings = static_cast<int>(report.Warnings.size());
+  if (!report.Problems.empty()) {
+    printLine(stdout, core::Sprintf("%d levels, %d refused, %d warnings", static_cast<int>(levels->size()),
+                                    static_cast<int>(report.Problems.size()), warnings));
     return 1;
-  }
-  int warnings = 0;
-  for (const level::LevelPtr& l : *levels) {
-    for (const std::string& w : level::DesignWarnings(*l)) {
-      printLine(stdout, "warning: " + w);
-      ++warnings;
-    }
   }
   printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));
   if (stats && printStats(*levels, folder) != 0) return 1;
