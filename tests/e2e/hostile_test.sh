@@ -111,6 +111,38 @@ check "a save over the file-size limit fails cleanly (rc=$rc: $(tail -1 "$work/e
 cmp -s "$work/big.json" "$work/big.before" && [ -z "$(ls "$work" | grep 'big.json.tmp')" ]
 check "the old save is kept and no temporary file is left" $?
 
+# Nothing that is not ours is replaced: the save itself (by name or through a
+# link), a FIFO, a folder and a read-only file stay as they were.
+EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -script-timeout 20 \
+  -script "wait 2; press enter; wait 2; press p; wait 2; quit" >/dev/null 2>&1
+cp "$work/mine.json" "$work/mine.before"
+ln -s mine.json "$work/mine-link.txt"
+for target in "$work/mine.json" "$work/mine-link.txt"; do
+  expect "-export-words onto the save ($(basename "$target"))" 1 "ordlista: $target är sparfilen"     env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -export-words "$target"
+done
+cmp -s "$work/mine.json" "$work/mine.before" && [ -L "$work/mine-link.txt" ]
+check "the save is kept" $?
+mkfifo "$work/deck.fifo"
+mkdir "$work/deck.dir"
+echo kept >"$work/deck.ro" && chmod 444 "$work/deck.ro"
+for target in deck.fifo deck.dir; do
+  expect "-export-words onto $target" 1 "write $work/$target: not a regular file"     env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -export-words "$work/$target"
+done
+expect "-export-words onto a read-only file" 1 "write $work/deck.ro: read-only file"   env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -export-words "$work/deck.ro"
+expect "shot onto a FIFO" 1 "deck.fifo: not a regular file"   game -smoke 0 -script-timeout 20 -script "wait 2; shot $work/deck.fifo; quit"
+[ -p "$work/deck.fifo" ] && [ -d "$work/deck.dir" ] && [ "$(cat "$work/deck.ro")" = kept ]
+check "the FIFO, the folder and the read-only file are left as they were" $?
+
+# One game per save: a second one is refused while the first runs.
+EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -script-timeout 30 -script "wait 20; quit"   >/dev/null 2>&1 &
+firstPid=$!
+for _ in $(seq 50); do [ -e "$work/mine.json.lock" ] && break; sleep 0.1; done
+sleep 0.5
+expect "a second game on one save" 1   "kunde inte starta: sparfilen $work/mine-link.txt används redan av ett annat spel"   env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine-link.txt" -smoke 2
+kill $firstPid
+wait $firstPid 2>/dev/null
+expect "the next game after it starts" 0 "" env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -smoke 2
+
 # Options and scripts.
 expect "-scale no window can have" 2 "invalid value \"2147483647\" for flag -scale: value out of range (at most 50)" \
   "$bin" -scale 2147483647
