@@ -242,7 +242,7 @@ core::Status Decode(const core::json::Json& j, SignText& s);
 core::Status Decode(const core::json::Json& j, Level& l);
 
 // Reads and validates one level from JSON bytes.
-core::Result<Level> Parse(std::string_view bytes);
+core::Result<Level> Parse(std::string_view bytes, std::string_view name = {});
 // One level file, annotated with "../network.json" when it is networked.
 core::Result<LevelPtr> LoadFile(const std::string& path);
 // The level names of a folder: its "*.json" files without the suffix, sorted.

@@ -92,9 +92,9 @@ core::Status Decode(const Json& j, Level& l) {
       .Done();
 }
 
-core::Result<Level> Parse(std::string_view bytes) {
+core::Result<Level> Parse(std::string_view bytes, std::string_view name) {
   Level l;
-  if (auto st = core::json::Unmarshal(bytes, l); !st)
+  if (auto st = core::json::Unmarshal(bytes, l, core::json::kMaxDataFile, name); !st)
     return core::Failf("level: ogiltig JSON: %w", st.error());
   EK_TRY(l.Validate());
   return l;
@@ -117,7 +117,7 @@ std::string networkBeside(const std::string& levelsFolder) {
 
 core::Result<LevelPtr> LoadFile(const std::string& path) {
   EK_ASSIGN_OR_RETURN(auto bytes, readLevelFile(path));
-  EK_ASSIGN_OR_RETURN(auto l, Parse(bytes));
+  EK_ASSIGN_OR_RETURN(auto l, Parse(bytes, path));
   if (l.Networked()) {
     auto net = nav::LoadFile(networkBeside(core::DirName(path)));
     if (!net) return core::Failf("level %s: %w", l.ID, net.error());
@@ -152,8 +152,9 @@ core::Result<std::vector<LevelPtr>> LoadAll(const std::string& folder) {
   std::unordered_map<std::string, std::string> fileOfID;
   for (const std::string& name : names) {
     const std::string file = name + ".json";
-    EK_ASSIGN_OR_RETURN(auto bytes, readLevelFile(core::JoinPath(folder, file)));
-    EK_ASSIGN_OR_RETURN(auto l, Parse(bytes));
+    const std::string path = core::JoinPath(folder, file);
+    EK_ASSIGN_OR_RETURN(auto bytes, readLevelFile(path));
+    EK_ASSIGN_OR_RETURN(auto l, Parse(bytes, path));
     if (auto [it, fresh] = fileOfID.emplace(l.ID, file); !fresh)
       return core::Failf("level %s: samma id i %q och %q", l.ID, it->second, file);
     if (l.ID != name)

@@ -254,9 +254,9 @@ core::Status Decode(const core::json::Json& j, Network& n) {
   return core::json::Object(j).Field("stations", n.Stations).Field("lines", n.Lines).Done();
 }
 
-core::Result<std::shared_ptr<const Network>> Parse(std::string_view bytes) {
+core::Result<std::shared_ptr<const Network>> Parse(std::string_view bytes, std::string_view name) {
   auto net = std::make_shared<Network>();
-  if (auto st = core::json::Unmarshal(bytes, *net); !st)
+  if (auto st = core::json::Unmarshal(bytes, *net, core::json::kMaxDataFile, name); !st)
     return core::Failf("nav: ogiltig JSON: %w", st.error());
   EK_TRY(net->index());
   return std::shared_ptr<const Network>(std::move(net));
@@ -265,7 +265,7 @@ core::Result<std::shared_ptr<const Network>> Parse(std::string_view bytes) {
 core::Result<std::shared_ptr<const Network>> LoadFile(const std::string& path) {
   auto bytes = core::ReadWholeFileLimited(path, core::json::kMaxDataFile);
   if (!bytes) return core::Failf("nav: %w", bytes.error());
-  return Parse(*bytes);
+  return Parse(*bytes, path);
 }
 
 }  // namespace ekiroam::nav

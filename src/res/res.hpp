@@ -81,8 +81,8 @@ template <class T>
 core::Status LoadJSON(T& dest, Elems elems) {
   auto bytes = ReadFile(elems);
   if (!bytes) return core::Fail(bytes.error());
-  auto j = core::json::Parse(*bytes);
-  if (!j) return core::Failf("res: %s: %w", joinElems(elems), j.error());
+  auto j = core::json::Parse(*bytes, core::json::kMaxDataFile, joinElems(elems));
+  if (!j) return core::Failf("res: %w", j.error());
   T out{};
   using core::json::Decode;
   if (auto st = Decode(*j, out); !st) return core::Failf("res: %s: %w", joinElems(elems), st.error());

@@ -42,6 +42,31 @@ resources
 rm "$work/res/data/levels/"*.json
 expect "an empty levels folder" 1 "kunde inte starta: level: inga banor i $work/res/data/levels" game
 
+# Bytes: junk after a NUL, trailing data and bad UTF-8 are errors naming the
+# file and the place, in the game and the checker alike, on one valid line.
+lvl=$work/res/data/levels/$first.json
+for c in 'nul|{"id": "x"}\0junk|1:14: NUL-byte vid offset 13' \
+  'trailing|{"id": "x"}\n\n ]|3:2: data efter JSON-värdet vid offset 14' \
+  'utf8|{"id": "\377\300\n|1:10: syntax error'; do
+  IFS='|' read -r name bytes text <<<"$c"
+  resources
+  rm "$lvl"
+  printf "$bytes" >"$lvl"
+  expect "a level with $name" 1 "kunde inte starta: level: ogiltig JSON: $lvl:$text" game
+  expect "the checker refuses it too" 1 "level: ogiltig JSON: $lvl:$text" "$checker" "$work/res/data/levels"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && iconv -f UTF-8 -t UTF-8 "$work/err" >/dev/null
+  check "the $name message is one valid UTF-8 line" $?
+done
+resources
+mkfifo "$work/bad
+name.json"
+expect "a file name with a line break is printed on one line" 1 \
+  'kunde inte starta: read '"$work"'/bad\nname.json: not a regular file' \
+  env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/bad
+name.json" -smoke 2
+[ "$(wc -l <"$work/err")" -eq 1 ]
+check "one line ($(wc -l <"$work/err"))" $?
+
 # Fonts: cut to a tenth (every glyph blank), or with a giant em.
 resources
 font=$work/res/text/fonts/PixelMplus10-Regular.ttf

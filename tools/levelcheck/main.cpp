@@ -13,6 +13,7 @@
 
 #include "core/files.hpp"
 #include "core/format.hpp"
+#include "core/utf8.hpp"
 #include "lang/dictionary.hpp"
 #include "level/level.hpp"
 #include "render.hpp"
@@ -23,8 +24,9 @@ namespace {
 
 using namespace ekiroam;
 
+// Every line one valid UTF-8 line, whatever a file name holds.
 void printLine(std::FILE* f, const std::string& s) {
-  std::fputs(s.c_str(), f);
+  std::fputs(core::EscapeLine(s).c_str(), f);
   std::fputc('\n', f);
 }
 
