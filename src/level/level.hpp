@@ -147,6 +147,12 @@ struct SignText {
 
 inline constexpr int kMaxCars = 8;
 inline constexpr int kMaxParty = 5;
+// The most cells a level may have over all its floors, and the most columns
+// or rows a floor may have. The largest station shipped has some 5 200
+// cells; within this bound every passer-by's path comes from a step table
+// built once per target and -render's picture stays small.
+inline constexpr int kMaxCells = 32768;
+inline constexpr int kMaxSide = 1024;
 inline constexpr int kMaxDirectTrains = 4;
 
 struct Level {

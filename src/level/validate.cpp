@@ -11,6 +11,18 @@ namespace ekiroam::level {
 
 namespace {
 
+// A grid past the bounds is refused before its cells are looked at.
+core::Status checkGridSize(const std::string& id, size_t width, size_t height, size_t floors) {
+  if (width > kMaxSide || height > kMaxSide)
+    return core::Failf("level %s: rutnätet är %d×%d rutor, högst %d×%d går", id,
+                       static_cast<long long>(width), static_cast<long long>(height), kMaxSide, kMaxSide);
+  if (width * height * floors > static_cast<size_t>(kMaxCells))
+    return core::Failf("level %s: %d rutor på %d våningar, högst %d går", id,
+                       static_cast<long long>(width * height * floors), static_cast<long long>(floors),
+                       kMaxCells);
+  return core::Ok();
+}
+
 constexpr double kMinDwellSec = 5.5;
 constexpr double kMinAwaySec = 7.5;
 
@@ -40,6 +52,7 @@ core::Status Level::Validate() {
   if (Floors[0].Grid.empty()) return core::Failf("level %s: tom första våning", id);
   const int height = static_cast<int>(Floors[0].Grid.size());
   const int width = static_cast<int>(Floors[0].Grid[0].size());
+  EK_TRY(checkGridSize(id, width, height, NumFloors()));
 
   int starts = 0, platforms = 0;
   for (int z = 0; z < NumFloors(); ++z) {

@@ -1,6 +1,8 @@
 #include "nav/network.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/files.hpp"
 #include "core/format.hpp"
@@ -223,11 +225,12 @@ core::Status Network::index() {
     int r = 0, g = 0, b = 0;
     if (!l.Color.empty() && !ParseColor(l.Color, r, g, b))
       return core::Failf("nav: linjen %q har ogiltig färg %q (vill ha #rrggbb)", l.ID, l.Color);
-    for (size_t k = 0; k < l.Stations.size(); ++k) {
-      const std::string& st = l.Stations[k];
+    // One pass with a set of the stations seen: linear in the line's length.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(l.Stations.size());
+    for (const std::string& st : l.Stations) {
       if (!stations.contains(st)) return core::Failf("nav: linjen %q har okänd station %q", l.ID, st);
-      for (size_t m = 0; m < k; ++m)
-        if (l.Stations[m] == st) return core::Failf("nav: linjen %q har stationen %q två gånger", l.ID, st);
+      if (!seen.insert(st).second) return core::Failf("nav: linjen %q har stationen %q två gånger", l.ID, st);
     }
     lines.emplace(l.ID, j);
   }

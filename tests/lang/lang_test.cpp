@@ -154,6 +154,15 @@ TEST(LangKnowledge, LearnAndLevels) {
   f.Words = {{"きっぷ", false}, {"トイレ", true}};
   EXPECT_FALSE(f.Knows("きっぷ"));
   EXPECT_EQ(f.Count(), 1);
+  // The running kana count: the words a map already held count (decoded,
+  // or set as not learned and learned now), those without kana never do.
+  for (int i = 0; i < 2000; ++i) EXPECT_TRUE(f.Learn("w" + std::to_string(i)));
+  EXPECT_FALSE(f.Kana);  // one word with kana
+  EXPECT_TRUE(f.Learn("きっぷ"));
+  EXPECT_FALSE(f.Kana);
+  f.Words["のりば"] = true;  // behind Learn's back
+  EXPECT_TRUE(f.Learn("w-last"));
+  EXPECT_TRUE(f.Kana);
 
   struct Case {
     int words, level;

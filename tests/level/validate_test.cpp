@@ -227,6 +227,47 @@ TEST(LevelValidate, Defaults) {
   EXPECT_EQ(lf.FloorName(0), "B1");
 }
 
+// A grid a floor above the bound, wider or taller than a side may be, or
+// with more cells over its floors, is refused; the bound itself loads.
+TEST(LevelValidate, GridSizeBound) {
+  // rows × cols with the base level's start, gate and platform in the corner.
+  auto sized = [](int rows, int cols, int floors) {
+    Json j = BaseLevel();
+    std::vector<std::string> g(static_cast<size_t>(rows), std::string(static_cast<size_t>(cols), '#'));
+    g[1].replace(0, 5, "#S#P#");
+    g[2].replace(0, 5, "#.G.#");
+    j.erase("grid");
+    j["floors"] = Json::array();
+    for (int z = 0; z < floors; ++z) {
+      std::vector<std::string> fg =
+          z == 0 ? g : std::vector<std::string>(g.size(), std::string(g[0].size(), '#'));
+      j["floors"].push_back({{"grid", fg}});
+    }
+    return j.dump();
+  };
+  struct Size {
+    int rows, cols, floors;
+    std::string want;  // "" loads
+  } cases[] = {
+      {128, 256, 1, ""},
+      {64, 128, 4, ""},
+      {4, kMaxSide, 1, ""},
+      {4, kMaxSide + 1, 1, "level t: rutnätet är 1025×4 rutor, högst 1024×1024 går"},
+      {kMaxSide + 1, 5, 1, "level t: rutnätet är 5×1025 rutor, högst 1024×1024 går"},
+      {129, 256, 1, "level t: 33024 rutor på 1 våningar, högst 32768 går"},
+      {32, 256, 5, "level t: 40960 rutor på 5 våningar, högst 32768 går"},
+  };
+  for (const Size& c : cases) {
+    SCOPED_TRACE(core::Sprintf("%d×%d×%d", c.cols, c.rows, c.floors));
+    auto r = Parse(sized(c.rows, c.cols, c.floors));
+    if (c.want.empty()) {
+      EXPECT_OK(r);
+    } else {
+      EXPECT_ERR(r, c.want);
+    }
+  }
+}
+
 TEST(LevelValidate, Hostile) {
   EXPECT_ERR(Parse(std::string(100000, '[')), "level: ogiltig JSON: JSON är nästlad djupare än 64 nivåer");
   auto bad = Parse("{\"id\": ");
