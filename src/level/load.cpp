@@ -163,6 +163,7 @@ core::Result<std::vector<LevelPtr>> LoadAll(const std::string& folder) {
     levels.push_back(std::make_shared<const Level>(std::move(l)));
   }
   EK_TRY(ValidateChains(levels));
+  EK_TRY(ValidateMap(levels));
   return levels;
 }
 

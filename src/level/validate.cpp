@@ -182,4 +182,25 @@ core::Status ValidateChains(const std::vector<LevelPtr>& levels) {
   return core::Ok();
 }
 
+core::Status ValidateMap(const std::vector<LevelPtr>& levels) {
+  std::unordered_map<std::string, const Level*> byID;
+  std::set<int> mainOrders;
+  for (const LevelPtr& l : levels) {
+    byID[l->ID] = l.get();
+    if (l->Kind == "main") mainOrders.insert(l->Order);
+  }
+  for (const LevelPtr& l : levels) {
+    if (l->IsSide()) {
+      auto it = byID.find(l->Parent);
+      if (it == byID.end()) return core::Failf("level %s: parent %q finns inte", l->ID, l->Parent);
+      if (it->second->Kind != "main")
+        return core::Failf("level %s: parent %q måste ha kind main", l->ID, l->Parent);
+    } else if (l->Kind == "main" && l->Order >= 2 && !mainOrders.contains(l->Order - 1)) {
+      return core::Failf("level %s: order %d, men ingen huvudbana har order %d och kartan öppnar den aldrig",
+                         l->ID, l->Order, l->Order - 1);
+    }
+  }
+  return core::Ok();
+}
+
 }  // namespace ekiroam::level

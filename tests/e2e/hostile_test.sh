@@ -67,6 +67,38 @@ name.json" -smoke 2
 [ "$(wc -l <"$work/err")" -eq 1 ]
 check "one line ($(wc -l <"$work/err"))" $?
 
+# Levels the game cannot play are refused by the game and the checker alike:
+# a grid past the size bound, a right train that never comes in time, a side
+# level without its parent, a gap in the main orders; a character the fonts
+# lack is an error of the checker.
+broken() {  # broken NAME PYTHON-EXPRESSION-ON-j
+  resources
+  rm "$lvl"
+  python3 - "$root/resources/data/levels/$first.json" "$lvl" "$2" <<'PY'
+import json, sys
+j = json.load(open(sys.argv[1]))
+exec(sys.argv[3])
+json.dump(j, open(sys.argv[2], "w"), ensure_ascii=False)
+PY
+}
+for c in \
+  "1000×1000 grid|j['floors'] = [{'grid': ['S' + 'P' + 'G' * 998] + ['.' * 1000] * 999}]|level $first: rutnätet är 1000×1000 rutor, högst 1024×1024 går" \
+  "1×1000000 grid|j['floors'] = [{'grid': ['S'] + ['.'] * 999999}]|level $first: rutnätet är 1×1000000 rutor" \
+  "right train after 31 years|j['trains'][0]['schedule']['offsetSec'] = 1e9|level $first: inget rätt tåg kommer inom 3600 s" \
+  "right train once only|j['trains'][0]['schedule']['intervalSec'] = 1e308|level $first: inget rätt tåg kommer inom 3600 s" \
+  "missing parent|j['kind'] = 'side'; j['parent'] = 'nowhere'|level $first: parent \"nowhere\" finns inte" \
+  "gap in the orders|j['order'] = 40|level $first: order 40, men ingen huvudbana har order 39"; do
+  IFS='|' read -r name patch text <<<"$c"
+  broken "$name" "$patch"
+  expect "a level with a $name" 1 "kunde inte starta: $text" game
+  expect "the checker refuses it too" 1 "$text" "$checker" "$work/res/data/levels"
+done
+broken glyph "j['signs'][0]['text']['en'] = 'Trains \u2603'"
+timeout 20 "$checker" "$work/res/data/levels" >"$work/out" 2>&1
+rc=$?
+[ $rc -eq 1 ] && grep -qF "error: $first sign (7,1,0) (en): \"☃\" has no glyph in PixelMplus10-Regular.ttf" "$work/out"
+check "the checker refuses a character the fonts lack (rc=$rc: $(grep -m1 error "$work/out"))" $?
+
 # Fonts: cut to a tenth (every glyph blank), or with a giant em.
 resources
 font=$work/res/text/fonts/PixelMplus10-Regular.ttf

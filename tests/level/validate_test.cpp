@@ -268,6 +268,41 @@ TEST(LevelValidate, GridSizeBound) {
   }
 }
 
+// A right train has to arrive within the level's time (an hour without a
+// limit) and come again within it; a wrong one never counts.
+TEST(LevelValidate, RightTrainComesInTime) {
+  struct Timing {
+    std::string name;
+    double offset, interval;
+    int limit;
+    std::string want;  // "" loads
+  } cases[] = {
+      {"at once, every 30 s", 0, 30, 0, ""},
+      {"last moment of the hour", 3600 - kArriveSec, 3600, 0, ""},
+      {"within the limit", 100, 300, 330, ""},
+      {"after 31 years", 1e9, 30, 0,
+       "level t: inget rätt tåg kommer inom 3600 s (det första efter 1.0000000015e+09 s, sedan var 30 s)"},
+      {"once, never again", 0, 1e308, 0,
+       "level t: inget rätt tåg kommer inom 3600 s (det första efter 1.5 s, sedan var 1e+308 s)"},
+      {"after the time limit", 300, 60, 240,
+       "level t: inget rätt tåg kommer inom 240 s (det första efter 301.5 s, sedan var 60 s)"},
+  };
+  for (const Timing& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json j = BaseLevel();
+    j["trains"][0]["schedule"] = {{"offsetSec", c.offset}, {"intervalSec", c.interval}};
+    if (c.limit > 0) j["timeLimitSec"] = c.limit;
+    // A wrong train in time does not help.
+    j["trains"].push_back({{"platform", "P"}, {"offsetSec", 0}, {"intervalSec", 30}});
+    Level l = test::MustParse(j);
+    if (c.want.empty()) {
+      EXPECT_OK(l.Annotate(nullptr));
+    } else {
+      EXPECT_ERR(l.Annotate(nullptr), c.want);
+    }
+  }
+}
+
 TEST(LevelValidate, Hostile) {
   EXPECT_ERR(Parse(std::string(100000, '[')), "level: ogiltig JSON: JSON är nästlad djupare än 64 nivåer");
   auto bad = Parse("{\"id\": ");
@@ -318,6 +353,50 @@ TEST(LevelChains, Messages) {
       EXPECT_OK(ValidateChains(c.levels));
     } else {
       EXPECT_ERR(ValidateChains(c.levels), c.want);
+    }
+  }
+}
+
+std::shared_ptr<const Level> mapLevel(const std::string& id, const std::string& kind, int order,
+                                      const std::string& parent = "") {
+  Level l;
+  l.ID = id, l.Kind = kind, l.Order = order, l.Parent = parent;
+  return std::make_shared<const Level>(l);
+}
+
+// The map opens every main level by the one of the order before it, and
+// shows a side level beside its main parent.
+TEST(LevelMap, Messages) {
+  using V = std::vector<LevelPtr>;
+  struct Map {
+    std::string name;
+    V levels;
+    std::string want;  // "" passes
+  } cases[] = {
+      {"orders 0 to 3, a side, a leg",
+       {mapLevel("a", "main", 0), mapLevel("b", "main", 1), mapLevel("c", "main", 2),
+        mapLevel("d", "main", 3), mapLevel("s", "side", 1, "b"), mapLevel("l", "leg", 3)},
+       ""},
+      {"both 0 and 1 are open", {mapLevel("b", "main", 1)}, ""},
+      {"a gap at 2",
+       {mapLevel("a", "main", 0), mapLevel("b", "main", 1), mapLevel("d", "main", 3)},
+       "level d: order 3, men ingen huvudbana har order 2 och kartan öppnar den aldrig"},
+      {"only a side of the order before",
+       {mapLevel("a", "main", 1), mapLevel("s", "side", 2, "a"), mapLevel("c", "main", 3)},
+       "level c: order 3, men ingen huvudbana har order 2 och kartan öppnar den aldrig"},
+      {"a missing parent",
+       {mapLevel("a", "main", 0), mapLevel("s", "side", 1, "zz")},
+       "level s: parent \"zz\" finns inte"},
+      {"a side parent",
+       {mapLevel("a", "main", 0), mapLevel("s", "side", 1, "a"), mapLevel("t", "side", 1, "s")},
+       "level t: parent \"s\" måste ha kind main"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.want.empty()) {
+      EXPECT_OK(ValidateMap(c.levels));
+    } else {
+      EXPECT_ERR(ValidateMap(c.levels), c.want);
     }
   }
 }

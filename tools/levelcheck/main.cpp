@@ -14,6 +14,7 @@
 #include "core/files.hpp"
 #include "core/format.hpp"
 #include "core/utf8.hpp"
+#include "glyphs.hpp"
 #include "lang/dictionary.hpp"
 #include "level/level.hpp"
 #include "render.hpp"
@@ -28,6 +29,35 @@ using namespace ekiroam;
 void printLine(std::FILE* f, const std::string& s) {
   std::fputs(core::EscapeLine(s).c_str(), f);
   std::fputc('\n', f);
+}
+
+// The texts of every level against the game's fonts (those of the resource
+// folder the levels belong to, FOLDER/../../text, else the game's own): each
+// character either font cannot draw is an error; gives their number, or -1
+// when the fonts cannot be read.
+int printGlyphProblems(const std::vector<level::LevelPtr>& levels, const std::string& folder) {
+  std::string text = core::CleanPath(folder + "/../../text");
+  if (!core::IsDir(text + "/fonts")) {
+    auto own = res::Path("text");
+    if (!own) {
+      printLine(stderr, own.error().Message());
+      return -1;
+    }
+    text = *own;
+  }
+  auto fonts = levelcheck::LoadFonts(text);
+  if (!fonts) {
+    printLine(stderr, fonts.error().Message());
+    return -1;
+  }
+  int n = 0;
+  for (const level::LevelPtr& l : levels) {
+    for (const std::string& p : levelcheck::GlyphProblems(*l, *fonts)) {
+      printLine(stdout, "error: " + p);
+      ++n;
+    }
+  }
+  return n;
 }
 
 // The campaign's figures, counted with the dictionary of the resource folder
@@ -115,7 +145,14 @@ int run(int argc, char** argv) {
       ++warnings;
     }
   }
-  printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));
+  const int glyphErrors = printGlyphProblems(*levels, folder);
+  if (glyphErrors < 0) return 1;
+  if (glyphErrors > 0)
+    printLine(stdout, core::Sprintf("%d levels, %d warnings, %d errors", static_cast<int>(levels->size()),
+                                    warnings, glyphErrors));
+  else
+    printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));
+  if (glyphErrors > 0) return 1;
   if (stats && printStats(*levels, folder) != 0) return 1;
   if (!renderDir.empty()) {
     auto n = levelcheck::RenderLevels(renderDir, *levels);
