@@ -52,7 +52,10 @@ Result<std::string> ReadWholeFileLimited(const std::string& path, size_t limit) 
   if (!S_ISREG(st.st_mode)) return Fail(Error("read " + path + ": not a regular file"));
   if (int fl = ::fcntl(f.fd, F_GETFL); fl >= 0) ::fcntl(f.fd, F_SETFL, fl & ~O_NONBLOCK);
   const auto size = static_cast<size_t>(st.st_size);
-  if (size > limit) return Fail(Error("read " + path + ": file too large"));
+  auto tooLarge = [&] {
+    return Fail(Error("read " + path + ": file too large (more than " + std::to_string(limit) + " bytes)"));
+  };
+  if (size > limit) return tooLarge();
   // One allocation at the file's size; a file that grows while it is read
   // goes on in chunks up to the limit.
   std::string out(size, '\0');
@@ -69,7 +72,7 @@ Result<std::string> ReadWholeFileLimited(const std::string& path, size_t limit) 
     if (n == 0) break;
     if (dst == buf) out.append(buf, static_cast<size_t>(n));
     got += static_cast<size_t>(n);
-    if (got > limit) return Fail(Error("read " + path + ": file too large"));
+    if (got > limit) return tooLarge();
   }
   out.resize(got);  // a file that shrank meanwhile
   return out;

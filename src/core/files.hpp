@@ -19,7 +19,8 @@ struct FileInfo {
 // anything else fails without blocking: "read PATH: is a directory",
 // "read PATH: not a regular file" (a FIFO, a device).
 Result<std::string> ReadWholeFile(const std::string& path);
-// Reads at most limit bytes; a longer file fails with "read PATH: file too large".
+// Reads at most limit bytes; a longer file fails, before anything is read,
+// with "read PATH: file too large (more than LIMIT bytes)".
 Result<std::string> ReadWholeFileLimited(const std::string& path, size_t limit);
 Result<FileInfo> StatPath(const std::string& path);
 bool IsDir(const std::string& path);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -109,7 +110,19 @@ TEST(FilesTest, ReadsRegularFilesOnly) {
       EXPECT_ERR(r, c.err);
     }
   }
-  EXPECT_ERR(ReadWholeFileLimited(dir + "/file", 3), "read " + dir + "/file: file too large");
+  EXPECT_ERR(ReadWholeFileLimited(dir + "/file", 3),
+             "read " + dir + "/file: file too large (more than 3 bytes)");
+  // A sparse file of 3 GB is refused at its size, before a byte is read.
+  {
+    const std::string sparse = dir + "/sparse";
+    int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 3LL << 30), 0);
+    ::close(fd);
+    EXPECT_ERR(ReadWholeFileLimited(sparse, 1 << 20),
+               "read " + sparse + ": file too large (more than 1048576 bytes)");
+    EXPECT_ERR(ReadWholeFile(sparse), "read " + sparse + ": file too large (more than 2147483648 bytes)");
+  }
   auto exact = ReadWholeFileLimited(dir + "/file", 4);
   ASSERT_OK(exact);
   EXPECT_EQ(*exact, "data");

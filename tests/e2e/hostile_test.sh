@@ -124,6 +124,14 @@ open(sys.argv[1], 'wb').write(png)
 PY
 expect "a tile sheet 1 px high" 1 "kunde inte starta: tiles.png är 1 px hög, behöver minst 16" game
 
+# A resource past its kind's size limit is refused before it is read (a
+# sparse 1.9 GB sound used to be read whole).
+resources
+rm "$work/res/sound/confirm.wav"
+truncate -s 1900M "$work/res/sound/confirm.wav"
+expect "a 1.9 GB sound" 1 \
+  "kunde inte starta: res: read $work/res/sound/confirm.wav: file too large (more than 67108864 bytes)" game
+
 # Special files: a FIFO in place of a resource or of the save fails at once.
 resources
 rm "$work/res/text/jp-dictionary.json"

@@ -157,6 +157,22 @@ TEST(ResFiles, PathAndReadFile) {
   EXPECT_EQ(Path("/etc/passwd").value_or(""), kRes + "/etc/passwd");
 }
 
+TEST(ResFiles, SizeLimitByKind) {
+  struct Case {
+    std::string name;
+    size_t limit;
+  } cases[] = {
+      {"data/levels/001.json", core::json::kMaxDataFile},
+      {"text/fonts/PixelMplus10-Regular.ttf", kMaxFontFile},
+      {"X.OTF", kMaxFontFile},
+      {"sound/music-map.wav", kMaxSoundFile},
+      {"sprites/tiles.png", kMaxImageFile},
+      {"photo.jpg", kMaxImageFile},
+      {"json", kMaxImageFile},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SizeLimit(c.name), c.limit) << c.name;
+}
+
 struct Doc {
   std::string Name;
   int Count = 0;
