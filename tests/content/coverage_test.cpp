@@ -159,6 +159,42 @@ TEST(ContentTest, SignWordsAreCutOutOfNames) {
   EXPECT_EQ(homen->Sv, "mot");
 }
 
+// The readings mark long vowels so a learner can say the word (kūkō, not
+// kuko); names keep the spelling of their signs (Tokyo, Osaka), and two
+// vowels of two words in a compound stay two (kippu uriba).
+TEST(ContentTest, ReadingsMarkLongVowels) {
+  const auto dict = loadDictionary();
+  const std::pair<std::string, std::string> cases[] = {
+      {"空港", "kūkō"},           {"方面", "hōmen"},
+      {"チャージ", "chāji"},      {"ターミナル", "tāminaru"},
+      {"通って", "tōtte"},        {"営業中", "eigyōchū"},
+      {"東京", "Tokyo"},          {"大阪", "Osaka"},
+      {"新大久保", "Shin-Okubo"}, {"きっぷうりば", "kippu uriba"},
+  };
+  for (const auto& [word, romaji] : cases) {
+    const lang::Entry* e = dict.Lookup(word);
+    ASSERT_NE(e, nullptr) << word;
+    EXPECT_EQ(e->Romaji, romaji) << word;
+  }
+  // Every word written in lower case whose kana hold a long vowel shows a macron.
+  int checked = 0;
+  for (const std::string& word : dict.Words()) {
+    const lang::Entry* e = dict.Lookup(word);
+    if (e->Romaji.empty() || (e->Romaji[0] >= 'A' && e->Romaji[0] <= 'Z')) continue;
+    bool longVowel = false;
+    for (const char* k : {"ー",     "おう",   "こう",   "そう", "とう", "のう", "ほう",   "もう",
+                          "よう",   "ろう",   "ごう",   "ぞう", "どう", "ぼう", "きゅう", "しゅう",
+                          "ちゅう", "じゅう", "りゅう", "ゆう", "つう", "ふう", "くう",   "すう"})
+      longVowel = longVowel || e->Kana.find(k) != std::string::npos;
+    if (!longVowel || word == "きっぷうりば" || word == "快速運転") continue;
+    ++checked;
+    bool macron = false;
+    for (const char* m : {"ā", "ē", "ī", "ō", "ū"}) macron = macron || e->Romaji.find(m) != std::string::npos;
+    EXPECT_TRUE(macron) << word << " " << e->Kana << " " << e->Romaji;
+  }
+  EXPECT_GT(checked, 100);
+}
+
 TEST(ContentTest, LevelTextsAreCovered) {
   const auto dict = loadDictionary();
   auto levels = level::LoadAll(kRes + "/data/levels");
