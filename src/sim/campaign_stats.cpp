@@ -21,7 +21,11 @@ std::vector<std::string> ReadableTexts(const level::Level& lvl) {
   return out;
 }
 
-bool IsName(const lang::Entry& e) { return e.Kind == "station" || e.Kind == "place"; }
+bool IsName(const lang::Entry& e) {
+  if (e.Kind == "station" || e.Kind == "place" || e.Kind == "line") return true;
+  // Other names (exits, streets, buildings) keep their signs' capital.
+  return !e.Romaji.empty() && e.Romaji[0] >= 'A' && e.Romaji[0] <= 'Z';
+}
 
 std::vector<level::LevelPtr> PlayOrder(const std::vector<level::LevelPtr>& levels) {
   std::vector<level::LevelPtr> heads;

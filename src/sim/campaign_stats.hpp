@@ -43,7 +43,9 @@ struct CampaignFigures {
 // departure-board line per train.
 std::vector<std::string> ReadableTexts(const level::Level& lvl);
 
-// A station or place name is learnt with its place, not as a word.
+// A name (of a station, line or place, or any entry whose reading the signs
+// write with a capital, such as an exit) is learnt with its place, not as a
+// word of the language.
 bool IsName(const lang::Entry& e);
 
 // The levels in the order the campaign plays them: by order; at one order the
