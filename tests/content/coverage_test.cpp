@@ -17,6 +17,7 @@
 #include "level/level.hpp"
 #include "nav/network.hpp"
 #include "progress/catalog.hpp"
+#include "sim/campaign_stats.hpp"
 #include "sim/run.hpp"
 #include "testutil.hpp"
 
@@ -193,6 +194,31 @@ TEST(ContentTest, ReadingsMarkLongVowels) {
     EXPECT_TRUE(macron) << word << " " << e->Kana << " " << e->Romaji;
   }
   EXPECT_GT(checked, 50);
+}
+
+// A word is learnt by meeting it again in later journeys, not by one notice
+// repeated in one level: nine words in ten come back in three journeys or
+// more, the key travel words in four, and no level brings more new words
+// than a player can take in (the first level fewer still).
+TEST(ContentTest, WordsComeBackAcrossJourneys) {
+  const auto dict = loadDictionary();
+  auto levels = level::LoadAll(kRes + "/data/levels");
+  ASSERT_OK(levels);
+  const auto f = sim::Figures(*levels, dict);
+  EXPECT_GE(f.SpreadPercent, 90);
+  EXPECT_LE(f.MaxNewWords, 20);
+  const auto order = sim::PlayOrder(*levels);
+  ASSERT_FALSE(order.empty());
+  for (const auto& l : f.Levels) {
+    if (l.ID == order.front()->ID) EXPECT_LE(l.NewWords, 15) << l.ID;
+  }
+  std::map<std::string, int> spread;
+  for (const auto& w : f.Spread) spread[w.Word] = w.Journeys;
+  for (const char* w : {"入口", "乗り換え", "終点", "特急", "急行", "各駅停車", "普通", "上り", "下り"})
+    EXPECT_GE(spread[w], 4) << w;
+  for (const char* w : {"片道", "往復", "全車指定席", "車内", "中央特快"}) EXPECT_GE(spread[w], 3) << w;
+  // One spelling of the transfer, taught once.
+  EXPECT_EQ(dict.Lookup("のりかえ"), nullptr);
 }
 
 TEST(ContentTest, LevelTextsAreCovered) {
