@@ -210,7 +210,9 @@ TEST(ContentTest, WordsComeBackAcrossJourneys) {
   const auto order = sim::PlayOrder(*levels);
   ASSERT_FALSE(order.empty());
   for (const auto& l : f.Levels) {
-    if (l.ID == order.front()->ID) EXPECT_LE(l.NewWords, 15) << l.ID;
+    if (l.ID == order.front()->ID) {
+      EXPECT_LE(l.NewWords, 15) << l.ID;
+    }
   }
   std::map<std::string, int> spread;
   for (const auto& w : f.Spread) spread[w.Word] = w.Journeys;
