@@ -7,11 +7,10 @@ Run from anywhere:  tools/content/gen_levels.py [--check]
 The layouts come from the large-station template in stationgen.py; this file
 holds what is particular to each station: its floors, platforms, trains, exits
 and the notices on its walls. Running it again writes the same files byte for
-byte. --check only reports, without writing: the number of stages, the par
-time, the words on signs and boards, and every word that appears on fewer than
-four texts.
+byte. --check only reports, without writing: the number of stages, the words
+on signs and boards (names left out), the most new words one level brings, and
+every word that comes back in fewer than three journeys.
 """
-import collections
 import json
 import os
 import re
@@ -946,20 +945,6 @@ def campaign_orders(levels):
     return order
 
 
-def figures(levels, d):
-    counts = collections.Counter()
-    words = set()
-    for l in levels:
-        texts = [s["text"]["ja"] for s in l.get("signs", []) if "ja" in s["text"]]
-        texts += [cc.board_text(t) for t in l["trains"]]
-        for t in texts:
-            ws = {w for k, w in d.tokenize(t) if k == "word"}
-            for w in ws:
-                counts[w] += 1
-            words |= ws
-    return counts, words
-
-
 def main():
     check = "--check" in sys.argv
     stations = build_all()
@@ -970,7 +955,7 @@ def main():
         if n.endswith(".json") and n[:-5] not in ids:
             with open(os.path.join(LEVELS, n), encoding="utf-8") as f:
                 levels.append(json.load(f))
-    spread_notices(stations, levels, d)
+    campaign = spread_notices(stations, levels, d)
     generated = {st.L.meta["id"]: st.L.data() for st in stations}
     levels += generated.values()
     for l in generated.values():
@@ -981,9 +966,10 @@ def main():
     orders = campaign_orders(levels)
     for l in generated.values():
         l["order"] = orders[l["id"]]
-    counts, words = figures(levels, d)
-    few = sorted(w for w, c in counts.items() if c < 4 and d.entries[w].get("kind") != "station")
-    print(f"{len(levels)} stages, {len(words)} words; on fewer than four texts: {' '.join(few)}")
+    words = set().union(*campaign.words.values())
+    few = sorted(w for w in words if len(campaign.journeys_of(w)) < SPREAD_JOURNEYS)
+    print(f"{len(levels)} stages, {len(words)} words, at most {max(campaign.new_words().values())} new in a level; "
+          f"in fewer than {SPREAD_JOURNEYS} journeys: {' '.join(few)}")
     if not check:
         for n in sorted(os.listdir(LEVELS)):
             id = n[:-5]
