@@ -6,6 +6,7 @@
 
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "game/extra_levels.hpp"
 #include "res/res.hpp"
 
 namespace ekiroam::game {
@@ -61,6 +62,11 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   // Every level.
   if (!levels) return core::Fail(levels.error());
   g->Levels = std::move(*levels);
+  // The player's own levels: a broken one is logged and skipped.
+  ExtraLevels extras = LoadExtraLevels(ExtraLevelsDir(), g->Levels);
+  for (const std::string& p : extras.Problems) core::Logf("egen bana hoppas över: %s", p);
+  g->Extras = std::move(extras.Levels);
+  g->ExtraProblems = std::move(extras.Problems);
 
   // The save file.
   std::string path = opts.Save;
