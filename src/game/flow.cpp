@@ -64,6 +64,7 @@ sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
   o.Mode = Mode;
   for (size_t i = 1; i < chain.size(); ++i) o.Chain.push_back(chain[i].get());
   o.ExtraParty = Progress->NGPlus;
+  o.LeaderName = Assets->T("party.leader");
   return o;
 }
 

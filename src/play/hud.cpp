@@ -68,7 +68,11 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
       addWrapped(a, out.lines, highlightLine(text, destJA, kGreen, kDim));
     else
       addWrapped(a, out.lines, shownLine(ren.Japanese, kWhite, k != nullptr && readings));
-    addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
+    // Where no word is known the translated line says the same again.
+    std::string ja, tr;
+    for (const auto& p : ren.Japanese) ja += p.Text;
+    for (const auto& p : ren.Translated) tr += p.Text;
+    if (tr != ja) addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
   };
 
   // 1. A train calls at this platform.
@@ -295,8 +299,9 @@ void LevelScene::textsForLevel() const {
     d.train = &t;
     texts.deps.push_back(std::move(d));
   }
-  std::stable_sort(texts.deps.begin(), texts.deps.end(),
-                   [](const depLine& p, const depLine& q) { return p.train->Track < q.train->Track; });
+  std::stable_sort(texts.deps.begin(), texts.deps.end(), [](const depLine& p, const depLine& q) {
+    return trackBefore(p.train->Track, q.train->Track);
+  });
 }
 
 void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen, const sim::Run& r) const {
@@ -310,6 +315,7 @@ void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen, const sim::Ru
   const std::string& text = texts.modeHint;
   if (text.empty()) return;
   hintTop = 162;
+  hintRect = IntRect{0, 162, a.Width(text) + 8, 180};
   const gfx::Color col = r.Mode == nav::ModeSigns ? kAccent : kGreen;
   gfx::FillRect(screen, 0, 162, a.Width(text) + 8, 18, kPanel);
   notePanel("track hint", 0, 162, a.Width(text) + 8, 18, true);
@@ -450,6 +456,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen, const sim::Run& r) const {
 
   // The info box and, placed around it, the minimap.
   hintTop = kScreenH;
+  hintRect = IntRect{};
   if (r.Outcome != sim::OutcomePlaying || r.MiniOpen() || shop) {
     // No box this frame, so a tip must not make room for one.
     infoBox = IntRect{};
@@ -679,15 +686,38 @@ std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const
   // at the bottom (or above a box there).
   const bool box = infoBox.MaxY > infoBox.MinY;
   const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
-  if (IntRect r{x0, top, x1, top + h}; !coversParty(r)) return r;
+  // Either place must also lie on the screen below the top bar.
+  if (IntRect r{x0, top, x1, top + h}; r.MaxY <= kScreenH && !coversParty(r)) return r;
   const int low = (box && infoBox.MinY >= 90 ? infoBox.MinY : hintTop) - gap - h;
-  if (IntRect r{x0, low, x1, low + h}; !coversParty(r)) return r;
+  if (IntRect r{x0, low, x1, low + h}; low >= 24 && !coversParty(r)) return r;
   return std::nullopt;
 }
 
 IntRect LevelScene::tipRect(const sim::Run& r, int lines) const {
   if (lines <= 0 || tips.key.empty() || r.MiniOpen() || r.Outcome != sim::OutcomePlaying) return {};
   return bandFor(4, 316, 12 * lines + 6, 2).value_or(IntRect{});
+}
+
+std::string LevelScene::bannerText(const Assets& a, const sim::Run& r) const {
+  if (r.TransferAt < 0 || r.Time - r.TransferAt >= 3 || r.MiniOpen() || r.Outcome != sim::OutcomePlaying)
+    return "";
+  return a.T("hud.transfer_done");
+}
+
+IntRect LevelScene::bannerRect(const Assets& a, const sim::Run& r) const {
+  const std::string text = bannerText(a, r);
+  if (text.empty()) return {};
+  const int w = a.Width(text) + 16, x = (320 - w) / 2;
+  // In the middle of the screen, clear of the party and of the bands laid
+  // out before it: the info box, the tip and the ticker.
+  std::vector<IntRect> avoid = partyRects;
+  if (infoBox.MaxY > infoBox.MinY) avoid.push_back(infoBox);
+  const int tipCount = tips.key.empty() ? 0 : static_cast<int>(tipLinesFor(a).size());
+  for (const IntRect& band : {tipRect(r, tipCount), tickerRect(r), hintRect})
+    if (band.MaxY > band.MinY) avoid.push_back(band);
+  if (auto at = slideClear(x, w, 20, 60, 176, avoid)) return *at;
+  if (auto at = slideClear(x, w, 20, 60, 26, avoid)) return *at;
+  return {};
 }
 
 IntRect LevelScene::tickerRect(const sim::Run& r) const {

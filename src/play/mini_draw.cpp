@@ -288,19 +288,25 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   gfx::FillRect(c.screen, c.left(), c.y0 + 78, w, 3, kLine);
   double p = r.StopSec > 0 ? 1 - r.Timer / r.StopSec : 0;
   gfx::FillRect(c.screen, c.left(), c.y0 + 78, std::floor(w * std::clamp(p, 0.0, 1.0)), 3, kAccent);
-  if (r.NeedsLetPass())
-    a.Draw(c.screen, a.T("mini.ride.let_pass"), c.left(), c.y1 - 30, kRed);
-  else if (r.Crowd > 0)
+  std::string hint = a.T("mini.ride.hint");
+  std::string dest = c.lvl.Destination.Get("romaji");
+  if (const std::string ja = c.lvl.Destination.Get("ja"); !ja.empty() && ja != dest) dest += " " + ja;
+  if (!dest.empty())
+    if (size_t k = hint.find("%s"); k != std::string::npos) hint.replace(k, 2, dest);
+  // The hint names the stop and wraps rather than lose its end; making way
+  // has its own line above it when it is needed.
+  auto lines = a.wrapLine({{hint, kGreen}}, c.x1 - 8 - c.left());
+  if (lines.size() > 2) lines.resize(2);
+  const int hintY = c.y1 - 4 - 12 * static_cast<int>(lines.size());
+  a.drawLines(c.screen, lines, c.left(), hintY);
+  if (r.NeedsLetPass()) {
+    const auto pass = a.wrapLine({{a.T("mini.ride.let_pass"), kRed}}, c.x1 - 8 - c.left());
+    a.drawLines(c.screen, pass, c.left(), hintY - 2 - 12 * static_cast<int>(pass.size()));
+  } else if (r.Crowd > 0)
     a.Draw(
         c.screen,
         core::Sprintf("%s: %s", a.T("mini.ride.crowd"), a.T(std::string("car.crowd.") + crowdName(r.Crowd))),
-        c.left(), c.y1 - 30, kDim);
-  std::string hint = a.T("mini.ride.hint");
-  std::string dest = c.lvl.Destination.Get("romaji");
-  if (!dest.empty())
-    if (size_t k = hint.find("%s"); k != std::string::npos) hint.replace(k, 2, dest);
-  // Making way has its own line when it is needed; the hint names the stop.
-  a.Draw(c.screen, a.fitText(hint, c.x1 - 8 - c.left()), c.left(), c.y1 - 16, kGreen);
+        c.left(), hintY - 14, kDim);
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   r->parSec = parFor(lvl);
   r->inside = lvl.InsideGates();
   r->Party = NewParty(core::SatAdd(lvl.Party, o.ExtraParty), spawn, o.Seed.Derive("party"));
+  if (!o.LeaderName.empty() && !r->Party.Members.empty()) r->Party.Members[0].Name = o.LeaderName;
 
   // Debuffs shape the stats.
   r->Stats = StatsOf(o.Debuffs);

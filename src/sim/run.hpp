@@ -71,6 +71,7 @@ struct RunOptions {
   nav::Mode Mode{};                        // navigation mode
   std::vector<const level::Level*> Chain;  // further legs in riding order
   int ExtraParty = 0;                      // members added to the level's party size
+  std::string LeaderName;                  // the leader's name shown to the player; empty: the first name
 };
 
 enum Outcome : int { OutcomePlaying = 0, OutcomeWon = 1, OutcomeLost = 2 };

@@ -213,30 +213,45 @@ TEST_F(HudTest, TopBarCutsALongTitleAndTurnsTheClockRed) {
   EXPECT_TRUE(sameRect(hud, want, 0, 12, 4 + as.Width(clock) + 2, 23));
 }
 
-TEST(Minimap, CornerKeepsClearOfTheLeaderAndTheInfoBox) {
+TEST(Minimap, CornerKeepsClearOfWhatIsInItsWay) {
   auto lead = [](int x, int y) { return IntRect{x - 8, y - 8, x + 24, y + 24}; };
-  const IntRect bottomBox{0, 140, 320, 180};
+  const IntRect bottomBox{0, 140, 320, 180}, topTip{4, 26, 316, 62};
   struct Case {
     const char* name;
-    IntRect box;
-    bool lines;
-    IntRect leader;
-    IntRect want;
+    std::vector<IntRect> avoid;
+    std::optional<IntRect> want;
   };
   const Case cases[] = {
-      {"free: bottom right", {}, false, lead(150, 80), {266, 136, 316, 176}},
-      {"leader bottom right", {}, false, lead(280, 150), {4, 136, 54, 176}},
-      {"box fills the bottom", bottomBox, true, lead(150, 60), {266, 26, 316, 66}},
-      {"box and leader top right", bottomBox, true, lead(290, 30), {4, 26, 54, 66}},
-      {"an empty box does not count", bottomBox, false, lead(150, 60), {266, 136, 316, 176}},
-      {"nowhere free", bottomBox, true, IntRect{0, 0, 320, 180}, {266, 136, 316, 176}},
+      {"free: bottom right", {lead(150, 80)}, IntRect{266, 136, 316, 176}},
+      {"leader bottom right", {lead(280, 150)}, IntRect{4, 136, 54, 176}},
+      {"box fills the bottom", {bottomBox, lead(150, 60)}, IntRect{266, 26, 316, 66}},
+      {"box below, tip above: slides up between them",
+       {bottomBox, topTip, lead(150, 100)},
+       IntRect{266, 100, 316, 140}},
+      {"box below, tip above, leader right: left between them",
+       {bottomBox, topTip, lead(290, 100)},
+       IntRect{4, 100, 54, 140}},
+      {"nowhere free", {IntRect{0, 0, 320, 180}}, std::nullopt},
   };
   for (const Case& c : cases) {
-    IntRect got = minimapRect(50, 40, c.box, c.lines, c.leader);
-    EXPECT_EQ(std::tie(got.MinX, got.MinY, got.MaxX, got.MaxY),
-              std::tie(c.want.MinX, c.want.MinY, c.want.MaxX, c.want.MaxY))
+    auto got = freeCorner(50, 40, c.avoid);
+    ASSERT_EQ(got.has_value(), c.want.has_value()) << c.name;
+    if (!got) continue;
+    EXPECT_EQ(std::tie(got->MinX, got->MinY, got->MaxX, got->MaxY),
+              std::tie(c.want->MinX, c.want->MinY, c.want->MaxX, c.want->MaxY))
         << c.name;
   }
+}
+
+TEST(Minimap, TimetableKeepsTheTrainsToTakeAndListsTracksByNumber) {
+  const std::vector<bool> correct = {false, false, true, false, true};
+  EXPECT_EQ(keptRows(correct, 5, true), (std::vector<size_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(keptRows(correct, 3, true), (std::vector<size_t>{0, 2, 4}));
+  EXPECT_EQ(keptRows(correct, 1, true), (std::vector<size_t>{2}));
+  EXPECT_EQ(keptRows(correct, 2, false), (std::vector<size_t>{0, 1}));  // signs only: no giveaway
+  std::vector<std::string> tracks = {"11", "12", "14", "15", "7", "8", "B", "2a", "A"};
+  std::stable_sort(tracks.begin(), tracks.end(), trackBefore);
+  EXPECT_EQ(tracks, (std::vector<std::string>{"A", "B", "2a", "7", "8", "11", "12", "14", "15"}));
 }
 
 TEST(Minimap, SizeFollowsTheLevel) {
@@ -270,9 +285,10 @@ TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
 
   const minimapSize size = minimapSizeOf(12, 8, 1, 2);
   ASSERT_EQ(size.cell, 3);
-  auto [wx, wy] = s->run->Player.WorldPos(16);
-  const int lx = static_cast<int>(wx - s->cam.X), ly = static_cast<int>(wy - s->cam.Y);
-  const IntRect at = minimapRect(size.w, size.h, {}, false, {lx - 8, ly - 8, lx + 24, ly + 24});
+  // Where the frame put it, clear of the leader and of Anna beside him.
+  const auto found = freeCorner(size.w, size.h, s->mapAvoid);
+  ASSERT_TRUE(found.has_value());
+  const IntRect at = *found;
   const int x = at.MinX + 3, m = at.MinY + 3;  // one floor: no name line
   auto cell = [&](int cx, int cy) { return img.At(x + 3 * cx + 1, m + 3 * cy + 1); };
   EXPECT_EQ(cell(1, 1), (gfx::Color{255, 191, 140, 255}));  // Anna, orange, waits on the start
