@@ -107,6 +107,10 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
       addLine(a, out.lines, core::Sprintf("%s %.0f s", a.T("hud.next_train_in"), s), kAccent);
       out.bar = kAccent;
     }
+    if (fastWait)
+      addLine(a, out.lines, core::Sprintf(a.T("hud.waiting_fast"), kWaitSpeed), kDim);
+    else if (r.CanWaitForTrain())
+      addLine(a, out.lines, core::Sprintf(a.T("hud.wait_prompt"), kWaitSpeed), kDim);
     return out;
   }
 

@@ -176,6 +176,8 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   sim::Camera cam;
   double animT = 0;
   bool hideMap = false;
+  bool fastWait = false;  // time runs kWaitSpeed times as fast until the train comes
+  static constexpr int kWaitSpeed = 4;
   std::optional<shopState> shop;
   LevelOutcome outcome;
   bool booked = false;  // the outcome is booked once, when the run ends

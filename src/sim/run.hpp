@@ -221,6 +221,9 @@ struct Run {
   std::pair<level::Phase, double> PlatformPhase(char letter) const;
   bool TrainVisible(char letter) const;
   std::optional<PlatformInfo> PlatformHere() const;
+  // The leader stands still on a platform whose train is on its way (not at
+  // the doors): the time until it comes may be sped through.
+  bool CanWaitForTrain() const;
   TrackInfo NearTrack(int radius) const;
   std::vector<const level::Train*> NextTrains() const;
   std::vector<std::string> TerminalLines() const;

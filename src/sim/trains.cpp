@@ -38,6 +38,12 @@ std::optional<PlatformInfo> Run::PlatformHere() const {
   return info;
 }
 
+bool Run::CanWaitForTrain() const {
+  if (Outcome != OutcomePlaying || MiniOpen() || Player.Moving()) return false;
+  auto here = PlatformHere();
+  return here && !here->Boardable && here->Train->Schedule.Phase(Time).first != level::PhaseClosing;
+}
+
 TrackInfo Run::NearTrack(int radius) const {
   if (platformCellsOf != Level) {
     platformCells.clear();

@@ -213,6 +213,42 @@ TEST_F(HudTest, TopBarCutsALongTitleAndTurnsTheClockRed) {
   EXPECT_TRUE(sameRect(hud, want, 0, 12, 4 + as.Width(clock) + 2, 23));
 }
 
+// On the platform with the train away, Z runs time four times as fast, tick
+// by tick as usual, until the doors open; a step ends it at once.
+TEST_F(HudTest, WaitKeySpeedsTimeUntilTheTrainComes) {
+  auto s = sceneOn(*g, station());
+  standOn(*s, {1, 4, 0});
+  sim::Run& r = *s->run;
+  r.Time = timeWhen(*s, level::PhaseAway);
+  ASSERT_TRUE(r.CanWaitForTrain());
+  EXPECT_NE(text(s->infoLines(a(), r).lines.back()).find(core::Sprintf(a().T("hud.wait_prompt"), 4)),
+            std::string::npos);
+  const double from = r.Time;
+  g->input.Script.Keys = {"z"};
+  ASSERT_TRUE(s->Update(*g).has_value());
+  g->input.Script.Reset();
+  EXPECT_TRUE(s->fastWait);
+  EXPECT_NEAR(r.Time - from, 4 * kTick, 1e-9);
+  for (int i = 0; i < 60 * 200 && s->fastWait; ++i) ASSERT_TRUE(s->Update(*g).has_value());
+  EXPECT_FALSE(s->fastWait);
+  EXPECT_TRUE(r.PlatformHere()->Boardable);  // stopped where the doors open, not past them
+  const double boardFrom = r.Time;
+  ASSERT_TRUE(s->Update(*g).has_value());
+  EXPECT_NEAR(r.Time - boardFrom, kTick, 1e-9);  // and back to the usual pace
+
+  // A direction pressed while waiting ends the wait before the step.
+  r.Time = timeWhen(*s, level::PhaseAway, -1, r.Time + 1);
+  g->input.Script.Keys = {"z"};
+  ASSERT_TRUE(s->Update(*g).has_value());
+  g->input.Script.Reset();
+  ASSERT_TRUE(s->fastWait);
+  g->input.Script.Dir = sim::DirRight;
+  const double before = r.Time;
+  ASSERT_TRUE(s->Update(*g).has_value());
+  EXPECT_FALSE(s->fastWait);
+  EXPECT_NEAR(r.Time - before, kTick, 1e-9);
+}
+
 TEST(Minimap, CornerKeepsClearOfWhatIsInItsWay) {
   auto lead = [](int x, int y) { return IntRect{x - 8, y - 8, x + 24, y + 24}; };
   const IntRect bottomBox{0, 140, 320, 180}, topTip{4, 26, 316, 62};

@@ -3,6 +3,7 @@ template and the library of real station notices.
 
 Used by gen_levels.py; see docs/levels.md ("Generated levels").
 """
+import collections
 import json
 import random
 
@@ -147,6 +148,26 @@ class Level:
             if self.at(z, x + dx, y + dy) in "UD":
                 return False
         return True
+
+    def steps_from_start(self):
+        """Steps from the start tile to every tile, by the moves the leader
+        makes: the four neighbours, and up or down on stairs."""
+        start = next((z, x, y) for z, g in enumerate(self.g) for y in range(self.h)
+                     for x in range(self.w) if g[y][x] == "S")
+        dist = {start: 0}
+        todo = collections.deque([start])
+        while todo:
+            z, x, y = p = todo.popleft()
+            nxt = [(z, x + 1, y), (z, x - 1, y), (z, x, y + 1), (z, x, y - 1)]
+            if self.at(z, x, y) == "U":
+                nxt.append((z + 1, x, y))
+            if self.at(z, x, y) == "D":
+                nxt.append((z - 1, x, y))
+            for q in nxt:
+                if q not in dist and self.at(*q) != "#":
+                    dist[q] = dist[p] + 1
+                    todo.append(q)
+        return dist
 
     def check(self):
         """No stairs tile beside another one: a step sideways would throw the
@@ -350,6 +371,7 @@ class Station:
         self._facilities()
         self._start()
         self._trains()
+        self._schedules()
         self._signs()
         return L
 
@@ -412,11 +434,30 @@ class Station:
             if k in t:
                 out[k] = t[k]
         off, iv, dw = t.get("schedule", (10, 60, 22))
-        # Large stations see a train on each track every two minutes or so, and
-        # the first one leaves before a newcomer has found the platform.
+        # Large stations see a train on each track every two minutes or so;
+        # when the first one comes is set from the walk (see _schedules).
         off, iv, dw = off + 60, max(iv, 100) + 20, dw + 4
         out["schedule"] = {"offsetSec": off, "intervalSec": iv, "dwellSec": dw}
         return out
+
+    # The leader walks six tiles a second; the first train on each track comes
+    # in a few seconds after a player who walks straight to it, so nobody
+    # stands long on the right platform. (A leg starts when the ride before it
+    # ends, at no fixed time: its trains keep the spread of their specs.)
+    WALK_TILES_PER_SEC = 6
+    FIRST_TRAIN_AFTER_SEC = 8
+
+    def _schedules(self):
+        if self.L.meta.get("kind") == "leg":
+            return
+        dist = self.L.steps_from_start()
+        for t in self.L.trains:
+            letter = t["platform"]
+            near = min((d for (z, x, y), d in dist.items() if self.L.at(z, x, y) == letter), default=None)
+            if near is None:
+                continue
+            arrive = near / self.WALK_TILES_PER_SEC
+            t["schedule"]["offsetSec"] = int(arrive + self.FIRST_TRAIN_AFTER_SEC + 0.5)
 
     def _trains(self):
         letters = ["Pp", "Qq", "Rr"]
