@@ -353,7 +353,9 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
   // The goal this scene plays, also on its result screen after the run moved on.
   if (endless) title = core::Sprintf("#%d %s", endlessStep + 1, title);
   std::string k = a.T("hud.destination") + ": ";
-  std::string d = r.FinalDestination().Get("romaji");
+  // Where to get off this leg, in romaji and Japanese from the start; on a
+  // journey the final destination follows it.
+  std::string d = level->Destination.Get("romaji");
   // The title has half the bar, or its whole length when that still leaves
   // the shortest destination its room.
   int titleRoom = std::max((316 - 14 * n) / 2, std::min(a.Width(title), 312 - 14 * n - 16 - a.Width(k + d)));
@@ -362,9 +364,9 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
   out.aw = a.Width(out.title);
   const int aw = out.aw;
 
-  std::string v = r.IsLastLeg() ? "" : " " + a.T("hud.via") + " " + level->Destination.Get("romaji");
-  std::string j = know.ShowsDestinationJP() ? "  " + level->Destination.Get("ja") : "";
-  const std::string cands[4] = {k + d + v + j, k + d + v, k + d + j, k + d};
+  std::string j = " " + level->Destination.Get("ja");
+  std::string v = r.IsLastLeg() ? "" : " → " + r.FinalDestination().Get("romaji");
+  const std::string cands[4] = {k + d + j + v, k + d + j, k + d + v, k + d};
   std::string dest = cands[3];
   for (const auto& cand : cands) {
     if (aw + a.Width(cand) + 16 <= 312 - 14 * n) {

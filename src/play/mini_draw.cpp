@@ -261,13 +261,18 @@ void drawCrowd(const miniCtx& c, const minigame::Crowd& g) {
 
 void drawRide(const miniCtx& c, const minigame::Ride& r) {
   const Assets& a = c.a;
-  c.heading("次は", kDim, "mini.ride.title", c.x0 + 44);
+  // The stop the train stands at (get off here), and the next one announced
+  // a stop ahead, as the car's display does.
+  c.heading("", kDim, "mini.ride.title", c.x0 + 8);
   const std::string name = r.Current();
   a.DrawBig(c.screen, name, c.left(), c.y0 + 30, kWhite);
   {
     lang::Rendering ren = lang::Render(*a.Dict, c.run.Know, name, a.lang);
-    a.drawLines(c.screen, {shownLine(ren.Translated, kWhite, false)}, c.x0 + 20 + a.Width(name) * 12 / 10,
-                c.y0 + 32);
+    std::string tr;
+    for (const auto& piece : ren.Translated) tr += piece.Text;
+    if (tr != name)  // not the same name again when no word of it is known
+      a.drawLines(c.screen, {shownLine(ren.Translated, kWhite, false)}, c.x0 + 20 + a.Width(name) * 12 / 10,
+                  c.y0 + 32);
   }
   if (lang::ShowEnglish(c.lvl.ID, r.Index, 77, c.lvl.Difficulty))
     if (const lang::Entry* e = a.Dict->Lookup(name)) a.Draw(c.screen, e->Romaji, c.left(), c.y0 + 46, kCyan);
@@ -288,6 +293,22 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   gfx::FillRect(c.screen, c.left(), c.y0 + 78, w, 3, kLine);
   double p = r.StopSec > 0 ? 1 - r.Timer / r.StopSec : 0;
   gfx::FillRect(c.screen, c.left(), c.y0 + 78, std::floor(w * std::clamp(p, 0.0, 1.0)), 3, kAccent);
+  if (r.Index + 1 < n) {
+    lang::Rendering next =
+        lang::Render(*a.Dict, c.run.Know, "次は" + r.Stops[static_cast<size_t>(r.Index + 1)], a.lang);
+    line l = shownLine(next.Japanese, kAccent, false);
+    std::string ja, tr;
+    for (const auto& piece : next.Japanese) ja += piece.Text;
+    for (const auto& piece : next.Translated) tr += piece.Text;
+    if (tr != ja) {
+      line t = shownLine(next.Translated, kDim, false);
+      l.push_back({"   ", kDim});
+      l.insert(l.end(), t.begin(), t.end());
+    }
+    // One line: what does not fit of the translation is left out.
+    if (a.wrapLine(l, c.x1 - 8 - c.left()).size() > 1) l = shownLine(next.Japanese, kAccent, false);
+    a.drawLines(c.screen, {l}, c.left(), c.y0 + 84);
+  }
   std::string hint = a.T("mini.ride.hint");
   std::string dest = c.lvl.Destination.Get("romaji");
   if (const std::string ja = c.lvl.Destination.Get("ja"); !ja.empty() && ja != dest) dest += " " + ja;

@@ -47,7 +47,8 @@ int rideStopsFor(const level::Level& lvl) {
 
 double parFor(const level::Level& lvl) {
   if (lvl.ParSec > 0) return lvl.ParSec;
-  const double ride = kCalmStopSec * std::max(0, rideStopsFor(lvl) - kParRideStops);
+  const double stopSec = lvl.Difficulty <= kFairRideDifficulty ? kFairStopSec : kCalmStopSec;
+  const double ride = stopSec * std::max(0, rideStopsFor(lvl) - kParRideStops);
   auto open = [&lvl](level::Point p) { return lvl.CanEnter(p); };
   const level::Point start = spawnOf(lvl), platform = lvl.CorrectPlatform();
   auto path = lvl.Path(start, platform, open);

@@ -306,6 +306,11 @@ struct Run {
 // Builds a run of the level. The level holds exactly one start tile.
 std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options);
 
+// Up to this difficulty a ride's stop shows for at least kFairStopSec
+// seconds, however full the car.
+inline constexpr int kFairRideDifficulty = 3;
+inline constexpr double kFairStopSec = 3;
+
 // The par time of a level: its ParSec, or one derived from the walk from the
 // start to the right platform and the length of the ride.
 double parFor(const level::Level& lvl);

@@ -5,8 +5,10 @@
 
 #include "core/format.hpp"
 #include "draw_fixture.hpp"
+#include "minigame/ride.hpp"
 #include "play/draw_kit.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 namespace {
@@ -345,6 +347,31 @@ TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
   EXPECT_TRUE(rowHas(0, kGreen));
   EXPECT_FALSE(rowHas(1, kGreen));
   EXPECT_TRUE(rowHas(1, kDim));
+}
+
+// The ride names the stop the train stands at and announces the next one
+// ("次は…"); at the last stop there is nothing to announce.
+TEST_F(HudTest, RideAnnouncesTheNextStop) {
+  auto s = sceneOn(*g, station());
+  auto drawn = [&](int index) {
+    minigame::Ride ride = minigame::NewRideStops(rng::FromInt(1), {"新橋", "浜松町", "田町"}, 2, 0);
+    ride.Index = index;
+    s->run->Mini = std::move(ride);
+    layoutProbe probe;
+    activeProbe = &probe;
+    gfx::Image img(320, 180);
+    s->Draw(*g, img);
+    activeProbe = nullptr;
+    std::string all;
+    for (const auto& t : probe.texts) all += t.text + "|";
+    return all;
+  };
+  const std::string first = drawn(0);
+  EXPECT_NE(first.find("新橋"), std::string::npos) << first;
+  EXPECT_NE(first.find("次は浜松町"), std::string::npos) << first;
+  const std::string last = drawn(2);
+  EXPECT_NE(last.find("田町"), std::string::npos) << last;
+  EXPECT_EQ(last.find("次は"), std::string::npos) << last;
 }
 
 TEST_F(HudTest, TipsShowOnceEachForSevenSecondsUntilTheFirstLevelIsCleared) {
