@@ -361,7 +361,7 @@ TEST(Boarding, ATrainEndingShortOfTheDestinationStopsAtItsTerminus) {
   EXPECT_TRUE(ride->Terminus);
   for (int i = 0; won->MiniOpen() && i < 60 * 60; i++) won->StepMini(simtest::kTick, {});
   EXPECT_EQ(won->Outcome, OutcomeWon);
-  EXPECT_NEAR(won->Time, 3 * 2.5, 0.05);
+  EXPECT_NEAR(won->Time, 3 * kFairStopSec, 0.05);  // an easy level: three seconds a stop
 }
 
 TEST(Boarding, TerminalLinesShowThreeStationsEachWay) {

@@ -343,13 +343,18 @@ class Station:
         for x in range(self.xg + 4, self.xe - 2, 6):
             for y in range(3, h - 3, 5):
                 L.put(zc, x, y, "#")
-        # Stairs from the hall to each island (two per island, apart).
+        # Stairs from the hall to each island, one at either end beyond the
+        # walkway, each in a stairwell open towards the middle of the hall:
+        # walking along the island or through the hall never steps onto them.
+        # (The island's signs keep their places a quarter of the way in.)
         self.island_stairs = []
         for k in range(len(s["islands"])):
             wy = self.island_y(k) + 1
             xs = [self.x0 + self.pl // 4, self.x0 + (3 * self.pl) // 4]
-            for x in xs:
-                L.put(zc, x, wy, ".")
+            for x, out in ((self.x0 - 2, -1), (self.x0 + self.pl + 1, 1)):
+                for wx, wyy in ((x, wy - 1), (x, wy + 1), (x + out, wy)):
+                    L.put(zc, wx, wyy, "#")
+                L.put(zc, x - out, wy, ".")
                 L.stairs(min(zc, zp), x, wy)
             self.island_stairs.append((xs, wy))
         # The underground passage.
@@ -545,7 +550,7 @@ class Station:
                 parts_en.append(f"track {t['track']} {self.line_en(t)} towards {self.towards_en(t)}")
                 parts_sv.append(f"spår {t['track']} {self.line_sv(t)} mot {self.towards_sv(t)}")
             if parts_ja:
-                for x in (xs[0] - 2,):
+                for x in (self.x0 + 1,):
                     if L.free(zc, x, wy):
                         L.sign(zc, x, wy, T("↑ " + "・".join(parts_ja), "↑ Stairs: " + ", ".join(parts_en),
                                             "↑ Trappa: " + ", ".join(parts_sv)))
@@ -572,7 +577,7 @@ class Station:
                     ja = f"{self.net.ja(prv)} ← {here_ja}駅 → {self.net.ja(nxt[0])}"
                     en = f"{self.net.name(prv)['en']} ← {self.net.name(self.here)['en']} station → {self.net.name(nxt[0])['en']}"
                     sv = f"{self.net.name(prv)['sv']} ← {self.net.name(self.here)['sv']} station → {self.net.name(nxt[0])['sv']}"
-                    x = self.x0 - 1
+                    x = self.x0
                     if L.free(zp, x, wy):
                         L.sign(zp, x, wy, T(ja, en, sv))
         # Free tiles for notices: along the hall walls, the outside areas, B1, platforms.
