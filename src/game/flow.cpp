@@ -73,6 +73,16 @@ bool Game::Beginner() const {
   return it == Progress->Levels.end() || !it->second.Cleared;
 }
 
+bool Game::WantsTips() const {
+  int cleared = 0;
+  for (const auto& l : Levels) {
+    if (l->Kind != "main") continue;
+    auto it = Progress->Levels.find(l->ID);
+    if (it != Progress->Levels.end() && it->second.Cleared) ++cleared;
+  }
+  return cleared < kTipLevels;
+}
+
 bool Game::isLastMain(const std::string& id) const {
   const level::Level* last = nullptr;
   for (const auto& l : Levels) {

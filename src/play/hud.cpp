@@ -350,8 +350,16 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
   std::string title = level->Name.Get(a.lang);
   if (level->NumFloors() > 1) title += " " + level->FloorName(key.z);
   if (r.Legs() > 1) title += core::Sprintf(" %d/%d", r.LegNo(), r.Legs());
-  // The goal this scene plays, also on its result screen after the run moved on.
-  if (endless) title = core::Sprintf("#%d %s", endlessStep + 1, title);
+  // The goal this scene plays, also on its result screen after the run moved
+  // on; named by the station it starts from, as the base level's own title
+  // may name another destination.
+  if (endless) {
+    std::string from =
+        level->Net ? level->Net->StationName(level->Station, a.lang == "ja" ? "ja" : "romaji") : "";
+    if (from.empty()) from = level->Name.Get(a.lang);
+    title = core::Sprintf("#%d %s", endlessStep + 1, from);
+    if (level->NumFloors() > 1) title += " " + level->FloorName(key.z);
+  }
   std::string k = a.T("hud.destination") + ": ";
   // Where to get off this leg, in romaji and Japanese from the start; on a
   // journey the final destination follows it.
@@ -632,7 +640,7 @@ std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
 }
 
 void LevelScene::updateTips(Game& g) {
-  if (endless || !g.Beginner()) {
+  if (endless || !g.WantsTips()) {
     tips.key.clear();
     return;
   }
@@ -644,12 +652,16 @@ void LevelScene::updateTips(Game& g) {
   bool urge = false;
   for (const auto& m : r.Party.Members) urge = urge || m.Urge != sim::UrgeNone;
   auto here = r.PlatformHere();
+  const bool machine = !r.Player.Moving() && level->At(r.Player.Tile) == level::TileMachine;
+  const bool ticket = level->TicketRequired;
   const std::pair<const char*, bool> table[] = {
       {"tip.start", true},
       {"tip.sign", r.SignHere() != nullptr},
       {"tip.party", urge},
-      {"tip.gate", r.DeniedAt >= 0 || r.GatePasses > 0},
+      {ticket ? "tip.gate_ticket" : "tip.gate", r.DeniedAt >= 0 || r.GatePasses > 0},
+      {ticket ? "tip.machine_ticket" : "tip.machine_topup", machine},
       {"tip.platform", here.has_value() && here->Train != nullptr},
+      {"tip.transfer", r.TransferAt >= 0},
   };
   for (const auto& [key, cond] : table) {
     if (!cond || tips.seen.count(key)) continue;

@@ -243,7 +243,10 @@ void drawCarPick(const miniCtx& c, const minigame::CarPick& cp) {
     gfx::FillRect(c.screen, cx + w / 2 - 6, c.y0 + 104, 12, 2, kAccent);
     gfx::FillRect(c.screen, cx + w / 2 - 1, c.y0 + 106, 2, 4, kAccent);
   }
-  if (c.run.Party.HasMen()) a.Draw(c.screen, a.T("mini.car.men"), c.x0 + 8, c.y1 - 28, kAccent);
+  // The warning only where the train has a women-only car.
+  const bool womenCar =
+      std::any_of(cp.Cars.begin(), cp.Cars.end(), [](const minigame::Car& car) { return car.WomenOnly; });
+  if (womenCar && c.run.Party.HasMen()) a.Draw(c.screen, a.T("mini.car.men"), c.x0 + 8, c.y1 - 28, kAccent);
   c.hint("mini.car.hint");
 }
 

@@ -104,7 +104,11 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
       const char* detail = nullptr;
       if (run.LostReason == "result.lost_wrong_train") detail = "result.wrong_detail";
       if (run.LostReason == "result.lost_wrong_direction") detail = "result.wrong_direction_detail";
-      if (run.LostReason == "result.lost_too_far") detail = "result.too_far_detail";
+      if (run.LostReason == "result.lost_too_far") {
+        // On a loop the long way round is mended by the other direction, not a faster line.
+        const nav::Line* line = run.Level->Net ? run.Level->Net->Line(t->LineID) : nullptr;
+        detail = line != nullptr && line->Loop ? "result.too_far_loop_detail" : "result.too_far_detail";
+      }
       if (run.LostReason == "result.lost_passes") detail = "result.passes_detail";
       if (detail != nullptr)
         reason += " " + core::Sprintf(a.T(detail), t->Destination.Get("romaji"),

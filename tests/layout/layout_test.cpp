@@ -292,6 +292,9 @@ void menus(Game& g, shooter& sh) {
     tut.page = p;
     sh.shot(core::Sprintf("tutorial page %d", p + 1), tut);
   }
+  tut.page = 0;
+  tut.offered = true;
+  sh.shot("tutorial offered on the first start", tut);
   auto end = NewEndingScene(g);
   for (double t : {0.0, 3.0, 6.9}) {
     end->t = t;

@@ -374,7 +374,7 @@ TEST_F(HudTest, RideAnnouncesTheNextStop) {
   EXPECT_EQ(last.find("次は"), std::string::npos) << last;
 }
 
-TEST_F(HudTest, TipsShowOnceEachForSevenSecondsUntilTheFirstLevelIsCleared) {
+TEST_F(HudTest, TipsShowOnceEachForSevenSecondsInTheFirstLevels) {
   auto s = sceneOn(*g, station());
   s->updateTips(*g);
   EXPECT_EQ(s->tips.key, "tip.start");
@@ -394,11 +394,20 @@ TEST_F(HudTest, TipsShowOnceEachForSevenSecondsUntilTheFirstLevelIsCleared) {
   g->Assets->Text["tip.test"] = "{dest} = {ja}";
   EXPECT_EQ(s->tipText(*g->Assets, "tip.test"), "Tokyo = 東京");
 
-  // Once the first level is cleared no tips show at all.
-  g->Progress->Levels["001-flygplatsen"].Cleared = true;
-  auto later = sceneOn(*g, station());
-  later->updateTips(*g);
-  EXPECT_EQ(later->tips.key, "");
+  // They go on while the ideas are new: until three main levels are cleared.
+  std::vector<std::string> mains;
+  for (const auto& l : g->Levels)
+    if (l->Kind == "main") mains.push_back(l->ID);
+  ASSERT_GE(mains.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    auto later = sceneOn(*g, station());
+    later->updateTips(*g);
+    EXPECT_EQ(later->tips.key, "tip.start") << i << " cleared";
+    g->Progress->Levels[mains[i]].Cleared = true;
+  }
+  auto done = sceneOn(*g, station());
+  done->updateTips(*g);
+  EXPECT_EQ(done->tips.key, "");
 }
 
 }  // namespace
