@@ -7,6 +7,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/saturate.hpp"
+#include "core/time.hpp"
 #include "endless/endless.hpp"
 #include "game/game.hpp"
 
@@ -45,6 +46,7 @@ sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
                                  std::vector<level::LevelPtr>& chain, bool endlessGoal) {
   progress::Aggregate agg = Effects();
   if (agg.Kana) Know->Kana = true;
+  Know->Today = today();
   // An endless goal is booked under its base level's id but is a journey of
   // its own: the base level's leg chain is not part of it.
   chain.clear();
@@ -107,9 +109,18 @@ LevelOutcome Game::levelEnded(const sim::Run& run, const std::string& id) {
       out.StoryCleared = true;
     }
   }
+  Know->EndLevel();
   State->Current.reset();
   Save();
   return out;
+}
+
+int Game::today() const {
+  if (fixedDay) return *fixedDay;
+  const core::Time now = core::Now();
+  // Days since the zero time, in the local zone: the day changes at local
+  // midnight.
+  return static_cast<int>((now.sec + now.offset) / 86400);
 }
 
 void Game::newGamePlus() {
