@@ -287,6 +287,30 @@ void menus(Game& g, shooter& sh) {
   words->sel = static_cast<int>(words->entries.size()) - 1;
   words->top = std::max(0, words->sel - 8);
   sh.shot("words last page", *words);
+  // Every order with and without the filter, the search field open and
+  // closed, a search that finds nothing and a purchase asked about.
+  words = NewWordsScene(g);
+  for (int o = 0; o < kWordsOrders; ++o)
+    for (bool met : {false, true}) {
+      words->order = static_cast<WordsOrder>(o);
+      words->metOnly = met;
+      words->refresh(g);
+      sh.shot(core::Sprintf("words order %d met %v", o, met), *words);
+    }
+  words->metOnly = false;
+  words->typing = true;
+  words->query = "xxxxxxxxxxxxxxxxxxxxxxxx";  // the longest query kept
+  words->refresh(g);
+  sh.shot("words search nothing found", *words);
+  words->query = "eki";
+  words->refresh(g);
+  sh.shot("words search typing", *words);
+  words->typing = false;
+  sh.shot("words search kept", *words);
+  words->query.clear();
+  words->refresh(g);
+  words->msg = core::Sprintf(g.Assets->TN("words.buy_ask", 5), "運転見合わせ", 5);
+  sh.shot("words buy asked", *words);
   TutorialScene tut;
   for (int p = 0; p < 5; ++p) {
     tut.page = p;
