@@ -61,22 +61,24 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
   const std::string destJA = level->Destination.Get("ja");
   const bool readings = know != nullptr && know->ShowsReadings();
 
-  // The Japanese and translated lines of a board or sign text.
+  // The Japanese and translated lines of a board or sign text; true when a
+  // word of it is due for review, which holds its English hint back.
   auto japanese = [&](const std::string& text, const lang::Knowledge* k) {
     lang::Rendering ren = lang::Render(dict, k, text, a.lang);
     if (highlight)
       addWrapped(a, out.lines, highlightLine(text, destJA, kGreen, kDim));
     else
       addWrapped(a, out.lines, shownLine(ren.Japanese, kWhite, k != nullptr && readings));
-    addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
+    addWrapped(a, out.lines, recallLine(ren.Translated, kWhite));
+    return ren.HasDue;
   };
 
   // 1. A train calls at this platform.
   if (auto here = r.PlatformHere(); here && here->Train != nullptr) {
     const level::Train& t = *here->Train;
     double s = std::ceil(here->Seconds);
-    japanese(t.BoardText(), know);
-    if (hint)
+    const bool recall = japanese(t.BoardText(), know);
+    if (hint && !recall)
       addWrapped(a, out.lines,
                  {{core::Sprintf("%s: Track %s  %s for %s", a.T("hud.english"), t.Track, t.Line.Get("en"),
                                  t.Destination.Get("en")),
@@ -120,8 +122,10 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
   if (sign != nullptr) {
     bool revealed = r.SignRevealed(L);
     out.bar = revealed ? kAccent : kLine;
-    japanese(sign->Text.Get("ja"), revealed ? nullptr : know);
-    if (hint) addWrapped(a, out.lines, {{a.T("hud.english") + ": " + sign->Text.Get("en"), kCyan}});
+    const bool recall = japanese(sign->Text.Get("ja"), revealed ? nullptr : know);
+    // The sentence's English waits while a word of it is to be recalled.
+    if (hint && !recall)
+      addWrapped(a, out.lines, {{a.T("hud.english") + ": " + sign->Text.Get("en"), kCyan}});
     if (r.Help.Active) {
       addLine(a, out.lines, a.T("hud.help_progress"), kDim);
       out.progress = true;
@@ -171,7 +175,7 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
       addLine(a, out.lines, a.T("hud.terminal"), kDim);
       for (const auto& t : term) {
         lang::Rendering ren = lang::Render(dict, know, t, a.lang);
-        addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
+        addWrapped(a, out.lines, recallLine(ren.Translated, kWhite));
       }
     }
     const progress::Wallet& w = *r.Wallet;

@@ -97,6 +97,43 @@ TEST_F(HudTest, SignUnderfootWinsOverATrainComingNear) {
   EXPECT_EQ(r.bar, kAccent);
 }
 
+// A known word due for review stays Japanese on the translated line, marked
+// in accent with a "?", and holds the sentence's English back until the
+// sign is revealed; a known word not due is translated as ever.
+TEST_F(HudTest, DueWordOnASignIsForRecall) {
+  auto s = sceneOn(*g, station());
+  standOn(*s, {4, 4, 0});
+  lang::Knowledge& k = *g->Know;
+  k.Learn("改札");
+  const std::string english = a().T("hud.english") + ": Ticket gates";
+  auto lines = [&] {
+    std::vector<std::string> out;
+    for (const auto& l : s->infoLines(a(), *s->run).lines) out.push_back(text(l));
+    return out;
+  };
+  auto translated = [&] { return s->infoLines(a(), *s->run).lines.at(1); };
+  auto has = [](const std::vector<std::string>& v, const std::string& t) {
+    return std::find(v.begin(), v.end(), t) != v.end();
+  };
+
+  ASSERT_FALSE(k.Due("改札"));  // learned: due at the next level end
+  EXPECT_EQ(text(translated()), g->Assets->Dict->Lookup("改札")->Translation(a().lang));
+  EXPECT_TRUE(has(lines(), english));
+
+  k.EndLevel();
+  ASSERT_TRUE(k.Due("改札"));
+  const line due = translated();
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].text, "改札?");
+  EXPECT_EQ(due[0].col, kAccent);
+  EXPECT_FALSE(has(lines(), english));
+
+  // Revealed by help: the meaning and the English are back.
+  s->run->Revealed[{4, 4, 0}] = true;
+  EXPECT_EQ(text(translated()), g->Assets->Dict->Lookup("改札")->Translation(a().lang));
+  EXPECT_TRUE(has(lines(), english));
+}
+
 TEST_F(HudTest, KioskGateAndRefusalLines) {
   auto s = sceneOn(*g, station([](level::Level& l) { l.TicketRequired = true; }));
   s->run->Time = 5;  // train P is away, so nothing near the platform interferes
