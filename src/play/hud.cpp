@@ -129,6 +129,8 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
     if (r.Help.Active) {
       addLine(a, out.lines, a.T("hud.help_progress"), kDim);
       out.progress = true;
+    } else if (!revealed && !r.DueHere().empty()) {
+      addLine(a, out.lines, a.T("hud.help_due"), kDim);  // no wait for words the player knows
     } else if (!revealed) {
       addLine(a, out.lines, core::Sprintf(a.T("hud.help_prompt"), r.HelpWait()), kDim);
     }

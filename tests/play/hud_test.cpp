@@ -127,9 +127,13 @@ TEST_F(HudTest, DueWordOnASignIsForRecall) {
   EXPECT_EQ(due[0].text, "改札?");
   EXPECT_EQ(due[0].col, kAccent);
   EXPECT_FALSE(has(lines(), english));
+  EXPECT_EQ(lines().back(), a().T("hud.help_due"));
 
-  // Revealed by help: the meaning and the English are back.
-  s->run->Revealed[{4, 4, 0}] = true;
+  // Help tells the meaning at once (no wait: the word is known), and the
+  // English is back.
+  ASSERT_TRUE(s->run->AskHelp());
+  EXPECT_FALSE(s->run->Help.Active);
+  EXPECT_FALSE(k.Due("改札"));
   EXPECT_EQ(text(translated()), g->Assets->Dict->Lookup("改札")->Translation(a().lang));
   EXPECT_TRUE(has(lines(), english));
 }
