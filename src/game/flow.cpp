@@ -144,7 +144,7 @@ core::Result<std::shared_ptr<Scene>> Game::startEndless() {
 
 core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
   if (!Endless) return core::Failf("endless: inget oändligt lopp pågår");
-  EK_ASSIGN_OR_RETURN(auto goal, endless::Plan(Levels, Endless->Seed, Endless->Step));
+  EK_ASSIGN_OR_RETURN(auto goal, endless::Plan(Levels, Endless->Seed, Endless->Step, Know->DueWords()));
   rng::Seed seed = Endless->Seed.Derive(core::Sprintf("run:%d", Endless->Step));
   return openLevel(*this, goal.Level, goal.Base, seed, Endless->Step);
 }
