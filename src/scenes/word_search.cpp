@@ -1,5 +1,6 @@
 #include "scenes/word_search.hpp"
 
+#include <initializer_list>
 #include <map>
 
 #include "core/utf8.hpp"
@@ -55,38 +56,57 @@ std::string foldLatin(std::string_view s) {
 namespace {
 
 // Every syllable the reading of a station word needs, in Hepburn and kunrei
-// spelling.
+// spelling. The kana are written as code points: they are never shown, only
+// compared with readings.
 const std::map<std::string, std::string, std::less<>>& syllables() {
   static const std::map<std::string, std::string, std::less<>> table = [] {
     std::map<std::string, std::string, std::less<>> t;
-    // Each row: consonant, then the kana of a, i, u, e, o ("" where the row has none).
-    const char* rows[][6] = {
-        {"", "あ", "い", "う", "え", "お"},  {"k", "か", "き", "く", "け", "こ"},
-        {"g", "が", "ぎ", "ぐ", "げ", "ご"}, {"s", "さ", "し", "す", "せ", "そ"},
-        {"z", "ざ", "じ", "ず", "ぜ", "ぞ"}, {"t", "た", "ち", "つ", "て", "と"},
-        {"d", "だ", "ぢ", "づ", "で", "ど"}, {"n", "な", "に", "ぬ", "ね", "の"},
-        {"h", "は", "ひ", "ふ", "へ", "ほ"}, {"b", "ば", "び", "ぶ", "べ", "ぼ"},
-        {"p", "ぱ", "ぴ", "ぷ", "ぺ", "ぽ"}, {"m", "ま", "み", "む", "め", "も"},
-        {"y", "や", "", "ゆ", "", "よ"},     {"r", "ら", "り", "る", "れ", "ろ"},
-        {"w", "わ", "", "", "", "を"},
+    auto kana = [](std::initializer_list<char32_t> cps) { return core::EncodeUTF8(std::u32string(cps)); };
+    // Each row: its consonant and the hiragana of a, i, u, e, o (0 where the
+    // row has none).
+    const struct {
+      const char* c;
+      char32_t k[5];
+    } rows[] = {
+        {"", {0x3042, 0x3044, 0x3046, 0x3048, 0x304A}},
+        {"k", {0x304B, 0x304D, 0x304F, 0x3051, 0x3053}},
+        {"g", {0x304C, 0x304E, 0x3050, 0x3052, 0x3054}},
+        {"s", {0x3055, 0x3057, 0x3059, 0x305B, 0x305D}},
+        {"z", {0x3056, 0x3058, 0x305A, 0x305C, 0x305E}},
+        {"t", {0x305F, 0x3061, 0x3064, 0x3066, 0x3068}},
+        {"d", {0x3060, 0x3062, 0x3065, 0x3067, 0x3069}},
+        {"n", {0x306A, 0x306B, 0x306C, 0x306D, 0x306E}},
+        {"h", {0x306F, 0x3072, 0x3075, 0x3078, 0x307B}},
+        {"b", {0x3070, 0x3073, 0x3076, 0x3079, 0x307C}},
+        {"p", {0x3071, 0x3074, 0x3077, 0x307A, 0x307D}},
+        {"m", {0x307E, 0x307F, 0x3080, 0x3081, 0x3082}},
+        {"y", {0x3084, 0, 0x3086, 0, 0x3088}},
+        {"r", {0x3089, 0x308A, 0x308B, 0x308C, 0x308D}},
+        {"w", {0x308F, 0, 0, 0, 0x3092}},
     };
     const char vowels[] = "aiueo";
     for (const auto& row : rows)
       for (int v = 0; v < 5; ++v)
-        if (*row[v + 1] != 0) t.emplace(std::string(row[0]) + vowels[v], row[v + 1]);
+        if (row.k[v] != 0) t.emplace(std::string(row.c) + vowels[v], kana({row.k[v]}));
     // The y-glides: the i-kana of the row and a small ya, yu or yo.
-    const char* glides[][2] = {{"k", "き"}, {"g", "ぎ"}, {"n", "に"}, {"h", "ひ"},  {"b", "び"},
-                               {"p", "ぴ"}, {"m", "み"}, {"r", "り"}, {"sh", "し"}, {"ch", "ち"},
-                               {"j", "じ"}, {"s", "し"}, {"z", "じ"}, {"t", "ち"}};
-    for (const auto& [c, i] : glides) {
-      const std::string head = std::string(c) + (std::string_view(c).size() == 1 && *c != 'j' ? "y" : "");
-      t.emplace(head + "a", std::string(i) + "ゃ");
-      t.emplace(head + "u", std::string(i) + "ゅ");
-      t.emplace(head + "o", std::string(i) + "ょ");
+    const struct {
+      const char* head;
+      char32_t i;
+    } glides[] = {{"ky", 0x304D}, {"gy", 0x304E}, {"ny", 0x306B}, {"hy", 0x3072}, {"by", 0x3073},
+                  {"py", 0x3074}, {"my", 0x307F}, {"ry", 0x308A}, {"sh", 0x3057}, {"ch", 0x3061},
+                  {"j", 0x3058},  {"sy", 0x3057}, {"zy", 0x3058}, {"ty", 0x3061}};
+    for (const auto& [head, i] : glides) {
+      t.emplace(std::string(head) + "a", kana({i, 0x3083}));
+      t.emplace(std::string(head) + "u", kana({i, 0x3085}));
+      t.emplace(std::string(head) + "o", kana({i, 0x3087}));
     }
-    for (const auto& [r, k] : std::map<std::string, std::string>{
-             {"shi", "し"}, {"chi", "ち"}, {"tsu", "つ"}, {"fu", "ふ"}, {"ji", "じ"}, {"-", "ー"}})
-      t.emplace(r, k);
+    for (const auto& [r, k] : std::map<std::string, char32_t>{{"shi", 0x3057},
+                                                              {"chi", 0x3061},
+                                                              {"tsu", 0x3064},
+                                                              {"fu", 0x3075},
+                                                              {"ji", 0x3058},
+                                                              {"-", 0x30FC}})
+      t.emplace(r, kana({k}));
     return t;
   }();
   return table;
@@ -111,7 +131,7 @@ std::string kanaOfRomaji(std::string_view in) {
     }
     // A doubled consonant is a small tsu before the syllable: "kippu".
     if (isConsonant(c) && c != 'n' && i + 1 < r.size() && r[i + 1] == c) {
-      out += "っ";
+      out += core::EncodeRune(0x3063);  // small tsu
       ++i;
       continue;
     }
@@ -122,12 +142,12 @@ std::string kanaOfRomaji(std::string_view in) {
       if (next == 'n') {
         const char after = i + 2 < r.size() ? r[i + 2] : 0;
         const bool starts = after != 0 && (!isConsonant(after) || after == 'y');
-        out += "ん";
+        out += core::EncodeRune(0x3093);  // n
         i += starts ? 1 : 2;
         continue;
       }
       if (next == 0 || (isConsonant(next) && next != 'y')) {
-        out += "ん";
+        out += core::EncodeRune(0x3093);  // n
         ++i;
         continue;
       }
@@ -150,7 +170,7 @@ std::string kanaOfRomaji(std::string_view in) {
 std::string hiraganaOf(std::string_view kana) {
   std::u32string cps = core::DecodeUTF8(kana);
   for (char32_t& c : cps)
-    if (c >= U'ァ' && c <= U'ヶ') c -= 0x60;
+    if (c >= 0x30A1 && c <= 0x30F6) c -= 0x60;  // katakana to hiragana
   return core::EncodeUTF8(cps);
 }
 
