@@ -312,7 +312,7 @@ void menus(Game& g, shooter& sh) {
   words->msg = core::Sprintf(g.Assets->TN("words.buy_ask", 5), "運転見合わせ", 5);
   sh.shot("words buy asked", *words);
   TutorialScene tut;
-  for (int p = 0; p < 5; ++p) {
+  for (int p = 0; p < kTutorialPages; ++p) {
     tut.page = p;
     sh.shot(core::Sprintf("tutorial page %d", p + 1), tut);
   }
