@@ -624,12 +624,28 @@ std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
   return s;
 }
 
+namespace {
+
+// No known word has been recalled or forgotten yet: the first word shown for
+// recall needs the tip that explains it.
+bool neverRecalled(const lang::Knowledge& k) {
+  for (const auto& [w, rv] : k.Reviews)
+    if (rv.Reps > 0 || rv.Lapses > 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void LevelScene::updateTips(Game& g) {
-  if (endless || !g.Beginner()) {
+  const sim::Run& r = *run;
+  // The beginner's tips belong to the first level; the tip on words that
+  // come back to the first sign that holds one, whenever that is.
+  const bool beginner = !endless && g.Beginner();
+  const bool firstRecall = !endless && !r.DueHere().empty() && neverRecalled(*g.Know);
+  if (!beginner && !firstRecall && tips.key != "tip.due") {
     tips.key.clear();
     return;
   }
-  const sim::Run& r = *run;
   // A tip that found no room beside the party keeps its seven seconds.
   if (!tips.key.empty() && tips.waiting) tips.since += 1.0 / 60.0;
   if (!tips.key.empty() && r.Time - tips.since < kTipSec) return;
@@ -638,11 +654,12 @@ void LevelScene::updateTips(Game& g) {
   for (const auto& m : r.Party.Members) urge = urge || m.Urge != sim::UrgeNone;
   auto here = r.PlatformHere();
   const std::pair<const char*, bool> table[] = {
-      {"tip.start", true},
-      {"tip.sign", r.SignHere() != nullptr},
-      {"tip.party", urge},
-      {"tip.gate", r.DeniedAt >= 0 || r.GatePasses > 0},
-      {"tip.platform", here.has_value() && here->Train != nullptr},
+      {"tip.start", beginner},
+      {"tip.due", firstRecall},
+      {"tip.sign", beginner && r.SignHere() != nullptr},
+      {"tip.party", beginner && urge},
+      {"tip.gate", beginner && (r.DeniedAt >= 0 || r.GatePasses > 0)},
+      {"tip.platform", beginner && here.has_value() && here->Train != nullptr},
   };
   for (const auto& [key, cond] : table) {
     if (!cond || tips.seen.count(key)) continue;

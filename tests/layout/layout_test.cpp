@@ -514,6 +514,8 @@ void hudStates(Game& g, shooter& sh, const std::string& id) {
   s->updateTips(g);
   sh.shot("level start " + id, *s);
   sim::Run& r = *s->run;
+  s->tips.key = "tip.due";  // the longest tip
+  sh.shot("level tip on words that come back " + id, *s);
   r.Time = 8;
   s->updateTips(g);
   for (const char* flash : {"hud.gate_denied", "hud.missed_train", "hud.wrong_ticket"}) {

@@ -363,5 +363,36 @@ TEST_F(HudTest, TipsShowOnceEachForSevenSecondsUntilTheFirstLevelIsCleared) {
   EXPECT_EQ(later->tips.key, "");
 }
 
+// The tip on words that come back shows on the first sign with a due word,
+// after the first level too, and no more once a word has been recalled.
+TEST_F(HudTest, TipOnTheFirstWordToRecall) {
+  g->Progress->Levels["001-flygplatsen"].Cleared = true;  // no beginner's tips
+  lang::Knowledge& k = *g->Know;
+  k.Learn("改札");
+  auto s = sceneOn(*g, station());
+  standOn(*s, {4, 4, 0});
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "");  // known, not due yet
+  k.EndLevel();
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "tip.due");
+  // It keeps its seven seconds although the word was recalled meanwhile.
+  ASSERT_TRUE(k.GradeWord("改札", lang::GradeImplicit));
+  s->run->Time = 6.9;
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "tip.due");
+  s->run->Time = 7.0;
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "");
+
+  // Due again later, on a fresh level: the player has recalled a word before.
+  for (int i = 0; i < 4; ++i) k.EndLevel();
+  ASSERT_TRUE(k.Due("改札"));
+  auto later = sceneOn(*g, station());
+  standOn(*later, {4, 4, 0});
+  later->updateTips(*g);
+  EXPECT_EQ(later->tips.key, "");
+}
+
 }  // namespace
 }  // namespace ekiroam::game
