@@ -47,6 +47,16 @@ void addLine(const Assets& a, std::vector<line>& out, std::string text, gfx::Col
   addWrapped(a, out, {{std::move(text), c}});
 }
 
+// The due word overdue the longest (the first in word order among equals).
+const lang::Entry* longestDue(const lang::Dictionary& dict, const lang::Knowledge& k) {
+  const lang::Entry* best = nullptr;
+  int most = -1;
+  for (const auto& w : k.DueWords())
+    if (const lang::Entry* e = dict.Lookup(w); e != nullptr && k.Overdue(w) > most)
+      best = e, most = k.Overdue(w);
+  return best;
+}
+
 }  // namespace
 
 infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
@@ -593,9 +603,16 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen, const sim::Run& r) const {
 void LevelScene::drawTicker(Game& g, gfx::Image& screen, const sim::Run& r) const {
   if (!level->Overload || r.MiniOpen() || r.Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
   const Assets& a = *g.Assets;
-  if (texts.tickerW < 0) {
+  if (texts.tickerW < 0 || texts.tickerLang != a.lang) {
+    texts.ticker.clear();
+    texts.tickerLang = a.lang;
     for (size_t i = 0; i < kAds.size(); ++i) texts.ticker += (i ? "   ★   " : "") + kAds[i];
     texts.ticker += "   ★   ";
+    // Between the advertisements, the entry of the word longest due: a word
+    // the station's signs may not bring back.
+    if (const lang::Entry* e = longestDue(*a.Dict, *g.Know))
+      texts.ticker +=
+          core::Sprintf(a.T("hud.ad_word"), e->Word, e->Romaji, e->Translation(a.lang)) + "   ★   ";
     texts.tickerW = a.Width(texts.ticker);
   }
   const std::string& text = texts.ticker;

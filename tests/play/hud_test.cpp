@@ -7,6 +7,7 @@
 #include "draw_fixture.hpp"
 #include "play/draw_kit.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 namespace {
@@ -392,6 +393,29 @@ TEST_F(HudTest, TipOnTheFirstWordToRecall) {
   standOn(*later, {4, 4, 0});
   later->updateTips(*g);
   EXPECT_EQ(later->tips.key, "");
+}
+
+// The advertisement ticker of a crowded level carries the entry of the word
+// longest due.
+TEST_F(HudTest, TickerShowsTheWordLongestDue) {
+  g->Progress->Levels["001-flygplatsen"].Cleared = true;  // no tip in the ticker's place
+  lang::Knowledge& k = *g->Know;
+  k.Learn("改札");
+  k.EndLevel();
+  k.Learn("東京");
+  k.EndLevel();  // both due, 改札 one level end longer
+  auto s = sceneOn(*g, station([](level::Level& l) { l.Overload = true; }));
+  s->run->Time = 5;  // the ticker has scrolled in
+  layoutProbe probe;
+  activeProbe = &probe;
+  gfx::Image img(320, 180);
+  s->Draw(*g, img);
+  activeProbe = nullptr;
+  const std::string entry = core::Sprintf(a().T("hud.ad_word"), "改札", "kaisatsu",
+                                          g->Assets->Dict->Lookup("改札")->Translation(a().lang));
+  bool found = false;
+  for (const auto& t : probe.texts) found = found || t.text.find(entry) != std::string::npos;
+  EXPECT_TRUE(found) << entry;
 }
 
 }  // namespace
