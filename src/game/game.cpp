@@ -76,6 +76,7 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   g->flagScale = opts.Scale >= 2 ? opts.Scale : 1;
   g->applySettings();
   if (!opts.NoSave) g->savePath = path;
+  g->exportPath = opts.ExportWords;
 
   // State from the command line.
   // Words known from the start have no schedule yet: they are due at once.

@@ -70,6 +70,8 @@ struct Game {
   std::optional<EndlessRun> Endless;
 
   std::string savePath;
+  // Where the words screen exports to when the command line named a file.
+  std::string exportPath;
   // Why the last Save failed; shown over every screen until a save succeeds.
   std::string saveError;
   int flagScale = 1;

@@ -14,10 +14,15 @@ std::string DefaultWordsPath() {
   return core::JoinPath(core::JoinPath(dir, "ekiroam"), "words.txt");
 }
 
+std::string WordsPath(const Game& g) {
+  if (!g.exportPath.empty()) return g.exportPath;
+  if (g.savePath.empty()) return "";
+  return DefaultWordsPath();
+}
+
 core::Result<int> ExportWords(Game& g, const std::string& path) {
   const Assets& a = *g.Assets;
-  return lang::ExportWords(path, *a.Dict, *g.Know, a.lang,
-                           {a.T("words.state_known"), a.T("words.state_learning")});
+  return lang::ExportWords(path, *a.Dict, *g.Know, a.lang);
 }
 
 std::string ShortPath(const std::string& path) {

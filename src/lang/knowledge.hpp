@@ -21,7 +21,8 @@ inline constexpr int kSightingsToLearn = 3;
 inline constexpr int kKanaWordsForSkill = 3;
 
 // Where a word was first met and how often it has been read since; kept for
-// the word export, so a learner's cards can say where each word came from.
+// the word export, so a learner's cards can say where each word came from,
+// and for the learning figures.
 struct Sighting {
   std::string Level;    // id of the level of the first sighting
   std::string Station;  // the station as the level names it in Japanese
