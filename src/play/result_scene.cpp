@@ -19,7 +19,7 @@ namespace {
 
 // Answers 1, 2 and 3 by their number.
 int pickedChoice(const Input& in) {
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < lang::kReviewChoices && i < 9; ++i) {
     const char name[2] = {static_cast<char>('1' + i), 0};
     const auto key = static_cast<platform::Key>(static_cast<int>(platform::Key::Digit1) + i);
     if (in.Script.Pressed(name) || in.Devices.KeyPressed(key)) return i;
