@@ -179,17 +179,19 @@ core::Status WordsScene::Update(Game& g) {
       typing = false;
       query.clear();
       refresh(g);
-    } else if (enterJustPressed(in) || keyJustPressed(in, "tab", Key::Tab)) {
-      typing = false;
-    } else {
-      std::string q = query;
-      if (keyJustPressed(in, "backspace", Key::Backspace) && !q.empty()) q.pop_back();
-      q += typed(in);
-      if (q.size() > kQueryMax) q.resize(kQueryMax);
-      if (q != query) {
-        query = q;
-        refresh(g);
-      }
+      return core::Ok();
+    }
+    if (enterJustPressed(in) || keyJustPressed(in, "tab", Key::Tab)) {
+      typing = false;  // the Enter that closes the field buys nothing
+      return core::Ok();
+    }
+    std::string q = query;
+    if (keyJustPressed(in, "backspace", Key::Backspace) && !q.empty()) q.pop_back();
+    q += typed(in);
+    if (q.size() > kQueryMax) q.resize(kQueryMax);
+    if (q != query) {
+      query = q;
+      refresh(g);
     }
   } else if (backJustPressed(in) && (asked != nullptr || !query.empty())) {
     // Esc first takes back a question or a search, then leaves.

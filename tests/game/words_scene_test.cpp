@@ -129,8 +129,10 @@ TEST_F(WordsSceneTest, FilterSearchAndOrders) {
   press({"backspace"});
   press({"backspace"});
   EXPECT_EQ(listed(), (std::vector<std::string>{"山手線"}));
+  g->Know->Points = 10;
   press({"enter"});
   EXPECT_FALSE(words->typing);
+  EXPECT_EQ(words->asked, nullptr);  // the Enter that closes the field asks nothing
   EXPECT_EQ(listed(), (std::vector<std::string>{"山手線"}));
   press({"esc"});
   EXPECT_EQ(words->query, "");
