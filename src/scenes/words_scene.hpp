@@ -39,6 +39,7 @@ class WordsScene : public Scene {
 
   LoopRule Loop() const override { return LoopRule::MapMusic; }
   void Draw(Game& g, gfx::Image& screen) override;
+  bool Still() const override { return true; }
   core::Status Update(Game& g) override;
   // Rebuilds entries from all by the filter, the query and the order,
   // keeping the selected word selected when it is still listed.
