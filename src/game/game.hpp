@@ -87,6 +87,9 @@ struct Game {
   int smokeLeft = 0;
   std::optional<game::script> script;
   gfx::Image frame;
+  // The frame may no longer show the state: set by every tick that could
+  // have changed the picture, cleared by Draw.
+  bool pictureStale = true;
 
   // The platform's side: this tick's input, the window wanted, the version.
   game::Input input;
@@ -98,6 +101,10 @@ struct Game {
   core::Status Update();
   // The current scene paints the frame.
   void Draw();
+  // Nothing but input can change the picture now: a still scene, no pending
+  // switch, nothing counting ticks (a script, its time limit, -smoke), no
+  // key or button down.
+  bool Idle() const;
   // The notice of a failed save, over whatever the frame shows.
   void drawSaveNotice(gfx::Image& screen) const;
   // Requests a switch at the start of the next tick and picks the loop.

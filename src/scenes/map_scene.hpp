@@ -24,6 +24,7 @@ class MapScene : public Scene {
 
   LoopRule Loop() const override { return LoopRule::MapMusic; }
   void Draw(Game& g, gfx::Image& screen) override;
+  bool Still() const override { return true; }
   core::Status Update(Game& g) override;
   // The selected level, or nullptr when there are no main levels.
   const level::Level* current() const;
