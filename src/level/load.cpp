@@ -174,7 +174,11 @@ FolderCheck CheckFolder(const std::string& folder, std::shared_ptr<const nav::Ne
     auto l = loadNamed(folder, name, net, fileOfID);
     for (const std::string& w : keys.Warnings()) out.Warnings.push_back(where + ": " + w);
     if (!l) {
-      out.Problems.push_back(where + ": " + l.error().Message());
+      // A message that names the file already (a JSON error with its line
+      // and column) is not named twice.
+      const std::string msg = l.error().Message();
+      const std::string path = core::JoinPath(folder, name + ".json");
+      out.Problems.push_back(msg.find(path) != std::string::npos ? msg : where + ": " + msg);
       continue;
     }
     out.Levels.push_back(std::make_shared<const Level>(std::move(*l)));
