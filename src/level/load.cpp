@@ -167,6 +167,7 @@ FolderCheck CheckFolder(const std::string& folder, std::shared_ptr<const nav::Ne
     out.Problems.push_back(core::Sprintf("%s: %s", shown, names.error().Message()));
     return out;
   }
+  if (names->empty()) out.Problems.push_back(core::Sprintf("level: inga banor i %s", shown));
   std::unordered_map<std::string, std::string> fileOfID;
   for (const std::string& name : *names) {
     const std::string where = core::JoinPath(shown, name + ".json");

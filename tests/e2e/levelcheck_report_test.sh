@@ -32,6 +32,12 @@ check "the wrong id is named, after the broken file" $?
 [ "$(grep -c "$dir/[a-z-]*\.json: " "$work/out")" -eq 4 ] && ! grep -q "a-good" "$work/out" "$work/err"
 check "every line names its file, the good file has none" $?
 
+mkdir -p "$work/empty"
+"$bin" "$work/empty" >"$work/out" 2>"$work/err"
+rc=$?
+[ $rc -eq 1 ] && grep -qF "level: inga banor i $work/empty" "$work/err"
+check "a folder without levels is refused (rc=$rc: $(cat "$work/err"))" $?
+
 mkdir -p "$work/clean"
 cp "$dir/a-good.json" "$work/clean/"
 "$bin" "$work/clean" >"$work/out" 2>"$work/err"

@@ -88,13 +88,16 @@ TEST_F(ExtraLevelsTest, OwnLevelsAreExtraStagesAndBrokenOnesAreSkipped) {
   EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().Message());
 }
 
-TEST_F(ExtraLevelsTest, NoFolderNoExtras) {
-  std::filesystem::remove_all(tmp.Path() + "/data");
-  auto g = game();
-  ASSERT_TRUE(g);
-  EXPECT_TRUE(g->Extras.empty());
-  EXPECT_TRUE(g->ExtraProblems.empty());
-  EXPECT_TRUE(NewMapScene(*g)->msg.empty());
+// Neither a missing folder nor an empty one is a problem.
+TEST_F(ExtraLevelsTest, NoFolderOrAnEmptyOneNoExtras) {
+  for (bool remove : {false, true}) {
+    if (remove) std::filesystem::remove_all(tmp.Path() + "/data");
+    auto g = game();
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->Extras.empty());
+    EXPECT_TRUE(g->ExtraProblems.empty()) << g->ExtraProblems.front();
+    EXPECT_TRUE(NewMapScene(*g)->msg.empty());
+  }
 }
 
 }  // namespace
