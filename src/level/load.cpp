@@ -174,14 +174,13 @@ FolderCheck CheckFolder(const std::string& folder, std::shared_ptr<const nav::Ne
   for (const std::string& name : *names) {
     const std::string where = core::JoinPath(shown, name + ".json");
     core::json::KeyReport keys;
-    auto l = loadNamed(folder, name, net, fileOfID, {});
+    auto l = loadNamed(folder, name, net, fileOfID, where);
     for (const std::string& w : keys.Warnings()) out.Warnings.push_back(where + ": " + w);
     if (!l) {
-      // A message that names the file already (a JSON error with its line
-      // and column) is not named twice.
+      // A message that names the file already (a JSON error as FILE:LINE:COLUMN)
+      // is not named twice.
       const std::string msg = l.error().Message();
-      const std::string path = core::JoinPath(folder, name + ".json");
-      out.Problems.push_back(msg.find(path) != std::string::npos ? msg : where + ": " + msg);
+      out.Problems.push_back(msg.find(where + ":") != std::string::npos ? msg : where + ": " + msg);
       continue;
     }
     out.Levels.push_back(std::make_shared<const Level>(std::move(*l)));

@@ -64,7 +64,7 @@ TEST_F(ExtraLevelsTest, OwnLevelsAreExtraStagesAndBrokenOnesAreSkipped) {
   EXPECT_EQ(g->Extras[0]->ID, "own");
   ASSERT_EQ(g->ExtraProblems.size(), 3u);
   // The files that fail to load first, in name order, then the ones left out.
-  const std::string want[] = {levels + "/broken.json: level: ogiltig JSON",
+  const std::string want[] = {"level: ogiltig JSON: " + levels + "/broken.json:1:",
                               levels + "/aside.json: level aside: en egen bana är en huvudbana",
                               levels + "/test-gate.json: level test-gate: kampanjen har redan"};
   for (size_t i = 0; i < 3; i++) EXPECT_TRUE(g->ExtraProblems[i].starts_with(want[i])) << g->ExtraProblems[i];
