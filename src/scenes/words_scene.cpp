@@ -28,7 +28,13 @@ std::shared_ptr<WordsScene> NewWordsScene(Game& g) {
 // why it could not be written (the log has the whole error).
 static void exportWords(WordsScene& w, Game& g) {
   const Assets& a = *g.Assets;
-  std::string path = DefaultWordsPath();
+  std::string path = WordsPath(g);
+  if (path.empty() && g.savePath.empty()) {
+    // Running without saving writes no file at all.
+    w.msgFailed = true;
+    w.msg = a.T("words.export_nosave");
+    return;
+  }
   core::Result<int> n = core::Failf("game: varken $XDG_DATA_HOME eller $HOME är en absolut sökväg");
   if (!path.empty()) {
     if (auto st = core::MakeDirs(core::DirName(path)); !st)
