@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "core/files.hpp"
 #include "game/flow.hpp"
 #include "game/input.hpp"
 #include "game/options.hpp"
@@ -72,7 +73,9 @@ struct Game {
   nav::Mode Mode{};
   std::optional<EndlessRun> Endless;
 
-  std::string savePath;
+  std::string savePath;  // where Save writes; empty with -nosave
+  std::string saveFile;  // the save that was read, also with -nosave
+  core::FileLock saveLock;
   // Where the words screen exports to when the command line named a file.
   std::string exportPath;
   // Why the last Save failed; shown over every screen until a save succeeds.
@@ -160,6 +163,10 @@ struct Game {
   // The beginner condition, for the tips and the highlighted destination:
   // the first level has never been cleared.
   bool Beginner() const;
+  // Tips still show: fewer than kTipLevels main levels are cleared, so the
+  // ideas of the first levels (card, ticket, transfer) are still new.
+  bool WantsTips() const;
+  static constexpr int kTipLevels = 3;
 };
 
 // Loads everything in the fixed order; the scene is left empty and
