@@ -451,12 +451,17 @@ TEST_F(HudTest, TipsShowOnceEachForSevenSecondsInTheFirstLevels) {
   EXPECT_EQ(done->tips.key, "");
 }
 
+// Every main level cleared: the beginner's tips are over.
+void noBeginnerTips(Game& g) {
+  for (const auto& l : g.Levels)
+    if (l->Kind == "main") g.Progress->Levels[l->ID].Cleared = true;
+  ASSERT_FALSE(g.WantsTips());
+}
+
 // The tip on words that come back shows on the first sign with a due word,
 // after the first level too, and no more once a word has been recalled.
 TEST_F(HudTest, TipOnTheFirstWordToRecall) {
-  for (const auto& l : g->Levels)  // past the levels of the beginner's tips
-    if (l->Kind == "main") g->Progress->Levels[l->ID].Cleared = true;
-  ASSERT_FALSE(g->WantsTips());
+  noBeginnerTips(*g);
   lang::Knowledge& k = *g->Know;
   k.Learn("改札");
   auto s = sceneOn(*g, station());
@@ -487,7 +492,7 @@ TEST_F(HudTest, TipOnTheFirstWordToRecall) {
 // The advertisement ticker of a crowded level carries the entry of the word
 // longest due.
 TEST_F(HudTest, TickerShowsTheWordLongestDue) {
-  g->Progress->Levels["001-flygplatsen"].Cleared = true;  // no tip in the ticker's place
+  noBeginnerTips(*g);  // no tip in the ticker's place
   lang::Knowledge& k = *g->Know;
   k.Learn("改札");
   k.EndLevel();
