@@ -46,6 +46,7 @@ bool Knowledge::Learn(const std::string& word) {
     kanaCountedAt = Words.size();
     if (kanaLearned >= kKanaWordsForSkill) Kana = true;
   }
+  ++Learned;
   return true;
 }
 

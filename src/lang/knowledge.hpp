@@ -2,6 +2,7 @@
 // the kana skill. One record lives for the whole game and is saved whole.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ struct Knowledge {
   // has kanaCountedAt entries; not saved.
   int kanaLearned = 0;
   size_t kanaCountedAt = 0;
+  // Goes up with every word Learn teaches, so what was drawn from the
+  // knowledge can tell it is out of date; not saved.
+  uint64_t Learned = 0;
 
   bool Knows(const std::string& word) const;
   // False when already known; sets Kana once three learned words hold kana.

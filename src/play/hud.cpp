@@ -63,7 +63,7 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
 
   // The Japanese and translated lines of a board or sign text.
   auto japanese = [&](const std::string& text, const lang::Knowledge* k) {
-    lang::Rendering ren = lang::Render(dict, k, text, a.lang);
+    const lang::Rendering& ren = renders.Get(dict, k, text, a.lang);
     if (highlight)
       addWrapped(a, out.lines, highlightLine(text, destJA, kGreen, kDim));
     else
@@ -170,8 +170,7 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
     if (!term.empty()) {
       addLine(a, out.lines, a.T("hud.terminal"), kDim);
       for (const auto& t : term) {
-        lang::Rendering ren = lang::Render(dict, know, t, a.lang);
-        addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
+        addWrapped(a, out.lines, shownLine(renders.Get(dict, know, t, a.lang).Translated, kWhite, false));
       }
     }
     const progress::Wallet& w = *r.Wallet;
