@@ -4,8 +4,12 @@
 
 #include "ui/colors.hpp"
 
+#include <cerrno>
+
+#include "core/files.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "game/extra_levels.hpp"
 #include "res/res.hpp"
 
 namespace ekiroam::game {
@@ -61,6 +65,11 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   // Every level.
   if (!levels) return core::Fail(levels.error());
   g->Levels = std::move(*levels);
+  // The player's own levels: a broken one is logged and skipped.
+  ExtraLevels extras = LoadExtraLevels(ExtraLevelsDir(), g->Levels);
+  for (const std::string& p : extras.Problems) core::Logf("egen bana hoppas över: %s", p);
+  g->Extras = std::move(extras.Levels);
+  g->ExtraProblems = std::move(extras.Problems);
 
   // The save file.
   std::string path = opts.Save;
@@ -68,6 +77,22 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
     EK_ASSIGN_OR_RETURN(auto def, save::DefaultPath());
     path = def;
   }
+  // One game per save: the lock is taken before the save is read and held
+  // while the game runs. A lock file that cannot be made (a folder we may
+  // not write) only costs the protection; the save itself reports its own
+  // failures later.
+  if (!opts.NoSave) {
+    const std::string lockPath = core::ResolveLinks(path) + ".lock";
+    if (auto mk = core::MakeDirs(core::DirName(lockPath)); !mk)
+      core::Logf("sparfilen låses inte: %v", mk.error());
+    else if (auto lock = core::LockFile(lockPath); lock)
+      g->saveLock = std::move(*lock);
+    else if (lock.error().Errno() == EWOULDBLOCK)
+      return core::Failf("sparfilen %s används redan av ett annat spel; avsluta det först", path);
+    else
+      core::Logf("sparfilen låses inte: %v", lock.error());
+  }
+  g->saveFile = path;
   bool found = false;
   EK_ASSIGN_OR_RETURN(auto state, save::Load(path, found));
   if (found) core::Logf("sparfil läst: %s", path);

@@ -119,6 +119,7 @@ core::Status Assets::LoadLang(const std::string& code) {
   }
   Text = std::move(texts);
   lang = code;
+  ++TextsVersion;
   return core::Ok();
 }
 
