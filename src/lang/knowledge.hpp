@@ -48,6 +48,10 @@ struct Knowledge {
   // The local calendar day, set by whoever runs the game (the game from the
   // local time, tests and simulations as they please); not saved.
   int Today = 0;
+  // Learn's running count of learned words with kana, valid while Words
+  // has kanaCountedAt entries; not saved.
+  int kanaLearned = 0;
+  size_t kanaCountedAt = 0;
 
   bool Knows(const std::string& word) const;
   // False when already known; sets Kana once three learned words hold kana.

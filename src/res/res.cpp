@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -45,8 +46,9 @@ core::Result<std::string> Locate(std::string_view env, std::string_view exeDir, 
   std::vector<std::string> searched;
   if (!exeDir.empty()) {
     // Beside the executable (a build folder, an unpacked archive), then where
-    // an install puts it: PREFIX/bin/ekiroam reads PREFIX/share/ekiroam/resources.
-    for (std::string_view rel : {std::string_view(kFolderName), kInstalledRel}) {
+    // an install puts it: PREFIX/bin/ekiroam reads PREFIX/share/ekiroam/resources,
+    // PREFIX/games/ekiroam PREFIX/share/games/ekiroam/resources.
+    for (std::string_view rel : {std::string_view(kFolderName), kInstalledRel, kGamesRel}) {
       std::string candidate = core::JoinPath(exeDir, rel);
       if (exists(candidate)) return candidate;
       searched.push_back(candidate);
@@ -100,17 +102,31 @@ core::Result<std::string> Path(Elems elems) {
   return p;
 }
 
+size_t SizeLimit(std::string_view name) {
+  auto endsWith = [&](std::string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(name[name.size() - suffix.size() + i])) != suffix[i])
+        return false;
+    return true;
+  };
+  if (endsWith(".json")) return core::json::kMaxDataFile;
+  if (endsWith(".ttf") || endsWith(".otf")) return kMaxFontFile;
+  if (endsWith(".wav")) return kMaxSoundFile;
+  return kMaxImageFile;  // images, and anything else
+}
+
 core::Result<std::string> ReadFile(Elems elems) {
   EK_ASSIGN_OR_RETURN(auto p, Path(elems));
-  auto bytes = core::ReadWholeFile(p);
+  auto bytes = core::ReadWholeFileLimited(p, SizeLimit(p));
   if (!bytes) return core::Failf("res: %w", bytes.error());
   return bytes;
 }
 
 core::Result<gfx::Image> LoadImage(Elems elems) {
   EK_ASSIGN_OR_RETURN(auto p, Path(elems));
-  // ReadWholeFile opens, reads and closes on every path out.
-  auto bytes = core::ReadWholeFile(p);
+  // ReadWholeFileLimited opens, reads and closes on every path out.
+  auto bytes = core::ReadWholeFileLimited(p, kMaxImageFile);
   if (!bytes) return core::Failf("res: %w", bytes.error());
   return DecodeImage(*bytes, p);
 }

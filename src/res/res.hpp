@@ -21,6 +21,9 @@ inline constexpr const char* kFolderName = "resources";
 inline constexpr const char* kEnvVar = "EKIROAM_RESOURCES";
 // The installed folder, relative to the folder of the executable.
 inline constexpr std::string_view kInstalledRel = "../share/ekiroam/resources";
+// The same in a distribution's games layout: PREFIX/games/ekiroam reads
+// PREFIX/share/games/ekiroam/resources.
+inline constexpr std::string_view kGamesRel = "../share/games/ekiroam/resources";
 
 // The folder, searched on first use and cached (a failure too) for the life
 // of the process; safe to call from several threads.
@@ -28,7 +31,7 @@ core::Result<std::string> Dir();
 
 // The search itself, with the process environment passed in: the variable,
 // then "resources" beside the executable, then the installed folder
-// (kInstalledRel from the executable's folder), then in the working folder and
+// (kInstalledRel, then kGamesRel from the executable's folder), then in the working folder and
 // each of its ancestors, nearest first.
 core::Result<std::string> Locate(std::string_view env, std::string_view exeDir, std::string_view cwd,
                                  const std::function<bool(const std::string&)>& exists);
@@ -38,8 +41,20 @@ bool dirExists(const std::string& path);
 
 using Elems = std::initializer_list<std::string_view>;
 
+// The largest resource file of each kind read (a JSON file: kMaxDataFile);
+// the size is checked before anything is read. The game's own are at most
+// a tenth of these.
+inline constexpr size_t kMaxFontFile = 32u << 20;
+inline constexpr size_t kMaxSoundFile = 64u << 20;
+inline constexpr size_t kMaxImageFile = 16u << 20;
+// The limit for a file by its name's ending (.json, .ttf/.otf, .wav; images
+// and anything else kMaxImageFile).
+size_t SizeLimit(std::string_view name);
+
 // The folder joined with the elements and cleaned.
 core::Result<std::string> Path(Elems elems);
+// Reads the file, refusing one over its kind's SizeLimit:
+// "res: read PATH: file too large (more than LIMIT bytes)".
 core::Result<std::string> ReadFile(Elems elems);
 core::Result<gfx::Image> LoadImage(Elems elems);
 
@@ -81,8 +96,8 @@ template <class T>
 core::Status LoadJSON(T& dest, Elems elems) {
   auto bytes = ReadFile(elems);
   if (!bytes) return core::Fail(bytes.error());
-  auto j = core::json::Parse(*bytes);
-  if (!j) return core::Failf("res: %s: %w", joinElems(elems), j.error());
+  auto j = core::json::Parse(*bytes, core::json::kMaxDataFile, joinElems(elems));
+  if (!j) return core::Failf("res: %w", j.error());
   T out{};
   using core::json::Decode;
   if (auto st = Decode(*j, out); !st) return core::Failf("res: %s: %w", joinElems(elems), st.error());

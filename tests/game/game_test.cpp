@@ -63,6 +63,7 @@ TEST_F(GameTest, FirstStartAsksForTheLanguageThenTheTitle) {
   ASSERT_OK(tick(*g));
   EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
   // The choice was saved, so the next start opens on the title.
+  g.reset();
   auto again = make({});
   ASSERT_TRUE(again);
   EXPECT_NE(dynamic_cast<TitleScene*>(again->scene.get()), nullptr);
@@ -83,6 +84,7 @@ TEST_F(GameTest, SmokeCounterAndSceneSwitches) {
   EXPECT_TRUE(platform::IsTermination(third.error()));
   EXPECT_EQ(counting->updates, 2);
 
+  g.reset();
   auto h = make({});
   auto a = std::make_shared<CountingScene>(), b = std::make_shared<CountingScene>();
   h->SetScene(a);
@@ -91,6 +93,67 @@ TEST_F(GameTest, SmokeCounterAndSceneSwitches) {
   EXPECT_EQ(h->scene, b);
   EXPECT_EQ(a->updates, 0);
   EXPECT_EQ(b->updates, 1);
+}
+
+TEST_F(GameTest, AStillSceneIsIdleAndUndrawnUntilInputComes) {
+  auto g = make({});
+  ASSERT_TRUE(g);
+  // The language screen is still: once drawn and with nothing touched, the
+  // loop may stop drawing and ticking.
+  ASSERT_OK(tick(*g));
+  EXPECT_TRUE(g->pictureStale);
+  g->Draw();
+  ASSERT_OK(tick(*g));
+  EXPECT_TRUE(g->Idle());
+  EXPECT_FALSE(g->pictureStale);
+  // A key held (no press) keeps it awake and the picture is drawn again.
+  g->input.Devices = platform::InputSnapshot{};
+  g->input.Devices.Hold(platform::Key::ArrowDown);
+  EXPECT_FALSE(g->Idle());
+  ASSERT_OK(g->Update());
+  EXPECT_TRUE(g->pictureStale);
+  g->Draw();
+  // So does a pad stick pushed past its dead zone.
+  g->input.Devices = platform::InputSnapshot{};
+  g->input.Devices.Pads.push_back(platform::PadState{});
+  g->input.Devices.Pads[0].Axes[1] = -0.6;
+  EXPECT_FALSE(g->Idle());
+  g->input.Devices.Pads[0].Axes[1] = 0.1;
+  EXPECT_TRUE(g->Idle());
+  // A scene switch is pending until the next tick: not idle meanwhile.
+  ASSERT_OK(tick(*g, {platform::Key::Enter}));  // picks a language, the title follows
+  EXPECT_FALSE(g->Idle());
+  ASSERT_OK(tick(*g));
+  EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
+  // The title moves: never idle, always drawn.
+  g->Draw();
+  ASSERT_OK(tick(*g));
+  EXPECT_FALSE(g->Idle());
+  EXPECT_TRUE(g->pictureStale);
+}
+
+TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
+  Options o;
+  o.Smoke = 100;
+  auto smoke = make(o);
+  ASSERT_TRUE(smoke);
+  ASSERT_OK(tick(*smoke));
+  EXPECT_FALSE(smoke->Idle());
+
+  o = {};
+  o.Script = "wait 2";
+  auto g = make(o);
+  ASSERT_TRUE(g);
+  ASSERT_OK(tick(*g));
+  EXPECT_FALSE(g->Idle());  // waiting counts ticks
+  ASSERT_OK(tick(*g));
+  ASSERT_OK(tick(*g));
+  EXPECT_TRUE(g->Idle());  // done, and no time limit to count towards
+  o.ScriptTimeout = 60;
+  auto limited = make(o);
+  ASSERT_TRUE(limited);
+  for (int i = 0; i < 3; i++) ASSERT_OK(tick(*limited));
+  EXPECT_FALSE(limited->Idle());
 }
 
 TEST_F(GameTest, CommandLineState) {
@@ -198,9 +261,32 @@ TEST_F(GameTest, SettingsChangeAndPersist) {
   ASSERT_OK(tick(*g, {platform::Key::Escape}));
   ASSERT_OK(tick(*g));
   EXPECT_EQ(g->scene, title);
+  g.reset();
   auto again = make({});
   EXPECT_EQ(again->State->Settings->Master, 1);
   EXPECT_TRUE(again->State->Settings->Fullscreen);
+}
+
+// One game per save: a second one on the same file, also through a link, is
+// refused while the first runs; -nosave and a later start are not.
+TEST_F(GameTest, SecondGameOnOneSaveIsRefused) {
+  auto first = make({});
+  ASSERT_TRUE(first);
+  ASSERT_EQ(::symlink("save.json", (dir + "/link.json").c_str()), 0);
+  for (const std::string& path : {dir + "/save.json", dir + "/link.json"}) {
+    Options o;
+    o.Save = path;
+    o.Mute = true;
+    auto second = New(o, Platform{});
+    ASSERT_FALSE(second.has_value()) << path;
+    EXPECT_EQ(second.error().Message(),
+              "sparfilen " + path + " används redan av ett annat spel; avsluta det först");
+  }
+  Options readOnly;
+  readOnly.NoSave = true;
+  EXPECT_TRUE(make(readOnly));
+  first.reset();
+  EXPECT_TRUE(make({}));
 }
 
 TEST_F(GameTest, TitleQuitAsksFirst) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ TEST(OptionsTest, BadCommandLines) {
       {{"-scale=51"}, "invalid value \"51\" for flag -scale: value out of range (at most 50)"},
       {{"-script-timeout", "-1"},
        "invalid value \"-1\" for flag -script-timeout: value out of range (0 or more)"},
+      {{"-export-words", ""}, "invalid value \"\" for flag -export-words: empty file name"},
+      {{"-export-words="}, "invalid value \"\" for flag -export-words: empty file name"},
+      {{"-save", ""}, "invalid value \"\" for flag -save: empty file name"},
   };
   for (const auto& c : cases) {
     auto r = ParseArgs(c.args);
@@ -69,6 +73,10 @@ TEST(OptionsTest, BadCommandLines) {
     // A bad value names the option's own line before the list.
     if (c.firstLine.starts_with("invalid value \"") && c.args[0].starts_with("-scale")) {
       EXPECT_NE(r.Stderr.find(c.firstLine + "\n  -scale int\n"), std::string::npos);
+    }
+    if (c.firstLine.ends_with("empty file name")) {
+      const std::string opt = c.args[0].substr(0, c.args[0].find('='));
+      EXPECT_NE(r.Stderr.find(c.firstLine + "\n  " + opt + " string\n"), std::string::npos) << r.Stderr;
     }
     EXPECT_NE(r.Stderr.find("Usage of ekiroam:\n"), std::string::npos);
   }
@@ -98,6 +106,26 @@ TEST(OptionsTest, HelpText) {
   // 18 options and -export-words, two lines each.
   EXPECT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + 19 * 2);
   EXPECT_TRUE(u.ends_with("  -version\n    \tskriv ut version och avsluta\n"));
+}
+
+// The man page's list is the parser's own: every option -h shows, with its
+// value word and default, and an English text of its own.
+TEST(OptionsTest, ManPageTableMatchesHelp) {
+  const std::string u = Usage();
+  const auto docs = OptionDocs();
+  ASSERT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + static_cast<long>(docs.size()) * 2);
+  for (const OptionDoc& d : docs) {
+    const std::string head = "  -" + d.Name + (d.Arg.empty() ? "" : " " + d.Arg) + "\n    \t";
+    const size_t at = u.find(head);
+    ASSERT_NE(at, std::string::npos) << d.Name;
+    const std::string help = u.substr(at + head.size(), u.find('\n', at + head.size()) - at - head.size());
+    EXPECT_FALSE(d.English.empty()) << d.Name;
+    EXPECT_NE(help.find(d.English), 0u) << d.Name << ": the English text is the Swedish one";
+    if (!d.Default.empty()) {
+      EXPECT_TRUE(help.ends_with(d.Default + ")") || help.ends_with(d.Default + "\")")) << d.Name;
+    }
+  }
+  EXPECT_EQ(docs.back().English, "print the version and exit");
 }
 
 }  // namespace

@@ -67,16 +67,26 @@ TEST(ResLocate, SearchOrder) {
        "/home/u/src",
        {"/home/resources"},
        "/home/resources",
-       {"/opt/game/resources", "/opt/share/ekiroam/resources", "/home/u/src/resources", "/home/u/resources",
-        "/home/resources"}},
+       {"/opt/game/resources", "/opt/share/ekiroam/resources", "/opt/share/games/ekiroam/resources",
+        "/home/u/src/resources", "/home/u/resources", "/home/resources"}},
       // An installed game: PREFIX/bin beside PREFIX/share, wins over the working folder.
       {"/usr/local/bin",
        "/home/u",
        {"/usr/local/share/ekiroam/resources", "/home/u/resources"},
        "/usr/local/share/ekiroam/resources",
        {"/usr/local/bin/resources", "/usr/local/share/ekiroam/resources"}},
+      // A distribution's games layout: /usr/games beside /usr/share/games.
+      {"/usr/games",
+       "/home/u",
+       {"/usr/share/games/ekiroam/resources", "/home/u/resources"},
+       "/usr/share/games/ekiroam/resources",
+       {"/usr/games/resources", "/usr/share/ekiroam/resources", "/usr/share/games/ekiroam/resources"}},
       {"", "/a/b", {}, "", {"/a/b/resources", "/a/resources", "/resources"}},
-      {"/opt/game", "", {}, "", {"/opt/game/resources", "/opt/share/ekiroam/resources"}},
+      {"/opt/game",
+       "",
+       {},
+       "",
+       {"/opt/game/resources", "/opt/share/ekiroam/resources", "/opt/share/games/ekiroam/resources"}},
       {"", "", {}, "", {}},
   };
   for (const auto& c : cases) {
@@ -157,6 +167,22 @@ TEST(ResFiles, PathAndReadFile) {
   EXPECT_EQ(Path("/etc/passwd").value_or(""), kRes + "/etc/passwd");
 }
 
+TEST(ResFiles, SizeLimitByKind) {
+  struct Case {
+    std::string name;
+    size_t limit;
+  } cases[] = {
+      {"data/levels/001.json", core::json::kMaxDataFile},
+      {"text/fonts/PixelMplus10-Regular.ttf", kMaxFontFile},
+      {"X.OTF", kMaxFontFile},
+      {"sound/music-map.wav", kMaxSoundFile},
+      {"sprites/tiles.png", kMaxImageFile},
+      {"photo.jpg", kMaxImageFile},
+      {"json", kMaxImageFile},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SizeLimit(c.name), c.limit) << c.name;
+}
+
 struct Doc {
   std::string Name;
   int Count = 0;
@@ -172,11 +198,11 @@ TEST(ResFiles, LoadJSON) {
   EXPECT_EQ(d.Name, "tåg");
   EXPECT_EQ(d.Count, 3);
   EXPECT_EQ(d.List, (std::vector<int>{1, 2}));
-  // Parse and decode failures name the path inside the folder, not the full path.
+  // Parse and decode failures name the path inside the folder, not the full
+  // path; a parse failure its line and column too.
   Doc bad;
-  auto st = LoadJSON(bad, "data", "bad.json");
-  ASSERT_FALSE(st);
-  EXPECT_TRUE(st.error().Message().starts_with("res: data/bad.json: ")) << st.error().Message();
+  EXPECT_ERR(LoadJSON(bad, "data", "bad.json"),
+             "res: data/bad.json:2:1: data efter JSON-värdet vid offset 14");
   EXPECT_ERR(LoadJSON(bad, "data", "wrongtype.json"),
              "res: data/wrongtype.json: fältet \"name\": väntade text, fick tal");
   EXPECT_EQ(bad.Name, "");  // no partial result

@@ -13,11 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "checks.hpp"
 #include "core/files.hpp"
 #include "core/format.hpp"
+#include "core/utf8.hpp"
+#include "glyphs.hpp"
 #include "lang/dictionary.hpp"
 #include "learning.hpp"
 #include "level/level.hpp"
+#include "options.hpp"
 #include "render.hpp"
 #include "res/res.hpp"
 #include "sim/campaign_stats.hpp"
@@ -26,9 +30,39 @@ namespace {
 
 using namespace ekiroam;
 
+// Every line one valid UTF-8 line, whatever a file name holds.
 void printLine(std::FILE* f, const std::string& s) {
-  std::fputs(s.c_str(), f);
+  std::fputs(core::EscapeLine(s).c_str(), f);
   std::fputc('\n', f);
+}
+
+// The texts of every level against the game's fonts (those of the resource
+// folder the levels belong to, FOLDER/../../text, else the game's own): each
+// character either font cannot draw is an error; gives their number, or -1
+// when the fonts cannot be read.
+int printGlyphProblems(const std::vector<level::LevelPtr>& levels, const std::string& folder) {
+  std::string text = core::CleanPath(folder + "/../../text");
+  if (!core::IsDir(text + "/fonts")) {
+    auto own = res::Path("text");
+    if (!own) {
+      printLine(stderr, own.error().Message());
+      return -1;
+    }
+    text = *own;
+  }
+  auto fonts = levelcheck::LoadFonts(text);
+  if (!fonts) {
+    printLine(stderr, fonts.error().Message());
+    return -1;
+  }
+  int n = 0;
+  for (const level::LevelPtr& l : levels) {
+    for (const std::string& p : levelcheck::GlyphProblems(*l, *fonts)) {
+      printLine(stdout, "error: " + p);
+      ++n;
+    }
+  }
+  return n;
 }
 
 // The dictionary of the resource folder the levels belong to
@@ -72,26 +106,26 @@ int run(int argc, char** argv) {
   const char* usage = "usage: ekiroam-levelcheck [-stats] [-learning] [-render DIR] [FOLDER]";
   // The options come first, in any order; the rest is read as before.
   while (argc > 1) {
-    std::string_view a = argv[1];
-    if (a == "-stats") {
-      stats = true;
-      --argc;
-      ++argv;
-    } else if (a == "-learning") {
-      learning = true;
-      --argc;
-      ++argv;
-    } else if (a == "-render" || a == "--render") {
+    const levelcheck::Option* o = levelcheck::FindOption(argv[1]);
+    if (o == nullptr) break;
+    std::string value;
+    if (!o->Arg.empty()) {
       if (argc < 3 || argv[2][0] == '\0') {
         printLine(stderr, usage);
         return 2;
       }
-      renderDir = argv[2];
-      argc -= 2;
-      argv += 2;
-    } else {
-      break;
+      value = argv[2];
+      --argc;
+      ++argv;
     }
+    --argc;
+    ++argv;
+    if (o->Name == "stats")
+      stats = true;
+    else if (o->Name == "learning")
+      learning = true;
+    else if (o->Name == "render")
+      renderDir = value;
   }
   if (argc > 2) {
     printLine(stderr, usage);
@@ -127,17 +161,24 @@ int run(int argc, char** argv) {
     folder = *p;
   }
 
-  auto levels = level::LoadAll(folder);
-  if (!levels) {
-    printLine(stderr, levels.error().Message());
+  // Every file is checked and every problem reported before the verdict.
+  levelcheck::Report report = levelcheck::CheckLevels(folder);
+  for (const std::string& p : report.Problems) printLine(stderr, p);
+  for (const std::string& w : report.Warnings) printLine(stdout, "warning: " + w);
+  const auto* levels = &report.Levels;
+  const int warnings = static_cast<int>(report.Warnings.size());
+  if (!report.Problems.empty()) {
+    printLine(stdout, core::Sprintf("%d levels, %d refused, %d warnings", static_cast<int>(levels->size()),
+                                    static_cast<int>(report.Problems.size()), warnings));
     return 1;
   }
-  int warnings = 0;
-  for (const level::LevelPtr& l : *levels) {
-    for (const std::string& w : level::DesignWarnings(*l)) {
-      printLine(stdout, "warning: " + w);
-      ++warnings;
-    }
+  // Characters the fonts cannot draw are errors: they would show as boxes.
+  const int glyphErrors = printGlyphProblems(*levels, folder);
+  if (glyphErrors < 0) return 1;
+  if (glyphErrors > 0) {
+    printLine(stdout, core::Sprintf("%d levels, %d warnings, %d errors", static_cast<int>(levels->size()),
+                                    warnings, glyphErrors));
+    return 1;
   }
   printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));
   if (stats && printStats(*levels, folder) != 0) return 1;
