@@ -81,12 +81,23 @@ sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
   o.Mode = Mode;
   for (size_t i = 1; i < chain.size(); ++i) o.Chain.push_back(chain[i].get());
   o.ExtraParty = Progress->NGPlus;
+  o.LeaderName = Assets->T("party.leader");
   return o;
 }
 
 bool Game::Beginner() const {
   auto it = Progress->Levels.find("001-flygplatsen");
   return it == Progress->Levels.end() || !it->second.Cleared;
+}
+
+bool Game::WantsTips() const {
+  int cleared = 0;
+  for (const auto& l : Levels) {
+    if (l->Kind != "main") continue;
+    auto it = Progress->Levels.find(l->ID);
+    if (it != Progress->Levels.end() && it->second.Cleared) ++cleared;
+  }
+  return cleared < kTipLevels;
 }
 
 bool Game::isLastMain(const std::string& id) const {

@@ -163,6 +163,10 @@ struct Game {
   // The beginner condition, for the tips and the highlighted destination:
   // the first level has never been cleared.
   bool Beginner() const;
+  // Tips still show: fewer than kTipLevels main levels are cleared, so the
+  // ideas of the first levels (card, ticket, transfer) are still new.
+  bool WantsTips() const;
+  static constexpr int kTipLevels = 3;
 };
 
 // Loads everything in the fixed order; the scene is left empty and

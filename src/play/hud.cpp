@@ -68,7 +68,11 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
       addWrapped(a, out.lines, highlightLine(text, destJA, kGreen, kDim));
     else
       addWrapped(a, out.lines, shownLine(ren.Japanese, kWhite, k != nullptr && readings));
-    addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
+    // Where no word is known the translated line says the same again.
+    std::string ja, tr;
+    for (const auto& p : ren.Japanese) ja += p.Text;
+    for (const auto& p : ren.Translated) tr += p.Text;
+    if (tr != ja) addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
   };
 
   // 1. A train calls at this platform.
@@ -103,6 +107,10 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
       addLine(a, out.lines, core::Sprintf("%s %.0f s", a.T("hud.next_train_in"), s), kAccent);
       out.bar = kAccent;
     }
+    if (fastWait)
+      addLine(a, out.lines, core::Sprintf(a.T("hud.waiting_fast"), kWaitSpeed), kDim);
+    else if (r.CanWaitForTrain())
+      addLine(a, out.lines, core::Sprintf(a.T("hud.wait_prompt"), kWaitSpeed), kDim);
     return out;
   }
 
@@ -295,8 +303,9 @@ void LevelScene::textsForLevel() const {
     d.train = &t;
     texts.deps.push_back(std::move(d));
   }
-  std::stable_sort(texts.deps.begin(), texts.deps.end(),
-                   [](const depLine& p, const depLine& q) { return p.train->Track < q.train->Track; });
+  std::stable_sort(texts.deps.begin(), texts.deps.end(), [](const depLine& p, const depLine& q) {
+    return trackBefore(p.train->Track, q.train->Track);
+  });
 }
 
 void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen, const sim::Run& r) const {
@@ -310,6 +319,7 @@ void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen, const sim::Ru
   const std::string& text = texts.modeHint;
   if (text.empty()) return;
   hintTop = 162;
+  hintRect = IntRect{0, 162, a.Width(text) + 8, 180};
   const gfx::Color col = r.Mode == nav::ModeSigns ? kAccent : kGreen;
   gfx::FillRect(screen, 0, 162, a.Width(text) + 8, 18, kPanel);
   notePanel("track hint", 0, 162, a.Width(text) + 8, 18, true);
@@ -340,10 +350,20 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
   std::string title = level->Name.Get(a.lang);
   if (level->NumFloors() > 1) title += " " + level->FloorName(key.z);
   if (r.Legs() > 1) title += core::Sprintf(" %d/%d", r.LegNo(), r.Legs());
-  // The goal this scene plays, also on its result screen after the run moved on.
-  if (endless) title = core::Sprintf("#%d %s", endlessStep + 1, title);
+  // The goal this scene plays, also on its result screen after the run moved
+  // on; named by the station it starts from, as the base level's own title
+  // may name another destination.
+  if (endless) {
+    std::string from =
+        level->Net ? level->Net->StationName(level->Station, a.lang == "ja" ? "ja" : "romaji") : "";
+    if (from.empty()) from = level->Name.Get(a.lang);
+    title = core::Sprintf("#%d %s", endlessStep + 1, from);
+    if (level->NumFloors() > 1) title += " " + level->FloorName(key.z);
+  }
   std::string k = a.T("hud.destination") + ": ";
-  std::string d = r.FinalDestination().Get("romaji");
+  // Where to get off this leg, in romaji and Japanese from the start; on a
+  // journey the final destination follows it.
+  std::string d = level->Destination.Get("romaji");
   // The title has half the bar, or its whole length when that still leaves
   // the shortest destination its room.
   int titleRoom = std::max((316 - 14 * n) / 2, std::min(a.Width(title), 312 - 14 * n - 16 - a.Width(k + d)));
@@ -352,9 +372,9 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
   out.aw = a.Width(out.title);
   const int aw = out.aw;
 
-  std::string v = r.IsLastLeg() ? "" : " " + a.T("hud.via") + " " + level->Destination.Get("romaji");
-  std::string j = know.ShowsDestinationJP() ? "  " + level->Destination.Get("ja") : "";
-  const std::string cands[4] = {k + d + v + j, k + d + v, k + d + j, k + d};
+  std::string j = " " + level->Destination.Get("ja");
+  std::string v = r.IsLastLeg() ? "" : " → " + r.FinalDestination().Get("romaji");
+  const std::string cands[4] = {k + d + j + v, k + d + j, k + d + v, k + d};
   std::string dest = cands[3];
   for (const auto& cand : cands) {
     if (aw + a.Width(cand) + 16 <= 312 - 14 * n) {
@@ -450,6 +470,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen, const sim::Run& r) const {
 
   // The info box and, placed around it, the minimap.
   hintTop = kScreenH;
+  hintRect = IntRect{};
   if (r.Outcome != sim::OutcomePlaying || r.MiniOpen() || shop) {
     // No box this frame, so a tip must not make room for one.
     infoBox = IntRect{};
@@ -619,7 +640,7 @@ std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
 }
 
 void LevelScene::updateTips(Game& g) {
-  if (endless || !g.Beginner()) {
+  if (endless || !g.WantsTips()) {
     tips.key.clear();
     return;
   }
@@ -631,12 +652,16 @@ void LevelScene::updateTips(Game& g) {
   bool urge = false;
   for (const auto& m : r.Party.Members) urge = urge || m.Urge != sim::UrgeNone;
   auto here = r.PlatformHere();
+  const bool machine = !r.Player.Moving() && level->At(r.Player.Tile) == level::TileMachine;
+  const bool ticket = level->TicketRequired;
   const std::pair<const char*, bool> table[] = {
       {"tip.start", true},
       {"tip.sign", r.SignHere() != nullptr},
       {"tip.party", urge},
-      {"tip.gate", r.DeniedAt >= 0 || r.GatePasses > 0},
+      {ticket ? "tip.gate_ticket" : "tip.gate", r.DeniedAt >= 0 || r.GatePasses > 0},
+      {ticket ? "tip.machine_ticket" : "tip.machine_topup", machine},
       {"tip.platform", here.has_value() && here->Train != nullptr},
+      {"tip.transfer", r.TransferAt >= 0},
   };
   for (const auto& [key, cond] : table) {
     if (!cond || tips.seen.count(key)) continue;
@@ -679,15 +704,38 @@ std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const
   // at the bottom (or above a box there).
   const bool box = infoBox.MaxY > infoBox.MinY;
   const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
-  if (IntRect r{x0, top, x1, top + h}; !coversParty(r)) return r;
+  // Either place must also lie on the screen below the top bar.
+  if (IntRect r{x0, top, x1, top + h}; r.MaxY <= kScreenH && !coversParty(r)) return r;
   const int low = (box && infoBox.MinY >= 90 ? infoBox.MinY : hintTop) - gap - h;
-  if (IntRect r{x0, low, x1, low + h}; !coversParty(r)) return r;
+  if (IntRect r{x0, low, x1, low + h}; low >= 24 && !coversParty(r)) return r;
   return std::nullopt;
 }
 
 IntRect LevelScene::tipRect(const sim::Run& r, int lines) const {
   if (lines <= 0 || tips.key.empty() || r.MiniOpen() || r.Outcome != sim::OutcomePlaying) return {};
   return bandFor(4, 316, 12 * lines + 6, 2).value_or(IntRect{});
+}
+
+std::string LevelScene::bannerText(const Assets& a, const sim::Run& r) const {
+  if (r.TransferAt < 0 || r.Time - r.TransferAt >= 3 || r.MiniOpen() || r.Outcome != sim::OutcomePlaying)
+    return "";
+  return a.T("hud.transfer_done");
+}
+
+IntRect LevelScene::bannerRect(const Assets& a, const sim::Run& r) const {
+  const std::string text = bannerText(a, r);
+  if (text.empty()) return {};
+  const int w = a.Width(text) + 16, x = (320 - w) / 2;
+  // In the middle of the screen, clear of the party and of the bands laid
+  // out before it: the info box, the tip and the ticker.
+  std::vector<IntRect> avoid = partyRects;
+  if (infoBox.MaxY > infoBox.MinY) avoid.push_back(infoBox);
+  const int tipCount = tips.key.empty() ? 0 : static_cast<int>(tipLinesFor(a).size());
+  for (const IntRect& band : {tipRect(r, tipCount), tickerRect(r), hintRect})
+    if (band.MaxY > band.MinY) avoid.push_back(band);
+  if (auto at = slideClear(x, w, 20, 60, 176, avoid)) return *at;
+  if (auto at = slideClear(x, w, 20, 60, 26, avoid)) return *at;
+  return {};
 }
 
 IntRect LevelScene::tickerRect(const sim::Run& r) const {

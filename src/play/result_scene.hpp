@@ -20,6 +20,8 @@ class ResultScene : public Scene {
   const LevelOutcome& outcome;
   std::string id;
   bool endless = false;
+  int scroll = 0;  // the first body line shown
+  int pages = 0;   // how far the body can scroll, as the last frame found it
 
   LoopRule Loop() const override { return LoopRule::Keep; }
   void Draw(Game& g, gfx::Image& screen) override;

@@ -76,7 +76,8 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
     const int below = std::clamp(168 - 1 - (12 * static_cast<int>(after.size()) - 1) - (y + h), 2, 12);
     a.drawLines(s, after, 8, y + h + below);
   }
-  a.Draw(s, a.T("tutorial.hint"), 8, 168, kDim);
+  a.Draw(s, a.T(offered && page == 0 ? "tutorial.hint_offered" : "tutorial.hint"), 8, 168,
+         offered && page == 0 ? kAccent : kDim);
 }
 
 }  // namespace ekiroam::game

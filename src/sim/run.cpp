@@ -47,7 +47,8 @@ int rideStopsFor(const level::Level& lvl) {
 
 double parFor(const level::Level& lvl) {
   if (lvl.ParSec > 0) return lvl.ParSec;
-  const double ride = kCalmStopSec * std::max(0, rideStopsFor(lvl) - kParRideStops);
+  const double stopSec = lvl.Difficulty <= kFairRideDifficulty ? kFairStopSec : kCalmStopSec;
+  const double ride = stopSec * std::max(0, rideStopsFor(lvl) - kParRideStops);
   auto open = [&lvl](level::Point p) { return lvl.CanEnter(p); };
   const level::Point start = spawnOf(lvl), platform = lvl.CorrectPlatform();
   auto path = lvl.Path(start, platform, open);
@@ -109,6 +110,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   r->parSec = parFor(lvl);
   r->inside = lvl.InsideGates();
   r->Party = NewParty(core::SatAdd(lvl.Party, o.ExtraParty), spawn, o.Seed.Derive("party"));
+  if (!o.LeaderName.empty() && !r->Party.Members.empty()) r->Party.Members[0].Name = o.LeaderName;
 
   // Debuffs shape the stats.
   r->Stats = StatsOf(o.Debuffs);

@@ -71,6 +71,7 @@ struct RunOptions {
   nav::Mode Mode{};                        // navigation mode
   std::vector<const level::Level*> Chain;  // further legs in riding order
   int ExtraParty = 0;                      // members added to the level's party size
+  std::string LeaderName;                  // the leader's name shown to the player; empty: the first name
 };
 
 enum Outcome : int { OutcomePlaying = 0, OutcomeWon = 1, OutcomeLost = 2 };
@@ -238,6 +239,9 @@ struct Run {
   std::pair<level::Phase, double> PlatformPhase(char letter) const;
   bool TrainVisible(char letter) const;
   std::optional<PlatformInfo> PlatformHere() const;
+  // The leader stands still on a platform whose train is on its way (not at
+  // the doors): the time until it comes may be sped through.
+  bool CanWaitForTrain() const;
   TrackInfo NearTrack(int radius) const;
   std::vector<const level::Train*> NextTrains() const;
   std::vector<std::string> TerminalLines() const;
@@ -332,6 +336,11 @@ struct Run {
 
 // Builds a run of the level. The level holds exactly one start tile.
 std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options);
+
+// Up to this difficulty a ride's stop shows for at least kFairStopSec
+// seconds, however full the car.
+inline constexpr int kFairRideDifficulty = 3;
+inline constexpr double kFairStopSec = 3;
 
 // The par time of a level: its ParSec, or one derived from the walk from the
 // start to the right platform and the length of the ride.

@@ -38,6 +38,12 @@ std::optional<PlatformInfo> Run::PlatformHere() const {
   return info;
 }
 
+bool Run::CanWaitForTrain() const {
+  if (Outcome != OutcomePlaying || MiniOpen() || Player.Moving()) return false;
+  auto here = PlatformHere();
+  return here && !here->Boardable && here->Train->Schedule.Phase(Time).first != level::PhaseClosing;
+}
+
 TrackInfo Run::NearTrack(int radius) const {
   if (platformCellsOf != Level) {
     platformCells.clear();
@@ -154,6 +160,10 @@ void Run::startRide() {
     ride.Terminus = ride.Stops.back() == PendingTrain->Destination.Get("ja");
     Mini = std::move(ride);
   }
+  // In the easier levels every stop stays long enough to be read.
+  auto& ride = std::get<minigame::Ride>(Mini);
+  if (Level->Difficulty <= kFairRideDifficulty)
+    ride.StopSec = ride.Timer = std::max(ride.StopSec, kFairStopSec);
 }
 
 std::pair<std::vector<std::string>, int> Run::networkStops(const level::Train& train) const {

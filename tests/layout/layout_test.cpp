@@ -116,11 +116,11 @@ std::vector<std::string> faultsOf(const layoutProbe& p) {
       if (room) out.push_back(core::Sprintf("cut although it fits: %q as %q", c.full, c.cut));
     }
   }
-  // A HUD panel is see-through: the track hint beneath a tip or ticker still
-  // shows and reads as two texts on top of each other. (The minimap's figures
-  // under a tip are not checked yet.)
+  // A HUD panel is see-through: a text of the HUD beneath a later HUD panel
+  // (a tip, the ticker, the info box, the minimap, a banner) still shows
+  // through and reads as two texts on top of each other, or not at all.
   for (const probeText& t : p.texts) {
-    if (t.panel < 0 || p.panels[static_cast<size_t>(t.panel)].name != "track hint") continue;
+    if (t.panel < 0 || !p.panels[static_cast<size_t>(t.panel)].hud) continue;
     for (size_t i = 0; i < p.panels.size(); ++i) {
       const probeBox& b = p.panels[i];
       if (!b.hud || b.seq < t.seq || static_cast<int>(i) == t.panel) continue;
@@ -292,6 +292,9 @@ void menus(Game& g, shooter& sh) {
     tut.page = p;
     sh.shot(core::Sprintf("tutorial page %d", p + 1), tut);
   }
+  tut.page = 0;
+  tut.offered = true;
+  sh.shot("tutorial offered on the first start", tut);
   auto end = NewEndingScene(g);
   for (double t : {0.0, 3.0, 6.9}) {
     end->t = t;
@@ -461,7 +464,7 @@ void hudStates(Game& g, shooter& sh, const std::string& id) {
   }
 }
 
-// A walk through a level, drawn every half second; each frame must keep the
+// A walk through a level, drawn every frame; each frame must keep the
 // leader and his party clear of the HUD.
 void walk(Game& g, shooter& sh, const std::string& id, bool crowded) {
   auto s = levelOf(g, id);
@@ -479,7 +482,7 @@ void walk(Game& g, shooter& sh, const std::string& id, bool crowded) {
       break;
     s->animT = r.Player.Moving() ? s->animT + 1.0 / 60 : 0;
     s->followPlayer();
-    if (tick % 30 == 0) sh.shot(core::Sprintf("walk %s %.1fs", id, r.Time), *s);
+    sh.shot(core::Sprintf("walk %s %.2fs", id, r.Time), *s);
   }
 }
 
@@ -527,6 +530,13 @@ std::vector<state> states() {
       {"walk through 001-flygplatsen", [](Game& g, shooter& sh) { walk(g, sh, "001-flygplatsen", false); }},
       {"walk through 003-ueno", [](Game& g, shooter& sh) { walk(g, sh, "003-ueno", true); }},
       {"walk through 011-shinjuku", [](Game& g, shooter& sh) { walk(g, sh, "011-shinjuku", true); }},
+      // The generated stations, large and busy: their timetables are long.
+      {"walk through 015-shibuya-tokyu",
+       [](Game& g, shooter& sh) { walk(g, sh, "015-shibuya-tokyu", true); }},
+      {"walk through s10-shinjuku", [](Game& g, shooter& sh) { walk(g, sh, "s10-shinjuku", true); }},
+      {"walk through s13-shinagawa", [](Game& g, shooter& sh) { walk(g, sh, "s13-shinagawa", true); }},
+      {"walk through 021-tokyo-shinkansen",
+       [](Game& g, shooter& sh) { walk(g, sh, "021-tokyo-shinkansen", true); }},
   };
 }
 

@@ -14,8 +14,8 @@ struct Option {
 
 inline constexpr Option kOptions[] = {
     {"stats", "",
-     "after the checks, print per level its id, kind, par, texts and distinct words, and the campaign's "
-     "sums"},
+     "after the checks, print per level its id, kind, par, texts, distinct words and new words, per word "
+     "the journeys it appears in, and the campaign's sums"},
     {"learning", "",
      "after the checks, play the whole campaign with a reading and a direct player and print how the "
      "review schedule spaces their words (M1 to M4), the reading player's line last"},
