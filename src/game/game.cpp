@@ -4,6 +4,7 @@
 
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "game/locale.hpp"
 #include "res/res.hpp"
 
 namespace ekiroam::game {
@@ -59,10 +60,27 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
     EK_ASSIGN_OR_RETURN(auto def, save::DefaultPath());
     path = def;
   }
-  bool found = false;
-  EK_ASSIGN_OR_RETURN(auto state, save::Load(path, found));
-  if (found) core::Logf("sparfil läst: %s", path);
-  g->State = std::make_unique<save::State>(std::move(state));
+  bool found = false, damaged = false;
+  auto state = save::Load(path, found, &damaged);
+  if (!state && damaged) {
+    bool backupFound = false;
+    auto backup = save::Load(save::BackupPath(path), backupFound);
+    SaveDamage d{path, state.error().Message(), backup.has_value() && backupFound, {}, ""};
+    if (d.backup) d.backupSaved = backup->SavedAt;
+    d.command = RecoverCommand(opts, d.backup ? "backup" : "fresh");
+    const std::string advice = RecoverAdvice(path, d.backup, opts);
+    // Recovering writes files, which -nosave forbids.
+    if (opts.NoSave) return core::Failf("%v; %s", state.error(), advice);
+    core::Logf("%v; %s", state.error(), advice);
+    // Until the player chooses, the damaged file stays as it is.
+    g->damage = std::move(d);
+    state = save::New();
+    // The save's language is lost with it: ask in the system's.
+    if (std::string lang = SystemLanguage(); !lang.empty()) state->Settings->Lang = lang;
+  }
+  if (!state) return core::Fail(state.error());
+  if (found && !g->damage) core::Logf("sparfil läst: %s", path);
+  g->State = std::make_unique<save::State>(std::move(*state));
   g->Know = &g->State->Know;
   g->Wallet = &g->State->Wallet;
   g->Profile = &g->State->Profile;
@@ -75,7 +93,12 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   // The window scale, the settings, and where saves go.
   g->flagScale = opts.Scale >= 2 ? opts.Scale : 1;
   g->applySettings();
-  if (!opts.NoSave) g->savePath = path;
+  if (!opts.NoSave && !g->damage) g->savePath = path;
+  if (g->damage && !opts.Recover.empty()) {
+    // Chosen on the command line: no need to ask.
+    EK_TRY(g->recoverSave(opts.Recover == "backup"));
+    found = opts.Recover == "backup";
+  }
 
   // State from the command line.
   for (const auto& w : opts.Know) g->Know->Learn(w);
@@ -174,6 +197,39 @@ void Game::applySettings() {
   window.Width = kScreenW * scale;
   window.Height = kScreenH * scale;
   window.Fullscreen = s.Fullscreen;
+}
+
+std::string RecoverCommand(const Options& opts, const std::string& how) {
+  std::string cmd = "ekiroam";
+  if (!opts.Save.empty()) cmd += core::Sprintf(" -save %q", opts.Save);
+  return cmd + " -recover " + how;
+}
+
+std::string RecoverAdvice(const std::string& path, bool backup, const Options& opts) {
+  const std::string keep = "den trasiga filen sparas undan under nytt namn";
+  if (!backup)
+    return core::Sprintf("ingen säkerhetskopia (%s); börja om med: %s (%s)", save::BackupPath(path),
+                         RecoverCommand(opts, "fresh"), keep);
+  return core::Sprintf("säkerhetskopia: %s; starta från den med: %s, eller börja om med: %s (%s)",
+                       save::BackupPath(path), RecoverCommand(opts, "backup"), RecoverCommand(opts, "fresh"),
+                       keep);
+}
+
+core::Result<std::string> Game::recoverSave(bool fromBackup) {
+  if (!damage) return core::Failf("sparfilen är inte trasig");
+  const std::string path = damage->path;
+  std::string aside;
+  EK_ASSIGN_OR_RETURN(save::State s,
+                      fromBackup ? save::RecoverFromBackup(path, aside) : save::RecoverFresh(path, aside));
+  core::Logf("den trasiga sparfilen ligger nu i %s; %s", aside,
+             fromBackup ? "spelet fortsätter från säkerhetskopian" : "spelet börjar om");
+  // The records the game points into stay where they are.
+  *State = std::move(s);
+  damage.reset();
+  savePath = path;
+  applySettings();
+  Save();
+  return aside;
 }
 
 void Game::Play(const std::string& name, double volume) { Audio.Play(name, volume); }

@@ -56,6 +56,22 @@ struct Platform {
 using LevelOpener = std::function<std::shared_ptr<Scene>(Game& g, level::LevelPtr lvl, const std::string& id,
                                                          const rng::Seed& seed, int endlessStep)>;
 
+// A damaged save found at start: the game plays nothing and writes nothing
+// until the player chooses to start from the backup or afresh.
+struct SaveDamage {
+  std::string path;     // the damaged save
+  std::string why;      // why it does not load
+  bool backup = false;  // a backup that loads lies beside it
+  core::Time backupSaved;
+  std::string command;  // what starts from the backup (or afresh) from a terminal
+};
+
+// What to do about a damaged save at path, for the log and the message box:
+// the backup and the commands that start from it or afresh.
+std::string RecoverAdvice(const std::string& path, bool backup, const Options& opts);
+// The command that starts with -recover how ("backup" or "fresh").
+std::string RecoverCommand(const Options& opts, const std::string& how);
+
 struct Game {
   std::unique_ptr<game::Assets> Assets;
   std::unique_ptr<save::State> State;
@@ -70,6 +86,7 @@ struct Game {
   std::optional<EndlessRun> Endless;
 
   std::string savePath;
+  std::optional<SaveDamage> damage;
   // Why the last Save failed; shown over every screen until a save succeeds.
   std::string saveError;
   int flagScale = 1;
@@ -110,6 +127,9 @@ struct Game {
   // Writes the save file (when a path is set); a failure is logged.
   void Save();
   void applySettings();
+  // Sets the damaged save aside and goes on from its backup or from a fresh
+  // state, which is then saved; gives where the damaged file went.
+  core::Result<std::string> recoverSave(bool fromBackup);
   // Sound helpers that accept an absent Audio.
   void Play(const std::string& name, double volume);
 

@@ -39,6 +39,10 @@ const OptionDef kOptions[] = {
     {"nosave", Kind::Flag, "läs sparfilen men skriv aldrig (tester/skärmdumpar)", ""},
     {"phone", Kind::Flag, "ha tågkortet i telefonen från start", ""},
     {"points", Kind::Int, "språkpoäng från start (tester/skärmdumpar)", ""},
+    {"recover", Kind::String,
+     "när sparfilen är trasig: backup = börja från säkerhetskopian (.bak), fresh = börja om; den trasiga "
+     "filen sparas undan under nytt namn",
+     ""},
     {"save", Kind::String, "sparfil (standard: ~/.config/ekiroam/save.json resp. %AppData%)", ""},
     {"scale", Kind::Int, "fönsterskala (intern upplösning 320x180 × skala)", "4"},
     {"script", Kind::String,
@@ -209,7 +213,11 @@ std::string setOption(Options& o, bool& version, const OptionDef& def, const std
       o.Level = value;
     else if (name == "mode")
       o.Mode = value;
-    else if (name == "save")
+    else if (name == "recover") {
+      if (value != "backup" && value != "fresh")
+        return core::Sprintf("invalid value %q for flag -recover: backup or fresh", value);
+      o.Recover = value;
+    } else if (name == "save")
       o.Save = value;
     else if (name == "script")
       o.Script = value;

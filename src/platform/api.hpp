@@ -167,6 +167,9 @@ class App {
   virtual void Draw(gfx::Image& screen) = 0;
   // The window size and full-screen state wanted now.
   virtual WindowState Window() const = 0;
+  // The window was closed (or the program asked to stop from outside): the
+  // loop ends with success right after this returns.
+  virtual void Closing() {}
 };
 
 }  // namespace ekiroam::platform

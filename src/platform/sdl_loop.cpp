@@ -307,7 +307,10 @@ core::Status Run(App& app, const WindowOptions& options) {
   double elapsed = FrameClock::Tick;  // the first frame gets its update before it is drawn
   int shortFrames = 0;
   for (bool first = true;; first = false) {
-    if (!win.Poll(input)) return core::Ok();
+    if (!win.Poll(input)) {
+      app.Closing();
+      return core::Ok();
+    }
     for (int n = clock.Advance(elapsed); n > 0; n--) {
       auto st = app.Update(input.Tick());
       if (!st) {

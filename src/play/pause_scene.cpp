@@ -26,12 +26,18 @@ core::Status PauseScene::Update(Game& g) {
     switch (sel) {
       case 0: g.Return(); break;
       case 1:
+        // What the attempt learned (sightings, words, help) is already in
+        // the state: written now, as the level's end would.
         if (endless) g.endEndless();
+        g.Save();
         g.SetScene(NewMapScene(g));
         break;
       case 2: g.OpenOver(std::make_shared<SettingsScene>()); break;
       case 3:
-        if (confirm) return std::unexpected(platform::Termination());
+        if (confirm) {
+          g.Save();
+          return std::unexpected(platform::Termination());
+        }
         confirm = true;
         break;
     }

@@ -33,7 +33,10 @@ core::Status TitleScene::Update(Game& g) {
       case 1: g.OpenOver(std::make_shared<TutorialScene>()); break;
       case 2: g.OpenOver(std::make_shared<SettingsScene>()); break;
       case 3:
-        if (confirm) return std::unexpected(platform::Termination());
+        if (confirm) {
+          g.Save();
+          return std::unexpected(platform::Termination());
+        }
         confirm = true;
         break;
     }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/format.hpp"
+#include "game/app.hpp"
 #include "game/game.hpp"
 #include "game_fixture.hpp"
 #include "play/level_scene.hpp"
@@ -321,6 +323,51 @@ TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   ASSERT_OK(tick());
   EXPECT_TRUE(std::dynamic_pointer_cast<MapScene>(g->scene));
   EXPECT_EQ(g->Progress->Levels["test-gate"].Attempts, 1);
+}
+
+// Leaving a level early keeps what the attempt learned, however it is left:
+// through the pause menu to the map, quitting from it, or closing the window.
+TEST_F(FlowTest, LeavingALevelKeepsWhatTheAttemptLearned) {
+  using platform::Key;
+  enum class way { leave, quit, close };
+  for (way w : {way::leave, way::quit, way::close}) {
+    SCOPED_TRACE(static_cast<int>(w));
+    Options o;
+    o.Save = dir + core::Sprintf("/left-%d.json", static_cast<int>(w));
+    auto game = gametest::MakeGame(o);
+    ASSERT_TRUE(game);
+    auto lvl = game->startLevel("test-gate");
+    ASSERT_TRUE(lvl.has_value());
+    game->scene = *lvl;
+    // What the run writes into the shared knowledge as it goes.
+    game->Know->AddProgress("出口");
+    game->Know->Learn("改札");
+    game->Know->Helps = 2;
+    ASSERT_OK(gametest::Tick(*game, {Key::Escape}));
+    ASSERT_OK(gametest::Tick(*game));
+    ASSERT_TRUE(std::dynamic_pointer_cast<PauseScene>(game->scene));
+    if (w == way::leave) {
+      ASSERT_OK(gametest::Tick(*game, {Key::ArrowDown}));
+      ASSERT_OK(gametest::Tick(*game, {Key::Enter}));
+    } else if (w == way::quit) {
+      for (int i = 0; i < 3; ++i) ASSERT_OK(gametest::Tick(*game, {Key::ArrowDown}));
+      ASSERT_OK(gametest::Tick(*game, {Key::Enter}));
+      auto st = gametest::Tick(*game, {Key::Enter});
+      ASSERT_FALSE(st.has_value());
+      EXPECT_TRUE(platform::IsTermination(st.error()));
+    } else {
+      GameApp(*game).Closing();
+    }
+    bool found = false;
+    auto saved = save::Load(o.Save, found);
+    ASSERT_OK(saved);
+    EXPECT_EQ(saved->Know.ProgressOf("出口"), 1);
+    EXPECT_TRUE(saved->Know.Knows("改札"));
+    EXPECT_EQ(saved->Know.Helps, 2);
+    // The level stays open, to start again with the same seed.
+    ASSERT_TRUE(saved->Current.has_value());
+    EXPECT_EQ(saved->Current->LevelID, "test-gate");
+  }
 }
 
 // The pause menu keeps the frozen level's picture: every frame looks as the

@@ -33,6 +33,7 @@
 #include "scenes/items_scene.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/map_scene.hpp"
+#include "scenes/recover_scene.hpp"
 #include "scenes/settings_scene.hpp"
 #include "scenes/skills_scene.hpp"
 #include "scenes/title_scene.hpp"
@@ -260,6 +261,18 @@ void menus(Game& g, shooter& sh) {
   sh.shot("title quit", title);
   LangScene lang;
   sh.shot("language", lang);
+  // A damaged save, with and without a dated backup.
+  for (bool backup : {true, false}) {
+    g.damage =
+        SaveDamage{"/home/someone/.config/ekiroam/save.json",
+                   "sparfilen /home/someone/.config/ekiroam/save.json är trasig: parse error at line 1, "
+                   "column 14: syntax error while parsing object key - unexpected end of input",
+                   backup, backup ? *core::ParseRFC3339("2027-01-02T15:40:00+01:00") : core::Time{},
+                   "ekiroam -recover backup"};
+    RecoverScene recover;
+    sh.shot(backup ? "recover" : "recover without backup", recover);
+  }
+  g.damage.reset();
   auto map = NewMapScene(g);
   SettingsScene settings;
   for (int i = 0; i < 6; ++i) {
