@@ -7,11 +7,23 @@
 #include "core/log.hpp"
 #include "game/app.hpp"
 #include "game/game.hpp"
+#include "game/locale.hpp"
 #include "game/options.hpp"
+#include "game/start_error.hpp"
 #include "game/word_export.hpp"
 #include "platform/platform.hpp"
 
 using namespace ekiroam;
+
+namespace {
+
+// Started from the desktop, nobody reads standard error.
+void showStartError(const core::Error& err) {
+  const std::string lang = game::SystemLanguage();
+  platform::ShowError(game::StartErrorTitle(lang), game::StartErrorText(err, lang));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Over a file-size limit a write should fail and be reported (the save
@@ -41,6 +53,7 @@ int main(int argc, char** argv) {
   auto g = game::New(parsed.Opts, plat);
   if (!g) {
     core::Logf("kunde inte starta: %v", g.error());
+    if (parsed.Opts.ExportWords.empty()) showStartError(g.error());
     return 1;
   }
 

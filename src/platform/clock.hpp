@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/image.hpp"
@@ -55,5 +57,10 @@ struct PixelLayout {
 
 // Writes the frame's rows into dst (pitch bytes apart) in that layout.
 void PackFrame(const gfx::Image& frame, uint8_t* dst, int pitch, PixelLayout layout);
+
+// A message box's text broken at blanks into lines of at most columns
+// characters (a longer word, a path say, stands alone on its line); the
+// line breaks already in the text stay.
+std::string WrapForBox(std::string_view text, int columns);
 
 }  // namespace ekiroam::platform

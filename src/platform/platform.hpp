@@ -14,6 +14,12 @@ namespace ekiroam::platform {
 // Update returns Termination() (success) or another error (returned).
 core::Status Run(App& app, const WindowOptions& options);
 
+// Shows a message box with an error (SDL_ShowSimpleMessageBox) for a player
+// who started the game without a terminal. Under the dummy video driver
+// (tests, headless runs) nothing is shown; false then, or when no box could
+// be shown.
+bool ShowError(const std::string& title, const std::string& text);
+
 // The sound device: 44100 Hz, signed 16-bit stereo, mixing started players
 // on SDL's audio thread. When no device opens, a silent output is returned
 // and one line is logged, so the game plays on.

@@ -1,8 +1,11 @@
 // The window and the fixed-rate loop through SDL.
 #include <SDL.h>
 
+#include <langinfo.h>
+
 #include <bit>
 #include <chrono>
+#include <clocale>
 #include <cstring>
 #include <map>
 #include <string>
@@ -293,6 +296,23 @@ core::Result<bool> Presenter::Present(const gfx::Image& frame) { return impl_->w
 std::string Presenter::Renderer() const { return impl_->win.RendererName(); }
 
 core::Result<gfx::Image> Presenter::ReadBack() { return impl_->win.ReadBack(); }
+
+bool ShowError(const std::string& title, const std::string& text) {
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver != nullptr && std::strcmp(driver, "dummy") == 0) return false;
+  // X11's box draws with a font set of the C library's character locale,
+  // which is plain ASCII until asked for: å, ä, ö would cut the line short.
+  const char* was = std::setlocale(LC_CTYPE, nullptr);
+  const std::string before = was != nullptr ? was : "C";
+  if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  // The box does not wrap: long lines would run off the screen.
+  const std::string body = WrapForBox(text, 72);
+  const bool shown =
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), body.c_str(), nullptr) == 0;
+  std::setlocale(LC_CTYPE, before.c_str());
+  return shown;
+}
 
 core::Status Run(App& app, const WindowOptions& options) {
   Window win;

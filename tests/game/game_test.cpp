@@ -12,6 +12,7 @@
 
 #include "core/files.hpp"
 #include "game/locale.hpp"
+#include "game/start_error.hpp"
 #include "game_fixture.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/recover_scene.hpp"
@@ -191,6 +192,29 @@ TEST_F(GameTest, LanguageScreenPreselectsTheSystemLanguage) {
   ASSERT_TRUE(g);
   ASSERT_OK(tick(*g, {platform::Key::Enter}));
   EXPECT_EQ(g->State->Settings->Lang, "en");
+}
+
+// The message box of a failed start: the log's text, then what to do about
+// that kind of failure, in Swedish or (for any other language) English.
+TEST_F(GameTest, StartErrorBoxSaysWhatToDo) {
+  struct {
+    std::string message, lang, title, advice;
+  } cases[] = {
+      {"res: hittade ingen \"resources\"-mapp", "sv", "Ekiroam kunde inte starta", "EKIROAM_RESOURCES"},
+      {"res: hittade ingen \"resources\"-mapp", "en", "Ekiroam could not start", "Reinstall the game"},
+      {"sparfilen /s.json är från en nyare version (2 > 1)", "en", "Ekiroam could not start",
+       "newer version of the game"},
+      {"sparfilen /s.json är trasig: x; säkerhetskopia: /s.json.bak", "sv", "Ekiroam kunde inte starta",
+       "säkerhetskopian och kommandot"},
+      {"level 001: okänd ruta", "", "Ekiroam could not start", "files is damaged"},
+      {"okänd bana \"x\"", "de", "Ekiroam could not start", "standard error"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StartErrorTitle(c.lang), c.title);
+    const std::string text = StartErrorText(core::Error(c.message), c.lang);
+    EXPECT_NE(text.find("\n\n" + c.message + "\n\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.advice), std::string::npos) << text;
+  }
 }
 
 TEST_F(GameTest, SmokeCounterAndSceneSwitches) {

@@ -243,5 +243,21 @@ TEST(PackFrame, WritesEachLayoutAndKeepsThePitch) {
   }
 }
 
+TEST(WrapForBoxTest, BreaksAtBlanksCountingCharacters) {
+  struct {
+    std::string text;
+    int columns;
+    std::string want;
+  } cases[] = {
+      {"one two three", 7, "one two\nthree"},
+      {"one two three", 13, "one two three"},
+      {"åäö åäö", 3, "åäö\nåäö"},  // three letters, six bytes
+      {"a /a/very/long/path b", 4, "a\n/a/very/long/path\nb"},
+      {"first\n\nsecond line", 6, "first\n\nsecond\nline"},
+      {"", 5, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapForBox(c.text, c.columns), c.want) << c.text;
+}
+
 }  // namespace
 }  // namespace ekiroam::platform

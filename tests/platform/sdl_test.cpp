@@ -209,6 +209,12 @@ TEST_F(Headless, GamepadsArriveInTheStandardLayout) {
   EXPECT_TRUE(app.seen.back().Pads.empty());
 }
 
+// Headless runs must never stop at a message box nobody can close.
+TEST_F(Headless, NoMessageBoxUnderTheDummyDriver) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  EXPECT_FALSE(ShowError("Ekiroam", "kunde inte starta"));
+}
+
 TEST_F(Headless, AudioDeviceOpensUnderTheDummyDriver) {
   testing::internal::CaptureStderr();
   auto out = OpenAudio();
