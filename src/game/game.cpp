@@ -126,6 +126,10 @@ core::Status Game::Update() {
     next.reset();
     nextKind = switchKind::Replace;
   }
+  if (input.Devices.Focused != focused) {
+    focused = input.Devices.Focused;
+    applyVolumes();
+  }
   if (fullscreenJustPressed(input)) {
     State->Settings->Fullscreen = !State->Settings->Fullscreen;
     applySettings();
@@ -189,7 +193,7 @@ void Game::Save() {
 void Game::applySettings() {
   if (!State->Settings) State->Settings = save::DefaultSettings();
   const save::Settings& s = *State->Settings;
-  Audio.SetVolumes(s.Master / 10.0, s.Effects / 10.0, s.Music / 10.0);
+  applyVolumes();
   if (!s.Lang.empty() && s.Lang != Assets->lang) {
     if (auto st = Assets->LoadLang(s.Lang); !st) core::Logf("språk %s: %v", s.Lang, st.error());
   }
@@ -230,6 +234,12 @@ core::Result<std::string> Game::recoverSave(bool fromBackup) {
   applySettings();
   Save();
   return aside;
+}
+
+void Game::applyVolumes() {
+  const save::Settings s = State->Settings ? *State->Settings : save::DefaultSettings();
+  const double master = focused || s.BackgroundSound ? s.Master / 10.0 : 0.0;
+  Audio.SetVolumes(master, s.Effects / 10.0, s.Music / 10.0);
 }
 
 void Game::Play(const std::string& name, double volume) { Audio.Play(name, volume); }

@@ -107,6 +107,7 @@ struct Game {
   platform::WindowState window;
   std::string version = "dev";
   std::string buildKind = "release";
+  bool focused = true;  // the window had the focus in the last tick
 
   // One tick: the smoke counter, a pending switch, F11, the script, the scene.
   core::Status Update();
@@ -127,6 +128,9 @@ struct Game {
   // Writes the save file (when a path is set); a failure is logged.
   void Save();
   void applySettings();
+  // The volumes of the settings; silent while the window is in the
+  // background, unless the settings keep the sound there.
+  void applyVolumes();
   // Sets the damaged save aside and goes on from its backup or from a fresh
   // state, which is then saved; gives where the damaged file went.
   core::Result<std::string> recoverSave(bool fromBackup);

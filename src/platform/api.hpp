@@ -87,6 +87,10 @@ struct InputSnapshot {
   // Went down since the last tick.
   std::bitset<KeyCount> Pressed;
   std::vector<PadState> Pads;
+  // The window has the keyboard focus; FocusLost: it lost it since the
+  // last tick (even when it came back in between).
+  bool Focused = true;
+  bool FocusLost = false;
 
   bool KeyHeld(Key k) const { return Held.test(static_cast<size_t>(k)); }
   bool KeyPressed(Key k) const { return Pressed.test(static_cast<size_t>(k)); }

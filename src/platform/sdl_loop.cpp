@@ -139,42 +139,19 @@ class Window {
   // False when the window was closed.
   bool Poll(InputTracker& in) {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
-      switch (e.type) {
-        case SDL_QUIT: return false;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.ReleaseKeys();
-          // What is on screen may be gone or the wrong size: show the next frame.
-          stale_ = true;
-          break;
-        case SDL_KEYDOWN:
-          if (e.key.repeat == 0) in.KeyDown(KeyFromScancode(e.key.keysym.scancode));
-          break;
-        case SDL_KEYUP: in.KeyUp(KeyFromScancode(e.key.keysym.scancode)); break;
-        case SDL_CONTROLLERDEVICEADDED: addPad(e.cdevice.which, in); break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-          if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
-            SDL_GameControllerClose(it->second);
-            pads_.erase(it);
-          }
-          in.PadRemoved(e.cdevice.which);
-          break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-          in.PadButton(e.cbutton.which,
-                       StandardButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)),
-                       e.type == SDL_CONTROLLERBUTTONDOWN);
-          break;
-        case SDL_CONTROLLERAXISMOTION: {
-          const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
-          const double v = AxisValue(e.caxis.value);
-          if (int a = StandardAxis(axis); a >= 0) in.PadAxis(e.caxis.which, a, v);
-          if (int b = TriggerButton(axis); b >= 0) in.PadButton(e.caxis.which, b, v > 0.5);
-          break;
-        }
-        default: break;
-      }
+    while (SDL_PollEvent(&e) != 0)
+      if (!handle(e, in)) return false;
+    return true;
+  }
+
+  // While the window is minimised or hidden nothing is drawn or stepped:
+  // the loop sleeps in SDL until an event comes. False when the window was
+  // closed meanwhile.
+  bool WaitWhileHidden(InputTracker& in) {
+    while (Hidden()) {
+      SDL_Event e;
+      if (SDL_WaitEvent(&e) == 0) return true;  // SDL cannot wait: go on as if shown
+      if (!handle(e, in)) return false;
     }
     return true;
   }
@@ -231,9 +208,75 @@ class Window {
     return 60;
   }
   void NoVSync() { vsync_ = false; }
-  bool Hidden() const { return (SDL_GetWindowFlags(win_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
+  bool Hidden() const {
+    return hidden_ || (SDL_GetWindowFlags(win_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+  }
 
  private:
+  // One event into the tracker; false when it closes the window.
+  bool handle(const SDL_Event& e, InputTracker& in) {
+    switch (e.type) {
+      case SDL_QUIT: return false;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: return false;
+          case SDL_WINDOWEVENT_FOCUS_LOST: in.Focus(false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: in.Focus(true); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+          default: break;
+        }
+        // What is on screen may be gone or the wrong size: show the next frame.
+        stale_ = true;
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat != 0) break;
+        // Alt+Enter is the full-screen key, as F11: it never reaches a
+        // menu as Enter.
+        if (isEnter(e.key.keysym.scancode) && (e.key.keysym.mod & KMOD_ALT) != 0) {
+          altEnter_ = true;
+          in.KeyDown(Key::F11);
+          break;
+        }
+        in.KeyDown(KeyFromScancode(e.key.keysym.scancode));
+        break;
+      case SDL_KEYUP:
+        if (isEnter(e.key.keysym.scancode) && altEnter_) {
+          altEnter_ = false;
+          in.KeyUp(Key::F11);
+        }
+        in.KeyUp(KeyFromScancode(e.key.keysym.scancode));
+        break;
+      case SDL_CONTROLLERDEVICEADDED: addPad(e.cdevice.which, in); break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+          SDL_GameControllerClose(it->second);
+          pads_.erase(it);
+        }
+        in.PadRemoved(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        in.PadButton(e.cbutton.which, StandardButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)),
+                     e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERAXISMOTION: {
+        const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+        const double v = AxisValue(e.caxis.value);
+        if (int a = StandardAxis(axis); a >= 0) in.PadAxis(e.caxis.which, a, v);
+        if (int b = TriggerButton(axis); b >= 0) in.PadButton(e.caxis.which, b, v > 0.5);
+        break;
+      }
+      default: break;
+    }
+    return true;
+  }
+
+  static bool isEnter(SDL_Scancode sc) { return sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER; }
+
   void setIcon(const gfx::Image& icon) {
     // SDL wants straight alpha.
     std::vector<uint8_t> px(icon.Pix.size());
@@ -270,6 +313,8 @@ class Window {
   std::string rendererName_;
   std::vector<uint8_t> shown_;  // the frame on screen
   bool stale_ = true;           // the screen no longer shows shown_
+  bool hidden_ = false;         // minimised or hidden, as the window events tell
+  bool altEnter_ = false;       // Enter went down with Alt: its release ends F11
   std::map<int, SDL_GameController*> pads_;
   WindowState applied_;
   bool vsync_ = false;
@@ -330,6 +375,21 @@ core::Status Run(App& app, const WindowOptions& options) {
     if (!win.Poll(input)) {
       app.Closing();
       return core::Ok();
+    }
+    if (win.Hidden()) {
+      // The game hears that the focus went (it pauses, mutes) before the
+      // loop sleeps; then no tick runs until the window is back.
+      if (input.FocusPending()) {
+        auto st = app.Update(input.Tick());
+        if (!st) return IsTermination(st.error()) ? core::Ok() : st;
+      }
+      if (!win.WaitWhileHidden(input)) {
+        app.Closing();
+        return core::Ok();
+      }
+      // The time away is no time to catch up on.
+      last = SDL_GetPerformanceCounter();
+      elapsed = FrameClock::Tick;
     }
     for (int n = clock.Advance(elapsed); n > 0; n--) {
       auto st = app.Update(input.Tick());

@@ -18,6 +18,14 @@ void InputTracker::KeyUp(Key k) {
 
 void InputTracker::ReleaseKeys() { down_.reset(); }
 
+void InputTracker::Focus(bool focused) {
+  if (!focused) {
+    ReleaseKeys();
+    if (focused_) lostSince_ = true;
+  }
+  focused_ = focused;
+}
+
 InputTracker::Pad* InputTracker::pad(int id) {
   for (Pad& p : pads_) {
     if (p.id == id) return &p;
@@ -56,6 +64,9 @@ InputSnapshot InputTracker::Tick() {
   s.Held = down_ | pressedSince_;
   s.Pressed = pressedSince_;
   pressedSince_.reset();
+  s.Focused = focused_;
+  s.FocusLost = lostSince_;
+  lostSince_ = false;
   s.Pads.reserve(pads_.size());
   for (Pad& p : pads_) {
     PadState ps;

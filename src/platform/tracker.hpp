@@ -17,6 +17,10 @@ class InputTracker {
   // Releases every key, e.g. when the window loses focus and the key-ups
   // would never arrive.
   void ReleaseKeys();
+  // The window gained or lost the keyboard focus; losing it releases the keys.
+  void Focus(bool focused);
+  // A loss of focus that no snapshot has reported yet.
+  bool FocusPending() const { return lostSince_; }
 
   void PadAdded(int id);
   void PadRemoved(int id);
@@ -41,6 +45,7 @@ class InputTracker {
   std::bitset<KeyCount> down_;
   std::bitset<KeyCount> pressedSince_;
   std::vector<Pad> pads_;  // in the order they were connected
+  bool focused_ = true, lostSince_ = false;
 };
 
 }  // namespace ekiroam::platform

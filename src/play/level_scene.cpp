@@ -55,6 +55,11 @@ void LevelScene::followPlayer() {
 }
 
 core::Status LevelScene::Update(Game& g) {
+  // A player called away from the window finds the level paused, not lost.
+  if (g.input.Devices.FocusLost && run->Outcome == sim::OutcomePlaying) {
+    g.OpenOver(std::make_shared<PauseScene>(endless));
+    return core::Ok();
+  }
   if (shop) {
     updateShop(g);
     return core::Ok();

@@ -28,6 +28,7 @@ struct Settings {
   std::string Lang;  // "sv" or "en"
   int Scale = 0;     // 0..6; 0: the command line's scale applies
   bool Fullscreen = false;
+  bool BackgroundSound = false;  // keep playing while another window has the focus
 
   // Clamps every member into its range.
   void normalize();
@@ -133,7 +134,8 @@ V& Fields(V& v, S& s) {
       .Field("music", s.Music)
       .Field("lang", s.Lang)
       .Field("scale", s.Scale)
-      .Field("fullscreen", s.Fullscreen);
+      .Field("fullscreen", s.Fullscreen)
+      .Optional("backgroundSound", s.BackgroundSound);
 }
 template <class V, core::json::Of<State> S>
 V& Fields(V& v, S& s) {

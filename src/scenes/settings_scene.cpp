@@ -10,12 +10,18 @@
 
 namespace ekiroam::game {
 
+namespace {
+
+constexpr int kRows = 7;
+
+}  // namespace
+
 core::Status SettingsScene::Update(Game& g) {
   if (backJustPressed(g.input) || letterJustPressed(g.input, 's')) {
     g.Return();
     return core::Ok();
   }
-  if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, 6);
+  if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, kRows);
   int d = miniMoveXY(g.input).first;
   bool conf = confirmJustPressed(g.input);
   if (d == 0 && !conf) return core::Ok();
@@ -29,6 +35,7 @@ core::Status SettingsScene::Update(Game& g) {
     case 3: st.Lang = st.Lang == "sv" ? "en" : "sv"; break;
     case 4: step(st.Scale, 6); break;
     case 5: st.Fullscreen = !st.Fullscreen; break;
+    case 6: st.BackgroundSound = !st.BackgroundSound; break;
   }
   g.applySettings();
   g.Save();
@@ -42,12 +49,13 @@ void SettingsScene::Draw(Game& g, gfx::Image& s) {
   gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
   a.DrawBig(s, a.T("settings.title"), 8, 5, kWhite);
   const save::Settings st = g.State->Settings ? *g.State->Settings : save::DefaultSettings();
-  const char* labels[] = {"settings.master", "settings.effects", "settings.music",
-                          "settings.lang",   "settings.scale",   "settings.fullscreen"};
+  const char* labels[] = {"settings.master", "settings.effects",    "settings.music",     "settings.lang",
+                          "settings.scale",  "settings.fullscreen", "settings.background"};
   const int volumes[] = {st.Master, st.Effects, st.Music};
   int y = 30;
-  for (int i = 0; i < 6; ++i, y += 13) {
-    if (i == sel) gfx::FillRect(s, 6, y - 2, 308, 13, kLine);
+  // Rows 12 pixels apart leave the key list room above the hint.
+  for (int i = 0; i < kRows; ++i, y += 12) {
+    if (i == sel) gfx::FillRect(s, 6, y - 2, 308, 12, kLine);
     a.Draw(s, a.T(labels[i]), 10, y, i == sel ? kAccent : kWhite);
     if (i < 3) {
       for (int k = 0; k < 10; ++k) {
@@ -63,7 +71,8 @@ void SettingsScene::Draw(Game& g, gfx::Image& s) {
                           : core::Sprintf("%d× (%d×%d)", st.Scale, kScreenW * st.Scale, kScreenH * st.Scale);
       a.Draw(s, v, 130, y, kWhite);
     } else {
-      a.Draw(s, a.T(st.Fullscreen ? "menu.on" : "menu.off"), 130, y, kWhite);
+      const bool on = i == 5 ? st.Fullscreen : st.BackgroundSound;
+      a.Draw(s, a.T(on ? "menu.on" : "menu.off"), 130, y, kWhite);
     }
   }
   auto lines = a.wrapLine({{a.T("settings.keys"), kDim}}, 300);

@@ -370,6 +370,45 @@ TEST_F(FlowTest, LeavingALevelKeepsWhatTheAttemptLearned) {
   }
 }
 
+// A level pauses itself when the window loses the focus; the sound goes
+// quiet in the background unless the settings keep it.
+TEST_F(FlowTest, LosingTheFocusPausesTheLevelAndMutes) {
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  ASSERT_OK(tick());
+  EXPECT_DOUBLE_EQ(g->Audio.Master(), 0.8);
+  auto away = [&](bool lost) {
+    g->input.Devices = platform::InputSnapshot{};
+    g->input.Devices.Focused = false;
+    g->input.Devices.FocusLost = lost;
+    return g->Update();
+  };
+  ASSERT_OK(away(true));
+  EXPECT_DOUBLE_EQ(g->Audio.Master(), 0.0);
+  ASSERT_OK(away(false));
+  ASSERT_TRUE(std::dynamic_pointer_cast<PauseScene>(g->scene));
+  const double t = s->run->Time;
+  ASSERT_OK(away(false));
+  EXPECT_EQ(s->run->Time, t);
+  // Back in front: still paused, sound back.
+  ASSERT_OK(tick());
+  EXPECT_DOUBLE_EQ(g->Audio.Master(), 0.8);
+  EXPECT_TRUE(std::dynamic_pointer_cast<PauseScene>(g->scene));
+
+  // The settings' row keeps the sound playing in the background, and saves.
+  auto settings = std::make_shared<SettingsScene>();
+  g->scene = settings;
+  settings->sel = 6;
+  ASSERT_OK(tick({platform::Key::Enter}));
+  EXPECT_TRUE(g->State->Settings->BackgroundSound);
+  ASSERT_OK(away(true));
+  EXPECT_DOUBLE_EQ(g->Audio.Master(), 0.8);
+  bool found = false;
+  auto saved = save::Load(g->savePath, found);
+  ASSERT_OK(saved);
+  EXPECT_TRUE(saved->Settings->BackgroundSound);
+}
+
 // The pause menu keeps the frozen level's picture: every frame looks as the
 // first, and a change of language draws the level again.
 TEST_F(FlowTest, PauseReusesTheFrozenLevelUntilTheLanguageChanges) {

@@ -275,7 +275,7 @@ void menus(Game& g, shooter& sh) {
   g.damage.reset();
   auto map = NewMapScene(g);
   SettingsScene settings;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     settings.sel = i;
     sh.over(core::Sprintf("settings row %d", i), map, settings);
   }

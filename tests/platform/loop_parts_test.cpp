@@ -100,6 +100,32 @@ TEST(InputTracker, KeysHeldPressedAndTapsBetweenTicks) {
   EXPECT_TRUE(t.Tick().Held.none());
 }
 
+// Losing the focus releases the keys (their key-ups go elsewhere) and is
+// reported once, also when the focus came back before the next tick.
+TEST(InputTracker, FocusLossIsReportedOnceAndReleasesKeys) {
+  InputTracker t;
+  t.KeyDown(Key::W);
+  EXPECT_TRUE(t.Tick().KeyHeld(Key::W));
+  t.Focus(false);
+  EXPECT_TRUE(t.FocusPending());
+  InputSnapshot s = t.Tick();
+  EXPECT_FALSE(s.KeyHeld(Key::W));
+  EXPECT_FALSE(s.Focused);
+  EXPECT_TRUE(s.FocusLost);
+  EXPECT_FALSE(t.FocusPending());
+  s = t.Tick();
+  EXPECT_FALSE(s.Focused);
+  EXPECT_FALSE(s.FocusLost);
+  t.Focus(false);  // a second loss while away is no news
+  EXPECT_FALSE(t.Tick().FocusLost);
+  t.Focus(true);
+  t.Focus(false);
+  t.Focus(true);
+  s = t.Tick();
+  EXPECT_TRUE(s.Focused);
+  EXPECT_TRUE(s.FocusLost);
+}
+
 TEST(InputTracker, PadButtonsCountHeldTicks) {
   InputTracker t;
   t.PadAdded(7);

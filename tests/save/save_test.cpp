@@ -120,6 +120,18 @@ TEST_F(SaveTest, StoreLeavesOutAbsentMembers) {
   ASSERT_OK(loaded);
   EXPECT_FALSE(loaded->Current.has_value());
   EXPECT_EQ(loaded->Settings, DefaultSettings());
+
+  // The newer settings members are written only once they are set, so a
+  // save that never had them is written as before.
+  s.Settings = DefaultSettings();
+  ASSERT_OK(Store(dir + "/save.json", s));
+  EXPECT_EQ(read(dir + "/save.json").find("backgroundSound"), std::string::npos);
+  s.Settings->BackgroundSound = true;
+  ASSERT_OK(Store(dir + "/save.json", s));
+  EXPECT_NE(read(dir + "/save.json").find("\"backgroundSound\": true"), std::string::npos);
+  loaded = Load(dir + "/save.json", found);
+  ASSERT_OK(loaded);
+  EXPECT_TRUE(loaded->Settings->BackgroundSound);
 }
 
 TEST_F(SaveTest, MissingFileGivesTheFreshState) {
