@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
 
   game::Platform plat;
   plat.OpenAudio = [] { return platform::OpenAudio(); };
+  plat.Keys.KeyOfLetter = [](char c) { return platform::KeyOfLetter(c); };
+  plat.Keys.Label = [](platform::Key k) { return platform::KeyLabel(k); };
   plat.Version = EKIROAM_VERSION;
   plat.BuildKind = EKIROAM_BUILD_KIND;
   if (!parsed.Opts.ExportWords.empty()) {

@@ -23,6 +23,8 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   auto g = std::make_unique<Game>();
   g->version = plat.Version;
   g->buildKind = plat.BuildKind;
+  g->layout = plat.Keys;
+  g->input.Keys = &g->keys;
 
   // Assets.
   EK_ASSIGN_OR_RETURN(auto assets, LoadAssets());
@@ -194,9 +196,11 @@ void Game::applySettings() {
   if (!State->Settings) State->Settings = save::DefaultSettings();
   const save::Settings& s = *State->Settings;
   applyVolumes();
+  keys = BindingsFrom(s.Keys, layout);
   if (!s.Lang.empty() && s.Lang != Assets->lang) {
     if (auto st = Assets->LoadLang(s.Lang); !st) core::Logf("språk %s: %v", s.Lang, st.error());
   }
+  if (auto names = KeyNames(keys, layout); names != Assets->KeyNames) Assets->SetKeyNames(std::move(names));
   int scale = s.Scale > 0 ? s.Scale : flagScale;
   window.Width = kScreenW * scale;
   window.Height = kScreenH * scale;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "game/bindings.hpp"
 #include "game/flow.hpp"
 #include "game/input.hpp"
 #include "game/options.hpp"
@@ -46,6 +47,8 @@ struct EndlessRun {
 struct Platform {
   // Opens the sound device; called only when the game is not muted.
   OutputFactory OpenAudio;
+  // The keyboard layout, for the default keys and the keys' names.
+  KeyLayout Keys;
   std::string Version = "dev";
   std::string BuildKind = "release";
 };
@@ -108,6 +111,8 @@ struct Game {
   std::string version = "dev";
   std::string buildKind = "release";
   bool focused = true;  // the window had the focus in the last tick
+  KeyLayout layout;
+  Bindings keys;  // from the settings; input.Keys points here
 
   // One tick: the smoke counter, a pending switch, F11, the script, the scene.
   core::Status Update();

@@ -6,8 +6,22 @@ using platform::Key;
 
 namespace {
 
-bool pressed(const Input& in, Key a, Key b) { return in.Devices.KeyPressed(a) || in.Devices.KeyPressed(b); }
-bool held(const Input& in, Key a, Key b) { return in.Devices.KeyHeld(a) || in.Devices.KeyHeld(b); }
+const Bindings& keysOf(const Input& in) {
+  static const Bindings us = DefaultBindings(KeyLayout{});
+  return in.Keys != nullptr ? *in.Keys : us;
+}
+
+// A key bound to the action went down in this tick, or is down.
+bool pressed(const Input& in, Action a) {
+  for (Key k : keysOf(in).Of(a))
+    if (k != Key::Unknown && in.Devices.KeyPressed(k)) return true;
+  return false;
+}
+bool held(const Input& in, Action a) {
+  for (Key k : keysOf(in).Of(a))
+    if (k != Key::Unknown && in.Devices.KeyHeld(k)) return true;
+  return false;
+}
 
 bool padHeld(const Input& in, int button) {
   for (const platform::PadState& p : in.Devices.Pads) {
@@ -33,10 +47,10 @@ sim::Dir padDir(const platform::PadState& p) {
 
 sim::Dir dirInput(const Input& in) {
   if (in.Script.Dir != sim::DirNone) return in.Script.Dir;
-  if (held(in, Key::ArrowUp, Key::W)) return sim::DirUp;
-  if (held(in, Key::ArrowDown, Key::S)) return sim::DirDown;
-  if (held(in, Key::ArrowLeft, Key::A)) return sim::DirLeft;
-  if (held(in, Key::ArrowRight, Key::D)) return sim::DirRight;
+  if (held(in, Action::Up)) return sim::DirUp;
+  if (held(in, Action::Down)) return sim::DirDown;
+  if (held(in, Action::Left)) return sim::DirLeft;
+  if (held(in, Action::Right)) return sim::DirRight;
   for (const platform::PadState& p : in.Devices.Pads) {
     if (sim::Dir d = padDir(p); d != sim::DirNone) return d;
   }
@@ -50,61 +64,60 @@ bool gamepadJustPressed(const Input& in, int button) {
   return false;
 }
 
+bool actionJustPressed(const Input& in, Action a) {
+  return in.Script.Pressed(ScriptName(a)) || pressed(in, a);
+}
+
 bool confirmJustPressed(const Input& in) {
-  return in.Script.Pressed("enter") || pressed(in, Key::Enter, Key::Space) ||
-         gamepadJustPressed(in, platform::PadA);
+  return actionJustPressed(in, Action::Confirm) || gamepadJustPressed(in, platform::PadA);
 }
 
 bool backJustPressed(const Input& in) {
-  return in.Script.Pressed("esc") || in.Devices.KeyPressed(Key::Escape) ||
-         gamepadJustPressed(in, platform::PadB);
+  return actionJustPressed(in, Action::Back) || gamepadJustPressed(in, platform::PadB);
 }
 
 bool helpJustPressed(const Input& in) {
-  return in.Script.Pressed("h") || in.Devices.KeyPressed(Key::H) || gamepadJustPressed(in, platform::PadY);
+  return actionJustPressed(in, Action::Help) || gamepadJustPressed(in, platform::PadY);
 }
 
 bool wordsJustPressed(const Input& in) {
-  return in.Script.Pressed("l") || in.Devices.KeyPressed(Key::L) ||
-         gamepadJustPressed(in, platform::PadRight);
+  return actionJustPressed(in, Action::Words) || gamepadJustPressed(in, platform::PadRight);
 }
 
 bool mapJustPressed(const Input& in) {
-  return in.Script.Pressed("m") || in.Devices.KeyPressed(Key::M) || gamepadJustPressed(in, platform::PadBack);
+  return actionJustPressed(in, Action::Minimap) || gamepadJustPressed(in, platform::PadBack);
 }
 
 bool confirmHeld(const Input& in) {
-  return in.Script.Pressed("enter") || in.Script.Hold || held(in, Key::Enter, Key::Space) ||
+  return in.Script.Pressed("enter") || in.Script.Hold || held(in, Action::Confirm) ||
          padHeld(in, platform::PadA);
 }
 
 int menuMove(const Input& in) {
   if (in.Script.Pressed("up")) return -1;
   if (in.Script.Pressed("down")) return 1;
-  if (pressed(in, Key::ArrowUp, Key::W)) return -1;
-  if (pressed(in, Key::ArrowDown, Key::S)) return 1;
+  if (pressed(in, Action::Up)) return -1;
+  if (pressed(in, Action::Down)) return 1;
   if (gamepadJustPressed(in, platform::PadUp)) return -1;
   if (gamepadJustPressed(in, platform::PadDown)) return 1;
   return 0;
 }
 
 std::pair<int, int> miniMoveXY(const Input& in) {
-  const bool left = in.Script.Pressed("left") || pressed(in, Key::ArrowLeft, Key::A) ||
-                    gamepadJustPressed(in, platform::PadLeft);
-  const bool right = in.Script.Pressed("right") || pressed(in, Key::ArrowRight, Key::D) ||
-                     gamepadJustPressed(in, platform::PadRight);
-  const bool up =
-      in.Script.Pressed("up") || pressed(in, Key::ArrowUp, Key::W) || gamepadJustPressed(in, platform::PadUp);
-  const bool down = in.Script.Pressed("down") || pressed(in, Key::ArrowDown, Key::S) ||
-                    gamepadJustPressed(in, platform::PadDown);
+  const bool left = actionJustPressed(in, Action::Left) || gamepadJustPressed(in, platform::PadLeft);
+  const bool right = actionJustPressed(in, Action::Right) || gamepadJustPressed(in, platform::PadRight);
+  const bool up = actionJustPressed(in, Action::Up) || gamepadJustPressed(in, platform::PadUp);
+  const bool down = actionJustPressed(in, Action::Down) || gamepadJustPressed(in, platform::PadDown);
   return {left ? -1 : right ? 1 : 0, up ? -1 : down ? 1 : 0};
 }
 
 bool letterJustPressed(const Input& in, char letter) {
   if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
-  if (letter < 'a' || letter > 'z') return false;
-  const Key k = static_cast<Key>(static_cast<int>(Key::A) + (letter - 'a'));
-  return in.Script.Pressed(std::string_view(&letter, 1)) || in.Devices.KeyPressed(k);
+  for (int a = 0; a < kActions; ++a) {
+    const Action act = static_cast<Action>(a);
+    if (ScriptName(act) == std::string_view(&letter, 1)) return actionJustPressed(in, act);
+  }
+  return false;
 }
 
 bool fullscreenJustPressed(const Input& in) { return in.Devices.KeyPressed(Key::F11); }

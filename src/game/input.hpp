@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/bindings.hpp"
 #include "platform/api.hpp"
 #include "sim/movement.hpp"
 
@@ -33,7 +34,12 @@ struct ScriptInput {
 struct Input {
   platform::InputSnapshot Devices;
   ScriptInput Script;
+  // The keys of the actions; the defaults of a US layout when unset.
+  const Bindings* Keys = nullptr;
 };
+
+// The action's script key or one of its keys went down in this tick.
+bool actionJustPressed(const Input& in, Action a);
 
 // The direction held: the scripted one when set; else the keyboard (up, down,
 // left, right: arrows or W S A D); else the first pad giving one (d-pad, or
@@ -53,8 +59,10 @@ int menuMove(const Input& in);
 std::pair<int, int> miniMoveXY(const Input& in);
 // Some pad held the button for exactly one tick.
 bool gamepadJustPressed(const Input& in, int button);
-// The single-letter keys of particular screens (B, R, T, I, P, N, S, O, G):
-// the scripted lower-case letter or the key just pressed; no gamepad.
+// The single-letter actions of particular screens (B shop, R retry, T
+// skills, I items, P phone, N mode, S settings, O endless, G new game+, E
+// export), by their default letter: the scripted lower-case letter or a key
+// bound to the action; no gamepad.
 bool letterJustPressed(const Input& in, char letter);
 // F11, the full-screen key of every scene.
 bool fullscreenJustPressed(const Input& in);

@@ -4,6 +4,7 @@
 // whole old save or the whole new one.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct Settings {
   int Scale = 0;     // 0..6; 0: the command line's scale applies
   bool Fullscreen = false;
   bool BackgroundSound = false;  // keep playing while another window has the focus
+  // The player's own keys: action name → key names; actions left out keep
+  // their default keys.
+  std::map<std::string, std::vector<std::string>> Keys{};
 
   // Clamps every member into its range.
   void normalize();
@@ -135,7 +139,8 @@ V& Fields(V& v, S& s) {
       .Field("lang", s.Lang)
       .Field("scale", s.Scale)
       .Field("fullscreen", s.Fullscreen)
-      .Optional("backgroundSound", s.BackgroundSound);
+      .Optional("backgroundSound", s.BackgroundSound)
+      .Optional("keys", s.Keys);
 }
 template <class V, core::json::Of<State> S>
 V& Fields(V& v, S& s) {

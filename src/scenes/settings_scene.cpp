@@ -5,6 +5,7 @@
 
 #include "core/format.hpp"
 #include "game/game.hpp"
+#include "scenes/keys_scene.hpp"
 #include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 
@@ -12,7 +13,7 @@ namespace ekiroam::game {
 
 namespace {
 
-constexpr int kRows = 7;
+constexpr int kRows = 8;  // the last one opens the keys screen
 
 }  // namespace
 
@@ -24,6 +25,13 @@ core::Status SettingsScene::Update(Game& g) {
   if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, kRows);
   int d = miniMoveXY(g.input).first;
   bool conf = confirmJustPressed(g.input);
+  if (sel == 7) {
+    if (conf) {
+      g.Play("confirm", 0.6);
+      g.OpenOver(std::make_shared<KeysScene>());
+    }
+    return core::Ok();
+  }
   if (d == 0 && !conf) return core::Ok();
   if (!g.State->Settings) g.State->Settings = save::DefaultSettings();
   save::Settings& st = *g.State->Settings;
@@ -49,13 +57,13 @@ void SettingsScene::Draw(Game& g, gfx::Image& s) {
   gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
   a.DrawBig(s, a.T("settings.title"), 8, 5, kWhite);
   const save::Settings st = g.State->Settings ? *g.State->Settings : save::DefaultSettings();
-  const char* labels[] = {"settings.master", "settings.effects",    "settings.music",     "settings.lang",
-                          "settings.scale",  "settings.fullscreen", "settings.background"};
+  const char* labels[] = {"settings.master",     "settings.effects", "settings.music",
+                          "settings.lang",       "settings.scale",   "settings.fullscreen",
+                          "settings.background", "settings.keys_row"};
   const int volumes[] = {st.Master, st.Effects, st.Music};
   int y = 30;
-  // Rows 12 pixels apart leave the key list room above the hint.
-  for (int i = 0; i < kRows; ++i, y += 12) {
-    if (i == sel) gfx::FillRect(s, 6, y - 2, 308, 12, kLine);
+  for (int i = 0; i < kRows; ++i, y += 13) {
+    if (i == sel) gfx::FillRect(s, 6, y - 2, 308, 13, kLine);
     a.Draw(s, a.T(labels[i]), 10, y, i == sel ? kAccent : kWhite);
     if (i < 3) {
       for (int k = 0; k < 10; ++k) {
@@ -70,13 +78,13 @@ void SettingsScene::Draw(Game& g, gfx::Image& s) {
                           ? a.T("settings.scale_auto")
                           : core::Sprintf("%d× (%d×%d)", st.Scale, kScreenW * st.Scale, kScreenH * st.Scale);
       a.Draw(s, v, 130, y, kWhite);
+    } else if (i == 7) {
+      a.Draw(s, a.T("settings.keys_value"), 130, y, kWhite);
     } else {
       const bool on = i == 5 ? st.Fullscreen : st.BackgroundSound;
       a.Draw(s, a.T(on ? "menu.on" : "menu.off"), 130, y, kWhite);
     }
   }
-  auto lines = a.wrapLine({{a.T("settings.keys"), kDim}}, 300);
-  a.drawLines(s, lines, 10, y + 4);
   a.Draw(s, a.T("settings.hint"), 8, 168, kDim);
 }
 

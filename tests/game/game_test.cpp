@@ -14,6 +14,7 @@
 #include "game/locale.hpp"
 #include "game/start_error.hpp"
 #include "game_fixture.hpp"
+#include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/recover_scene.hpp"
 #include "scenes/settings_scene.hpp"
@@ -215,6 +216,60 @@ TEST_F(GameTest, StartErrorBoxSaysWhatToDo) {
     EXPECT_NE(text.find("\n\n" + c.message + "\n\n"), std::string::npos) << text;
     EXPECT_NE(text.find(c.advice), std::string::npos) << text;
   }
+}
+
+// Rebinding on the keys screen: the key works, every hint names it, a taken
+// key is refused with the action that has it, and the choice is saved.
+TEST_F(GameTest, RebindingAKeyChangesTheHints) {
+  using platform::Key;
+  auto g = make({});
+  ASSERT_TRUE(g);
+  g->State->Settings->Lang = "en";
+  g->applySettings();
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");
+  EXPECT_EQ(g->Assets->T("title.quit_confirm"), "Press Enter again to quit");
+  auto keys = std::make_shared<KeysScene>();
+  g->scene = keys;
+  for (int i = 0; i < static_cast<int>(Action::Help); ++i) ASSERT_OK(tick(*g, {Key::ArrowDown}));
+  ASSERT_EQ(keys->sel, static_cast<int>(Action::Help));
+  ASSERT_OK(tick(*g, {Key::Enter}));
+  EXPECT_TRUE(keys->waiting);
+  ASSERT_OK(tick(*g, {Key::M}));  // the minimap's
+  EXPECT_FALSE(keys->waiting);
+  EXPECT_TRUE(keys->refused);
+  EXPECT_EQ(keys->msg, "M is already the key for “Minimap”");
+  EXPECT_EQ(g->keys.Of(Action::Help)[0], Key::H);
+  ASSERT_OK(tick(*g, {Key::Enter}));
+  ASSERT_OK(tick(*g, {Key::J}));
+  EXPECT_FALSE(keys->refused);
+  EXPECT_EQ(g->keys.Of(Action::Help)[0], Key::J);
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "J: help");
+  Input in;
+  in.Keys = &g->keys;
+  in.Devices.Press(Key::J);
+  EXPECT_TRUE(helpJustPressed(in));
+  in.Devices = {};
+  in.Devices.Press(Key::H);
+  EXPECT_FALSE(helpJustPressed(in));
+  // Kept for the next start, the other keys as they were.
+  auto again = make({});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->keys.Of(Action::Help)[0], Key::J);
+  EXPECT_EQ(again->State->Settings->Keys.size(), 1u);
+  EXPECT_EQ(again->Assets->T("hud.help_prompt"), "J: help");
+  // A change of language fills the new texts with the same keys.
+  again->State->Settings->Lang = "sv";
+  again->applySettings();
+  EXPECT_EQ(again->Assets->T("hud.help_prompt"), "J: hjälp");
+  // Back to the defaults: the last row.
+  auto k2 = std::make_shared<KeysScene>();
+  again->scene = k2;
+  ASSERT_OK(tick(*again, {Key::ArrowUp}));
+  ASSERT_EQ(k2->sel, kActions);
+  ASSERT_OK(tick(*again, {Key::Enter}));
+  EXPECT_EQ(again->keys.Of(Action::Help)[0], Key::H);
+  EXPECT_TRUE(again->State->Settings->Keys.empty());
+  EXPECT_EQ(core::ReadWholeFile(dir + "/save.json").value_or("").find("\"keys\""), std::string::npos);
 }
 
 TEST_F(GameTest, SmokeCounterAndSceneSwitches) {

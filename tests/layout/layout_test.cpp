@@ -31,6 +31,7 @@
 #include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
+#include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/map_scene.hpp"
 #include "scenes/recover_scene.hpp"
@@ -275,10 +276,28 @@ void menus(Game& g, shooter& sh) {
   g.damage.reset();
   auto map = NewMapScene(g);
   SettingsScene settings;
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 8; ++i) {
     settings.sel = i;
     sh.over(core::Sprintf("settings row %d", i), map, settings);
   }
+  // The keys screen: the first rows, the last ones, waiting for a key and
+  // refusing one.
+  KeysScene keys;
+  sh.shot("keys", keys);
+  keys.sel = kActions;
+  keys.top = kActions + 1 - 10;
+  keys.msg = g.Assets->T("keys.defaults_done");
+  sh.shot("keys end", keys);
+  keys.sel = static_cast<int>(Action::Confirm);
+  keys.top = 0;
+  keys.slot = 1;
+  keys.waiting = true;
+  keys.msg = g.Assets->T("keys.press");
+  sh.shot("keys waiting", keys);
+  keys.waiting = false;
+  keys.refused = true;
+  keys.msg = core::Sprintf(g.Assets->T("keys.taken"), "W", g.Assets->T(ActionLabelKey(Action::NewGame)));
+  sh.shot("keys refused", keys);
   auto skills = NewSkillsScene(g);
   for (size_t i = 0; i < skills->skills.size(); ++i) {
     skills->sel = static_cast<int>(i);

@@ -296,6 +296,17 @@ TEST_F(Headless, GamepadsArriveInTheStandardLayout) {
   EXPECT_TRUE(app.seen.back().Pads.empty());
 }
 
+// The layout questions answer from SDL's keymap (the dummy driver's is a US
+// one), also before any window is open.
+TEST_F(Headless, KeyLabelsAndLettersFromTheKeymap) {
+  EXPECT_EQ(KeyOfLetter('m'), Key::M);
+  EXPECT_EQ(KeyOfLetter('1'), Key::Unknown);
+  EXPECT_EQ(KeyLabel(Key::M), "M");
+  EXPECT_EQ(KeyLabel(Key::Enter), "Return");
+  EXPECT_EQ(KeyLabel(Key::Semicolon), ";");
+  EXPECT_EQ(KeyLabel(Key::Unknown), "");
+}
+
 // Headless runs must never stop at a message box nobody can close.
 TEST_F(Headless, NoMessageBoxUnderTheDummyDriver) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
