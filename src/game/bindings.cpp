@@ -157,4 +157,17 @@ std::map<std::string, std::string> KeyNames(const Bindings& b, const KeyLayout& 
   return out;
 }
 
+std::map<std::string, std::string> PadNames() {
+  static const char* const names[kActions] = {
+      "↑", "↓",  "←",  "→",  "A",  "B",     "Y", "Back", "Y", "X",
+      "X", "LB", "RB", "RT", "LT", "Start", "X", "Back", "X",
+  };
+  std::map<std::string, std::string> out;
+  for (int a = 0; a < kActions; ++a) {
+    out[std::string("key_") + kInfo[a].name] = names[a];
+    out[std::string("key2_") + kInfo[a].name] = a < 4 ? names[a] : "-";
+  }
+  return out;
+}
+
 }  // namespace ekiroam::game

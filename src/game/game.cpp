@@ -138,6 +138,16 @@ core::Status Game::Update() {
     Save();
   }
   if (script) EK_TRY(script->tick(*this));
+  // The hints follow the device the player used last.
+  bool pad = padLast;
+  if (input.Devices.Pressed.any()) pad = false;
+  for (const platform::PadState& p : input.Devices.Pads)
+    for (int b = 0; b < platform::PadButtonCount; ++b)
+      if (p.ButtonJustPressed(b)) pad = true;
+  if (pad != padLast) {
+    padLast = pad;
+    applyKeyNames();
+  }
   if (!scene) return core::Ok();
   return scene->Update(*this);
 }
@@ -200,7 +210,7 @@ void Game::applySettings() {
   if (!s.Lang.empty() && s.Lang != Assets->lang) {
     if (auto st = Assets->LoadLang(s.Lang); !st) core::Logf("språk %s: %v", s.Lang, st.error());
   }
-  if (auto names = KeyNames(keys, layout); names != Assets->KeyNames) Assets->SetKeyNames(std::move(names));
+  applyKeyNames();
   int scale = s.Scale > 0 ? s.Scale : flagScale;
   window.Width = kScreenW * scale;
   window.Height = kScreenH * scale;
@@ -238,6 +248,11 @@ core::Result<std::string> Game::recoverSave(bool fromBackup) {
   applySettings();
   Save();
   return aside;
+}
+
+void Game::applyKeyNames() {
+  auto names = padLast ? PadNames() : KeyNames(keys, layout);
+  if (names != Assets->KeyNames) Assets->SetKeyNames(std::move(names));
 }
 
 void Game::applyVolumes() {

@@ -112,7 +112,8 @@ struct Game {
   std::string buildKind = "release";
   bool focused = true;  // the window had the focus in the last tick
   KeyLayout layout;
-  Bindings keys;  // from the settings; input.Keys points here
+  Bindings keys;         // from the settings; input.Keys points here
+  bool padLast = false;  // the last input came from a pad: the hints name its buttons
 
   // One tick: the smoke counter, a pending switch, F11, the script, the scene.
   core::Status Update();
@@ -136,6 +137,8 @@ struct Game {
   // The volumes of the settings; silent while the window is in the
   // background, unless the settings keep the sound there.
   void applyVolumes();
+  // The key names of the hints, for the keyboard or the pad.
+  void applyKeyNames();
   // Sets the damaged save aside and goes on from its backup or from a fresh
   // state, which is then saved; gives where the damaged file went.
   core::Result<std::string> recoverSave(bool fromBackup);

@@ -64,6 +64,31 @@ bool gamepadJustPressed(const Input& in, int button) {
   return false;
 }
 
+namespace {
+
+// The standard-layout button of the single-letter actions; -1 for none.
+// One button may serve several actions that no screen asks for together.
+int padButtonOf(Action a) {
+  switch (a) {
+    case Action::Shop:     // in a level, at a kiosk
+    case Action::Retry:    // on the result screen
+    case Action::Export:   // on the words screen
+    case Action::Endless:  // on the map
+      return platform::PadX;
+    case Action::Skills: return platform::PadLB;
+    case Action::Items: return platform::PadRB;
+    case Action::Mode: return platform::PadLT;
+    case Action::Phone: return platform::PadRT;
+    case Action::Settings: return platform::PadStart;
+    case Action::NewGame: return platform::PadBack;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+bool pausePressed(const Input& in) { return gamepadJustPressed(in, platform::PadStart); }
+
 bool actionJustPressed(const Input& in, Action a) {
   return in.Script.Pressed(ScriptName(a)) || pressed(in, a);
 }
@@ -81,7 +106,7 @@ bool helpJustPressed(const Input& in) {
 }
 
 bool wordsJustPressed(const Input& in) {
-  return actionJustPressed(in, Action::Words) || gamepadJustPressed(in, platform::PadRight);
+  return actionJustPressed(in, Action::Words) || gamepadJustPressed(in, platform::PadY);
 }
 
 bool mapJustPressed(const Input& in) {
@@ -98,16 +123,19 @@ int menuMove(const Input& in) {
   if (in.Script.Pressed("down")) return 1;
   if (pressed(in, Action::Up)) return -1;
   if (pressed(in, Action::Down)) return 1;
-  if (gamepadJustPressed(in, platform::PadUp)) return -1;
-  if (gamepadJustPressed(in, platform::PadDown)) return 1;
+  if (gamepadJustPressed(in, platform::PadUp) || gamepadJustPressed(in, platform::PadStickUp)) return -1;
+  if (gamepadJustPressed(in, platform::PadDown) || gamepadJustPressed(in, platform::PadStickDown)) return 1;
   return 0;
 }
 
 std::pair<int, int> miniMoveXY(const Input& in) {
-  const bool left = actionJustPressed(in, Action::Left) || gamepadJustPressed(in, platform::PadLeft);
-  const bool right = actionJustPressed(in, Action::Right) || gamepadJustPressed(in, platform::PadRight);
-  const bool up = actionJustPressed(in, Action::Up) || gamepadJustPressed(in, platform::PadUp);
-  const bool down = actionJustPressed(in, Action::Down) || gamepadJustPressed(in, platform::PadDown);
+  auto pad = [&](int dpad, int stick) {
+    return gamepadJustPressed(in, dpad) || gamepadJustPressed(in, stick);
+  };
+  const bool left = actionJustPressed(in, Action::Left) || pad(platform::PadLeft, platform::PadStickLeft);
+  const bool right = actionJustPressed(in, Action::Right) || pad(platform::PadRight, platform::PadStickRight);
+  const bool up = actionJustPressed(in, Action::Up) || pad(platform::PadUp, platform::PadStickUp);
+  const bool down = actionJustPressed(in, Action::Down) || pad(platform::PadDown, platform::PadStickDown);
   return {left ? -1 : right ? 1 : 0, up ? -1 : down ? 1 : 0};
 }
 
@@ -115,7 +143,8 @@ bool letterJustPressed(const Input& in, char letter) {
   if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
   for (int a = 0; a < kActions; ++a) {
     const Action act = static_cast<Action>(a);
-    if (ScriptName(act) == std::string_view(&letter, 1)) return actionJustPressed(in, act);
+    if (ScriptName(act) == std::string_view(&letter, 1))
+      return actionJustPressed(in, act) || gamepadJustPressed(in, padButtonOf(act));
   }
   return false;
 }

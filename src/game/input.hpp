@@ -48,7 +48,7 @@ sim::Dir dirInput(const Input& in);
 bool confirmJustPressed(const Input& in);  // "enter", Enter or Space, button 0
 bool backJustPressed(const Input& in);     // "esc", Escape, button 1
 bool helpJustPressed(const Input& in);     // "h", H, button 3
-bool wordsJustPressed(const Input& in);    // "l", L, button 15
+bool wordsJustPressed(const Input& in);    // "l", L, button 3 (Y: no screen asks for help and words both)
 bool mapJustPressed(const Input& in);      // "m", M, button 8
 // "enter" or the scripted hold, Enter or Space held, button 0 held.
 bool confirmHeld(const Input& in);
@@ -61,9 +61,13 @@ std::pair<int, int> miniMoveXY(const Input& in);
 bool gamepadJustPressed(const Input& in, int button);
 // The single-letter actions of particular screens (B shop, R retry, T
 // skills, I items, P phone, N mode, S settings, O endless, G new game+, E
-// export), by their default letter: the scripted lower-case letter or a key
-// bound to the action; no gamepad.
+// export), by their default letter: the scripted lower-case letter, a key
+// bound to the action, or its pad button (X for shop, retry, export and
+// endless; LB skills, RB items, LT mode, RT phone, Start settings, Back new
+// game+).
 bool letterJustPressed(const Input& in, char letter);
+// Start: the pause key of a level on a pad.
+bool pausePressed(const Input& in);
 // F11, the full-screen key of every scene.
 bool fullscreenJustPressed(const Input& in);
 

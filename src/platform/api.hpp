@@ -58,8 +58,14 @@ enum PadButton : int {
   PadLeft = 14,
   PadRight = 15,
   PadGuide = 16,
+  // The left stick pushed beyond half way, as buttons, so that a menu moves
+  // once per push: set by the tracker from axes 0 and 1.
+  PadStickUp = 17,
+  PadStickDown = 18,
+  PadStickLeft = 19,
+  PadStickRight = 20,
 };
-inline constexpr int PadButtonCount = 17;
+inline constexpr int PadButtonCount = 21;
 // Axes: 0 left stick x, 1 left stick y (negative = up), 2 right x, 3 right y.
 inline constexpr int PadAxisCount = 4;
 

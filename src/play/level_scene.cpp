@@ -79,7 +79,7 @@ core::Status LevelScene::Update(Game& g) {
     in.Cancel = backJustPressed(g.input);
     run->StepMini(kTick, in);
     if (run->Level != level) rebind(g);
-  } else if (backJustPressed(g.input)) {
+  } else if (backJustPressed(g.input) || pausePressed(g.input)) {
     g.OpenOver(std::make_shared<PauseScene>(endless));
     return core::Ok();
   } else {

@@ -13,7 +13,7 @@
 namespace ekiroam::game {
 
 core::Status PauseScene::Update(Game& g) {
-  if (backJustPressed(g.input)) {
+  if (backJustPressed(g.input) || pausePressed(g.input)) {
     g.Return();
     return core::Ok();
   }

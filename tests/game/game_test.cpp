@@ -272,6 +272,30 @@ TEST_F(GameTest, RebindingAKeyChangesTheHints) {
   EXPECT_EQ(core::ReadWholeFile(dir + "/save.json").value_or("").find("\"keys\""), std::string::npos);
 }
 
+// The hints name the pad's buttons once the pad was used, and the keys
+// again after a key.
+TEST_F(GameTest, HintsFollowTheDeviceUsedLast) {
+  auto g = make({});
+  ASSERT_TRUE(g);
+  g->State->Settings->Lang = "en";
+  g->applySettings();
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");
+  g->scene = std::make_shared<CountingScene>();  // no menu to act on the presses
+  platform::PadState pad;
+  pad.ID = 3;
+  pad.Held[platform::PadA] = true;
+  pad.HeldTicks[platform::PadA] = 1;
+  g->input.Devices = {};
+  g->input.Devices.Pads.push_back(pad);
+  ASSERT_OK(g->Update());
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "Y: help");
+  EXPECT_EQ(g->Assets->T("title.quit_confirm"), "Press A again to quit");
+  ASSERT_OK(tick(*g));  // nothing pressed: the pad's names stay
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "Y: help");
+  ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");
+}
+
 TEST_F(GameTest, SmokeCounterAndSceneSwitches) {
   Options o;
   o.Smoke = 3;

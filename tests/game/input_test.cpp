@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tracker.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam::game {
@@ -22,6 +23,15 @@ platform::PadState pad(int id = 1) {
 void holdButton(platform::PadState& p, int b, int ticks) {
   p.Held[static_cast<size_t>(b)] = ticks > 0;
   p.HeldTicks[static_cast<size_t>(b)] = ticks;
+}
+
+// The input of one tick in which one pad pressed the button.
+Input padPress(int b) {
+  Input in;
+  auto p = pad();
+  holdButton(p, b, 1);
+  in.Devices.Pads.push_back(p);
+  return in;
 }
 
 TEST(DirInput, SourcesAndPriorities) {
@@ -101,7 +111,7 @@ TEST(JustPressed, KeysScriptsAndButtons) {
       {"confirm by space", confirmJustPressed, "enter", Key::Space, platform::PadA},
       {"back", backJustPressed, "esc", Key::Escape, platform::PadB},
       {"help", helpJustPressed, "h", Key::H, platform::PadY},
-      {"words", wordsJustPressed, "l", Key::L, platform::PadRight},
+      {"words", wordsJustPressed, "l", Key::L, platform::PadY},
       {"map", mapJustPressed, "m", Key::M, platform::PadBack},
   };
   for (const auto& c : cases) {
@@ -197,18 +207,42 @@ TEST(MiniMoveXY, LeftBeatsRightUpBeatsDown) {
   EXPECT_EQ(miniMoveXY(pads), std::make_pair(1, 0));
 }
 
-TEST(GamepadJustPressed, WordsAndRightShareTheDpad) {
-  // D-pad right pressed: the words query fires, so a screen that asks for
-  // words first opens the words screen; movement reads the same button.
+// Every single-letter action has a pad button; the d-pad and the left stick
+// move through menus, the stick once per push.
+TEST(GamepadJustPressed, EveryActionHasAButtonAndTheStickMovesMenus) {
+  struct {
+    char letter;
+    int button;
+  } cases[] = {{'b', platform::PadX},   {'r', platform::PadX},  {'e', platform::PadX},
+               {'o', platform::PadX},   {'t', platform::PadLB}, {'i', platform::PadRB},
+               {'n', platform::PadLT},  {'p', platform::PadRT}, {'s', platform::PadStart},
+               {'g', platform::PadBack}};
+  for (const auto& c : cases) EXPECT_TRUE(letterJustPressed(padPress(c.button), c.letter)) << c.letter;
+  EXPECT_TRUE(pausePressed(padPress(platform::PadStart)));
+  // D-pad right moves; it no longer opens the words screen.
+  const Input right = padPress(platform::PadRight);
+  EXPECT_FALSE(wordsJustPressed(right));
+  EXPECT_EQ(miniMoveXY(right), (std::pair<int, int>{1, 0}));
+  EXPECT_FALSE(gamepadJustPressed(right, 99));
+
+  // The stick through the tracker: one step per push beyond half way.
+  platform::InputTracker t;
+  t.PadAdded(7);
+  t.PadAxis(7, 1, 0.8);
   Input in;
-  auto p = pad();
-  holdButton(p, platform::PadRight, 1);
-  in.Devices.Pads.push_back(p);
-  EXPECT_TRUE(gamepadJustPressed(in, platform::PadRight));
-  EXPECT_TRUE(wordsJustPressed(in));
-  EXPECT_EQ(dirInput(in), sim::DirRight);
-  EXPECT_FALSE(gamepadJustPressed(in, platform::PadLeft));
-  EXPECT_FALSE(gamepadJustPressed(in, 99));
+  in.Devices = t.Tick();
+  EXPECT_EQ(menuMove(in), 1);
+  t.PadAxis(7, 1, 0.45);  // still held: a little slack on the way back
+  in.Devices = t.Tick();
+  EXPECT_EQ(menuMove(in), 0);
+  t.PadAxis(7, 1, 0.0);
+  in.Devices = t.Tick();
+  t.PadAxis(7, 1, -0.9);
+  in.Devices = t.Tick();
+  EXPECT_EQ(menuMove(in), -1);
+  t.PadAxis(7, 0, -0.7);
+  in.Devices = t.Tick();
+  EXPECT_EQ(miniMoveXY(in).first, -1);
 }
 
 TEST(LetterJustPressed, ScriptOrKeyNoGamepad) {

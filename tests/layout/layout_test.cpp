@@ -548,6 +548,19 @@ std::vector<state> states() {
        }},
       {"minigames", minigames},
       {"results", results},
+      // The hints naming the pad's buttons, after the pad was used last.
+      {"pad hints",
+       [](Game& g, shooter& sh) {
+         g.padLast = true;
+         g.applyKeyNames();
+         clearStory(g);
+         menus(g, sh);
+         allOfMap(g, sh, true);
+         minigames(g, sh);
+         results(g, sh);
+         pauses(g, sh);
+         hudStates(g, sh, "001-flygplatsen");
+       }},
       {"pause", pauses},
       {"longest level name and destination",
        [](Game& g, shooter& sh) {
