@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   }
 
   game::Platform plat;
-  plat.OpenAudio = [] { return platform::OpenAudio(); };
+  plat.OpenAudio = [] { return std::unique_ptr<platform::AudioOutput>(platform::OpenAudioInBackground()); };
   plat.Keys.KeyOfLetter = [](char c) { return platform::KeyOfLetter(c); };
   plat.Keys.Label = [](platform::Key k) { return platform::KeyLabel(k); };
   plat.Version = EKIROAM_VERSION;

@@ -21,6 +21,8 @@ class GameApp : public platform::App {
   // Closing the window keeps what the current screen holds, as quitting
   // from the menus does.
   void Closing() override { g_.Save(); }
+  bool PictureChanged() const override { return g_.pictureStale; }
+  bool Idle() const override { return g_.Idle(); }
 
  private:
   Game& g_;

@@ -180,6 +180,12 @@ class App {
   // The window was closed (or the program asked to stop from outside): the
   // loop ends with success right after this returns.
   virtual void Closing() {}
+  // False when the picture is the one drawn last: the loop then neither
+  // draws nor compares it.
+  virtual bool PictureChanged() const { return true; }
+  // Nothing but input can change the picture: the loop may wait for an
+  // event instead of ticking, and runs one tick when one comes.
+  virtual bool Idle() const { return false; }
 };
 
 }  // namespace ekiroam::platform

@@ -108,6 +108,7 @@ core::Status Assets::LoadLang(const std::string& code) {
   }
   RawText = std::move(texts);
   lang = code;
+  // SetKeyNames counts the new texts.
   SetKeyNames(std::move(KeyNames));
   return core::Ok();
 }
@@ -115,6 +116,7 @@ core::Status Assets::LoadLang(const std::string& code) {
 void Assets::SetKeyNames(std::map<std::string, std::string> names) {
   KeyNames = std::move(names);
   Text = RawText;
+  ++TextsVersion;
   for (auto& [key, text] : Text) {
     for (size_t at = text.find("{key"); at != std::string::npos; at = text.find("{key", at)) {
       const size_t end = text.find('}', at);

@@ -59,6 +59,9 @@ struct Assets {
 
   // The code of the language whose texts are in Text.
   std::string lang = "sv";
+  // Counts every change of Text, so a screen may keep texts it built from it
+  // until the next change.
+  int TextsVersion = 0;
 
   core::Status LoadLang(const std::string& code);
   // The names of the bound keys for the placeholders of every text; filled
