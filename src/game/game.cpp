@@ -132,7 +132,7 @@ namespace {
 
 // Anything down or moved on a device this tick.
 bool devicesActive(const platform::InputSnapshot& in) {
-  if (in.Held.any() || in.Pressed.any()) return true;
+  if (in.Held.any() || in.Pressed.any() || in.MouseMoved || in.Clicked) return true;
   for (const auto& p : in.Pads) {
     for (bool b : p.Held)
       if (b) return true;

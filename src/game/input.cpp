@@ -149,6 +149,22 @@ bool letterJustPressed(const Input& in, char letter) {
   return false;
 }
 
+int pointerRow(const Input& in, int x0, int x1, int y0, int h, int n, bool& clicked) {
+  clicked = false;
+  const platform::InputSnapshot& d = in.Devices;
+  if ((!d.MouseMoved && !d.Clicked) || h <= 0) return -1;
+  if (d.MouseX < x0 || d.MouseX >= x1 || d.MouseY < y0) return -1;
+  const int row = (d.MouseY - y0) / h;
+  if (row >= n) return -1;
+  clicked = d.Clicked;
+  return row;
+}
+
+bool clickedIn(const Input& in, int x, int y, int w, int h) {
+  const platform::InputSnapshot& d = in.Devices;
+  return d.Clicked && d.MouseX >= x && d.MouseX < x + w && d.MouseY >= y && d.MouseY < y + h;
+}
+
 bool fullscreenJustPressed(const Input& in) { return in.Devices.KeyPressed(Key::F11); }
 
 }  // namespace ekiroam::game

@@ -66,6 +66,12 @@ bool gamepadJustPressed(const Input& in, int button);
 // endless; LB skills, RB items, LT mode, RT phone, Start settings, Back new
 // game+).
 bool letterJustPressed(const Input& in, char letter);
+// The mouse over a list of n rows h pixels apart from y0, between x0 and x1:
+// the row the pointer moved onto or clicked in this tick, else -1; clicked
+// tells a click.
+int pointerRow(const Input& in, int x0, int x1, int y0, int h, int n, bool& clicked);
+// A click in this tick inside the rectangle.
+bool clickedIn(const Input& in, int x, int y, int w, int h);
 // Start: the pause key of a level on a pad.
 bool pausePressed(const Input& in);
 // F11, the full-screen key of every scene.

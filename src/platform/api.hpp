@@ -97,6 +97,12 @@ struct InputSnapshot {
   // last tick (even when it came back in between).
   bool Focused = true;
   bool FocusLost = false;
+  // The mouse pointer on the logical screen (-1, -1 when off the frame);
+  // moved since the last tick; the left button clicked since the last tick
+  // (at MouseX, MouseY).
+  int MouseX = -1, MouseY = -1;
+  bool MouseMoved = false;
+  bool Clicked = false;
 
   bool KeyHeld(Key k) const { return Held.test(static_cast<size_t>(k)); }
   bool KeyPressed(Key k) const { return Pressed.test(static_cast<size_t>(k)); }

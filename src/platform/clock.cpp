@@ -73,6 +73,16 @@ void PackFrame(const gfx::Image& frame, uint8_t* dst, int pitch, PixelLayout lay
   }
 }
 
+bool ToLogical(const Rect& frame, double px, double py, int& x, int& y) {
+  x = y = -1;
+  if (frame.W <= 0 || frame.H <= 0 || px < frame.X || py < frame.Y || px >= frame.X + frame.W ||
+      py >= frame.Y + frame.H)
+    return false;
+  x = static_cast<int>((px - frame.X) * ScreenW / frame.W);
+  y = static_cast<int>((py - frame.Y) * ScreenH / frame.H);
+  return true;
+}
+
 namespace {
 
 // Characters, not bytes: UTF-8 continuation bytes do not count.

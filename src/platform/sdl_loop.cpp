@@ -265,6 +265,14 @@ class Window {
         }
         in.KeyUp(KeyFromScancode(e.key.keysym.scancode));
         break;
+      case SDL_MOUSEMOTION:
+        pointerSeen();
+        mouse(e.motion.x, e.motion.y, false, in);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        pointerSeen();
+        if (e.button.button == SDL_BUTTON_LEFT) mouse(e.button.x, e.button.y, true, in);
+        break;
       case SDL_CONTROLLERDEVICEADDED: addPad(e.cdevice.which, in); break;
       case SDL_CONTROLLERDEVICEREMOVED:
         if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
@@ -290,6 +298,37 @@ class Window {
     return true;
   }
 
+  // A window point (SDL's units) on the logical screen.
+  void mouse(int wx, int wy, bool click, InputTracker& in) {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(win_, &ww, &wh);
+    SDL_GetRendererOutputSize(ren_, &ow, &oh);
+    if (ww <= 0 || wh <= 0) return;
+    int x = -1, y = -1;
+    ToLogical(FitFrame(ScreenW, ScreenH, ow, oh), wx * static_cast<double>(ow) / ww,
+              wy * static_cast<double>(oh) / wh, x, y);
+    if (click)
+      in.MouseClick(x, y);
+    else
+      in.MouseMove(x, y);
+  }
+
+  void pointerSeen() {
+    lastPointer_ = SDL_GetTicks64();
+    if (!pointerShown_) SDL_ShowCursor(SDL_ENABLE);
+    pointerShown_ = true;
+  }
+
+ public:
+  // Hides the pointer once it has rested a while.
+  void RestPointer() {
+    if (pointerShown_ && SDL_GetTicks64() - lastPointer_ >= kPointerHideMs) {
+      SDL_ShowCursor(SDL_DISABLE);
+      pointerShown_ = false;
+    }
+  }
+
+ private:
   static bool isEnter(SDL_Scancode sc) { return sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER; }
 
   // The OpenGL renderer string of an OpenGL renderer ("llvmpipe (LLVM 15.0.6,
@@ -344,6 +383,8 @@ class Window {
   bool stale_ = true;           // the screen no longer shows shown_
   bool hidden_ = false;         // minimised or hidden, as the window events tell
   bool altEnter_ = false;       // Enter went down with Alt: its release ends F11
+  bool pointerShown_ = true;
+  Uint64 lastPointer_ = 0;  // when the pointer last moved
   std::map<int, SDL_GameController*> pads_;
   WindowState applied_;
   bool vsync_ = false;
@@ -431,6 +472,7 @@ core::Status Run(App& app, const WindowOptions& options) {
       }
     }
     win.Apply(app.Window());
+    win.RestPointer();
     const bool changed = app.PictureChanged();
     if (changed) app.Draw(frame);
     auto shown = win.Present(frame, changed);

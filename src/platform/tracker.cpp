@@ -26,6 +26,16 @@ void InputTracker::Focus(bool focused) {
   focused_ = focused;
 }
 
+void InputTracker::MouseMove(int x, int y) {
+  mouseX_ = x, mouseY_ = y;
+  moved_ = true;
+}
+
+void InputTracker::MouseClick(int x, int y) {
+  MouseMove(x, y);
+  clicked_ = true;
+}
+
 InputTracker::Pad* InputTracker::pad(int id) {
   for (Pad& p : pads_) {
     if (p.id == id) return &p;
@@ -75,6 +85,10 @@ InputSnapshot InputTracker::Tick() {
   s.Held = down_ | pressedSince_;
   s.Pressed = pressedSince_;
   pressedSince_.reset();
+  s.MouseX = mouseX_, s.MouseY = mouseY_;
+  s.MouseMoved = moved_;
+  s.Clicked = clicked_;
+  moved_ = clicked_ = false;
   s.Focused = focused_;
   s.FocusLost = lostSince_;
   lostSince_ = false;

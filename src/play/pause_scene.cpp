@@ -21,7 +21,10 @@ core::Status PauseScene::Update(Game& g) {
     sel = wrapIndex(sel + d, 4);
     confirm = false;
   }
-  if (confirmJustPressed(g.input)) {
+  const int before = sel;
+  const bool clicked = pointAt(g.input, sel, 44, 276, 66, 14, 4);
+  if (sel != before) confirm = false;
+  if (confirmJustPressed(g.input) || clicked) {
     g.Play("confirm", 0.6);
     switch (sel) {
       case 0: g.Return(); break;

@@ -1,5 +1,7 @@
 #include "scenes/keys_scene.hpp"
 
+#include <algorithm>
+
 #include "core/format.hpp"
 #include "game/game.hpp"
 #include "scenes/scene_kit.hpp"
@@ -63,7 +65,13 @@ core::Status KeysScene::Update(Game& g) {
   }
   scroll(g.input, kRowsAll, kVisible, sel, top);
   if (int dx = miniMoveXY(g.input).first; dx != 0) slot = wrapIndex(slot + dx, kKeysPerAction);
-  if (!confirmJustPressed(g.input)) return core::Ok();
+  // A click on a key chooses that key of that action.
+  bool clicked = false;
+  if (int row = pointerRow(g.input, 4, 316, 27, 12, std::min(kVisible, kRowsAll - top), clicked); row >= 0) {
+    sel = top + row;
+    if (g.input.Devices.MouseX >= 161) slot = g.input.Devices.MouseX >= 237 ? 1 : 0;
+  }
+  if (!confirmJustPressed(g.input) && !clicked) return core::Ok();
   if (sel == kActions) {
     g.keys = DefaultBindings(g.layout);
     keep(g);

@@ -17,7 +17,8 @@ LangScene::LangScene() {
 
 core::Status LangScene::Update(Game& g) {
   if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, 2);
-  if (confirmJustPressed(g.input)) {
+  const bool clicked = pointAt(g.input, sel, 12, 142, 70, 13, 2);
+  if (confirmJustPressed(g.input) || clicked) {
     if (!g.State->Settings) g.State->Settings = save::DefaultSettings();
     g.State->Settings->Lang = kLanguages[sel];
     g.applySettings();

@@ -27,8 +27,9 @@ core::Status RecoverScene::Update(Game& g) {
     sel = wrapIndex(sel + d, 3);
     if (sel == 0 && !backup) sel = wrapIndex(sel + d, 3);  // no backup to choose
   }
+  const bool clicked = pointAt(g.input, sel, 12, 308, rowsY - 2, 13, 3);
   if (sel == 0 && !backup) sel = 1;
-  if (!confirmJustPressed(g.input)) return core::Ok();
+  if (!confirmJustPressed(g.input) && !clicked) return core::Ok();
   if (sel == 2) return std::unexpected(platform::Termination());
   g.Play("confirm", 0.6);
   auto aside = g.recoverSave(sel == 0);
@@ -57,6 +58,7 @@ void RecoverScene::Draw(Game& g, gfx::Image& s) {
   if (why.size() > 3) why.resize(3);
   a.drawLines(s, why, 10, y);
   y += 12 * static_cast<int>(why.size()) + 6;
+  rowsY = y;
   const std::string rows[] = {d.backup ? a.T("recover.backup") : a.T("recover.no_backup"),
                               a.T("recover.fresh"), a.T("menu.quit")};
   for (int i = 0; i < 3; ++i, y += 13) {

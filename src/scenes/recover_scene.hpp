@@ -12,6 +12,7 @@ class RecoverScene : public Scene {
  public:
   int sel = 0;      // 0 backup, 1 afresh, 2 quit
   std::string msg;  // why the last choice failed
+  int rowsY = 0;    // where the choices were drawn last, for the mouse
 
   void Draw(Game& g, gfx::Image& screen) override;
   core::Status Update(Game& g) override;

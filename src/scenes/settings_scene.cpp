@@ -24,7 +24,7 @@ core::Status SettingsScene::Update(Game& g) {
   }
   if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, kRows);
   int d = miniMoveXY(g.input).first;
-  bool conf = confirmJustPressed(g.input);
+  bool conf = confirmJustPressed(g.input) || pointAt(g.input, sel, 6, 314, 28, 13, kRows);
   if (sel == 7) {
     if (conf) {
       g.Play("confirm", 0.6);

@@ -56,7 +56,14 @@ core::Status WordsScene::Update(Game& g) {
     return core::Ok();
   }
   scroll(g.input, static_cast<int>(entries.size()), 9, sel, top);
-  if (entries.empty() || !confirmJustPressed(g.input)) return core::Ok();
+  // The mouse: a click selects a row, a click on the selected row buys it.
+  bool clicked = false, buy = false;
+  const int shown = std::min(9, static_cast<int>(entries.size()) - top);
+  if (int row = pointerRow(g.input, 4, 316, 29, 12, shown, clicked); row >= 0 && clicked) {
+    buy = sel == top + row;
+    sel = top + row;
+  }
+  if (entries.empty() || (!confirmJustPressed(g.input) && !buy)) return core::Ok();
   const lang::Entry& e = *entries[static_cast<size_t>(sel)];
   const Assets& a = *g.Assets;
   msgFailed = false;

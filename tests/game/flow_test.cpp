@@ -18,6 +18,7 @@
 #include "scenes/settings_scene.hpp"
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
+#include "scenes/words_scene.hpp"
 #include "testutil.hpp"
 #include "ui/layout_probe.hpp"
 
@@ -407,6 +408,61 @@ TEST_F(FlowTest, LosingTheFocusPausesTheLevelAndMutes) {
   auto saved = save::Load(g->savePath, found);
   ASSERT_OK(saved);
   EXPECT_TRUE(saved->Settings->BackgroundSound);
+}
+
+// The mouse: menus choose the clicked row, the map's squares select a level
+// and start the selected one, the words screen's rows select and buy.
+TEST_F(FlowTest, MouseClicksMenusSquaresAndRows) {
+  auto click = [&](int x, int y) {
+    g->input.Devices = platform::InputSnapshot{};
+    g->input.Devices.MouseX = x, g->input.Devices.MouseY = y;
+    g->input.Devices.Clicked = g->input.Devices.MouseMoved = true;
+    return g->Update();
+  };
+  // The title's third row (settings) sits 12 pixels below the second.
+  auto title = std::make_shared<TitleScene>();
+  g->scene = title;
+  g->Draw();
+  ASSERT_OK(tick());
+  ASSERT_OK(click(60, 30 + 12 * 1 + 6 + 24 + 4));  // one premise line in the test texts
+  ASSERT_OK(tick());
+  EXPECT_TRUE(std::dynamic_pointer_cast<SettingsScene>(g->scene)) << title->sel;
+
+  // The map: a click on the second level's square selects it, a click on
+  // the first selects that, and a second click there starts it.
+  auto map = NewMapScene(*g);
+  g->scene = map;
+  ASSERT_GE(map->mains.size(), 2u);
+  const int n = static_cast<int>(map->mains.size());
+  const int x1 = 36 + 248 / (n - 1);
+  ASSERT_OK(click(x1, 120));
+  EXPECT_EQ(map->sel, 1);
+  ASSERT_OK(click(200, 60));  // nowhere: nothing changes
+  EXPECT_EQ(map->sel, 1);
+  ASSERT_OK(click(36, 108));
+  EXPECT_EQ(map->sel, 0);
+  EXPECT_TRUE(std::dynamic_pointer_cast<MapScene>(g->scene));
+  ASSERT_OK(click(36, 108));
+  ASSERT_OK(tick());
+  EXPECT_TRUE(std::dynamic_pointer_cast<LevelScene>(g->scene));
+
+  // The pause menu's second row leaves for the map.
+  ASSERT_OK(tick({platform::Key::Escape}));
+  ASSERT_OK(tick());
+  ASSERT_TRUE(std::dynamic_pointer_cast<PauseScene>(g->scene));
+  ASSERT_OK(click(100, 66 + 14 + 5));
+  ASSERT_OK(tick());
+  EXPECT_TRUE(std::dynamic_pointer_cast<MapScene>(g->scene));
+
+  // The words screen: the first click selects the row, the second buys.
+  auto words = NewWordsScene(*g);
+  g->scene = words;
+  ASSERT_GE(words->entries.size(), 2u);
+  ASSERT_OK(click(100, 30 + 12 + 3));
+  EXPECT_EQ(words->sel, 1);
+  EXPECT_TRUE(words->msg.empty());
+  ASSERT_OK(click(100, 30 + 12 + 3));
+  EXPECT_FALSE(words->msg.empty());  // bought, or what it would cost
 }
 
 // The pause menu keeps the frozen level's picture: every frame looks as the

@@ -127,6 +127,41 @@ TEST(InputTracker, FocusLossIsReportedOnceAndReleasesKeys) {
   EXPECT_TRUE(s.FocusLost);
 }
 
+// The pointer on the logical screen: window pixels through the scaled,
+// centred frame; the bars are off it. Moves and clicks last one tick.
+TEST(InputTracker, MouseOnTheLogicalScreen) {
+  struct {
+    Rect frame;
+    double px, py;
+    bool on;
+    int x, y;
+  } cases[] = {
+      {{0, 0, 1280, 720}, 640, 360, true, 160, 90},  // 4x, no bars
+      {{0, 0, 1280, 720}, 1279.9, 0, true, 319, 0},
+      {{0, 20, 640, 360}, 10, 10, false, -1, -1},  // on the bar above
+      {{0, 20, 640, 360}, 10, 21, true, 5, 0},
+      {{0, 20, 640, 360}, 10, 380, false, -1, -1},  // just below the frame
+  };
+  for (const auto& c : cases) {
+    int x = 0, y = 0;
+    EXPECT_EQ(ToLogical(c.frame, c.px, c.py, x, y), c.on) << c.px << "," << c.py;
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+  InputTracker t;
+  t.MouseClick(40, 50);
+  t.MouseMove(41, 52);
+  InputSnapshot s = t.Tick();
+  EXPECT_TRUE(s.Clicked);
+  EXPECT_TRUE(s.MouseMoved);
+  EXPECT_EQ(s.MouseX, 41);
+  EXPECT_EQ(s.MouseY, 52);
+  s = t.Tick();
+  EXPECT_FALSE(s.Clicked);
+  EXPECT_FALSE(s.MouseMoved);
+  EXPECT_EQ(s.MouseX, 41);  // the pointer stays where it is
+}
+
 TEST(InputTracker, PadButtonsCountHeldTicks) {
   InputTracker t;
   t.PadAdded(7);
