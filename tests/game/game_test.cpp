@@ -67,6 +67,7 @@ TEST_F(GameTest, FirstStartAsksForTheLanguageThenTheTitle) {
   ASSERT_OK(tick(*g));
   EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
   // The choice was saved, so the next start opens on the title.
+  g.reset();
   auto again = make({});
   ASSERT_TRUE(again);
   EXPECT_NE(dynamic_cast<TitleScene*>(again->scene.get()), nullptr);
@@ -127,6 +128,7 @@ TEST_F(GameTest, DamagedSaveOffersTheBackupOrAFreshStart) {
   EXPECT_EQ(now->Progress.XP, 42);
 
   // From the command line, without asking: afresh leads to the language choice.
+  g.reset();  // one game per save
   ASSERT_OK(core::WriteFileAtomic(path, damaged));
   Options fresh;
   fresh.Recover = "fresh";
@@ -252,6 +254,7 @@ TEST_F(GameTest, RebindingAKeyChangesTheHints) {
   in.Devices.Press(Key::H);
   EXPECT_FALSE(helpJustPressed(in));
   // Kept for the next start, the other keys as they were.
+  g.reset();  // one game per save
   auto again = make({});
   ASSERT_TRUE(again);
   EXPECT_EQ(again->keys.Of(Action::Help)[0], Key::J);
@@ -310,6 +313,7 @@ TEST_F(GameTest, SmokeCounterAndSceneSwitches) {
   EXPECT_TRUE(platform::IsTermination(third.error()));
   EXPECT_EQ(counting->updates, 2);
 
+  g.reset();
   auto h = make({});
   auto a = std::make_shared<CountingScene>(), b = std::make_shared<CountingScene>();
   h->SetScene(a);
@@ -364,6 +368,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
   ASSERT_TRUE(smoke);
   ASSERT_OK(tick(*smoke));
   EXPECT_FALSE(smoke->Idle());
+  smoke.reset();  // one game per save: the next one takes the lock
 
   o = {};
   o.Script = "wait 2";
@@ -374,6 +379,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
   ASSERT_OK(tick(*g));
   ASSERT_OK(tick(*g));
   EXPECT_TRUE(g->Idle());  // done, and no time limit to count towards
+  g.reset();
   o.ScriptTimeout = 60;
   auto limited = make(o);
   ASSERT_TRUE(limited);
@@ -489,9 +495,32 @@ TEST_F(GameTest, SettingsChangeAndPersist) {
   ASSERT_OK(tick(*g, {platform::Key::Escape}));
   ASSERT_OK(tick(*g));
   EXPECT_EQ(g->scene, title);
+  g.reset();
   auto again = make({});
   EXPECT_EQ(again->State->Settings->Master, 1);
   EXPECT_TRUE(again->State->Settings->Fullscreen);
+}
+
+// One game per save: a second one on the same file, also through a link, is
+// refused while the first runs; -nosave and a later start are not.
+TEST_F(GameTest, SecondGameOnOneSaveIsRefused) {
+  auto first = make({});
+  ASSERT_TRUE(first);
+  ASSERT_EQ(::symlink("save.json", (dir + "/link.json").c_str()), 0);
+  for (const std::string& path : {dir + "/save.json", dir + "/link.json"}) {
+    Options o;
+    o.Save = path;
+    o.Mute = true;
+    auto second = New(o, Platform{});
+    ASSERT_FALSE(second.has_value()) << path;
+    EXPECT_EQ(second.error().Message(),
+              "sparfilen " + path + " används redan av ett annat spel; avsluta det först");
+  }
+  Options readOnly;
+  readOnly.NoSave = true;
+  EXPECT_TRUE(make(readOnly));
+  first.reset();
+  EXPECT_TRUE(make({}));
 }
 
 TEST_F(GameTest, TitleQuitAsksFirst) {
