@@ -372,6 +372,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
 
   o = {};
   o.Script = "wait 2";
+  o.Save = dir + "/script.json";  // each game its own save: a save is one game's at a time
   auto g = make(o);
   ASSERT_TRUE(g);
   ASSERT_OK(tick(*g));
@@ -381,6 +382,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
   EXPECT_TRUE(g->Idle());  // done, and no time limit to count towards
   g.reset();
   o.ScriptTimeout = 60;
+  o.Save = dir + "/limited.json";
   auto limited = make(o);
   ASSERT_TRUE(limited);
   for (int i = 0; i < 3; i++) ASSERT_OK(tick(*limited));

@@ -62,7 +62,7 @@ NOTICES = [
     ("駅員がお手伝いします お呼びください", "Station staff will help: please call", "Stationspersonalen hjälper till: kalla på dem"),
     ("携帯電話はマナーモードに", "Phones on silent mode, please", "Mobilen på ljudlöst, tack"),
     ("荷物 手荷物 コインロッカー", "Luggage, baggage, coin lockers", "Bagage, handbagage, förvaringsboxar"),
-    ("地下鉄 東京メトロ のりかえ", "Transfer to the Tokyo Metro subway", "Byte till tunnelbanan Tokyo Metro"),
+    ("地下鉄 東京メトロ 乗り換え", "Transfer to the Tokyo Metro subway", "Byte till tunnelbanan Tokyo Metro"),
     ("地上 地下 エレベーター", "Lift: street level, underground", "Hiss: gatunivå, under jord"),
     ("この先 改札口", "Ticket gates ahead", "Spärrar längre fram"),
     ("ホームの端を歩かないでください", "Do not walk along the platform edge", "Gå inte längs plattformskanten"),

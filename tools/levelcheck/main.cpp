@@ -119,8 +119,8 @@ int run(int argc, char** argv) {
       printLine(stdout,
                 "and warns about unreachable tiles, platforms outside the gates and unsolvable levels.");
       printLine(stdout,
-                "-stats then prints per level its id, kind, par, texts and distinct words, and the "
-                "campaign's sums.");
+                "-stats then prints per level its id, kind, par, texts, distinct words and new words, per "
+                "word the journeys it appears in, and the campaign's sums.");
       printLine(
           stdout,
           "-render DIR then writes DIR/<id>-<floor>.png for every floor of every level, with its signs,");
