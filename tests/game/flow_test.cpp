@@ -8,6 +8,9 @@
 #include "game/app.hpp"
 #include "game/game.hpp"
 #include "game_fixture.hpp"
+#include "minigame/carpick.hpp"
+#include "minigame/payer.hpp"
+#include "minigame/ticket.hpp"
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
@@ -463,6 +466,42 @@ TEST_F(FlowTest, MouseClicksMenusSquaresAndRows) {
   EXPECT_TRUE(words->msg.empty());
   ASSERT_OK(click(100, 30 + 12 + 3));
   EXPECT_FALSE(words->msg.empty());  // bought, or what it would cost
+}
+
+// The minigames' choices under the mouse: a click on a destination, a way
+// to pay or a car moves the cursor there; a click beside them does nothing.
+TEST_F(FlowTest, MouseChoosesInTheMinigames) {
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  const rng::Seed seed = rng::FromInt(9);
+  const std::vector<std::string> party = {"Anna", "Björn"};
+  s->run->Mini = minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party);
+  EXPECT_TRUE(s->clickMini(100, 72 + 12 * 2 + 3));
+  EXPECT_EQ(std::get<minigame::Ticket>(s->run->Mini).Cursor, 2);
+  EXPECT_FALSE(s->clickMini(100, 60));  // the hint line above the rows
+  EXPECT_EQ(std::get<minigame::Ticket>(s->run->Mini).Cursor, 2);
+
+  minigame::Payer payer;
+  payer.Price = 300;
+  payer.Options = {{"Anna", false, 0, 1000}, {"Björn", false, 1, 2000}, {"", true, 0, 5000}};
+  s->run->Mini = payer;
+  EXPECT_TRUE(s->clickMini(60, 72 + 12 * 1 + 1));
+  EXPECT_EQ(std::get<minigame::Payer>(s->run->Mini).Cursor, 1);
+
+  s->run->Mini = minigame::NewCarPick(seed, 4, 2, 0);
+  const int n = static_cast<int>(std::get<minigame::CarPick>(s->run->Mini).Cars.size());
+  ASSERT_GE(n, 3);
+  const int w = std::min(64, 280 / n - 4);
+  EXPECT_TRUE(s->clickMini(20 + 2 * (w + 4) + 5, 90));
+  EXPECT_EQ(std::get<minigame::CarPick>(s->run->Mini).Cursor, 2);
+  EXPECT_FALSE(s->clickMini(20 + w + 1, 90));  // between two cars
+
+  // Through the scene: a click on a car boards it as Enter would.
+  g->input.Devices = platform::InputSnapshot{};
+  g->input.Devices.Clicked = true;
+  g->input.Devices.MouseX = 25, g->input.Devices.MouseY = 90;
+  ASSERT_OK(g->Update());
+  EXPECT_FALSE(std::holds_alternative<minigame::CarPick>(s->run->Mini));
 }
 
 // The pause menu keeps the frozen level's picture: every frame looks as the
