@@ -113,6 +113,10 @@ bool mapJustPressed(const Input& in) {
   return actionJustPressed(in, Action::Minimap) || gamepadJustPressed(in, platform::PadBack);
 }
 
+bool waitJustPressed(const Input& in) {
+  return in.Script.Pressed("z") || in.Devices.KeyPressed(Key::Z) || gamepadJustPressed(in, platform::PadX);
+}
+
 bool confirmHeld(const Input& in) {
   return in.Script.Pressed("enter") || in.Script.Hold || held(in, Action::Confirm) ||
          padHeld(in, platform::PadA);
@@ -146,7 +150,11 @@ bool letterJustPressed(const Input& in, char letter) {
     if (ScriptName(act) == std::string_view(&letter, 1))
       return actionJustPressed(in, act) || gamepadJustPressed(in, padButtonOf(act));
   }
-  return false;
+  // A screen's own letter that no action has (F on the words screen): that
+  // key, as the script names it.
+  if (letter < 'a' || letter > 'z') return false;
+  const Key k = static_cast<Key>(static_cast<int>(Key::A) + (letter - 'a'));
+  return in.Script.Pressed(std::string_view(&letter, 1)) || in.Devices.KeyPressed(k);
 }
 
 int pointerRow(const Input& in, int x0, int x1, int y0, int h, int n, bool& clicked) {

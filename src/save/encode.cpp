@@ -160,6 +160,7 @@ class fieldWriter {
     return v.empty();
   }
   static bool empty(bool b) { return !b; }
+  static bool empty(int v) { return v == 0; }
 
   void value(bool b) { w_.boolean(b); }
   void value(int v) { w_.integer(v); }

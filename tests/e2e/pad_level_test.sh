@@ -16,7 +16,7 @@ script="wait 5; padmove right 17; padmove down 2; pad a; wait 10; pick 東京; p
 script="$script; padmove left 11; padmove down 3; padmove left 2; padmove down 4; padmove right 1"
 script="$script; waittrain; pad a; wait 100"
 script="$script; pick calm; pick calm; pick calm; pad a"
-script="$script; waitstop; pad a; waitover; wait 5"
+script="$script; waitstop; pad a; waitover; wait 5; pad b; wait 5"   # skip the review
 script="$script; pad y; wait 5; pad x; wait 5; quit"   # the words screen, then export
 
 (cd "$work" && EKIROAM_RESOURCES="$root/resources" "$bin" -level 001-flygplatsen -seed 1 \
