@@ -48,6 +48,9 @@ struct Assets {
   gfx::Image StopSign;
   std::optional<gfx::Image> Icon;
   std::array<std::array<gfx::Image, 3>, 4> Player;
+  // The leader's frames (the traveller in a red cap); the traveller's own
+  // where leader.png is absent.
+  std::array<std::array<gfx::Image, 3>, 4> Leader;
   // The texts of the current language with the key placeholders filled in
   // ("{key_help}" → "H"), and as the file has them.
   std::map<std::string, std::string> Text;
@@ -78,6 +81,7 @@ struct Assets {
   void DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   int Width(std::string_view text) const;
   const gfx::Image& PlayerFrame(sim::Dir facing, bool moving, double t) const;
+  const gfx::Image& LeaderFrame(sim::Dir facing, bool moving, double t) const;
 
   // Text layout in the small font.
   std::vector<line> wrapLine(const std::vector<span>& spans, int width) const;

@@ -386,7 +386,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
   ASSERT_TRUE(smoke);
   ASSERT_OK(tick(*smoke));
   EXPECT_FALSE(smoke->Idle());
-  smoke.reset();  // one game per save: the next one takes the lock
+  smoke.reset();  // one game per save at a time
 
   o = {};
   o.Script = "wait 2";
