@@ -190,6 +190,7 @@ std::unique_ptr<Game> newGame(const std::string& lang, const std::string& save) 
   o.Mute = true;
   o.NoSave = true;
   o.Save = save;
+  o.Seed = 1;  // the walks meet the same crowd and signs on every run
   auto r = New(o, Platform{});
   EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().Message());
   if (!r) return nullptr;
