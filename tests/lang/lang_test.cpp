@@ -29,6 +29,9 @@ TEST(LangDictionary, ParseErrors) {
   struct Case {
     std::string json, want;
   } cases[] = {
+      {R"({"アアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアア": {"kana":"あ","romaji":"a","en":"a","sv":"a","tier":1}})",
+       "lang: ordet \"アアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアア\" är längre än 32 "
+       "tecken"},
       {"[1]", "lang: ogiltig ordbok: väntade objekt, fick lista"},
       {R"({"東京": 5})", "lang: ordet \"東京\": väntade objekt, fick tal"},
       {R"({"東京": {"kana":"とうきょう","romaji":"Tokyo","en":"Tokyo","sv":"Tokyo","tier":"1"}})",
