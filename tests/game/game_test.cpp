@@ -15,6 +15,7 @@
 #include "scenes/lang_scene.hpp"
 #include "scenes/settings_scene.hpp"
 #include "scenes/title_scene.hpp"
+#include "scenes/tutorial_scene.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam::game {
@@ -49,7 +50,7 @@ struct CountingScene : Scene {
   }
 };
 
-TEST_F(GameTest, FirstStartAsksForTheLanguageThenTheTitle) {
+TEST_F(GameTest, FirstStartAsksForTheLanguageThenOffersTheTutorial) {
   auto g = make({});
   ASSERT_TRUE(g);
   EXPECT_NE(dynamic_cast<LangScene*>(g->scene.get()), nullptr);
@@ -62,6 +63,17 @@ TEST_F(GameTest, FirstStartAsksForTheLanguageThenTheTitle) {
   EXPECT_EQ(g->Assets->T("menu.quit"), "Quit");
   ASSERT_OK(tick(*g));
   EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
+  // The tutorial opens over the title by itself; one key (Esc) skips it.
+  ASSERT_OK(tick(*g));
+  ASSERT_OK(tick(*g));
+  auto* tut = dynamic_cast<TutorialScene*>(g->scene.get());
+  ASSERT_NE(tut, nullptr);
+  EXPECT_TRUE(tut->offered);
+  ASSERT_OK(tick(*g, {platform::Key::Escape}));
+  ASSERT_OK(tick(*g));
+  EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
+  ASSERT_OK(tick(*g));
+  EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);  // offered once only
   // The choice was saved, so the next start opens on the title.
   g.reset();
   auto again = make({});
@@ -125,6 +137,12 @@ TEST_F(GameTest, AStillSceneIsIdleAndUndrawnUntilInputComes) {
   EXPECT_FALSE(g->Idle());
   ASSERT_OK(tick(*g));
   EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
+  // It offers the tutorial at once (a still screen); Esc goes back to it.
+  ASSERT_OK(tick(*g));
+  ASSERT_NE(dynamic_cast<TutorialScene*>(g->scene.get()), nullptr);
+  ASSERT_OK(tick(*g, {platform::Key::Escape}));
+  ASSERT_OK(tick(*g));
+  EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
   // The title moves: never idle, always drawn.
   g->Draw();
   ASSERT_OK(tick(*g));
@@ -143,6 +161,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
 
   o = {};
   o.Script = "wait 2";
+  o.Save = dir + "/script.json";  // each game its own save: a save is one game's at a time
   auto g = make(o);
   ASSERT_TRUE(g);
   ASSERT_OK(tick(*g));
@@ -152,6 +171,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
   EXPECT_TRUE(g->Idle());  // done, and no time limit to count towards
   g.reset();
   o.ScriptTimeout = 60;
+  o.Save = dir + "/limited.json";
   auto limited = make(o);
   ASSERT_TRUE(limited);
   for (int i = 0; i < 3; i++) ASSERT_OK(tick(*limited));
