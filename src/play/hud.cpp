@@ -195,12 +195,7 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
     if (!term.empty()) {
       addLine(a, out.lines, a.T("hud.terminal"), kDim);
       for (const auto& t : term) {
-<<<<<<< HEAD
-        addWrapped(a, out.lines, shownLine(renders.Get(dict, know, t, a.lang).Translated, kWhite, false));
-=======
-        lang::Rendering ren = lang::Render(dict, know, t, a.lang);
-        addWrapped(a, out.lines, recallLine(ren.Translated, kWhite));
->>>>>>> main
+        addWrapped(a, out.lines, recallLine(renders.Get(dict, know, t, a.lang).Translated, kWhite));
       }
     }
     const progress::Wallet& w = *r.Wallet;

@@ -297,10 +297,15 @@ TEST(LangRender, CacheCutsOnceUntilTheKnowledgeChanges) {
   k.Words["改札"] = true;
   EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口][改札]");
   EXPECT_EQ(cache.Made(), 5);
+  // A word falling due (the clock moves on) is drawn again.
+  const int before = cache.Made();
+  k.Clock += 1000;
+  cache.Get(d, &k, "出口改札", "sv");
+  EXPECT_EQ(cache.Made(), before + 1);
   // Older entries make way for newer ones.
   for (int i = 0; i < 20; ++i) cache.Get(d, &k, core::Sprintf("%d番線", i), "sv");
   cache.Get(d, &k, "出口改札", "sv");
-  EXPECT_EQ(cache.Made(), 26);
+  EXPECT_EQ(cache.Made(), 27);
 }
 
 TEST(LangRender, Cases) {
