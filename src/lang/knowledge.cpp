@@ -48,7 +48,7 @@ bool Knowledge::Learn(const std::string& word) {
     kanaCountedAt = Words.size();
     if (kanaLearned >= kKanaWordsForSkill) Kana = true;
   }
-  ++Changes;
+  ++Learned;
   return true;
 }
 
@@ -118,7 +118,7 @@ bool Knowledge::GradeWord(const std::string& word, Grade g) {
   if (!r) return false;
   if (g != GradeLearned && !IsDue(*r, Clock, Today)) return false;
   Reviews[word] = Schedule(*r, Clock, Today, g);
-  ++Changes;
+  ++Learned;
   return true;
 }
 

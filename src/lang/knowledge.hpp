@@ -54,8 +54,9 @@ struct Knowledge {
   int kanaLearned = 0;
   size_t kanaCountedAt = 0;
   // Goes up with every word Learn teaches and every grade GradeWord gives,
-  // so what was drawn from the knowledge can tell it is out of date; not saved.
-  uint64_t Changes = 0;
+  // so what was drawn from the knowledge can tell it is out of date (with
+  // Clock and Today, which decide what is due); not saved.
+  uint64_t Learned = 0;
 
   bool Knows(const std::string& word) const;
   // False when already known; sets Kana once three learned words hold kana.

@@ -87,23 +87,17 @@ Rendering Render(const Dictionary& dict, const Knowledge* know, std::string_view
 
 const Rendering& RenderCache::Get(const Dictionary& dict, const Knowledge* know, std::string_view text,
                                   std::string_view lang) {
-  entry key;
-  if (know != nullptr) {
-    key.changes = know->Changes, key.words = know->Words.size(), key.reviews = know->Reviews.size();
-    key.clock = know->Clock, key.today = know->Today, key.kana = know->Kana;
-  }
-  auto same = [&](const entry& e) {
-    return e.changes == key.changes && e.words == key.words && e.reviews == key.reviews &&
-           e.clock == key.clock && e.today == key.today && e.kana == key.kana;
-  };
+  const uint64_t learned = know != nullptr ? know->Learned : 0;
+  const size_t words = know != nullptr ? know->Words.size() : 0;
+  const bool kana = know != nullptr && know->Kana;
+  // What is due, and so shown for recall, moves with the clock and the day.
+  const int clock = know != nullptr ? know->Clock : 0, today = know != nullptr ? know->Today : 0;
   for (size_t i = 0; i < entries_.size(); ++i) {
     entry& e = entries_[i];
     if (e.text != text || e.lang != lang || e.dict != &dict || e.know != know) continue;
-    if (!same(e)) {
-      Rendering ren = Render(dict, know, text, lang);
-      key.text = std::move(e.text), key.lang = std::move(e.lang), key.dict = &dict, key.know = know;
-      key.ren = std::move(ren);
-      e = std::move(key);
+    if (e.learned != learned || e.words != words || e.kana != kana || e.clock != clock || e.today != today) {
+      e.ren = Render(dict, know, text, lang);
+      e.learned = learned, e.words = words, e.kana = kana, e.clock = clock, e.today = today;
       ++made_;
     }
     std::rotate(entries_.begin() + static_cast<long>(i), entries_.begin() + static_cast<long>(i) + 1,
@@ -111,9 +105,8 @@ const Rendering& RenderCache::Get(const Dictionary& dict, const Knowledge* know,
     return entries_.back().ren;
   }
   if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
-  key.text = std::string(text), key.lang = std::string(lang), key.dict = &dict, key.know = know;
-  key.ren = Render(dict, know, text, lang);
-  entries_.push_back(std::move(key));
+  entries_.push_back(entry{std::string(text), std::string(lang), &dict, know, learned, words, kana, clock, today,
+                           Render(dict, know, text, lang)});
   ++made_;
   return entries_.back().ren;
 }

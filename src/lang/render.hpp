@@ -37,9 +37,8 @@ Rendering Render(const Dictionary& dict, const Knowledge* know, std::string_view
 
 // The renderings of the last few texts drawn, so that a text on screen for
 // many frames is cut into words once: an entry is made again when its text,
-// language or knowledge object, or what that knowledge knows or has due
-// (its Changes count, its numbers of words and reviews, its kana skill, its
-// clock and day) has changed.
+// language, knowledge object or what that knowledge has learned (its Learned
+// count, its number of words, its kana skill) has changed.
 class RenderCache {
  public:
   const Rendering& Get(const Dictionary& dict, const Knowledge* know, std::string_view text,
@@ -52,10 +51,10 @@ class RenderCache {
     std::string text, lang;
     const Dictionary* dict = nullptr;
     const Knowledge* know = nullptr;
-    uint64_t changes = 0;
-    size_t words = 0, reviews = 0;
-    int clock = 0, today = 0;
+    uint64_t learned = 0;
+    size_t words = 0;
     bool kana = false;
+    int clock = 0, today = 0;
     Rendering ren;
   };
   static constexpr size_t kEntries = 8;

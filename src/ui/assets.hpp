@@ -48,6 +48,9 @@ struct Assets {
   gfx::Image StopSign;
   std::optional<gfx::Image> Icon;
   std::array<std::array<gfx::Image, 3>, 4> Player;
+  // The leader's frames (the traveller in a red cap); the traveller's own
+  // where leader.png is absent.
+  std::array<std::array<gfx::Image, 3>, 4> Leader;
   std::map<std::string, std::string> Text;
   std::shared_ptr<const lang::Dictionary> Dict;
   gfx::Font Font;
@@ -71,6 +74,7 @@ struct Assets {
   void DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   int Width(std::string_view text) const;
   const gfx::Image& PlayerFrame(sim::Dir facing, bool moving, double t) const;
+  const gfx::Image& LeaderFrame(sim::Dir facing, bool moving, double t) const;
 
   // Text layout in the small font.
   std::vector<line> wrapLine(const std::vector<span>& spans, int width) const;

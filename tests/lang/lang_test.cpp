@@ -297,15 +297,19 @@ TEST(LangRender, CacheCutsOnceUntilTheKnowledgeChanges) {
   k.Words["改札"] = true;
   EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口][改札]");
   EXPECT_EQ(cache.Made(), 5);
-  // A word falling due (the clock moves on) is drawn again.
-  const int before = cache.Made();
-  k.Clock += 1000;
-  cache.Get(d, &k, "出口改札", "sv");
-  EXPECT_EQ(cache.Made(), before + 1);
   // Older entries make way for newer ones.
   for (int i = 0; i < 20; ++i) cache.Get(d, &k, core::Sprintf("%d番線", i), "sv");
   cache.Get(d, &k, "出口改札", "sv");
-  EXPECT_EQ(cache.Made(), 27);
+  EXPECT_EQ(cache.Made(), 26);
+  // What is due moves with the clock, and a grade takes it away again.
+  Knowledge fresh;
+  fresh.Learn("出口");
+  RenderCache due;
+  EXPECT_FALSE(due.Get(d, &fresh, "出口", "sv").HasDue);
+  fresh.EndLevel();
+  EXPECT_TRUE(due.Get(d, &fresh, "出口", "sv").HasDue);
+  ASSERT_TRUE(fresh.GradeWord("出口", GradeLapse));
+  EXPECT_FALSE(due.Get(d, &fresh, "出口", "sv").HasDue);
 }
 
 TEST(LangRender, Cases) {
