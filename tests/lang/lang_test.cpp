@@ -262,10 +262,51 @@ std::string line(const std::vector<Shown>& l) {
     out += "[" + s.Text;
     if (!s.Known) out += "?";
     if (s.Reading) out += "~";
+    if (s.Due) out += "!";
     if (!s.Romaji.empty()) out += "(" + s.Romaji + ")";
     out += "]";
   }
   return out;
+}
+
+// A text drawn frame after frame is cut once, and again only when the
+// knowledge has learned something, or for another text or language.
+TEST(LangRender, CacheCutsOnceUntilTheKnowledgeChanges) {
+  Dictionary d = fixture();
+  Knowledge k;
+  RenderCache cache;
+  auto jp = [](const Rendering& r) {
+    std::string out;
+    for (const Shown& s : r.Japanese) out += "[" + s.Text + (s.Known ? "" : "?") + "]";
+    return out;
+  };
+  for (int frame = 0; frame < 100; ++frame)
+    EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口?][改札?]");
+  EXPECT_EQ(cache.Made(), 1);
+  k.Learn("出口");
+  EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口][改札?]");
+  EXPECT_EQ(cache.Made(), 2);
+  cache.Get(d, &k, "出口改札", "en");
+  cache.Get(d, &k, "出口", "sv");
+  cache.Get(d, &k, "出口改札", "sv");
+  EXPECT_EQ(cache.Made(), 4);
+  // Changed behind Learn's back (a new state read in its place).
+  k.Words["改札"] = true;
+  EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口][改札]");
+  EXPECT_EQ(cache.Made(), 5);
+  // Older entries make way for newer ones.
+  for (int i = 0; i < 20; ++i) cache.Get(d, &k, core::Sprintf("%d番線", i), "sv");
+  cache.Get(d, &k, "出口改札", "sv");
+  EXPECT_EQ(cache.Made(), 26);
+  // What is due moves with the clock, and a grade takes it away again.
+  Knowledge fresh;
+  fresh.Learn("出口");
+  RenderCache due;
+  EXPECT_FALSE(due.Get(d, &fresh, "出口", "sv").HasDue);
+  fresh.EndLevel();
+  EXPECT_TRUE(due.Get(d, &fresh, "出口", "sv").HasDue);
+  ASSERT_TRUE(fresh.GradeWord("出口", GradeLapse));
+  EXPECT_FALSE(due.Get(d, &fresh, "出口", "sv").HasDue);
 }
 
 TEST(LangRender, Cases) {
@@ -313,6 +354,37 @@ TEST(LangRender, Cases) {
   e.Add("出口", Entry{"", "でぐち", "deguchi", "exit", "utgång", 1, ""});
   EXPECT_EQ(line(Render(e, nullptr, "駅出口", "sv").Translated), "[station ][utgång]");
   EXPECT_EQ(line(Render(e, nullptr, "駅出口", "en").Translated), "[station ][exit]");
+}
+
+// A due known word keeps its Japanese on the translated line, marked; a known
+// word that is not due and an unknown word show as before.
+TEST(LangRender, DueWords) {
+  Dictionary d = fixture();
+  Knowledge k;
+  k.Learn("出口");
+  k.Learn("番線");
+  Knowledge due = k;
+  due.EndLevel();  // both due at the next level end
+  Knowledge mixed = due;
+  mixed.GradeWord("番線", GradeImplicit);
+  struct Case {
+    std::string name;
+    const Knowledge* know;
+    std::string text, jp, tr;
+    bool hasDue;
+  } cases[] = {
+      {"learned this level: not due yet", &k, "出口改札", "[出口][改札?]", "[exit ][改札?]", false},
+      {"due then unknown", &due, "出口改札", "[出口!][改札?]", "[出口 !][改札?]", true},
+      {"graded word shows its meaning", &mixed, "3番線出口", "[3][番線][出口!]", "[3 ][track ][出口!]", true},
+      {"no knowledge: nothing due", nullptr, "出口", "[出口]", "[exit]", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = Render(d, c.know, c.text, "en");
+    EXPECT_EQ(line(r.Japanese), c.jp);
+    EXPECT_EQ(line(r.Translated), c.tr);
+    EXPECT_EQ(r.HasDue, c.hasDue);
+  }
 }
 
 }  // namespace
