@@ -48,6 +48,9 @@ struct Assets {
   gfx::Image StopSign;
   std::optional<gfx::Image> Icon;
   std::array<std::array<gfx::Image, 3>, 4> Player;
+  // The leader's frames (the traveller in a red cap); the traveller's own
+  // where leader.png is absent.
+  std::array<std::array<gfx::Image, 3>, 4> Leader;
   std::map<std::string, std::string> Text;
   std::shared_ptr<const lang::Dictionary> Dict;
   gfx::Font Font;
@@ -71,6 +74,7 @@ struct Assets {
   void DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   int Width(std::string_view text) const;
   const gfx::Image& PlayerFrame(sim::Dir facing, bool moving, double t) const;
+  const gfx::Image& LeaderFrame(sim::Dir facing, bool moving, double t) const;
 
   // Text layout in the small font.
   std::vector<line> wrapLine(const std::vector<span>& spans, int width) const;
@@ -84,6 +88,10 @@ struct Assets {
 core::Result<std::unique_ptr<Assets>> LoadAssets();
 
 std::vector<span> shownLine(const std::vector<lang::Shown>& pieces, gfx::Color c, bool readings);
+// The line the player reads for its meaning (a sign's translated line, a
+// stop, a ticket's destination): as shownLine, with each word due for review
+// kept in Japanese in the accent colour and a trailing "?", to be recalled.
+std::vector<span> recallLine(const std::vector<lang::Shown>& pieces, gfx::Color c);
 // s written n times (nothing for n <= 0), for rows of marks such as ★★☆.
 std::string repeatText(std::string_view s, int n);
 

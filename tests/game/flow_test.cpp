@@ -415,8 +415,8 @@ TEST_F(FlowTest, TutorialPagesAndEndingPhases) {
   g->scene = tut;
   ASSERT_OK(tick({platform::Key::ArrowLeft}));
   EXPECT_EQ(tut->page, 0);
-  for (int i = 0; i < 4; ++i) ASSERT_OK(tick({platform::Key::Enter}));
-  EXPECT_EQ(tut->page, 4);
+  for (int i = 0; i < kTutorialPages - 1; ++i) ASSERT_OK(tick({platform::Key::Enter}));
+  EXPECT_EQ(tut->page, kTutorialPages - 1);
   ASSERT_OK(tick({platform::Key::Enter}));
   ASSERT_OK(tick());
   EXPECT_EQ(g->scene, title);

@@ -157,6 +157,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
   ASSERT_TRUE(smoke);
   ASSERT_OK(tick(*smoke));
   EXPECT_FALSE(smoke->Idle());
+  smoke.reset();  // one game per save at a time
 
   o = {};
   o.Script = "wait 2";
@@ -168,6 +169,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
   ASSERT_OK(tick(*g));
   ASSERT_OK(tick(*g));
   EXPECT_TRUE(g->Idle());  // done, and no time limit to count towards
+  g.reset();
   o.ScriptTimeout = 60;
   o.Save = dir + "/limited.json";
   auto limited = make(o);

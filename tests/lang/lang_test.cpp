@@ -269,6 +269,46 @@ std::string line(const std::vector<Shown>& l) {
   return out;
 }
 
+// A text drawn frame after frame is cut once, and again only when the
+// knowledge has learned something, or for another text or language.
+TEST(LangRender, CacheCutsOnceUntilTheKnowledgeChanges) {
+  Dictionary d = fixture();
+  Knowledge k;
+  RenderCache cache;
+  auto jp = [](const Rendering& r) {
+    std::string out;
+    for (const Shown& s : r.Japanese) out += "[" + s.Text + (s.Known ? "" : "?") + "]";
+    return out;
+  };
+  for (int frame = 0; frame < 100; ++frame)
+    EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口?][改札?]");
+  EXPECT_EQ(cache.Made(), 1);
+  k.Learn("出口");
+  EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口][改札?]");
+  EXPECT_EQ(cache.Made(), 2);
+  cache.Get(d, &k, "出口改札", "en");
+  cache.Get(d, &k, "出口", "sv");
+  cache.Get(d, &k, "出口改札", "sv");
+  EXPECT_EQ(cache.Made(), 4);
+  // Changed behind Learn's back (a new state read in its place).
+  k.Words["改札"] = true;
+  EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口][改札]");
+  EXPECT_EQ(cache.Made(), 5);
+  // Older entries make way for newer ones.
+  for (int i = 0; i < 20; ++i) cache.Get(d, &k, core::Sprintf("%d番線", i), "sv");
+  cache.Get(d, &k, "出口改札", "sv");
+  EXPECT_EQ(cache.Made(), 26);
+  // What is due moves with the clock, and a grade takes it away again.
+  Knowledge fresh;
+  fresh.Learn("出口");
+  RenderCache due;
+  EXPECT_FALSE(due.Get(d, &fresh, "出口", "sv").HasDue);
+  fresh.EndLevel();
+  EXPECT_TRUE(due.Get(d, &fresh, "出口", "sv").HasDue);
+  ASSERT_TRUE(fresh.GradeWord("出口", GradeLapse));
+  EXPECT_FALSE(due.Get(d, &fresh, "出口", "sv").HasDue);
+}
+
 TEST(LangRender, Cases) {
   Dictionary d = fixture();
   Knowledge k;
