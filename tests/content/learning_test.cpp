@@ -80,7 +80,7 @@ TEST(Learning, ReadingPlayerFiguresHoldTheirGround) {
   EXPECT_GE(f->M1(), 60);
   EXPECT_LE(f->M2(), 8);
   EXPECT_LE(f->M3(), 35);
-  EXPECT_GE(f->M4(), 4);
+  EXPECT_GE(f->M4(), 5);  // the words spread wider now: fewer displays of a reader's words fall due
   EXPECT_LE(f->M4(), 30);
 }
 
