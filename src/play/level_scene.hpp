@@ -209,6 +209,9 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   void updateSfx(Game& g);
   void openShop(Game& g);
   void updateShop(Game& g);
+  // A click on a choice of the open minigame (a destination, a way to pay,
+  // a car) moves its cursor there; true when the choice is now selected.
+  bool clickMini(int x, int y);
   void drawShop(Game& g, gfx::Image& screen) const;
 
   // World drawing and its per-tick effects.

@@ -117,10 +117,30 @@ core::Status Assets::LoadLang(const std::string& code) {
     st = res::LoadJSON(texts, {"text", code + ".json"});
     if (!st) return st;
   }
-  Text = std::move(texts);
+  RawText = std::move(texts);
   lang = code;
-  ++TextsVersion;
+  // SetKeyNames counts the new texts.
+  SetKeyNames(std::move(KeyNames));
   return core::Ok();
+}
+
+void Assets::SetKeyNames(std::map<std::string, std::string> names) {
+  KeyNames = std::move(names);
+  Text = RawText;
+  ++TextsVersion;
+  for (auto& [key, text] : Text) {
+    for (size_t at = text.find("{key"); at != std::string::npos; at = text.find("{key", at)) {
+      const size_t end = text.find('}', at);
+      if (end == std::string::npos) break;
+      auto it = KeyNames.find(text.substr(at + 1, end - at - 1));
+      if (it == KeyNames.end()) {
+        at = end;
+        continue;
+      }
+      text.replace(at, end - at + 1, it->second);
+      at += it->second.size();
+    }
+  }
 }
 
 std::string Assets::T(const std::string& key) const {
