@@ -58,11 +58,6 @@ void LevelScene::followPlayer() {
 }
 
 core::Status LevelScene::Update(Game& g) {
-  // A player called away from the window finds the level paused, not lost.
-  if (g.input.Devices.FocusLost && run->Outcome == sim::OutcomePlaying) {
-    g.OpenOver(std::make_shared<PauseScene>(endless));
-    return core::Ok();
-  }
   if (briefing) {
     // Any of the keys that go on closes it, Esc too: the card is skipped.
     if (confirmJustPressed(g.input) || backJustPressed(g.input)) {
@@ -70,6 +65,11 @@ core::Status LevelScene::Update(Game& g) {
       g.Progress->Briefed[id] = true;
       g.Save();
     }
+    return core::Ok();
+  }
+  // A player called away from the window finds the level paused, not lost.
+  if (g.input.Devices.FocusLost && run->Outcome == sim::OutcomePlaying) {
+    g.OpenOver(std::make_shared<PauseScene>(endless));
     return core::Ok();
   }
   if (shop) {
