@@ -21,11 +21,13 @@ std::string repeat(const std::string& s, int n) {
   return out;
 }
 
-// 1 500 words ア, アア, …, each a prefix of the next, and a sign of n ア.
+// The longest words a dictionary may hold, each a prefix of the next and
+// none ending where the sign goes on (アイ, アアイ, …), and a sign of n ア:
+// every place walks the trie as deep as a word may be.
 void BM_TokenizeOverlappingWords(benchmark::State& state) {
   lang::Dictionary dict;
   std::vector<lang::Entry> list;
-  for (int k = 1; k <= 1500; ++k) {
+  for (int k = 1; k < lang::kMaxWordRunes; ++k) {
     lang::Entry e;
     e.Word = repeat("ア", k) + "イ";
     list.push_back(std::move(e));

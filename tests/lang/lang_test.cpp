@@ -29,6 +29,9 @@ TEST(LangDictionary, ParseErrors) {
   struct Case {
     std::string json, want;
   } cases[] = {
+      {R"({"アアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアア": {"kana":"あ","romaji":"a","en":"a","sv":"a","tier":1}})",
+       "lang: ordet \"アアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアア\" är längre än 32 "
+       "tecken"},
       {"[1]", "lang: ogiltig ordbok: väntade objekt, fick lista"},
       {R"({"東京": 5})", "lang: ordet \"東京\": väntade objekt, fick tal"},
       {R"({"東京": {"kana":"とうきょう","romaji":"Tokyo","en":"Tokyo","sv":"Tokyo","tier":"1"}})",
@@ -294,10 +297,17 @@ TEST(LangRender, CacheCutsOnceUntilTheKnowledgeChanges) {
   k.Words["改札"] = true;
   EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口][改札]");
   EXPECT_EQ(cache.Made(), 5);
+  // The clock moving on (words falling due) draws it again, as does a grade.
+  k.Clock += 1000;
+  cache.Get(d, &k, "出口改札", "sv");
+  EXPECT_EQ(cache.Made(), 6);
+  ASSERT_TRUE(k.GradeWord("出口", GradeImplicit));
+  cache.Get(d, &k, "出口改札", "sv");
+  EXPECT_EQ(cache.Made(), 7);
   // Older entries make way for newer ones.
   for (int i = 0; i < 20; ++i) cache.Get(d, &k, core::Sprintf("%d番線", i), "sv");
   cache.Get(d, &k, "出口改札", "sv");
-  EXPECT_EQ(cache.Made(), 26);
+  EXPECT_EQ(cache.Made(), 28);
   // What is due moves with the clock, and a grade takes it away again.
   Knowledge fresh;
   fresh.Learn("出口");
