@@ -31,8 +31,10 @@
 #include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
+#include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/map_scene.hpp"
+#include "scenes/recover_scene.hpp"
 #include "scenes/settings_scene.hpp"
 #include "scenes/skills_scene.hpp"
 #include "scenes/title_scene.hpp"
@@ -188,6 +190,7 @@ std::unique_ptr<Game> newGame(const std::string& lang, const std::string& save) 
   o.Mute = true;
   o.NoSave = true;
   o.Save = save;
+  o.Seed = 1;  // the walks meet the same crowd and signs on every run
   auto r = New(o, Platform{});
   EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().Message());
   if (!r) return nullptr;
@@ -260,12 +263,42 @@ void menus(Game& g, shooter& sh) {
   sh.shot("title quit", title);
   LangScene lang;
   sh.shot("language", lang);
+  // A damaged save, with and without a dated backup.
+  for (bool backup : {true, false}) {
+    g.damage =
+        SaveDamage{"/home/someone/.config/ekiroam/save.json",
+                   "sparfilen /home/someone/.config/ekiroam/save.json är trasig: parse error at line 1, "
+                   "column 14: syntax error while parsing object key - unexpected end of input",
+                   backup, backup ? *core::ParseRFC3339("2027-01-02T15:40:00+01:00") : core::Time{},
+                   "ekiroam -recover backup"};
+    RecoverScene recover;
+    sh.shot(backup ? "recover" : "recover without backup", recover);
+  }
+  g.damage.reset();
   auto map = NewMapScene(g);
   SettingsScene settings;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 8; ++i) {
     settings.sel = i;
     sh.over(core::Sprintf("settings row %d", i), map, settings);
   }
+  // The keys screen: the first rows, the last ones, waiting for a key and
+  // refusing one.
+  KeysScene keys;
+  sh.shot("keys", keys);
+  keys.sel = kActions;
+  keys.top = kActions + 1 - 10;
+  keys.msg = g.Assets->T("keys.defaults_done");
+  sh.shot("keys end", keys);
+  keys.sel = static_cast<int>(Action::Confirm);
+  keys.top = 0;
+  keys.slot = 1;
+  keys.waiting = true;
+  keys.msg = g.Assets->T("keys.press");
+  sh.shot("keys waiting", keys);
+  keys.waiting = false;
+  keys.refused = true;
+  keys.msg = core::Sprintf(g.Assets->T("keys.taken"), "W", g.Assets->T(ActionLabelKey(Action::NewGame)));
+  sh.shot("keys refused", keys);
   auto skills = NewSkillsScene(g);
   for (size_t i = 0; i < skills->skills.size(); ++i) {
     skills->sel = static_cast<int>(i);
@@ -287,8 +320,32 @@ void menus(Game& g, shooter& sh) {
   words->sel = static_cast<int>(words->entries.size()) - 1;
   words->top = std::max(0, words->sel - 8);
   sh.shot("words last page", *words);
+  // Every order with and without the filter, the search field open and
+  // closed, a search that finds nothing and a purchase asked about.
+  words = NewWordsScene(g);
+  for (int o = 0; o < kWordsOrders; ++o)
+    for (bool met : {false, true}) {
+      words->order = static_cast<WordsOrder>(o);
+      words->metOnly = met;
+      words->refresh(g);
+      sh.shot(core::Sprintf("words order %d met %v", o, met), *words);
+    }
+  words->metOnly = false;
+  words->typing = true;
+  words->query = "xxxxxxxxxxxxxxxxxxxxxxxx";  // the longest query kept
+  words->refresh(g);
+  sh.shot("words search nothing found", *words);
+  words->query = "eki";
+  words->refresh(g);
+  sh.shot("words search typing", *words);
+  words->typing = false;
+  sh.shot("words search kept", *words);
+  words->query.clear();
+  words->refresh(g);
+  words->msg = core::Sprintf(g.Assets->TN("words.buy_ask", 5), "運転見合わせ", 5);
+  sh.shot("words buy asked", *words);
   TutorialScene tut;
-  for (int p = 0; p < 5; ++p) {
+  for (int p = 0; p < kTutorialPages; ++p) {
     tut.page = p;
     sh.shot(core::Sprintf("tutorial page %d", p + 1), tut);
   }
@@ -386,6 +443,45 @@ void result(Game& g, shooter& sh, std::shared_ptr<LevelScene> s, const std::stri
   sh.over("result " + name, s, res);
 }
 
+// The review after a won level, over the longest due words and meanings of
+// the dictionary: asking, the time running out, each kind of answer, and the
+// booking after it with the language point earned.
+void review(Game& g, shooter& sh, const std::function<void(LevelScene&)>& won) {
+  auto s = levelOf(g, "003-ueno");
+  if (!s) return;
+  won(*s);
+  s->outcome = g.levelEnded(*s->run, s->id);
+  ResultScene res(*s->run, s->outcome, s->id, false);
+  res.reviewReady = true;
+  const auto& a = *g.Assets;
+  std::vector<const lang::Entry*> byWord, byMeaning;
+  for (const auto& w : a.Dict->Words()) byWord.push_back(a.Dict->Lookup(w));
+  byMeaning = byWord;
+  std::sort(byWord.begin(), byWord.end(),
+            [&](auto* x, auto* y) { return a.Width(x->Word) > a.Width(y->Word); });
+  std::sort(byMeaning.begin(), byMeaning.end(), [&](auto* x, auto* y) {
+    return a.Width(x->Translation(a.lang)) > a.Width(y->Translation(a.lang));
+  });
+  for (int i = 0; i < 3; ++i)
+    res.review.Items.push_back({byWord[static_cast<size_t>(i)]->Word,
+                                {byMeaning[0]->Translation(a.lang), byMeaning[1]->Translation(a.lang),
+                                 byMeaning[2]->Translation(a.lang)},
+                                i});
+  sh.over("review asking", s, res);
+  res.review.Cursor = 2;
+  res.review.Left = 2;
+  sh.over("review time running out", s, res);
+  for (int chosen : {0, 1, 3}) {  // right, wrong, out of time
+    res.review.Chosen = chosen;
+    sh.over(core::Sprintf("review answer %d", chosen), s, res);
+  }
+  res.review.At = 3;
+  res.review.Answered = 3;
+  res.review.RightCount = 3;
+  res.reviewPoint = true;
+  sh.over("review done, result", s, res);
+}
+
 void results(Game& g, shooter& sh) {
   const auto won = [&](LevelScene& s) {
     sim::Run& r = *s.run;
@@ -419,6 +515,7 @@ void results(Game& g, shooter& sh) {
     won(s);
     s.run->NewDebuffs = {{"sore_feet", 2}, {"tired", 1}};
   });
+  review(g, sh, won);
   for (const char* reason :
        {"result.lost_time", "result.lost_missed", "result.lost_wrong_train", "result.lost_wrong_direction",
         "result.lost_too_far", "result.lost_missed_stop", "result.lost_wrong_stop"}) {
@@ -453,6 +550,8 @@ void hudStates(Game& g, shooter& sh, const std::string& id) {
   s->updateTips(g);
   sh.shot("level start " + id, *s);
   sim::Run& r = *s->run;
+  s->tips.key = "tip.due";  // the longest tip
+  sh.shot("level tip on words that come back " + id, *s);
   r.Time = 8;
   s->updateTips(g);
   for (const char* flash : {"hud.gate_denied", "hud.missed_train", "hud.wrong_ticket"}) {
@@ -519,6 +618,19 @@ std::vector<state> states() {
        }},
       {"minigames", minigames},
       {"results", results},
+      // The hints naming the pad's buttons, after the pad was used last.
+      {"pad hints",
+       [](Game& g, shooter& sh) {
+         g.padLast = true;
+         g.applyKeyNames();
+         clearStory(g);
+         menus(g, sh);
+         allOfMap(g, sh, true);
+         minigames(g, sh);
+         results(g, sh);
+         pauses(g, sh);
+         hudStates(g, sh, "001-flygplatsen");
+       }},
       {"pause", pauses},
       {"longest level name and destination",
        [](Game& g, shooter& sh) {
