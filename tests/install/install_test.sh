@@ -102,7 +102,7 @@ grep -q "print the version and exit" "$work/ekiroam.txt" && ! grep -q "skriv ut 
 check "ekiroam.6 describes the options in English" $?
 "$usr/bin/ekiroam" -h 2>&1 | grep -q "skriv ut version och avsluta"
 check "the game's own -h keeps its texts" $?
-for o in stats render; do
+for o in stats learning render; do
   grep -q -- "^ *-$o\b" "$work/ekiroam-levelcheck.txt"
   check "ekiroam-levelcheck.6 documents -$o" $?
 done
