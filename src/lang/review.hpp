@@ -9,15 +9,19 @@
 
 namespace ekiroam::lang {
 
-// The schedule's constants. The interval is in level ends.
-inline constexpr double kImplicitGrowth = 1.8;  // a due word passed without asking its meaning
+// The schedule's constants. The interval is in level ends. The implicit
+// growth and the day interval were tuned on the learning simulation
+// (ekiroam-levelcheck -learning): 2 and 6 rather than 1.8 and 4 leave fewer
+// words overdue at the end of the campaign and give more of them three
+// spaced recalls, for the reading and the direct player alike.
+inline constexpr double kImplicitGrowth = 2;    // a due word passed without asking its meaning
 inline constexpr double kExplicitGrowth = 2.5;  // a due word answered right in a choice
 inline constexpr double kLapseShrink = 0.3;     // its meaning asked for, or answered wrong
 inline constexpr double kMinInterval = 1;
 inline constexpr double kMaxInterval = 64;
 // From this interval on, a word is not due on the calendar day of its last
 // recall.
-inline constexpr double kDayInterval = 4;
+inline constexpr double kDayInterval = 6;
 
 enum Grade : int {
   GradeLearned = 0,   // learned in any way: ivl 1, due at the next level end

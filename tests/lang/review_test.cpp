@@ -25,23 +25,23 @@ TEST(LangReview, ScheduleTable) {
       {"learned at 5 is due at 6", {{5, 0, GradeLearned, 1, 6, 0, 0, 0}}},
       {"implicit then explicit",
        {{5, 0, GradeLearned, 1, 6, 0, 0, 0},
-        {6, 0, GradeImplicit, 1.8, 8, 1, 0, 0},
-        {8, 0, GradeExplicit, 4.5, 13, 2, 0, 0}}},
+        {6, 0, GradeImplicit, 2, 8, 1, 0, 0},
+        {8, 0, GradeExplicit, 5, 13, 2, 0, 0}}},
       {"a recall before due earns nothing",
        {{5, 0, GradeLearned, 1, 6, 0, 0, 0},
         {5, 0, GradeImplicit, 1, 6, 0, 0, 0},
-        {6, 0, GradeImplicit, 1.8, 8, 1, 0, 0},
-        {7, 0, GradeExplicit, 1.8, 8, 1, 0, 0}}},
+        {6, 0, GradeImplicit, 2, 8, 1, 0, 0},
+        {7, 0, GradeExplicit, 2, 8, 1, 0, 0}}},
       {"one grade per level end",
        {{0, 0, GradeLearned, 1, 1, 0, 0, 0},
-        {1, 0, GradeImplicit, 1.8, 3, 1, 0, 0},
-        {1, 0, GradeImplicit, 1.8, 3, 1, 0, 0},
-        {1, 0, GradeLapse, 1.8, 3, 1, 0, 0}}},
+        {1, 0, GradeImplicit, 2, 3, 1, 0, 0},
+        {1, 0, GradeImplicit, 2, 3, 1, 0, 0},
+        {1, 0, GradeLapse, 2, 3, 1, 0, 0}}},
       {"lapse shrinks, due next level end",
        {{0, 0, GradeLearned, 1, 1, 0, 0, 0},
         {1, 0, GradeExplicit, 2.5, 4, 1, 0, 0},
-        {4, 1, GradeImplicit, 4.5, 9, 2, 0, 1},
-        {9, 2, GradeLapse, 1.35, 10, 2, 1, 1}}},
+        {4, 1, GradeImplicit, 5, 9, 2, 0, 1},
+        {9, 2, GradeLapse, 1.5, 10, 2, 1, 1}}},
       {"a lapse never goes below one",
        {{0, 0, GradeLearned, 1, 1, 0, 0, 0},
         {1, 0, GradeLapse, 1, 2, 0, 1, 0},
@@ -79,9 +79,9 @@ TEST(LangReview, DueRule) {
       {1, 6, 0, 5, 0, false},                            // before its clock value
       {1, 6, 0, 6, 0, true},                             // at it
       {1, 6, 0, 9, 0, true},                             // overdue
-      {3.9, 6, 3, 6, 3, true},                           // a short interval ignores the day
-      {4, 6, 3, 6, 3, false},                            // a long one waits for another day
-      {4, 6, 3, 6, 4, true},   {40, 6, 3, 5, 9, false},  // a new day does not make it due early
+      {5.9, 6, 3, 6, 3, true},                           // a short interval ignores the day
+      {6, 6, 3, 6, 3, false},                            // a long one waits for another day
+      {6, 6, 3, 6, 4, true},   {40, 6, 3, 5, 9, false},  // a new day does not make it due early
   };
   for (const auto& c : cases) {
     Review r;
@@ -120,7 +120,7 @@ TEST(LangReview, KnowledgeLayer) {
   EXPECT_TRUE(k.Due("改札"));
   EXPECT_EQ(k.Overdue("改札"), 0);
   EXPECT_TRUE(k.GradeWord("改札", GradeImplicit));
-  EXPECT_DOUBLE_EQ(k.Reviews.at("改札").Ivl, 1.8);
+  EXPECT_DOUBLE_EQ(k.Reviews.at("改札").Ivl, 2);
   EXPECT_EQ(k.Reviews.at("改札").Due, 8);
   k.Clock = 9;
   EXPECT_EQ(k.Overdue("改札"), 1);

@@ -60,7 +60,7 @@ TEST_F(Recall, LeavingASignRecallsItsDueWordsOnce) {
 
   ASSERT_TRUE(WalkTile(*r, DirRight));
   ASSERT_TRUE(know.Reviews.contains("出口"));
-  EXPECT_DOUBLE_EQ(know.Reviews["出口"].Ivl, 1.8);
+  EXPECT_DOUBLE_EQ(know.Reviews["出口"].Ivl, lang::kImplicitGrowth);
   EXPECT_EQ(know.Reviews["出口"].Reps, 1);
   EXPECT_EQ(know.Reviews["番線"], (lang::Review{1, 5, 0, 0, 0}));  // not due: a re-read earns nothing
   EXPECT_EQ(r->Recall.Implicit, 1);
