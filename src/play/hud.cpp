@@ -79,8 +79,8 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
       addWrapped(a, out.lines, highlightLine(text, destJA, kGreen, kDim));
     else
       addWrapped(a, out.lines, shownLine(ren.Japanese, kWhite, k != nullptr && readings));
-    // Where no word is known the translated line says the same again; a
-    // word to recall keeps it (its "?" is the point).
+    // Where no word is known the translated line says the same again; a word
+    // to recall keeps it, for its mark.
     std::string ja, tr;
     for (const auto& p : ren.Japanese) ja += p.Text;
     for (const auto& p : ren.Translated) tr += p.Text;
@@ -677,8 +677,8 @@ bool neverRecalled(const lang::Knowledge& k) {
 
 void LevelScene::updateTips(Game& g) {
   const sim::Run& r = *run;
-  // The beginner's tips belong to the first levels; the tip on words that
-  // come back to the first sign that holds one, whenever that is.
+  // The beginner's tips follow the game's rule for them; the tip on words
+  // that come back goes with the first sign that holds one, whenever that is.
   const bool beginner = !endless && g.WantsTips();
   const bool firstRecall = !endless && !r.DueHere().empty() && neverRecalled(*g.Know);
   if (!beginner && !firstRecall && tips.key != "tip.due") {
