@@ -701,13 +701,16 @@ void LevelScene::drawTip(Game& g, gfx::Image& screen, const sim::Run& r) const {
 
 std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const {
   // Under the top bar (or under a box there); when that covers the party,
-  // at the bottom (or above a box there).
+  // at the bottom (or above a box there). A box at the bottom reaches the
+  // foot of the screen, however tall it is.
   const bool box = infoBox.MaxY > infoBox.MinY;
-  const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
-  // Either place must also lie on the screen below the top bar.
-  if (IntRect r{x0, top, x1, top + h}; r.MaxY <= kScreenH && !coversParty(r)) return r;
-  const int low = (box && infoBox.MinY >= 90 ? infoBox.MinY : hintTop) - gap - h;
-  if (IntRect r{x0, low, x1, low + h}; low >= 24 && !coversParty(r)) return r;
+  const bool boxAtTop = box && infoBox.MaxY < kScreenH, boxAtBottom = box && !boxAtTop;
+  const int top = boxAtTop ? infoBox.MaxY + 2 : 26;
+  // Either place must also lie on the screen below the top bar, clear of the box.
+  const int limit = boxAtBottom ? infoBox.MinY - gap : kScreenH;
+  if (IntRect r{x0, top, x1, top + h}; r.MaxY <= limit && !coversParty(r)) return r;
+  const int low = (boxAtBottom ? infoBox.MinY : hintTop) - gap - h;
+  if (IntRect r{x0, low, x1, low + h}; low >= std::max(24, boxAtTop ? top : 0) && !coversParty(r)) return r;
   return std::nullopt;
 }
 
