@@ -24,7 +24,7 @@ struct OptionDef {
 // In name order, as the help lists them.
 const OptionDef kOptions[] = {
     {"card", Kind::Int, "kortets startsaldo i yen, -1 = standard (tester/skärmdumpar)", "-1",
-     "the travel card's starting balance in yen; -1 is the level's own (tests, screenshots)"},
+     "the travel card's starting balance in yen; -1 keeps the usual balance (tests, screenshots)"},
     {"debuffs", Kind::String,
      "debuffar från start, kommaseparerade, t.ex. sore_feet,tired (tester/skärmdumpar)", "",
      "afflictions the party starts with, separated by commas, e.g. sore_feet,tired (tests, screenshots)"},

@@ -47,6 +47,16 @@ void addLine(const Assets& a, std::vector<line>& out, std::string text, gfx::Col
   addWrapped(a, out, {{std::move(text), c}});
 }
 
+// The due word overdue the longest (the first in word order among equals).
+const lang::Entry* longestDue(const lang::Dictionary& dict, const lang::Knowledge& k) {
+  const lang::Entry* best = nullptr;
+  int most = -1;
+  for (const auto& w : k.DueWords())
+    if (const lang::Entry* e = dict.Lookup(w); e != nullptr && k.Overdue(w) > most)
+      best = e, most = k.Overdue(w);
+  return best;
+}
+
 }  // namespace
 
 infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
@@ -61,26 +71,29 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
   const std::string destJA = level->Destination.Get("ja");
   const bool readings = know != nullptr && know->ShowsReadings();
 
-  // The Japanese and translated lines of a board or sign text.
+  // The Japanese and translated lines of a board or sign text; true when a
+  // word of it is due for review, which holds its English hint back.
   auto japanese = [&](const std::string& text, const lang::Knowledge* k) {
     lang::Rendering ren = lang::Render(dict, k, text, a.lang);
     if (highlight)
       addWrapped(a, out.lines, highlightLine(text, destJA, kGreen, kDim));
     else
       addWrapped(a, out.lines, shownLine(ren.Japanese, kWhite, k != nullptr && readings));
-    // Where no word is known the translated line says the same again.
+    // Where no word is known the translated line says the same again; a word
+    // to recall keeps it, for its mark.
     std::string ja, tr;
     for (const auto& p : ren.Japanese) ja += p.Text;
     for (const auto& p : ren.Translated) tr += p.Text;
-    if (tr != ja) addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
+    if (tr != ja || ren.HasDue) addWrapped(a, out.lines, recallLine(ren.Translated, kWhite));
+    return ren.HasDue;
   };
 
   // 1. A train calls at this platform.
   if (auto here = r.PlatformHere(); here && here->Train != nullptr) {
     const level::Train& t = *here->Train;
     double s = std::ceil(here->Seconds);
-    japanese(t.BoardText(), know);
-    if (hint)
+    const bool recall = japanese(t.BoardText(), know);
+    if (hint && !recall)
       addWrapped(a, out.lines,
                  {{core::Sprintf("%s: Track %s  %s for %s", a.T("hud.english"), t.Track, t.Line.Get("en"),
                                  t.Destination.Get("en")),
@@ -128,11 +141,15 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
   if (sign != nullptr) {
     bool revealed = r.SignRevealed(L);
     out.bar = revealed ? kAccent : kLine;
-    japanese(sign->Text.Get("ja"), revealed ? nullptr : know);
-    if (hint) addWrapped(a, out.lines, {{a.T("hud.english") + ": " + sign->Text.Get("en"), kCyan}});
+    const bool recall = japanese(sign->Text.Get("ja"), revealed ? nullptr : know);
+    // The sentence's English waits while a word of it is to be recalled.
+    if (hint && !recall)
+      addWrapped(a, out.lines, {{a.T("hud.english") + ": " + sign->Text.Get("en"), kCyan}});
     if (r.Help.Active) {
       addLine(a, out.lines, a.T("hud.help_progress"), kDim);
       out.progress = true;
+    } else if (!revealed && !r.DueHere().empty()) {
+      addLine(a, out.lines, a.T("hud.help_due"), kDim);  // no wait for words the player knows
     } else if (!revealed) {
       addLine(a, out.lines, core::Sprintf(a.T("hud.help_prompt"), r.HelpWait()), kDim);
     }
@@ -179,7 +196,7 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
       addLine(a, out.lines, a.T("hud.terminal"), kDim);
       for (const auto& t : term) {
         lang::Rendering ren = lang::Render(dict, know, t, a.lang);
-        addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
+        addWrapped(a, out.lines, recallLine(ren.Translated, kWhite));
       }
     }
     const progress::Wallet& w = *r.Wallet;
@@ -608,9 +625,16 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen, const sim::Run& r) const {
 void LevelScene::drawTicker(Game& g, gfx::Image& screen, const sim::Run& r) const {
   if (!level->Overload || r.MiniOpen() || r.Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
   const Assets& a = *g.Assets;
-  if (texts.tickerW < 0) {
+  if (texts.tickerW < 0 || texts.tickerLang != a.lang) {
+    texts.ticker.clear();
+    texts.tickerLang = a.lang;
     for (size_t i = 0; i < kAds.size(); ++i) texts.ticker += (i ? "   ★   " : "") + kAds[i];
     texts.ticker += "   ★   ";
+    // Between the advertisements, the entry of the word longest due: a word
+    // the station's signs may not bring back.
+    if (const lang::Entry* e = longestDue(*a.Dict, *g.Know))
+      texts.ticker +=
+          core::Sprintf(a.T("hud.ad_word"), e->Word, e->Romaji, e->Translation(a.lang)) + "   ★   ";
     texts.tickerW = a.Width(texts.ticker);
   }
   const std::string& text = texts.ticker;
@@ -639,12 +663,28 @@ std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
   return s;
 }
 
+namespace {
+
+// No known word has been recalled or forgotten yet: the first word shown for
+// recall needs the tip that explains it.
+bool neverRecalled(const lang::Knowledge& k) {
+  for (const auto& [w, rv] : k.Reviews)
+    if (rv.Reps > 0 || rv.Lapses > 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void LevelScene::updateTips(Game& g) {
-  if (endless || !g.WantsTips()) {
+  const sim::Run& r = *run;
+  // The beginner's tips follow the game's rule for them; the tip on words
+  // that come back goes with the first sign that holds one, whenever that is.
+  const bool beginner = !endless && g.WantsTips();
+  const bool firstRecall = !endless && !r.DueHere().empty() && neverRecalled(*g.Know);
+  if (!beginner && !firstRecall && tips.key != "tip.due") {
     tips.key.clear();
     return;
   }
-  const sim::Run& r = *run;
   // A tip that found no room beside the party keeps its seven seconds.
   if (!tips.key.empty() && tips.waiting) tips.since += 1.0 / 60.0;
   if (!tips.key.empty() && r.Time - tips.since < kTipSec) return;
@@ -655,13 +695,14 @@ void LevelScene::updateTips(Game& g) {
   const bool machine = !r.Player.Moving() && level->At(r.Player.Tile) == level::TileMachine;
   const bool ticket = level->TicketRequired;
   const std::pair<const char*, bool> table[] = {
-      {"tip.start", true},
-      {"tip.sign", r.SignHere() != nullptr},
-      {"tip.party", urge},
-      {ticket ? "tip.gate_ticket" : "tip.gate", r.DeniedAt >= 0 || r.GatePasses > 0},
-      {ticket ? "tip.machine_ticket" : "tip.machine_topup", machine},
-      {"tip.platform", here.has_value() && here->Train != nullptr},
-      {"tip.transfer", r.TransferAt >= 0},
+      {"tip.start", beginner},
+      {"tip.due", firstRecall},
+      {"tip.sign", beginner && r.SignHere() != nullptr},
+      {"tip.party", beginner && urge},
+      {ticket ? "tip.gate_ticket" : "tip.gate", beginner && (r.DeniedAt >= 0 || r.GatePasses > 0)},
+      {ticket ? "tip.machine_ticket" : "tip.machine_topup", beginner && machine},
+      {"tip.platform", beginner && here.has_value() && here->Train != nullptr},
+      {"tip.transfer", beginner && r.TransferAt >= 0},
   };
   for (const auto& [key, cond] : table) {
     if (!cond || tips.seen.count(key)) continue;

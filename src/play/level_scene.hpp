@@ -127,8 +127,9 @@ struct textCache {
   size_t urgeCount = static_cast<size_t>(-1);
   std::array<sim::Urge, 8> urges{};
   std::string urgeLine;
-  std::string ticker;  // built on first use
+  std::string ticker;  // built on first use, again when the language changes
   int tickerW = -1;
+  std::string tickerLang;
 };
 
 bool overlaps(const IntRect& a, const IntRect& b);

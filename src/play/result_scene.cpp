@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -19,9 +20,52 @@ namespace {
 // The width of the body's lines, leaving room for the arrows that page.
 constexpr int kBodyW = 256;
 
+// Answers 1, 2 and 3 by their number.
+int pickedChoice(const Input& in) {
+  for (int i = 0; i < lang::kReviewChoices && i < 9; ++i) {
+    const char name[2] = {static_cast<char>('1' + i), 0};
+    const auto key = static_cast<platform::Key>(static_cast<int>(platform::Key::Digit1) + i);
+    if (in.Script.Pressed(name) || in.Devices.KeyPressed(key)) return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
+void ResultScene::startReview(Game& g) {
+  if (reviewReady) return;
+  reviewReady = true;
+  if (endless || run.Outcome != sim::OutcomeWon) return;
+  review.Items = lang::PickReview(*g.Assets->Dict, *g.Know, g.Assets->lang, run.Seed.Derive("review").A);
+}
+
+void ResultScene::stepReview(Game& g) {
+  const Input& in = g.input;
+  ReviewKeys k;
+  k.Move = menuMove(in);
+  k.Pick = pickedChoice(in);
+  k.Confirm = confirmJustPressed(in);
+  k.Skip = backJustPressed(in);
+  auto answer = review.Step(k, 1.0 / 60);
+  if (answer) {
+    const bool right = lang::AnswerReview(*g.Know, review.Items[answer->Item], answer->Choice);
+    g.Play(right ? "confirm" : "cancel", 0.5);
+  }
+  // At the end (or when skipped) the point for a clean sweep: every word of
+  // the review, not only those answered, must have been right.
+  if (review.Done() && review.Answered > 0 && !reviewBooked) {
+    reviewBooked = true;
+    reviewPoint = lang::AwardReview(*g.Know, review.RightCount, static_cast<int>(review.Items.size())) > 0;
+  }
+  if (answer || review.Done()) g.Save();
+}
+
 core::Status ResultScene::Update(Game& g) {
+  startReview(g);
+  if (!review.Done()) {
+    stepReview(g);
+    return core::Ok();
+  }
   // A result longer than the panel scrolls a line at a time.
   scroll = std::clamp(scroll + menuMove(g.input), 0, pages);
   if (wordsJustPressed(g.input)) {
@@ -72,7 +116,63 @@ std::string join(const std::vector<std::string>& parts, const std::string& sep) 
 
 }  // namespace
 
+void ResultScene::drawReview(Game& g, gfx::Image& s) const {
+  if (Scene* level = g.Under()) level->Draw(g, s);
+  const Assets& a = *g.Assets;
+  const lang::ReviewItem& q = review.Items[review.At];
+  gfx::FillRect(s, 20, 30, 280, 144, kPanel);
+  gfx::FillRect(s, 20, 30, 280, 3, kAccent);
+  notePanel("review", 20, 30, 280, 144);
+  a.DrawBig(s, a.T("review.title"), 28, 36, kAccent);
+  const std::string count =
+      core::Sprintf("%d/%d", static_cast<int>(review.At) + 1, static_cast<int>(review.Items.size()));
+  a.Draw(s, count, 292 - a.Width(count), 38, kDim);
+  a.DrawBig(s, q.Word, 28, 56, kWhite);
+  const bool answered = review.Chosen >= 0;
+  for (size_t i = 0; i < q.Choices.size(); ++i) {
+    const int y = 80 + 13 * static_cast<int>(i);
+    const int idx = static_cast<int>(i);
+    gfx::Color c = kWhite;
+    if (answered && idx == q.Right)
+      c = kGreen;
+    else if (answered && idx == review.Chosen)
+      c = kRed;
+    else if (answered)
+      c = kDim;
+    if (!answered && idx == review.Cursor) {
+      gfx::FillRect(s, 26, y - 1, 268, 12, kLine);
+      c = kAccent;
+    }
+    a.Draw(s, core::Sprintf("%d", idx + 1), 30, y, kDim);
+    a.Draw(s, a.fitText(q.Choices[i], 250), 42, y, c);
+  }
+  if (answered) {
+    const std::string& meaning = q.Choices[static_cast<size_t>(q.Right)];
+    if (review.Chosen == q.Right) {
+      a.Draw(s, a.T("review.right"), 28, 124, kGreen);
+    } else {
+      const bool late = review.Chosen == static_cast<int>(q.Choices.size());
+      auto lines = a.wrapLine(
+          {{core::Sprintf(a.T(late ? "review.timeout" : "review.wrong"), q.Word, meaning), kRed}}, 264);
+      if (lines.size() > 2) lines.resize(2);
+      a.drawLines(s, lines, 28, 124);
+    }
+  } else {
+    // The time left as a bar that runs out.
+    const double p = std::clamp(review.Left / lang::kReviewSeconds, 0.0, 1.0);
+    gfx::FillRect(s, 28, 127, 264, 4, kLine);
+    gfx::FillRect(s, 28, 127, std::floor(264 * p), 4, review.Left < 3 ? kRed : kAccent);
+  }
+  a.Draw(s, a.fitFigures(a.T("review.hint"), 272), 28, 161, kDim);
+  closePanel();
+}
+
 void ResultScene::Draw(Game& g, gfx::Image& s) {
+  startReview(g);
+  if (!review.Done()) {
+    drawReview(g, s);
+    return;
+  }
   if (Scene* level = g.Under()) level->Draw(g, s);
   const Assets& a = *g.Assets;
   const LevelOutcome& oc = outcome;
@@ -167,6 +267,9 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
     addParts(core::Sprintf("%s %d = ", a.T("result.score"), sc.Total), parts, " + ", kWhite);
 
     std::string langLine = core::Sprintf("+%d %s", run.PointsEarned, a.T("result.lang_points"));
+    if (review.Answered > 0)
+      langLine += "   " + core::Sprintf(a.T(reviewPoint ? "result.review_point" : "result.review"),
+                                        review.RightCount, review.Answered);
     if (!run.LearnedDest.empty())
       langLine += "   " + a.T("hud.learned") + ": " + join(run.LearnedDest, " ") + " (" +
                   a.T("result.destination") + ")";

@@ -5,6 +5,8 @@
 
 namespace ekiroam::game {
 
+inline constexpr int kTutorialPages = 6;
+
 class TutorialScene : public Scene {
  public:
   int page = 0;

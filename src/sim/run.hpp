@@ -114,6 +114,17 @@ struct FacilityState {
   int Count = 0;  // members being served
 };
 
+// How known words were shown and graded in a run: displays of known words
+// (signs and boards read, ticket destinations, ride stops), those that held
+// the meaning back because the word was due, and the grades given.
+struct RecallCounts {
+  int Shown = 0;
+  int Held = 0;
+  int Implicit = 0;
+  int Explicit = 0;
+  int Lapses = 0;
+};
+
 struct Run {
   const level::Level* Level = nullptr;  // the current leg's level
   Mover Player;                         // the leader
@@ -172,6 +183,7 @@ struct Run {
   std::vector<NPC> NPCs;
   double BumpedAt = -1;
   bool WrongLane = false;
+  RecallCounts Recall;
 
   bool MiniOpen() const { return Mini.index() != MiniNone; }
   sim::MiniKind MiniKind() const { return static_cast<sim::MiniKind>(Mini.index()); }
@@ -202,6 +214,12 @@ struct Run {
   bool AskHelp();
   const level::SignText* SignHere() const;
   bool SignRevealed(level::Point p) const;
+  // The due known words of the sign or board under the standing leader, in
+  // text order without repeats: shown in Japanese for recall. Help reveals
+  // them at once (a lapse each); walking on grades them recalled.
+  std::vector<std::string> DueHere() const;
+  // Help revealed the due words of the sign at p in this leg.
+  bool DueRevealed(level::Point p) const;
   std::vector<const Member*> MembersWithoutFare() const;
   bool Flashing(double seconds) const;
   double StaffProgress() const;
@@ -257,6 +275,10 @@ struct Run {
   int miniCount = 0;
   bool poisoned = false;
   int spentStart = 0;
+  // The due words read on dueAt, graded recalled when the leader leaves it.
+  level::Point dueAt{};
+  std::vector<std::string> dueShown;
+  std::map<level::Point, bool> dueRevealed;
   RunOptions opts;
   rng::Rand npcRand;
   std::map<char, level::Phase> platformPhase;
@@ -283,6 +305,13 @@ struct Run {
   void stepToilet(double dt);
   void stepStaff(double dt);
   void readHere();
+  std::vector<std::string> dueIn(std::string_view text) const;
+  // Counts a display of text's known words; gives the due ones.
+  std::vector<std::string> showKnown(std::string_view text);
+  void grade(const std::vector<std::string>& words, lang::Grade g);
+  void gradeLeft();
+  void gradeTicket(const minigame::Ticket& g);
+  void gradeRide(const minigame::Ride& g);
   void act();
   bool isInside(level::Point p) const;
   bool standingOn(level::Point at) const;
@@ -290,7 +319,9 @@ struct Run {
   void carPicked(const minigame::Car& car, int early);
   void startRide();
   std::pair<std::vector<std::string>, int> networkStops(const level::Train& train) const;
-  std::vector<std::string> stationPool(const std::string& exclude, int n) const;
+  // n station names other than exclude, shuffled by the seed; with
+  // preferDue, those holding due words come first.
+  std::vector<std::string> stationPool(const std::string& exclude, int n, bool preferDue = false) const;
   void startMachine();
   void checkLimits();
   void finish(const level::Train* train, bool won, const std::string& reason);

@@ -188,12 +188,15 @@ std::pair<std::vector<std::string>, int> Run::networkStops(const level::Train& t
   return {names, i < n ? i : -1};
 }
 
-std::vector<std::string> Run::stationPool(const std::string& exclude, int n) const {
+std::vector<std::string> Run::stationPool(const std::string& exclude, int n, bool preferDue) const {
   std::vector<std::string> words;
   for (const auto& w : Dict->OfKind("station"))
     if (w != exclude) words.push_back(w);
   auto g = Seed.Derive("pool:" + exclude).New();
   g.Shuffle(static_cast<int>(words.size()), [&words](int a, int b) { std::swap(words[a], words[b]); });
+  if (preferDue)
+    std::stable_partition(words.begin(), words.end(),
+                          [this](const std::string& w) { return !dueIn(w).empty(); });
   if (static_cast<int>(words.size()) > n) words.resize(std::max(0, n));
   return words;
 }
@@ -207,7 +210,7 @@ void Run::startMachine() {
     return;
   }
   std::string dest = Level->Destination.Get("ja");
-  auto pool = stationPool(dest, 4);
+  auto pool = stationPool(dest, 4, true);
   int cash = Wallet->Cash;
   if (Level->IndividualCards && Party.Size() > 0) cash /= Party.Size();
   std::vector<std::string> names;

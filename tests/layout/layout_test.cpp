@@ -287,8 +287,32 @@ void menus(Game& g, shooter& sh) {
   words->sel = static_cast<int>(words->entries.size()) - 1;
   words->top = std::max(0, words->sel - 8);
   sh.shot("words last page", *words);
+  // Every order with and without the filter, the search field open and
+  // closed, a search that finds nothing and a purchase asked about.
+  words = NewWordsScene(g);
+  for (int o = 0; o < kWordsOrders; ++o)
+    for (bool met : {false, true}) {
+      words->order = static_cast<WordsOrder>(o);
+      words->metOnly = met;
+      words->refresh(g);
+      sh.shot(core::Sprintf("words order %d met %v", o, met), *words);
+    }
+  words->metOnly = false;
+  words->typing = true;
+  words->query = "xxxxxxxxxxxxxxxxxxxxxxxx";  // the longest query kept
+  words->refresh(g);
+  sh.shot("words search nothing found", *words);
+  words->query = "eki";
+  words->refresh(g);
+  sh.shot("words search typing", *words);
+  words->typing = false;
+  sh.shot("words search kept", *words);
+  words->query.clear();
+  words->refresh(g);
+  words->msg = core::Sprintf(g.Assets->TN("words.buy_ask", 5), "運転見合わせ", 5);
+  sh.shot("words buy asked", *words);
   TutorialScene tut;
-  for (int p = 0; p < 5; ++p) {
+  for (int p = 0; p < kTutorialPages; ++p) {
     tut.page = p;
     sh.shot(core::Sprintf("tutorial page %d", p + 1), tut);
   }
@@ -386,6 +410,45 @@ void result(Game& g, shooter& sh, std::shared_ptr<LevelScene> s, const std::stri
   sh.over("result " + name, s, res);
 }
 
+// The review after a won level, over the longest due words and meanings of
+// the dictionary: asking, the time running out, each kind of answer, and the
+// booking after it with the language point earned.
+void review(Game& g, shooter& sh, const std::function<void(LevelScene&)>& won) {
+  auto s = levelOf(g, "003-ueno");
+  if (!s) return;
+  won(*s);
+  s->outcome = g.levelEnded(*s->run, s->id);
+  ResultScene res(*s->run, s->outcome, s->id, false);
+  res.reviewReady = true;
+  const auto& a = *g.Assets;
+  std::vector<const lang::Entry*> byWord, byMeaning;
+  for (const auto& w : a.Dict->Words()) byWord.push_back(a.Dict->Lookup(w));
+  byMeaning = byWord;
+  std::sort(byWord.begin(), byWord.end(),
+            [&](auto* x, auto* y) { return a.Width(x->Word) > a.Width(y->Word); });
+  std::sort(byMeaning.begin(), byMeaning.end(), [&](auto* x, auto* y) {
+    return a.Width(x->Translation(a.lang)) > a.Width(y->Translation(a.lang));
+  });
+  for (int i = 0; i < 3; ++i)
+    res.review.Items.push_back({byWord[static_cast<size_t>(i)]->Word,
+                                {byMeaning[0]->Translation(a.lang), byMeaning[1]->Translation(a.lang),
+                                 byMeaning[2]->Translation(a.lang)},
+                                i});
+  sh.over("review asking", s, res);
+  res.review.Cursor = 2;
+  res.review.Left = 2;
+  sh.over("review time running out", s, res);
+  for (int chosen : {0, 1, 3}) {  // right, wrong, out of time
+    res.review.Chosen = chosen;
+    sh.over(core::Sprintf("review answer %d", chosen), s, res);
+  }
+  res.review.At = 3;
+  res.review.Answered = 3;
+  res.review.RightCount = 3;
+  res.reviewPoint = true;
+  sh.over("review done, result", s, res);
+}
+
 void results(Game& g, shooter& sh) {
   const auto won = [&](LevelScene& s) {
     sim::Run& r = *s.run;
@@ -419,6 +482,7 @@ void results(Game& g, shooter& sh) {
     won(s);
     s.run->NewDebuffs = {{"sore_feet", 2}, {"tired", 1}};
   });
+  review(g, sh, won);
   for (const char* reason :
        {"result.lost_time", "result.lost_missed", "result.lost_wrong_train", "result.lost_wrong_direction",
         "result.lost_too_far", "result.lost_missed_stop", "result.lost_wrong_stop"}) {
@@ -453,6 +517,8 @@ void hudStates(Game& g, shooter& sh, const std::string& id) {
   s->updateTips(g);
   sh.shot("level start " + id, *s);
   sim::Run& r = *s->run;
+  s->tips.key = "tip.due";  // the longest tip
+  sh.shot("level tip on words that come back " + id, *s);
   r.Time = 8;
   s->updateTips(g);
   for (const char* flash : {"hud.gate_denied", "hud.missed_train", "hud.wrong_ticket"}) {

@@ -99,6 +99,47 @@ TEST_F(HudTest, SignUnderfootWinsOverATrainComingNear) {
   EXPECT_EQ(r.bar, kAccent);
 }
 
+// A known word due for review stays Japanese on the translated line, marked
+// in accent with a "?", and holds the sentence's English back until the
+// sign is revealed; a known word not due is translated as ever.
+TEST_F(HudTest, DueWordOnASignIsForRecall) {
+  auto s = sceneOn(*g, station());
+  standOn(*s, {4, 4, 0});
+  lang::Knowledge& k = *g->Know;
+  k.Learn("改札");
+  const std::string english = a().T("hud.english") + ": Ticket gates";
+  auto lines = [&] {
+    std::vector<std::string> out;
+    for (const auto& l : s->infoLines(a(), *s->run).lines) out.push_back(text(l));
+    return out;
+  };
+  auto translated = [&] { return s->infoLines(a(), *s->run).lines.at(1); };
+  auto has = [](const std::vector<std::string>& v, const std::string& t) {
+    return std::find(v.begin(), v.end(), t) != v.end();
+  };
+
+  ASSERT_FALSE(k.Due("改札"));  // learned: due at the next level end
+  EXPECT_EQ(text(translated()), g->Assets->Dict->Lookup("改札")->Translation(a().lang));
+  EXPECT_TRUE(has(lines(), english));
+
+  k.EndLevel();
+  ASSERT_TRUE(k.Due("改札"));
+  const line due = translated();
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].text, "改札?");
+  EXPECT_EQ(due[0].col, kAccent);
+  EXPECT_FALSE(has(lines(), english));
+  EXPECT_EQ(lines().back(), a().T("hud.help_due"));
+
+  // Help tells the meaning at once (no wait: the word is known), and the
+  // English is back.
+  ASSERT_TRUE(s->run->AskHelp());
+  EXPECT_FALSE(s->run->Help.Active);
+  EXPECT_FALSE(k.Due("改札"));
+  EXPECT_EQ(text(translated()), g->Assets->Dict->Lookup("改札")->Translation(a().lang));
+  EXPECT_TRUE(has(lines(), english));
+}
+
 TEST_F(HudTest, KioskGateAndRefusalLines) {
   auto s = sceneOn(*g, station([](level::Level& l) { l.TicketRequired = true; }));
   s->run->Time = 5;  // train P is away, so nothing near the platform interferes
@@ -441,6 +482,67 @@ TEST_F(HudTest, TipsShowOnceEachForSevenSecondsInTheFirstLevels) {
   auto done = sceneOn(*g, station());
   done->updateTips(*g);
   EXPECT_EQ(done->tips.key, "");
+}
+
+// Every main level cleared: the beginner's tips are over.
+void noBeginnerTips(Game& g) {
+  for (const auto& l : g.Levels)
+    if (l->Kind == "main") g.Progress->Levels[l->ID].Cleared = true;
+  ASSERT_FALSE(g.WantsTips());
+}
+
+// The tip on words that come back shows on the first sign with a due word,
+// after the first level too, and no more once a word has been recalled.
+TEST_F(HudTest, TipOnTheFirstWordToRecall) {
+  noBeginnerTips(*g);
+  lang::Knowledge& k = *g->Know;
+  k.Learn("改札");
+  auto s = sceneOn(*g, station());
+  standOn(*s, {4, 4, 0});
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "");  // known, not due yet
+  k.EndLevel();
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "tip.due");
+  // It keeps its seven seconds although the word was recalled meanwhile.
+  ASSERT_TRUE(k.GradeWord("改札", lang::GradeImplicit));
+  s->run->Time = 6.9;
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "tip.due");
+  s->run->Time = 7.0;
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "");
+
+  // Due again later, on a fresh level: the player has recalled a word before.
+  for (int i = 0; i < 4; ++i) k.EndLevel();
+  ASSERT_TRUE(k.Due("改札"));
+  auto later = sceneOn(*g, station());
+  standOn(*later, {4, 4, 0});
+  later->updateTips(*g);
+  EXPECT_EQ(later->tips.key, "");
+}
+
+// The advertisement ticker of a crowded level carries the entry of the word
+// longest due.
+TEST_F(HudTest, TickerShowsTheWordLongestDue) {
+  noBeginnerTips(*g);  // no tip in the ticker's place
+  lang::Knowledge& k = *g->Know;
+  k.Learn("改札");
+  k.EndLevel();
+  k.Learn("東京");
+  k.EndLevel();  // both due, 改札 one level end longer
+  auto s = sceneOn(*g, station([](level::Level& l) { l.Overload = true; }));
+  s->run->Time = 5;  // the ticker has scrolled in
+  layoutProbe probe;
+  activeProbe = &probe;
+  gfx::Image img(320, 180);
+  s->Draw(*g, img);
+  activeProbe = nullptr;
+  const std::string entry = core::Sprintf(a().T("hud.ad_word"), "改札", "kaisatsu",
+                                          g->Assets->Dict->Lookup("改札")->Translation(a().lang));
+  bool found = false;
+  for (const auto& t : probe.texts) found = found || t.text.find(entry) != std::string::npos;
+  EXPECT_TRUE(found) << entry;
 }
 
 }  // namespace

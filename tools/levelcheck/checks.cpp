@@ -62,6 +62,8 @@ Report CheckLevels(const std::string& folder) {
   level::FolderCheck c = level::CheckFolder(folder, net);
   r.Levels = std::move(c.Levels);
   r.Problems.insert(r.Problems.end(), c.Problems.begin(), c.Problems.end());
+  // The map must open every level, as the game checks before it starts.
+  if (auto st = level::ValidateMap(r.Levels); !st) r.Problems.push_back(folder + ": " + st.error().Message());
   r.Warnings.insert(r.Warnings.end(), c.Warnings.begin(), c.Warnings.end());
 
   std::optional<lang::Dictionary> dict;
