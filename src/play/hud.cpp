@@ -74,7 +74,7 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
   // The Japanese and translated lines of a board or sign text; true when a
   // word of it is due for review, which holds its English hint back.
   auto japanese = [&](const std::string& text, const lang::Knowledge* k) {
-    lang::Rendering ren = lang::Render(dict, k, text, a.lang);
+    const lang::Rendering& ren = renders.Get(dict, k, text, a.lang);
     if (highlight)
       addWrapped(a, out.lines, highlightLine(text, destJA, kGreen, kDim));
     else
@@ -195,8 +195,7 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
     if (!term.empty()) {
       addLine(a, out.lines, a.T("hud.terminal"), kDim);
       for (const auto& t : term) {
-        lang::Rendering ren = lang::Render(dict, know, t, a.lang);
-        addWrapped(a, out.lines, recallLine(ren.Translated, kWhite));
+        addWrapped(a, out.lines, recallLine(renders.Get(dict, know, t, a.lang).Translated, kWhite));
       }
     }
     const progress::Wallet& w = *r.Wallet;

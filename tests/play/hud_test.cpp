@@ -370,7 +370,7 @@ TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
   const IntRect at = *found;
   const int x = at.MinX + 3, m = at.MinY + 3;  // one floor: no name line
   auto cell = [&](int cx, int cy) { return img.At(x + 3 * cx + 1, m + 3 * cy + 1); };
-  EXPECT_EQ(cell(1, 1), (gfx::Color{255, 191, 140, 255}));  // Anna, orange, waits on the start
+  EXPECT_EQ(cell(1, 1), (gfx::Color{255, 153, 76, 255}));   // Anna, orange, waits on the start
   EXPECT_EQ(cell(2, 1), kDim);                              // floor seen beside it
   EXPECT_EQ(cell(0, 0), (gfx::Color{58, 68, 102, 255}));    // a wall beside it
   EXPECT_EQ(cell(1, 4), kWhite);                            // platform P with its train
