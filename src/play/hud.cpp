@@ -757,7 +757,8 @@ void LevelScene::drawBriefing(Game& g, gfx::Image& screen) const {
 
 std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const {
   // Under the top bar (or under a box there); when that covers the party,
-  // at the bottom (or above a box there).
+  // at the bottom (or above a box there). A box at the bottom reaches the
+  // foot of the screen, however tall it is.
   const bool box = infoBox.MaxY > infoBox.MinY;
   const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
   // Either place must also lie on the screen below the top bar and keep

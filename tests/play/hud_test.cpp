@@ -390,6 +390,39 @@ TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
   EXPECT_TRUE(rowHas(1, kDim));
 }
 
+// A tip's band goes under the top bar, or, where that covers the party, just
+// above the bottom's info box; it never lies over the box, also when the box
+// is so tall that it starts in the upper half of the screen.
+TEST_F(HudTest, TipBandStaysClearOfTheInfoBox) {
+  auto s = sceneOn(*g, station());
+  struct Case {
+    const char* name;
+    IntRect box, party;
+    std::optional<IntRect> want;
+  };
+  const IntRect none{}, partyHigh{100, 40, 116, 60}, partyLow{100, 150, 116, 170};
+  const Case cases[] = {
+      {"no box, party low", none, partyLow, IntRect{4, 26, 316, 68}},
+      {"no box, party high", none, partyHigh, IntRect{4, 134, 316, 176}},  // above the track hint
+      {"bottom box, party high", {0, 116, 320, 180}, partyHigh, IntRect{4, 72, 316, 114}},
+      {"tall bottom box, party high", {0, 80, 320, 180}, partyHigh, std::nullopt},
+      {"tall bottom box, party low", {0, 80, 320, 180}, {100, 60, 116, 76}, std::nullopt},
+      {"top box, party low", {0, 24, 320, 60}, partyLow, IntRect{4, 62, 316, 104}},
+  };
+  for (const Case& c : cases) {
+    s->infoBox = c.box;
+    s->partyRects = {c.party};
+    s->hintTop = kScreenH - 2;
+    const auto got = s->bandFor(4, 316, 42, 2);
+    ASSERT_EQ(got.has_value(), c.want.has_value()) << c.name;
+    if (got) {
+      EXPECT_EQ(std::tie(got->MinX, got->MinY, got->MaxX, got->MaxY),
+                std::tie(c.want->MinX, c.want->MinY, c.want->MaxX, c.want->MaxY))
+          << c.name;
+    }
+  }
+}
+
 // The ride names the stop the train stands at and announces the next one
 // ("次は…"); at the last stop there is nothing to announce.
 TEST_F(HudTest, RideAnnouncesTheNextStop) {
