@@ -122,6 +122,8 @@ struct Game {
   sim::RunOptions runOptions(const std::string& id, const rng::Seed& seed,
                              std::vector<level::LevelPtr>& chain, bool endlessGoal = false);
   LevelOutcome levelEnded(const sim::Run& run, const std::string& id);
+  // The fares of the journey that starts at the level, for its party.
+  progress::Fares journeyFares(const std::string& id) const;
   void newGamePlus();
   // Starts a new endless run (seeded by -seed when given) and builds its
   // first goal's scene.

@@ -342,10 +342,10 @@ void minigames(Game& g, shooter& sh) {
     t.Penalty = 1;
     put(std::move(t), core::Sprintf("top-up stage %d", static_cast<int>(st)));
   }
-  put(minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party),
+  put(minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "渋谷", "上野"}, 5000, party),
       "ticket destinations");
   minigame::Ticket seats =
-      minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party);
+      minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "渋谷", "上野"}, 5000, party);
   seats.Stage = minigame::TicketChooseSeats;
   put(std::move(seats), "ticket seats");
   minigame::Payer payer;
