@@ -63,7 +63,7 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
     }
   } else if (page == 1) {
     std::vector<line> lines;
-    lines.push_back(highlightLine("14番線 山手線 渋谷方面 → 南東口 改札", "渋谷", kGreen, kDim));
+    lines.push_back(highlightLine("14番線 山手線 渋谷方面 → 東南口 改札", "渋谷", kGreen, kDim));
     std::vector<span> sample = {{"→ ", kDim}, {a.T("tutorial.p2.sample"), kWhite}};
     for (auto& l : a.wrapLine(sample, 292)) lines.push_back(std::move(l));
     const int h = 12 * static_cast<int>(lines.size()) + 8;
