@@ -514,6 +514,19 @@ std::vector<state> states() {
          threeDebuffs(g);
          allOfMap(g, sh, true);
        }},
+      {"an empty wallet: the map offers advances, a win repays one",
+       [](Game& g, shooter& sh) {
+         clearLevels(g, 18);
+         g.Wallet->Card = 0;
+         g.Wallet->Cash = 0;
+         allOfMap(g, sh, false);
+         g.Wallet->Owed = 2400;
+         result(g, sh, levelOf(g, "021-tokyo-shinkansen"), "won, repaying an advance", [](LevelScene& s) {
+           sim::Run& r = *s.run;
+           r.Time = 100;
+           sim::RunPeer::finish(r, r.Level->Trains.empty() ? nullptr : &r.Level->Trains[0], true, "");
+         });
+       }},
       {"minigames", minigames},
       {"results", results},
       {"pause", pauses},
