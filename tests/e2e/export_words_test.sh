@@ -24,7 +24,7 @@ header = ["#separator:tab", "#html:false",
           "#columns:Word\tReading\tRomaji\tMeaning\tState\tReads\tTags", "#tags column:7"]
 assert lines[:4] == header, lines[:4]
 rows = list(csv.reader([l for l in lines[4:] if l], delimiter="\t"))
-known = {"en": "known", "sv": "känt"}[lang]
+known = {"en": "known", "sv": "kan"}[lang]
 learning = {"en": "learning", "sv": "lär mig"}[lang]
 def meaning(w):
     e = d[w]

@@ -620,6 +620,13 @@ class Station:
         the_sv = kind[3] if kind else "tåget"
         if self.net and "line" in t and self.here and not t.get("short"):
             a = self.net.ahead(t["line"], self.here, t["to"], t.get("stops"))
+            if a and t.get("dir") and self.net.lines[t["line"]].get("loop"):
+                # A loop train is announced by its direction, not by a terminus.
+                nx = self.net.name(a[0])
+                dj, dir_en, dir_sv = t["dir"]
+                return (f"この電車は{self.line_ja(t)}{dj} {self.towards(t)}方面行きです。次は{nx['ja']}に止まります",
+                        f"This is the {self.line_en(t)}, {dir_en}, towards {self.towards_en(t)}. The next stop is {nx['en']}",
+                        f"Det här är {self.line_sv(t)}, {dir_sv}, mot {self.towards_sv(t)}. Nästa station är {nx['sv']}")
             if a:
                 nx = self.net.name(a[0])
                 return (f"この電車は{kj}{dest}行きです。次は{nx['ja']}に止まります",
