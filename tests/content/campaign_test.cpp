@@ -296,6 +296,8 @@ TEST(CampaignTest, OneWalletPaysTheWholeCampaign) {
   auto w = newWallet();
   lang::Knowledge know;
   int lowest = w.Card + w.Cash, spentOnFood = 0, spentInShops = 0, allowances = 0;
+  int tightest = lowest;  // money beyond the fares of the journey about to start
+  std::string tightestAt;
   for (size_t i = 0; i < campaign.size(); i++) {
     const level::Level& first = *campaign[i];
     SCOPED_TRACE(first.ID);
@@ -308,6 +310,10 @@ TEST(CampaignTest, OneWalletPaysTheWholeCampaign) {
     const progress::Fares fares = faresOf(first);
     ASSERT_EQ(progress::Shortfall(w, fares), 0)
         << "a dead end: card " << w.Card << ", cash " << w.Cash << " for fares of " << fares.Total();
+    if (w.Card + w.Cash - fares.Total() < tightest) {
+      tightest = w.Card + w.Cash - fares.Total();
+      tightestAt = first.ID;
+    }
     auto j = play(first, 1, w, know);
     ASSERT_EQ(j.Stuck, "");
     ASSERT_EQ(j.Run->Outcome, sim::OutcomeWon) << j.Run->LostReason;
@@ -321,6 +327,7 @@ TEST(CampaignTest, OneWalletPaysTheWholeCampaign) {
   EXPECT_GT(w.Card + w.Cash, 0);
   RecordProperty("money_left", w.Card + w.Cash);
   RecordProperty("lowest", lowest);
+  RecordProperty("tightest", std::to_string(tightest) + " before " + tightestAt);
   RecordProperty("food", spentOnFood);
   RecordProperty("shops", spentInShops);
   RecordProperty("allowances", allowances);

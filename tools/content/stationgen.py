@@ -487,8 +487,13 @@ class Station:
             ix = x + 1 if west else x - 1
             name, en, sv = words_of(name)
             arrow = "→" if west else "←"
-            L.sign(zc, ox, ys[0] - 1, T(f"{name} {arrow} ICカード・スマホ タッチ", f"{en} {arrow} touch IC card or phone",
-                                        f"{sv} {arrow} blippa IC-kort eller mobil"))
+            if s["meta"].get("ticketRequired"):
+                # Express gates take the fare and express tickets, not a card alone.
+                L.sign(zc, ox, ys[0] - 1, T(f"{name} {arrow} 乗車券・特急券", f"{en} {arrow} fare and express tickets",
+                                            f"{sv} {arrow} färd- och expressbiljett"))
+            else:
+                L.sign(zc, ox, ys[0] - 1, T(f"{name} {arrow} ICカード・スマホ タッチ", f"{en} {arrow} touch IC card or phone",
+                                            f"{sv} {arrow} blippa IC-kort eller mobil"))
             exits = s.get("west_exits" if west else "east_exits", [])
             back = "←" if west else "→"
             if exits:
