@@ -104,9 +104,10 @@ void Run::tryBoard(const level::Train& train) {
   if (MiniOpen()) return;
   // A ticket holds for a train to its station, or for any train that calls
   // at the journey's destination on the way.
-  const bool ticketHolds = train.Destination.Get("ja") == Wallet->Ticket ||
-                           (!Wallet->Ticket.empty() && Wallet->Ticket == Level->Destination.Get("ja") &&
-                            train.Verdict == nav::VerdictDirect);
+  const bool ticketHolds =
+      !Wallet->Ticket.empty() &&
+      (train.Destination.Get("ja") == Wallet->Ticket ||
+       (Wallet->Ticket == Level->Destination.Get("ja") && train.Verdict == nav::VerdictDirect));
   if (Level->TicketRequired && !ticketHolds) {
     flash("hud.wrong_ticket");
     return;
