@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   }
 
   game::Platform plat;
-  plat.OpenAudio = [] { return platform::OpenAudio(); };
+  plat.OpenAudio = [] { return std::unique_ptr<platform::AudioOutput>(platform::OpenAudioInBackground()); };
   plat.Version = EKIROAM_VERSION;
   plat.BuildKind = EKIROAM_BUILD_KIND;
   if (!parsed.Opts.ExportWords.empty()) {

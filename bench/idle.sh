@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Percent of one core the real binary uses while nobody touches it: on the
 # title screen, in 011-shinjuku, paused in 011-shinjuku, on the settings
-# screen, the world map and the words screen, first with SDL's dummy video driver (default window, 4×), then under
-# Xvfb with the window at 1920×1080 (6×). The X server's own share is printed
-# beside it, since drawing into a real window costs there too.
+# screen, the world map and the words screen, muted and with sound, first
+# with SDL's dummy video driver (default window, 4×), then under Xvfb with
+# the window at 1920×1080 (6×). The X server's own share is counted in, since
+# drawing into a real window costs there too.
 #
-#   bench/idle.sh [BINARY]      (default build/ekiroam; IDLE_SECONDS=30)
+# Beside the game the same run measures the floor of this stack, a minimal
+# SDL2 program (bench/floor.cpp): a still frame presented at 60 Hz, a 60 Hz
+# wake-up with no present, and a pure event wait. Each scene's cost is also
+# printed as a multiple of the presenting floor.
+#
+#   bench/idle.sh [BINARY [FLOOR]]   (default build/ekiroam build/bench/ekiroam_floor; IDLE_SECONDS=30)
 set -euo pipefail
 
 bin=${1:-build/ekiroam}
+floor=${2:-$(dirname "$bin")/bench/ekiroam_floor}
 secs=${IDLE_SECONDS:-30}
 warm=${IDLE_WARMUP:-3}
 hz=$(getconf CLK_TCK)
@@ -23,49 +30,81 @@ cputicks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" -save "$tmp/save.json" -mute \
   -script "wait 5; press enter; wait 5; quit" >/dev/null
 
-# measure NAME ARGS...: prints the binary's and the X server's percent of a core.
-measure() {
+base=""  # the presenting floor's percent for the driver being measured
+
+# run NAME COMMAND...: prints the command's and the X server's percent of a
+# core, together, and as a multiple of $base when it is set.
+run() {
   local name=$1
   shift
-  cp "$tmp/save.json" "$tmp/run.json"
-  "$bin" -save "$tmp/run.json" -nosave -mute "$@" >/dev/null 2>&1 &
+  "$@" >/dev/null 2>&1 &
   local pid=$!
   sleep "$warm"
   if ! kill -0 "$pid" 2>/dev/null; then
-    echo "$name: the binary ended early" >&2
+    echo "$name: ended early" >&2
     return 1
   fi
-  local a x0=0 x1=0
+  local a x0=0 x1=0 b
   a=$(cputicks "$pid")
   [[ -n $xpid ]] && x0=$(cputicks "$xpid")
   sleep "$secs"
-  local b
   b=$(cputicks "$pid")
   [[ -n $xpid ]] && x1=$(cputicks "$xpid")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  awk -v n="$name" -v d="$((b - a))" -v xd="$((x1 - x0))" -v hz="$hz" -v s="$secs" -v x="$xpid" \
-    'BEGIN { printf "%-36s %6.1f %%", n, 100 * d / hz / s; if (x != "") printf "   (X server %5.1f %%)", 100 * xd / hz / s; printf "\n" }'
+  last=$(awk -v d="$((b - a + x1 - x0))" -v hz="$hz" -v s="$secs" 'BEGIN { printf "%.2f", 100 * d / hz / s }')
+  awk -v n="$name" -v d="$((b - a))" -v xd="$((x1 - x0))" -v hz="$hz" -v s="$secs" -v x="$xpid" -v f="$base" \
+    'BEGIN { t = 100 * (d + xd) / hz / s
+             printf "%-40s %6.2f %%", n, t
+             if (x != "") printf "   (game %5.2f %%, X server %5.2f %%)", 100 * d / hz / s, 100 * xd / hz / s
+             if (f != "" && f > 0) printf "   %5.1f× the floor", t / f
+             printf "\n" }'
+}
+
+game() {
+  cp "$tmp/save.json" "$tmp/run.json"
+  exec "$bin" -save "$tmp/run.json" -nosave "$@"
 }
 
 scenes() {
-  measure "$1 title" "${@:2}"
-  measure "$1 011-shinjuku" "${@:2}" -level 011-shinjuku -seed 1
-  measure "$1 011-shinjuku paused" "${@:2}" -level 011-shinjuku -seed 1 -script "wait 30; press esc"
-  measure "$1 settings" "${@:2}" -script "wait 5; press down; wait 2; press down; wait 2; press enter"
-  measure "$1 map" "${@:2}" -script "wait 5; press enter"
-  measure "$1 words" "${@:2}" -script "wait 5; press enter; wait 5; press l"
+  local label=$1
+  shift
+  for sound in -mute ""; do
+    local s=${sound:+muted}
+    s=${s:-sound}
+    run "$label $s title" game $sound "$@"
+    run "$label $s 011-shinjuku" game $sound "$@" -level 011-shinjuku -seed 1
+    run "$label $s 011-shinjuku paused" game $sound "$@" -level 011-shinjuku -seed 1 -script "wait 30; press esc"
+    run "$label $s settings" game $sound "$@" -script "wait 5; press down; wait 2; press down; wait 2; press enter"
+    run "$label $s map" game $sound "$@" -script "wait 5; press enter"
+    run "$label $s words" game $sound "$@" -script "wait 5; press enter; wait 5; press l"
+  done
+}
+
+floors() {
+  local label=$1
+  base=""
+  run "$label floor: event wait" "$floor" wait
+  run "$label floor: 60 Hz wake-up" "$floor" wake
+  run "$label floor: still frame at 60 Hz" "$floor" present
+  base=$last
 }
 
 export SDL_AUDIODRIVER=dummy
-SDL_VIDEODRIVER=dummy scenes "dummy 4x"
+export SDL_VIDEODRIVER=dummy
+floors "dummy 4x"
+scenes "dummy 4x"
 
 if command -v Xvfb >/dev/null; then
   disp=:$((90 + RANDOM % 100))
   Xvfb "$disp" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
   xpid=$!
   sleep 1
-  DISPLAY=$disp SDL_VIDEODRIVER=x11 scenes "xvfb 1920x1080" -scale 6
+  export DISPLAY=$disp SDL_VIDEODRIVER=x11
+  # The game presents through the window surface when OpenGL runs on the
+  # CPU (it logs its choice): the floor presents the same way here.
+  SCALE=6 SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 floors "xvfb 1920x1080"
+  scenes "xvfb 1920x1080" -scale 6
 else
   echo "Xvfb not found: the X measurements are left out" >&2
 fi

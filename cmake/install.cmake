@@ -1,7 +1,7 @@
-# Installing and packaging: `cmake --install build --prefix PREFIX` lays out a
-# Linux game (binaries, resources under share/ekiroam, desktop entry, icons,
-# AppStream metainfo, man page) and `cpack -G DEB` in the build folder turns
-# the same layout into a .deb. Included at the end of the top CMakeLists.txt.
+# Installing: `cmake --install build --prefix PREFIX` lays out a Linux game
+# (binaries, resources under share/ekiroam, desktop entry, icons, AppStream
+# metainfo, man pages); debian/ builds the same layout into a .deb the
+# Debian way. Included at the end of the top CMakeLists.txt.
 if(NOT TARGET ekiroam)
   return()
 endif()
@@ -11,28 +11,8 @@ set(EKIROAM_APP_ID "org.ekiroam.ekiroam" CACHE STRING "Reverse-DNS id of the des
 set(EKIROAM_HOMEPAGE "https://ekiroam.example.org/" CACHE STRING "Homepage named in the metainfo")
 set(EKIROAM_SCREENSHOT_URL "https://ekiroam.example.org/screenshots" CACHE STRING
     "Where the metainfo's screenshots (docs/screenshots/*.png) are published")
-set(EKIROAM_PACKAGE_CONTACT "The Ekiroam developers <ekiroam@localhost>" CACHE STRING "Maintainer of the .deb")
 
-# A Debian version from git describe: v1.2.3 → 1.2.3, v1.2.3-4-gabc → 1.2.3+4.gabc,
-# a bare commit (no tags yet) → 0.1.0~gitabc, which sorts before 0.1.0.
-set(_ver "${EKIROAM_VERSION}")
-set(_dirty "")
-if(_ver MATCHES "-dirty$")
-  string(REGEX REPLACE "-dirty$" "" _ver "${_ver}")
-  set(_dirty "+dirty")
-endif()
-if(_ver MATCHES "^v?([0-9]+(\\.[0-9]+)*)-([0-9]+)-g([0-9a-f]+)$")
-  set(EKIROAM_RELEASE "${CMAKE_MATCH_1}")
-  set(EKIROAM_DEB_VERSION "${CMAKE_MATCH_1}+${CMAKE_MATCH_3}.g${CMAKE_MATCH_4}${_dirty}")
-elseif(_ver MATCHES "^v?([0-9]+(\\.[0-9]+)*)$")
-  set(EKIROAM_RELEASE "${CMAKE_MATCH_1}")
-  set(EKIROAM_DEB_VERSION "${CMAKE_MATCH_1}${_dirty}")
-else()
-  set(EKIROAM_RELEASE "0.1.0")
-  string(REGEX REPLACE "[^A-Za-z0-9.+~]" "." _tail "${_ver}")
-  set(EKIROAM_DEB_VERSION "0.1.0~git${_tail}${_dirty}")
-endif()
-string(TIMESTAMP EKIROAM_RELEASE_DATE "%Y-%m-%d" UTC)
+set(EKIROAM_RELEASE "${PROJECT_VERSION}")
 
 set(_pkg ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/ekiroam.desktop.in ${_pkg}/${EKIROAM_APP_ID}.desktop @ONLY)
@@ -53,52 +33,72 @@ foreach(size IN LISTS EKIROAM_ICON_SIZES)
   list(APPEND _icons ${_out})
 endforeach()
 
-# The man page takes its OPTIONS from the built program's -h.
-add_custom_command(OUTPUT ${_pkg}/ekiroam.6
-                   COMMAND ${CMAKE_COMMAND} -DEKIROAM=$<TARGET_FILE:ekiroam>
-                           -DTEMPLATE=${CMAKE_SOURCE_DIR}/packaging/ekiroam.6.in -DOUT=${_pkg}/ekiroam.6
-                           -DVERSION=${EKIROAM_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake
-                   DEPENDS ekiroam ${CMAKE_SOURCE_DIR}/packaging/ekiroam.6.in ${CMAKE_SOURCE_DIR}/cmake/manpage.cmake
-                   COMMENT "Man page ekiroam.6" VERBATIM)
-add_custom_target(ekiroam-install-files ALL DEPENDS ${_icons} ${_pkg}/ekiroam.6)
+# The man pages, in English, their OPTIONS written from the option tables
+# the programs' parsers read.
+add_executable(ekiroam-manpage tools/manpage/main.cpp)
+target_link_libraries(ekiroam-manpage PRIVATE ekiroam_game ekiroam_core)
+set(_manpages "")
+foreach(prog ekiroam ekiroam-levelcheck)
+  add_custom_command(OUTPUT ${_pkg}/${prog}.6
+                     COMMAND ekiroam-manpage ${prog} ${CMAKE_SOURCE_DIR}/packaging/${prog}.6.in ${_pkg}/${prog}.6
+                             ${PROJECT_VERSION} ${EKIROAM_RELEASE_DATE}
+                     DEPENDS ekiroam-manpage ${CMAKE_SOURCE_DIR}/packaging/${prog}.6.in
+                     COMMENT "Man page ${prog}.6" VERBATIM)
+  list(APPEND _manpages ${_pkg}/${prog}.6)
+endforeach()
+add_custom_target(ekiroam-install-files ALL DEPENDS ${_icons} ${_manpages})
 
-install(TARGETS ekiroam RUNTIME DESTINATION bin)
-if(TARGET ekiroam-levelcheck)
-  install(TARGETS ekiroam-levelcheck RUNTIME DESTINATION bin)
+# Where the programs and the content go below the prefix. A distribution's
+# games layout is EKIROAM_INSTALL_BINDIR=games, EKIROAM_INSTALL_DATADIR=
+# share/games/ekiroam; the game finds its content in both layouts.
+set(EKIROAM_INSTALL_BINDIR bin CACHE STRING "Folder of the programs below the prefix")
+set(EKIROAM_INSTALL_DATADIR share/ekiroam CACHE STRING "Folder of the resources below the prefix")
+set(_layouts "bin:share/ekiroam" "games:share/games/ekiroam")
+if(NOT "${EKIROAM_INSTALL_BINDIR}:${EKIROAM_INSTALL_DATADIR}" IN_LIST _layouts)
+  message(FATAL_ERROR "EKIROAM_INSTALL_BINDIR/DATADIR: the game finds its resources only in the layouts "
+                      "${_layouts}")
 endif()
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources DESTINATION share/ekiroam)
+
+install(TARGETS ekiroam RUNTIME DESTINATION ${EKIROAM_INSTALL_BINDIR})
+if(TARGET ekiroam-levelcheck)
+  install(TARGETS ekiroam-levelcheck RUNTIME DESTINATION ${EKIROAM_INSTALL_BINDIR})
+endif()
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources DESTINATION ${EKIROAM_INSTALL_DATADIR})
 install(FILES ${_pkg}/${EKIROAM_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${_pkg}/${EKIROAM_APP_ID}.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${_pkg}/ekiroam.6 DESTINATION share/man/man6)
+install(FILES ${_manpages} DESTINATION share/man/man6)
 foreach(size IN LISTS EKIROAM_ICON_SIZES)
   install(FILES ${_pkg}/icons/${size}x${size}/${EKIROAM_APP_ID}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-set(CPACK_PACKAGE_NAME ekiroam)
-set(CPACK_PACKAGE_VENDOR "The Ekiroam developers")
-set(CPACK_PACKAGE_CONTACT "${EKIROAM_PACKAGE_CONTACT}")
-set(CPACK_PACKAGE_VERSION "${EKIROAM_DEB_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find your way through Japanese railway stations")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "A single-player pixel-art game about finding your way through Japanese railway stations. "
-       "Every sign is Japanese and shown through the words you know, so the game doubles as a vocabulary trainer.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_GENERATOR DEB)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_VERSION "${EKIROAM_DEB_VERSION}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${EKIROAM_HOMEPAGE}")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-if(NOT EKIROAM_SANITIZE AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(CPACK_STRIP_FILES ON)
+if(NOT EKIROAM_TESTS)
+  return()
 endif()
-include(CPack)
-
-# Installs into a scratch DESTDIR, runs the installed game from elsewhere,
-# validates the desktop files and builds the .deb.
+# Installs into a scratch DESTDIR, runs the installed game from elsewhere and
+# validates the desktop files and the man pages.
 string(REPLACE ";" " " _sizes "${EKIROAM_ICON_SIZES}")
 add_test(NAME Install.Package
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR} ${EKIROAM_APP_ID} "${_sizes}")
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR} ${EKIROAM_APP_ID} "${_sizes}"
+                 ${PROJECT_VERSION} ${EKIROAM_RELEASE_DATE})
 set_tests_properties(Install.Package PROPERTIES TIMEOUT 600 ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+# The Debian package, built from a copy of the tree, unpacked and started,
+# and judged by lintian (a few minutes; `ctest -LE package` leaves it out).
+# The sanitizer build has nothing to add to it.
+if(NOT EKIROAM_SANITIZE)
+  add_test(NAME Install.Debian
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/debian_test.sh ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION}
+                   ${EKIROAM_RELEASE_DATE})
+  set_tests_properties(Install.Debian PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77 LABELS package
+                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endif()
+# Every file states its licence and copyright (reuse lint).
+add_test(NAME Licences.Reuse COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/reuse_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(Licences.Reuse PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+# A player's build: configured with GoogleTest and Google Benchmark out of
+# reach, the game and the checker still build.
+add_test(NAME Install.PlayerBuild
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/player_build_test.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(Install.PlayerBuild PROPERTIES TIMEOUT 900 LABELS package
+                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

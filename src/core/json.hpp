@@ -73,6 +73,47 @@ Status Decode(const Json& j, std::optional<T>& out);
 template <class T, class U>
 concept Of = std::same_as<std::remove_const_t<T>, U>;
 
+// Unknown keys, for level authors: while a KeyReport lives on a thread,
+// every Object on it that reaches Done names each member of its JSON object
+// that no Field asked for, with the nearest asked key when one is close:
+// "trains[2].cars2: unknown key, did you mean cars?". Decoding itself stays
+// lenient and does not fail on them.
+class KeyReport {
+ public:
+  KeyReport();
+  ~KeyReport();
+  KeyReport(const KeyReport&) = delete;
+  KeyReport& operator=(const KeyReport&) = delete;
+  const std::vector<std::string>& Warnings() const { return warnings_; }
+
+  // The report of this thread, or null.
+  static KeyReport* Active();
+  void Add(std::string text) { warnings_.push_back(std::move(text)); }
+  std::vector<std::string> Path;  // where decoding is now: keys and "[k]"
+
+ private:
+  KeyReport* outer_;
+  std::vector<std::string> warnings_;
+};
+
+// Names one step of the path while decoding below it; costs nothing while
+// no KeyReport is active.
+class PathScope {
+ public:
+  explicit PathScope(std::string_view step);
+  explicit PathScope(size_t index);
+  ~PathScope();
+  PathScope(const PathScope&) = delete;
+  PathScope& operator=(const PathScope&) = delete;
+
+ private:
+  KeyReport* report_;
+};
+
+// The known key nearest to key in edit distance (ignoring case), or "" when
+// none is close enough to be a likely misspelling.
+std::string NearestKey(std::string_view key, const std::vector<std::string_view>& known);
+
 // Reads the members of one object into fields; keeps the first error.
 class Object {
  public:
@@ -80,9 +121,11 @@ class Object {
 
   template <class T>
   Object& Field(std::string_view key, T& out) {
+    if (report_ != nullptr) asked_.push_back(key);
     if (!status_ || !isObject_) return *this;
     const Json* m = Member(*j_, key);
     if (m == nullptr || m->is_null()) return *this;
+    PathScope at(key);
     if (auto st = Decode(*m, out); !st) status_ = Fail(fieldError(key, st.error()));
     return *this;
   }
@@ -93,14 +136,20 @@ class Object {
     return Field(key, out);
   }
 
-  Status Done() const { return status_; }
+  Status Done() const {
+    if (report_ != nullptr) reportUnknown();
+    return status_;
+  }
   bool Has(std::string_view key) const { return isObject_ && Member(*j_, key) != nullptr; }
 
  private:
   static Error fieldError(std::string_view key, const Error& cause);
+  void reportUnknown() const;
   const Json* j_;
   bool isObject_ = false;
   Status status_;
+  KeyReport* report_ = KeyReport::Active();
+  std::vector<std::string_view> asked_;  // only while a KeyReport is active
 };
 
 // Decodes a record through its field list.
@@ -122,6 +171,7 @@ Status Decode(const Json& j, std::vector<T>& out) {
   for (size_t k = 0; k < j.size(); ++k) {
     T item{};
     if (!j[k].is_null()) {
+      PathScope at(k);
       if (auto st = Decode(j[k], item); !st) return Failf("element %d: %w", static_cast<int>(k), st.error());
     }
     items.push_back(std::move(item));
@@ -138,6 +188,7 @@ Status Decode(const Json& j, std::map<std::string, T>& out) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     T item{};
     if (!it.value().is_null()) {
+      PathScope at(it.key());
       if (auto st = Decode(it.value(), item); !st) return Failf("nyckeln %q: %w", it.key(), st.error());
     }
     items[it.key()] = std::move(item);

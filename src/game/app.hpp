@@ -18,6 +18,8 @@ class GameApp : public platform::App {
     screen = g_.frame;  // the whole picture: copied, not blended
   }
   platform::WindowState Window() const override { return g_.window; }
+  bool PictureChanged() const override { return g_.pictureStale; }
+  bool Idle() const override { return g_.Idle(); }
 
  private:
   Game& g_;

@@ -16,7 +16,17 @@ namespace ekiroam::game {
 const level::Level* Game::LevelByID(const std::string& id) const {
   for (const auto& l : Levels)
     if (l->ID == id) return l.get();
+  return ExtraByID(id).get();
+}
+
+level::LevelPtr Game::ExtraByID(const std::string& id) const {
+  for (const auto& l : Extras)
+    if (l->ID == id) return l;
   return nullptr;
+}
+
+std::vector<level::LevelPtr> Game::ChainOf(const std::string& id) const {
+  return level::ChainOf(ExtraByID(id) ? Extras : Levels, id);
 }
 
 progress::Aggregate Game::Effects() const { return Progress->Effects(Catalog); }
@@ -31,8 +41,13 @@ core::Result<std::shared_ptr<Scene>> Game::startLevel(const std::string& id) {
   } else {
     seed = rng::NewSeed();
   }
-  // The level is read afresh: a start works on its own copy.
-  EK_ASSIGN_OR_RETURN(auto lvl, level::LoadFile(core::JoinPath(Assets->LevelsDir, id + ".json")));
+  // A campaign level is read afresh: a start works on its own copy. One of
+  // the player's own was checked at start-up against the campaign's network.
+  level::LevelPtr lvl = ExtraByID(id);
+  if (!lvl) {
+    EK_ASSIGN_OR_RETURN(auto fresh, level::LoadFile(core::JoinPath(Assets->LevelsDir, id + ".json")));
+    lvl = std::move(fresh);
+  }
   auto scene = openLevel(*this, std::move(lvl), id, seed, -1);
   save::RunRef ref;
   ref.LevelID = id;
@@ -49,7 +64,7 @@ sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
   // An endless goal is booked under its base level's id but is a journey of
   // its own: the base level's leg chain is not part of it.
   chain.clear();
-  if (!endlessGoal) chain = level::ChainOf(Levels, id);
+  if (!endlessGoal) chain = ChainOf(id);
   sim::RunOptions o;
   o.Dict = Assets->Dict.get();
   o.Know = Know;

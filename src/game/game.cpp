@@ -1,9 +1,12 @@
 #include "game/game.hpp"
 
+#include <future>
+
 #include "ui/colors.hpp"
 
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "game/extra_levels.hpp"
 #include "res/res.hpp"
 
 namespace ekiroam::game {
@@ -38,20 +41,32 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
     g->script = std::move(sc);
   }
 
-  // Audio, absent when muted.
-  auto audio = newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : OutputFactory([] {
-                          return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
-                        }));
+  // Audio, absent when muted. Reading and decoding the clips runs beside
+  // the catalogue and the levels; its error still comes first.
+  auto audioLoad = std::async(std::launch::async, [&opts, &plat] {
+    return newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : OutputFactory([] {
+                      return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
+                    }));
+  });
+  auto cat = loadCatalog();
+  core::Result<std::vector<level::LevelPtr>> levels = std::vector<level::LevelPtr>{};
+  if (cat) levels = level::LoadAll(g->Assets->LevelsDir);
+  auto audio = audioLoad.get();
   if (!audio) return core::Fail(audio.error());
   g->Audio = std::move(*audio);
 
   // The catalogue.
-  EK_ASSIGN_OR_RETURN(auto cat, loadCatalog());
-  g->Catalog = std::move(cat);
+  if (!cat) return core::Fail(cat.error());
+  g->Catalog = std::move(*cat);
 
   // Every level.
-  EK_ASSIGN_OR_RETURN(auto levels, level::LoadAll(g->Assets->LevelsDir));
-  g->Levels = std::move(levels);
+  if (!levels) return core::Fail(levels.error());
+  g->Levels = std::move(*levels);
+  // The player's own levels: a broken one is logged and skipped.
+  ExtraLevels extras = LoadExtraLevels(ExtraLevelsDir(), g->Levels);
+  for (const std::string& p : extras.Problems) core::Logf("egen bana hoppas över: %s", p);
+  g->Extras = std::move(extras.Levels);
+  g->ExtraProblems = std::move(extras.Problems);
 
   // The save file.
   std::string path = opts.Save;
@@ -88,7 +103,31 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   return g;
 }
 
+namespace {
+
+// Anything down or moved on a device this tick.
+bool devicesActive(const platform::InputSnapshot& in) {
+  if (in.Held.any() || in.Pressed.any()) return true;
+  for (const auto& p : in.Pads) {
+    for (bool b : p.Held)
+      if (b) return true;
+    for (double a : p.Axes)
+      if (a > 0.25 || a < -0.25) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Game::Idle() const {
+  // A script still at work, a script's time limit and the smoke countdown
+  // all count ticks.
+  const bool counting = smokeLeft > 0 || (script && (!script->done() || script->limitTicks > 0));
+  return scene && scene->Still() && !next && !counting && !devicesActive(input.Devices);
+}
+
 core::Status Game::Update() {
+  if (!Idle()) pictureStale = true;
   if (smokeLeft > 0) {
     --smokeLeft;
     if (smokeLeft == 0) return std::unexpected(platform::Termination());
@@ -116,6 +155,7 @@ core::Status Game::Update() {
 void Game::Draw() {
   if (scene) scene->Draw(*this, frame);
   drawSaveNotice(frame);
+  pictureStale = false;
 }
 
 // A save that failed (a full or read-only disk) is not only logged: the

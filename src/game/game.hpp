@@ -65,7 +65,10 @@ struct Game {
   progress::Progress* Progress = nullptr;
   progress::Catalog Catalog;
   std::vector<level::LevelPtr> Levels;
-  game::Audio Audio;  // plays nothing when muted
+  // The player's own levels (extra_levels.hpp): extra stages on the map.
+  std::vector<level::LevelPtr> Extras;
+  std::vector<std::string> ExtraProblems;  // the files skipped, one line each
+  game::Audio Audio;                       // plays nothing when muted
   nav::Mode Mode{};
   std::optional<EndlessRun> Endless;
 
@@ -84,6 +87,9 @@ struct Game {
   int smokeLeft = 0;
   std::optional<game::script> script;
   gfx::Image frame;
+  // The frame may no longer show the state: set by every tick that could
+  // have changed the picture, cleared by Draw.
+  bool pictureStale = true;
 
   // The platform's side: this tick's input, the window wanted, the version.
   game::Input input;
@@ -95,6 +101,10 @@ struct Game {
   core::Status Update();
   // The current scene paints the frame.
   void Draw();
+  // Nothing but input can change the picture now: a still scene, no pending
+  // switch, nothing counting ticks (a script, its time limit, -smoke), no
+  // key or button down.
+  bool Idle() const;
   // The notice of a failed save, over whatever the frame shows.
   void drawSaveNotice(gfx::Image& screen) const;
   // Requests a switch at the start of the next tick and picks the loop.
@@ -115,6 +125,10 @@ struct Game {
 
   // ---- the level flow (flow.cpp)
   const level::Level* LevelByID(const std::string& id) const;
+  // The player's own level of this id, or null.
+  level::LevelPtr ExtraByID(const std::string& id) const;
+  // The level and the legs after it, from the campaign or the player's own.
+  std::vector<level::LevelPtr> ChainOf(const std::string& id) const;
   progress::Aggregate Effects() const;
   core::Result<std::shared_ptr<Scene>> startLevel(const std::string& id);
   // The options of a new run of the level booked under id; keeps the leg

@@ -16,42 +16,63 @@ enum class Kind { Flag, Int, Uint, String };
 struct OptionDef {
   const char* name;
   Kind kind;
-  const char* help;
-  const char* def;  // default as printed; "" for the zero value
+  const char* help;  // the program's own -h text
+  const char* def;   // default as printed; "" for the zero value
+  const char* en;    // the same in English, for the man page
 };
 
 // In name order, as the help lists them.
 const OptionDef kOptions[] = {
-    {"card", Kind::Int, "kortets startsaldo i yen, -1 = standard (tester/skärmdumpar)", "-1"},
+    {"card", Kind::Int, "kortets startsaldo i yen, -1 = standard (tester/skärmdumpar)", "-1",
+     "the travel card's starting balance in yen; -1 is the level's own (tests, screenshots)"},
     {"debuffs", Kind::String,
-     "debuffar från start, kommaseparerade, t.ex. sore_feet,tired (tester/skärmdumpar)", ""},
-    {"ending", Kind::Flag, "öppna slutscenen direkt (tester/skärmdumpar)", ""},
-    {"endless", Kind::Flag, "starta oändligt läge direkt (tester/skärmdumpar)", ""},
+     "debuffar från start, kommaseparerade, t.ex. sore_feet,tired (tester/skärmdumpar)", "",
+     "afflictions the party starts with, separated by commas, e.g. sore_feet,tired (tests, screenshots)"},
+    {"ending", Kind::Flag, "öppna slutscenen direkt (tester/skärmdumpar)", "",
+     "open the ending scene at once (tests, screenshots)"},
+    {"endless", Kind::Flag, "starta oändligt läge direkt (tester/skärmdumpar)", "",
+     "start endless mode at once (tests, screenshots)"},
     {"export-words", Kind::String,
      "skriv orden spelaren mött till filen som flashkort (tabbseparerade, UTF-8) och avsluta; läser "
      "sparfilen "
      "(-save)",
-     ""},
-    {"know", Kind::String, "japanska ord spelaren kan från start, kommaseparerade (tester/skärmdumpar)", ""},
-    {"level", Kind::String, "hoppa direkt in i en bana (id = filnamn utan .json); tom = meny", ""},
-    {"mode", Kind::String, "navigeringsläge från start: list eller signs (tomt = sparfilens)", ""},
-    {"mute", Kind::Flag, "inget ljud", ""},
-    {"nosave", Kind::Flag, "läs sparfilen men skriv aldrig (tester/skärmdumpar)", ""},
-    {"phone", Kind::Flag, "ha tågkortet i telefonen från start", ""},
-    {"points", Kind::Int, "språkpoäng från start (tester/skärmdumpar)", ""},
-    {"save", Kind::String, "sparfil (standard: ~/.config/ekiroam/save.json resp. %AppData%)", ""},
-    {"scale", Kind::Int, "fönsterskala (intern upplösning 320x180 × skala)", "4"},
+     "",
+     "write the words the player has met to the file as flashcards (tab-separated, UTF-8) and exit; "
+     "reads the save file (-save)"},
+    {"know", Kind::String, "japanska ord spelaren kan från start, kommaseparerade (tester/skärmdumpar)", "",
+     "Japanese words the player knows from the start, separated by commas (tests, screenshots)"},
+    {"level", Kind::String, "hoppa direkt in i en bana (id = filnamn utan .json); tom = meny", "",
+     "go straight into a level (its id is the file name without .json); empty opens the menu"},
+    {"mode", Kind::String, "navigeringsläge från start: list eller signs (tomt = sparfilens)", "",
+     "the way of finding the way from the start: list or signs (empty: the save file's)"},
+    {"mute", Kind::Flag, "inget ljud", "", "no sound"},
+    {"nosave", Kind::Flag, "läs sparfilen men skriv aldrig (tester/skärmdumpar)", "",
+     "read the save file but never write it (tests, screenshots)"},
+    {"phone", Kind::Flag, "ha tågkortet i telefonen från start", "",
+     "have the travel card on the phone from the start"},
+    {"points", Kind::Int, "språkpoäng från start (tester/skärmdumpar)", "",
+     "language points from the start (tests, screenshots)"},
+    {"save", Kind::String, "sparfil (standard: ~/.config/ekiroam/save.json resp. %AppData%)", "",
+     "the save file (by default ~/.config/ekiroam/save.json)"},
+    {"scale", Kind::Int, "fönsterskala (intern upplösning 320x180 × skala)", "4",
+     "window scale (the picture is 320x180 times the scale)"},
     {"script", Kind::String,
      "skriptade steg för skärmdumpar/tester, t.ex. \"wait 10; shot menu.png; quit\" (se "
      "internal/game/script); @FIL läser stegen ur filen FIL",
-     ""},
+     "",
+     "scripted steps for screenshots and tests, e.g. \"wait 10; shot menu.png; quit\"; @FILE reads the "
+     "steps from FILE"},
     {"script-timeout", Kind::Int,
      "avbryt med fel när skriptet inte har avslutat spelet efter så många sekunder speltid (tester); 0 = "
      "ingen gräns",
-     ""},
-    {"seed", Kind::Uint, "fast seed för banorna, 0 = slumpad (tester/skärmdumpar)", ""},
-    {"smoke", Kind::Int, "avsluta automatiskt efter N bildrutor (smoke-test)", ""},
-    {"version", Kind::Flag, "skriv ut version och avsluta", ""},
+     "",
+     "stop with an error when the script has not ended the game after this many seconds of play (tests); "
+     "0 is no limit"},
+    {"seed", Kind::Uint, "fast seed för banorna, 0 = slumpad (tester/skärmdumpar)", "",
+     "a fixed seed for the levels; 0 draws one (tests, screenshots)"},
+    {"smoke", Kind::Int, "avsluta automatiskt efter N bildrutor (smoke-test)", "",
+     "exit by itself after N frames (smoke test)"},
+    {"version", Kind::Flag, "skriv ut version och avsluta", "", "print the version and exit"},
 };
 
 // The two lines of one option in the list.
@@ -255,6 +276,21 @@ std::vector<std::string> splitWords(const std::string& s) {
     size_t b = piece.find_last_not_of(" \t\r\n\v\f");
     if (a != std::string::npos) out.push_back(piece.substr(a, b - a + 1));
     i = j + 1;
+  }
+  return out;
+}
+
+std::vector<OptionDoc> OptionDocs() {
+  std::vector<OptionDoc> out;
+  for (const auto& o : kOptions) {
+    const char* arg = "";
+    switch (o.kind) {
+      case Kind::Int: arg = "int"; break;
+      case Kind::Uint: arg = "uint"; break;
+      case Kind::String: arg = "string"; break;
+      case Kind::Flag: break;
+    }
+    out.push_back({o.name, arg, o.en, o.def});
   }
   return out;
 }

@@ -47,6 +47,15 @@ inline constexpr int kMaxScale = 50;
 // The option list as printed by -h.
 std::string Usage();
 
+// One option as the man page describes it, from the parser's own table.
+struct OptionDoc {
+  std::string Name;     // without the dash
+  std::string Arg;      // "int", "uint", "string"; "" for a flag
+  std::string English;  // the help text in English
+  std::string Default;  // as -h prints it; "" for the zero value
+};
+std::vector<OptionDoc> OptionDocs();
+
 // Splits at commas, trims white space, drops empty pieces.
 std::vector<std::string> splitWords(const std::string& s);
 

@@ -29,6 +29,10 @@ class Scene {
   // The script's questions: a scene that plays a level answers them; the
   // others have none, and the script's waiting steps pass over them.
   virtual TrainWaiter* Waiter() { return nullptr; }
+  // A still scene's picture changes only in answer to input: with none, it
+  // is neither drawn again nor its time counted, and the loop waits for an
+  // event. A scene with any animation, timer or clock is not still.
+  virtual bool Still() const { return false; }
   virtual PlayerTiler* Tiler() { return nullptr; }
 };
 

@@ -250,6 +250,19 @@ core::Result<std::vector<std::string>> List(const std::string& folder);
 // Every level of a folder, annotated, chains checked; all or nothing.
 core::Result<std::vector<LevelPtr>> LoadAll(const std::string& folder);
 
+// Every level file of a folder, each on its own: what LoadAll refuses is a
+// problem of that file ("SHOWN/NAME.json: reason") and the other files go on;
+// keys no level field knows are warnings of their file. The journeys of the
+// levels that loaded are checked too. net serves the networked levels (null:
+// none); shownAs names the folder in messages (empty: the folder itself).
+struct FolderCheck {
+  std::vector<LevelPtr> Levels;
+  std::vector<std::string> Problems;
+  std::vector<std::string> Warnings;
+};
+FolderCheck CheckFolder(const std::string& folder, std::shared_ptr<const nav::Network> net,
+                        std::string_view shownAs = "");
+
 // Checks the journeys formed by the Next links across all levels.
 core::Status ValidateChains(const std::vector<LevelPtr>& levels);
 // The level id and the legs that follow it through Next, in riding order.

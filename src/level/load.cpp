@@ -137,6 +137,53 @@ core::Result<std::vector<std::string>> List(const std::string& folder) {
   return out;
 }
 
+namespace {
+
+// One file of a folder as LoadAll takes it: valid, its id its file name and
+// used by no file before it (fileOfID holds the ids taken), annotated.
+core::Result<Level> loadNamed(const std::string& folder, const std::string& name,
+                              const std::shared_ptr<const nav::Network>& net,
+                              std::unordered_map<std::string, std::string>& fileOfID) {
+  const std::string file = name + ".json";
+  EK_ASSIGN_OR_RETURN(auto bytes, readLevelFile(core::JoinPath(folder, file)));
+  EK_ASSIGN_OR_RETURN(auto l, Parse(bytes));
+  if (auto it = fileOfID.find(l.ID); it != fileOfID.end())
+    return core::Failf("level %s: samma id i %q och %q", l.ID, it->second, file);
+  if (l.ID != name)
+    return core::Failf("level %s: id:t stämmer inte med filnamnet %q (ska vara %q)", l.ID, file, name);
+  EK_TRY(l.Annotate(net));
+  fileOfID.emplace(l.ID, file);
+  return l;
+}
+
+}  // namespace
+
+FolderCheck CheckFolder(const std::string& folder, std::shared_ptr<const nav::Network> net,
+                        std::string_view shownAs) {
+  FolderCheck out;
+  const std::string shown = shownAs.empty() ? folder : std::string(shownAs);
+  auto names = List(folder);
+  if (!names) {
+    out.Problems.push_back(core::Sprintf("%s: %s", shown, names.error().Message()));
+    return out;
+  }
+  std::unordered_map<std::string, std::string> fileOfID;
+  for (const std::string& name : *names) {
+    const std::string where = core::JoinPath(shown, name + ".json");
+    core::json::KeyReport keys;
+    auto l = loadNamed(folder, name, net, fileOfID);
+    for (const std::string& w : keys.Warnings()) out.Warnings.push_back(where + ": " + w);
+    if (!l) {
+      out.Problems.push_back(where + ": " + l.error().Message());
+      continue;
+    }
+    out.Levels.push_back(std::make_shared<const Level>(std::move(*l)));
+  }
+  if (auto st = ValidateChains(out.Levels); !st)
+    out.Problems.push_back(core::Sprintf("%s: %s", shown, st.error().Message()));
+  return out;
+}
+
 core::Result<std::vector<LevelPtr>> LoadAll(const std::string& folder) {
   EK_ASSIGN_OR_RETURN(auto names, List(folder));
   std::shared_ptr<const nav::Network> net;
@@ -151,14 +198,7 @@ core::Result<std::vector<LevelPtr>> LoadAll(const std::string& folder) {
   // file name; the first file seen holds each id.
   std::unordered_map<std::string, std::string> fileOfID;
   for (const std::string& name : names) {
-    const std::string file = name + ".json";
-    EK_ASSIGN_OR_RETURN(auto bytes, readLevelFile(core::JoinPath(folder, file)));
-    EK_ASSIGN_OR_RETURN(auto l, Parse(bytes));
-    if (auto [it, fresh] = fileOfID.emplace(l.ID, file); !fresh)
-      return core::Failf("level %s: samma id i %q och %q", l.ID, it->second, file);
-    if (l.ID != name)
-      return core::Failf("level %s: id:t stämmer inte med filnamnet %q (ska vara %q)", l.ID, file, name);
-    EK_TRY(l.Annotate(net));
+    EK_ASSIGN_OR_RETURN(auto l, loadNamed(folder, name, net, fileOfID));
     levels.push_back(std::make_shared<const Level>(std::move(l)));
   }
   EK_TRY(ValidateChains(levels));

@@ -167,6 +167,12 @@ class App {
   virtual void Draw(gfx::Image& screen) = 0;
   // The window size and full-screen state wanted now.
   virtual WindowState Window() const = 0;
+  // False when the picture is the one drawn last: the loop then neither
+  // draws nor compares it.
+  virtual bool PictureChanged() const { return true; }
+  // Nothing but input can change the picture: the loop may wait for an
+  // event instead of ticking, and runs one tick when one comes.
+  virtual bool Idle() const { return false; }
 };
 
 }  // namespace ekiroam::platform

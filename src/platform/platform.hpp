@@ -2,6 +2,7 @@
 // sound device. The declarations here include no SDL.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,18 @@ core::Status Run(App& app, const WindowOptions& options);
 // and one line is logged, so the game plays on.
 std::unique_ptr<AudioOutput> OpenAudio();
 
+// The same device, opened on a thread of its own so that the first frame
+// need not wait for it (a sound server can take tens of milliseconds to
+// answer). Players started before it is open sound from when it is; when it
+// cannot open, one line is logged and the output stays silent. Closing it
+// does not wait for SDL to drain the device.
+class BackgroundAudio : public AudioOutput {
+ public:
+  // Blocks until the device is open (true) or has failed (false).
+  virtual bool WaitOpen() = 0;
+};
+std::unique_ptr<BackgroundAudio> OpenAudioInBackground();
+
 // A window that only shows frames, as the loop shows them: for measuring what
 // a present costs with a given driver and window size.
 class Presenter {
@@ -31,6 +44,8 @@ class Presenter {
   core::Result<bool> Present(const gfx::Image& frame);
   // The SDL renderer in use ("software", "opengl", …).
   std::string Renderer() const;
+  // The SDL pixel format of the texture the frame is packed into.
+  uint32_t TextureFormat() const;
   // The window's pixels after the last present (where the renderer can read
   // them back: the software one can).
   core::Result<gfx::Image> ReadBack();

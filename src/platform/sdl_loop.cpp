@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -14,6 +15,9 @@
 #include "gfx/png.hpp"
 #include "platform/clock.hpp"
 #include "platform/platform.hpp"
+#include "platform/present_path.hpp"
+#include "platform/sdl_formats.hpp"
+#include "platform/sdl_init.hpp"
 #include "platform/sdl_keys.hpp"
 #include "platform/tracker.hpp"
 
@@ -27,32 +31,8 @@ namespace {
 // after this many such frames in a row stops trusting vsync at all.
 constexpr int kNoVsyncFrames = 30;
 
-// Where R, G, B and A go in a packed 32-bit format (RGBA32 when unknown).
-PixelLayout layoutOf(Uint32 format) {
-  int bpp = 0;
-  Uint32 rm = 0, gm = 0, bm = 0, am = 0;
-  if (SDL_PixelFormatEnumToMasks(format, &bpp, &rm, &gm, &bm, &am) != SDL_TRUE || bpp != 32) return {};
-  auto shift = [](Uint32 m) { return m == 0 ? -1 : std::countr_zero(m); };
-  PixelLayout l{shift(rm), shift(gm), shift(bm), shift(am)};
-  if (l.AShift < 0) l.AShift = 48 - l.RShift - l.GShift - l.BShift;  // the padding byte
-  return l;
-}
-
-bool packed32(Uint32 f) {
-  return !SDL_ISPIXELFORMAT_FOURCC(f) && SDL_BITSPERPIXEL(f) == 32 &&
-         SDL_PIXELTYPE(f) == SDL_PIXELTYPE_PACKED32 && SDL_PIXELLAYOUT(f) == SDL_PACKEDLAYOUT_8888;
-}
-
-// The window's own format when the renderer takes it (the software renderer
-// then scales without converting), else the renderer's first 32-bit one;
-// RGBA32 when it lists none.
-Uint32 textureFormat(const SDL_RendererInfo& info, Uint32 windowFormat) {
-  for (Uint32 i = 0; i < info.num_texture_formats; i++)
-    if (info.texture_formats[i] == windowFormat && packed32(windowFormat)) return windowFormat;
-  for (Uint32 i = 0; i < info.num_texture_formats; i++)
-    if (packed32(info.texture_formats[i])) return info.texture_formats[i];
-  return SDL_PIXELFORMAT_RGBA32;
-}
+// An idle game still wakes this often without any event.
+constexpr int kIdleWakeMs = 1000;
 
 class Window {
  public:
@@ -64,13 +44,17 @@ class Window {
     if (tex_ != nullptr) SDL_DestroyTexture(tex_);
     if (ren_ != nullptr) SDL_DestroyRenderer(ren_);
     if (win_ != nullptr) SDL_DestroyWindow(win_);
+    std::lock_guard lock(SdlInitLock());
     if (padsInited_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoInited_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   core::Status Open(const WindowOptions& opt) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest-neighbour scaling
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return core::Failf("sdl: video: %s", SDL_GetError());
+    {
+      std::lock_guard lock(SdlInitLock());
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return core::Failf("sdl: video: %s", SDL_GetError());
+    }
     videoInited_ = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (opt.Resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -86,10 +70,21 @@ class Window {
 
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (opt.VSync ? SDL_RENDERER_PRESENTVSYNC : 0);
     ren_ = SDL_CreateRenderer(win_, -1, rflags);
-    if (ren_ == nullptr) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
-    if (ren_ == nullptr) return core::Failf("sdl: renderare: %s", SDL_GetError());
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(ren_, &info) != 0) info = SDL_RendererInfo{};
+    if (ren_ != nullptr && SDL_GetRendererInfo(ren_, &info) != 0) info = SDL_RendererInfo{};
+    const char* forced = std::getenv("EKIROAM_PRESENT");
+    const PresentChoice choice = ChoosePresentPath(info.name != nullptr ? info.name : "software",
+                                                   glRendererString(info), forced != nullptr ? forced : "");
+    if (ren_ == nullptr || choice.Path == PresentPath::Surface) {
+      // Straight into the window surface: without this hint SDL would put an
+      // OpenGL texture behind the surface and pay for the rasterizer anyway.
+      if (ren_ != nullptr) SDL_DestroyRenderer(ren_);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
+      if (ren_ == nullptr || SDL_GetRendererInfo(ren_, &info) != 0) info = SDL_RendererInfo{};
+    }
+    if (ren_ == nullptr) return core::Failf("sdl: renderare: %s", SDL_GetError());
+    core::LogLine(choice.Why);
     if (info.name != nullptr) {
       // SDL's software renderer reports vsync but never waits for it.
       vsync_ = opt.VSync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
@@ -97,11 +92,16 @@ class Window {
     }
     // A texture in a format the renderer takes as it is: SDL would otherwise
     // convert every pixel of the scaled copy on each present.
-    const Uint32 format = textureFormat(info, SDL_GetWindowPixelFormat(win_));
+    const Uint32 format =
+        platform::TextureFormat(std::span<const Uint32>(info.texture_formats, info.num_texture_formats),
+                                SDL_GetWindowPixelFormat(win_));
     tex_ = SDL_CreateTexture(ren_, format, SDL_TEXTUREACCESS_STREAMING, ScreenW, ScreenH);
     if (tex_ == nullptr) return core::Failf("sdl: textur: %s", SDL_GetError());
-    layout_ = layoutOf(format);
+    layout_ = LayoutOf(format);
+    textureFormat_ = format;
     rendererName_ = info.name != nullptr ? info.name : "";
+    const char* driver = SDL_GetCurrentVideoDriver();
+    canWait_ = driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
     // The frame is opaque by contract; a stray transparent pixel shows as its
     // premultiplied colour rather than whatever lay behind.
     SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_NONE);
@@ -113,6 +113,7 @@ class Window {
   void OpenPads() {
     if (padsTried_) return;
     padsTried_ = true;
+    std::lock_guard lock(SdlInitLock());
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
       core::Logf("handkontroller: %s", SDL_GetError());
       return;
@@ -177,9 +178,10 @@ class Window {
   }
 
   // Shows the frame; false when it was skipped because it is the same as
-  // the one on screen, which nothing since has spoilt.
-  core::Result<bool> Present(const gfx::Image& frame) {
-    if (!stale_ && frame.Pix == shown_) return false;
+  // the one on screen, which nothing since has spoilt. A frame the game says
+  // it did not redraw (mayDiffer false) is not even compared.
+  core::Result<bool> Present(const gfx::Image& frame, bool mayDiffer = true) {
+    if (!stale_ && (!mayDiffer || frame.Pix == shown_)) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex_, nullptr, &pixels, &pitch) != 0)
@@ -206,6 +208,7 @@ class Window {
   }
 
   const std::string& RendererName() const { return rendererName_; }
+  uint32_t TextureFormat() const { return textureFormat_; }
 
   // The window's pixels as the last present left them (straight RGBA).
   core::Result<gfx::Image> ReadBack() {
@@ -228,9 +231,34 @@ class Window {
     return 60;
   }
   void NoVSync() { vsync_ = false; }
+  // Blocks until an event arrives or ms pass, where the video driver can
+  // block on its connection (X11, Wayland); elsewhere (the dummy driver would
+  // poll every millisecond) it sleeps one tick. Either way the events stay
+  // queued for Poll.
+  void WaitForEvent(int ms) {
+    if (canWait_) {
+      SDL_WaitEventTimeout(nullptr, ms);
+    } else {
+      std::this_thread::sleep_for(std::chrono::duration<double>(FrameClock::Tick));
+    }
+  }
+  bool Stale() const { return stale_; }
   bool Hidden() const { return (SDL_GetWindowFlags(win_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
 
  private:
+  // The OpenGL renderer string of an OpenGL renderer ("llvmpipe (LLVM 15.0.6,
+  // 256 bits)", say), read through the renderer's current context; empty for
+  // any other renderer.
+  static std::string glRendererString(const SDL_RendererInfo& info) {
+    if (info.name == nullptr || std::strncmp(info.name, "opengl", 6) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (get == nullptr) return "";
+    constexpr unsigned int kGLRenderer = 0x1F01;
+    const unsigned char* s = get(kGLRenderer);
+    return s != nullptr ? reinterpret_cast<const char*>(s) : "";
+  }
+
   void setIcon(const gfx::Image& icon) {
     // SDL wants straight alpha.
     std::vector<uint8_t> px(icon.Pix.size());
@@ -264,12 +292,14 @@ class Window {
   SDL_Renderer* ren_ = nullptr;
   SDL_Texture* tex_ = nullptr;
   PixelLayout layout_;
+  uint32_t textureFormat_ = 0;
   std::string rendererName_;
   std::vector<uint8_t> shown_;  // the frame on screen
   bool stale_ = true;           // the screen no longer shows shown_
   std::map<int, SDL_GameController*> pads_;
   WindowState applied_;
   bool vsync_ = false;
+  bool canWait_ = false;  // the driver blocks in SDL_WaitEventTimeout
   bool videoInited_ = false, padsInited_ = false, padsTried_ = false;
 };
 
@@ -291,6 +321,8 @@ core::Result<std::unique_ptr<Presenter>> Presenter::Open(const WindowOptions& op
 core::Result<bool> Presenter::Present(const gfx::Image& frame) { return impl_->win.Present(frame); }
 
 std::string Presenter::Renderer() const { return impl_->win.RendererName(); }
+
+uint32_t Presenter::TextureFormat() const { return impl_->win.TextureFormat(); }
 
 core::Result<gfx::Image> Presenter::ReadBack() { return impl_->win.ReadBack(); }
 
@@ -316,10 +348,21 @@ core::Status Run(App& app, const WindowOptions& options) {
       }
     }
     win.Apply(app.Window());
-    app.Draw(frame);
-    auto shown = win.Present(frame);
+    const bool changed = app.PictureChanged();
+    if (changed) app.Draw(frame);
+    auto shown = win.Present(frame, changed);
     if (!shown) return std::unexpected(shown.error());
     if (first) win.OpenPads();
+
+    if (app.Idle() && !win.Stale()) {
+      // Nothing moves until the player does: wait for an event (waking now
+      // and then all the same), then run one tick for it. The time spent
+      // waiting is not owed to the game.
+      win.WaitForEvent(kIdleWakeMs);
+      last = SDL_GetPerformanceCounter();
+      elapsed = FrameClock::Tick;
+      continue;
+    }
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const double frameTime = static_cast<double>(now - last) / freq;

@@ -23,6 +23,7 @@ class PauseScene : public Scene {
 
   LoopRule Loop() const override { return LoopRule::Keep; }
   void Draw(Game& g, gfx::Image& screen) override;
+  bool Still() const override { return true; }
   core::Status Update(Game& g) override;
 };
 

@@ -45,8 +45,9 @@ core::Result<std::string> Locate(std::string_view env, std::string_view exeDir, 
   std::vector<std::string> searched;
   if (!exeDir.empty()) {
     // Beside the executable (a build folder, an unpacked archive), then where
-    // an install puts it: PREFIX/bin/ekiroam reads PREFIX/share/ekiroam/resources.
-    for (std::string_view rel : {std::string_view(kFolderName), kInstalledRel}) {
+    // an install puts it: PREFIX/bin/ekiroam reads PREFIX/share/ekiroam/resources,
+    // PREFIX/games/ekiroam PREFIX/share/games/ekiroam/resources.
+    for (std::string_view rel : {std::string_view(kFolderName), kInstalledRel, kGamesRel}) {
       std::string candidate = core::JoinPath(exeDir, rel);
       if (exists(candidate)) return candidate;
       searched.push_back(candidate);

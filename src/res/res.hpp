@@ -21,6 +21,9 @@ inline constexpr const char* kFolderName = "resources";
 inline constexpr const char* kEnvVar = "EKIROAM_RESOURCES";
 // The installed folder, relative to the folder of the executable.
 inline constexpr std::string_view kInstalledRel = "../share/ekiroam/resources";
+// The same in a distribution's games layout: PREFIX/games/ekiroam reads
+// PREFIX/share/games/ekiroam/resources.
+inline constexpr std::string_view kGamesRel = "../share/games/ekiroam/resources";
 
 // The folder, searched on first use and cached (a failure too) for the life
 // of the process; safe to call from several threads.
@@ -28,7 +31,7 @@ core::Result<std::string> Dir();
 
 // The search itself, with the process environment passed in: the variable,
 // then "resources" beside the executable, then the installed folder
-// (kInstalledRel from the executable's folder), then in the working folder and
+// (kInstalledRel, then kGamesRel from the executable's folder), then in the working folder and
 // each of its ancestors, nearest first.
 core::Result<std::string> Locate(std::string_view env, std::string_view exeDir, std::string_view cwd,
                                  const std::function<bool(const std::string&)>& exists);

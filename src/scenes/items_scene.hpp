@@ -20,6 +20,7 @@ class ItemsScene : public Scene {
 
   LoopRule Loop() const override { return LoopRule::MapMusic; }
   void Draw(Game& g, gfx::Image& screen) override;
+  bool Still() const override { return true; }
   core::Status Update(Game& g) override;
 };
 std::shared_ptr<ItemsScene> NewItemsScene(Game& g);

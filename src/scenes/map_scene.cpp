@@ -26,6 +26,12 @@ std::shared_ptr<MapScene> NewMapScene(Game& g) {
   }
   std::stable_sort(m->mains.begin(), m->mains.end(),
                    [](const level::LevelPtr& a, const level::LevelPtr& b) { return a->Order < b->Order; });
+  m->extrasFrom = m->mains.size();
+  for (const auto& l : g.Extras)
+    if (!l->IsLeg()) m->mains.push_back(l);
+  if (!g.ExtraProblems.empty())
+    m->msg = core::Sprintf(g.Assets->TN("map.extra_skipped", static_cast<int>(g.ExtraProblems.size())),
+                           static_cast<int>(g.ExtraProblems.size()));
   m->sel = 0;
   for (size_t i = 0; i < m->mains.size(); ++i) {
     if (!g.Progress->Cleared(m->mains[i]->ID)) {
@@ -34,6 +40,16 @@ std::shared_ptr<MapScene> NewMapScene(Game& g) {
     }
   }
   return m;
+}
+
+bool MapScene::isExtra(const level::Level* l) const {
+  for (size_t i = extrasFrom; i < mains.size(); ++i)
+    if (mains[i].get() == l) return true;
+  return false;
+}
+
+bool MapScene::open(const Game& g, const level::Level* l) const {
+  return isExtra(l) || g.Progress->Unlocked(g.Levels, l->ID);
 }
 
 const level::Level* MapScene::current() const {
@@ -100,7 +116,7 @@ core::Status MapScene::Update(Game& g) {
   }
   if (letterJustPressed(in, 'b')) {
     // An advance on the allowance when the wallet cannot pay the journey.
-    if (const level::Level* l = current(); l != nullptr && g.Progress->Unlocked(g.Levels, l->ID)) {
+    if (const level::Level* l = current(); l != nullptr && open(g, l)) {
       const int missing = progress::Shortfall(*g.Wallet, g.journeyFares(l->ID));
       if (missing > 0) {
         const int yen = progress::TakeAdvance(*g.Wallet, missing);
@@ -143,6 +159,8 @@ core::Status MapScene::Update(Game& g) {
     confirmNG = false;
     msg.clear();
   }
+  // A message stays until the player moves on.
+  if (dx != 0 || dy != 0) msg.clear();
   if (!mains.empty()) {
     const int n = static_cast<int>(mains.size());
     if (dx != 0) {
@@ -158,7 +176,7 @@ core::Status MapScene::Update(Game& g) {
   }
   if (conf) {
     if (const level::Level* l = current()) {
-      if (g.Progress->Unlocked(g.Levels, l->ID)) {
+      if (open(g, l)) {
         auto s = g.startLevel(l->ID);
         if (s)
           g.SetScene(std::move(*s));
@@ -188,7 +206,9 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   const mapNode* lastMain = nullptr;
   for (const auto& nd : ns) {
     if (nd.main) {
-      if (prevMain != nullptr) gfx::DrawLine(s, prevMain->x, prevMain->y, nd.x, nd.y, 2, kLine);
+      // The extra stages stand apart from the campaign's path.
+      if (prevMain != nullptr && !isExtra(nd.lvl))
+        gfx::DrawLine(s, prevMain->x, prevMain->y, nd.x, nd.y, 2, kLine);
       prevMain = &nd;
       lastMain = &nd;
     } else if (lastMain != nullptr) {
@@ -199,9 +219,9 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   for (const auto& nd : ns) {
     const int size = nd.main ? 14 : 10;
     const int half = size / 2;
-    const bool unlocked = p.Unlocked(g.Levels, nd.lvl->ID);
+    const bool unlocked = open(g, nd.lvl);
     const bool cleared = p.Cleared(nd.lvl->ID);
-    gfx::Color c = cleared ? kGreen : unlocked ? kWhite : kDim;
+    gfx::Color c = cleared ? kGreen : isExtra(nd.lvl) ? kAccent : unlocked ? kWhite : kDim;
     gfx::FillRect(s, nd.x - half, nd.y - half, size, size, c);
     // The squares take part in the layout check like texts: nothing may overlap them.
     noteText("[" + nd.lvl->ID + "]", nd.x - half, nd.y - half, size, size);
@@ -280,8 +300,9 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   if (cur != nullptr) {
     std::string name = cur->Name.Get(a.lang) + "  " + cur->Name.Get("ja");
     if (cur->Kind == "side") name = a.T("map.side") + ": " + name;
+    if (isExtra(cur)) name = a.T("map.extra") + ": " + name;
     a.Draw(s, name, 8, 134, kWhite);
-    auto chain = level::ChainOf(g.Levels, cur->ID);
+    auto chain = g.ChainOf(cur->ID);
     const level::Level* last = chain.empty() ? cur : chain.back().get();
     int diff = std::clamp(cur->Difficulty, 0, 5);
     // A line too long for the screen closes up its blanks, then leaves out
@@ -311,9 +332,9 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   // One pixel lower than the old place, so the detail line's box ends above it.
   a.Draw(s, a.T("map.hint"), 8, 157, kDim);
   a.Draw(s, a.T("map.hint2"), 8, 168, kDim);
-  const bool open = cur != nullptr && p.Unlocked(g.Levels, cur->ID);
-  const int shortfall = open ? progress::Shortfall(*g.Wallet, g.journeyFares(cur->ID)) : 0;
-  if (cur != nullptr && !open) {
+  const bool isOpen = cur != nullptr && open(g, cur);
+  const int shortfall = isOpen ? progress::Shortfall(*g.Wallet, g.journeyFares(cur->ID)) : 0;
+  if (cur != nullptr && !isOpen) {
     // Beside the status, on a second line when the line below leaves room.
     auto lines = a.wrapLine({{a.T("map.locked"), kRed}}, 320 - msgX);
     if (lines.size() > 1 && (lines.size() > 2 || 8 + a.Width(phoneMode) + 8 > msgX))

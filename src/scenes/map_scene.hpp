@@ -1,4 +1,5 @@
-// The world map: the main levels in order, the side levels beside them.
+// The world map: the main levels in order, the side levels beside them, and
+// after the campaign the player's own levels as extra stages.
 #pragma once
 
 #include <map>
@@ -14,7 +15,8 @@ namespace ekiroam::game {
 class MapScene : public Scene {
  public:
   bool confirmNG = false;
-  std::vector<level::LevelPtr> mains;
+  std::vector<level::LevelPtr> mains;  // the campaign's in order, then the extras
+  size_t extrasFrom = 0;               // index in mains of the first extra stage
   std::map<std::string, std::vector<level::LevelPtr>> sides;
   int sel = 0;
   int side = 0;
@@ -22,9 +24,13 @@ class MapScene : public Scene {
 
   LoopRule Loop() const override { return LoopRule::MapMusic; }
   void Draw(Game& g, gfx::Image& screen) override;
+  bool Still() const override { return true; }
   core::Status Update(Game& g) override;
   // The selected level, or nullptr when there are no main levels.
   const level::Level* current() const;
+  bool isExtra(const level::Level* l) const;
+  // An extra stage is always open; the campaign's follow its order.
+  bool open(const Game& g, const level::Level* l) const;
 };
 
 std::shared_ptr<MapScene> NewMapScene(Game& g);

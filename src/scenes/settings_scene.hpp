@@ -14,6 +14,7 @@ class SettingsScene : public Scene {
   // there: the map music, or the level's sound.
   LoopRule Loop() const override { return LoopRule::Keep; }
   void Draw(Game& g, gfx::Image& screen) override;
+  bool Still() const override { return true; }
   core::Status Update(Game& g) override;
 };
 

@@ -41,25 +41,39 @@ core::Status TitleScene::Update(Game& g) {
   return core::Ok();
 }
 
+const TitleScene::texts& TitleScene::textsFor(const Game& g) {
+  const Assets& a = *g.Assets;
+  const bool any = anyResult(g);
+  if (texts_.version == a.TextsVersion && texts_.anyResult == any) return texts_;
+  texts_.version = a.TextsVersion;
+  texts_.anyResult = any;
+  texts_.title = a.T("game.title");
+  texts_.ver = core::Sprintf("%s (%s)", g.version, g.buildKind);
+  texts_.quitConfirm = a.T("title.quit_confirm");
+  texts_.hint = a.T("title.hint");
+  texts_.premise = a.wrapLine({{a.T("title.premise"), kWhite}}, 288);
+  texts_.entries = {a.T(any ? "menu.continue" : "menu.start"), a.T("title.tutorial"), a.T("menu.settings"),
+                    a.T("menu.quit")};
+  return texts_;
+}
+
 void TitleScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
+  const texts& tx = textsFor(g);
   background(s);
   for (int x = 0; x < kScreenW; x += 16) gfx::DrawImageAt(s, a.Rails, x, 152);
   double first = std::fmod(40.0 * t, 416.0) - 48.0;
   for (int c = 0; c < 3; ++c) gfx::DrawImageAt(s, a.Train, first + 16.0 * c, 140);
 
-  a.DrawBig(s, a.T("game.title"), 16, 8, kAccent);
-  std::string ver = core::Sprintf("%s (%s)", g.version, g.buildKind);
-  a.Draw(s, ver, 312 - a.Width(ver), 10, kDim);
+  a.DrawBig(s, tx.title, 16, 8, kAccent);
+  a.Draw(s, tx.ver, 312 - a.Width(tx.ver), 10, kDim);
 
-  auto lines = a.wrapLine({{a.T("title.premise"), kWhite}}, 288);
-  a.drawLines(s, lines, 16, 30);
-  int y = 30 + 12 * static_cast<int>(lines.size()) + 6;
-  const std::string entries[] = {a.T(anyResult(g) ? "menu.continue" : "menu.start"), a.T("title.tutorial"),
-                                 a.T("menu.settings"), a.T("menu.quit")};
-  for (int i = 0; i < 4; ++i) menuRow(g, s, entries[i], y + 12 * i, i == sel, 130, 12);
-  if (confirm) a.Draw(s, a.T("title.quit_confirm"), 26, y + 12 * 4 + 2, kAccent);
-  a.Draw(s, a.T("title.hint"), 8, 168, kDim);
+  a.drawLines(s, tx.premise, 16, 30);
+  int y = 30 + 12 * static_cast<int>(tx.premise.size()) + 6;
+  for (int i = 0; i < 4; ++i)
+    menuRow(g, s, tx.entries[static_cast<size_t>(i)], y + 12 * i, i == sel, 130, 12);
+  if (confirm) a.Draw(s, tx.quitConfirm, 26, y + 12 * 4 + 2, kAccent);
+  a.Draw(s, tx.hint, 8, 168, kDim);
 }
 
 }  // namespace ekiroam::game

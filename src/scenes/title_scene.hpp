@@ -1,7 +1,12 @@
 // The title screen: a vertical menu moved with the menu keys.
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "game/scene.hpp"
+#include "ui/assets.hpp"
 
 namespace ekiroam::game {
 
@@ -14,6 +19,18 @@ class TitleScene : public Scene {
   LoopRule Loop() const override { return LoopRule::MapMusic; }
   void Draw(Game& g, gfx::Image& screen) override;
   core::Status Update(Game& g) override;
+
+ private:
+  // The texts of the screen, built once per change of the texts: the title
+  // moves every frame and should not lay them out again each time.
+  struct texts {
+    int version = -1;
+    bool anyResult = false;
+    std::string title, ver, quitConfirm, hint;
+    std::vector<line> premise;
+    std::array<std::string, 4> entries;
+  } texts_;
+  const texts& textsFor(const Game& g);
 };
 
 }  // namespace ekiroam::game

@@ -21,6 +21,7 @@ class WordsScene : public Scene {
 
   LoopRule Loop() const override { return LoopRule::MapMusic; }
   void Draw(Game& g, gfx::Image& screen) override;
+  bool Still() const override { return true; }
   core::Status Update(Game& g) override;
 };
 std::shared_ptr<WordsScene> NewWordsScene(Game& g);

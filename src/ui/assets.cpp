@@ -108,6 +108,7 @@ core::Status Assets::LoadLang(const std::string& code) {
   }
   Text = std::move(texts);
   lang = code;
+  ++TextsVersion;
   return core::Ok();
 }
 

@@ -55,6 +55,9 @@ struct Assets {
 
   // The code of the language whose texts are in Text.
   std::string lang = "sv";
+  // Counts every change of Text, so a screen may keep texts it built from it
+  // until the next change.
+  int TextsVersion = 0;
 
   core::Status LoadLang(const std::string& code);
   // The text of a key that goes with the count n: the singular form under

@@ -54,6 +54,40 @@ TEST(JsonTest, LenientReading) {
   EXPECT_EQ(o.Text.at("ja"), "東京");
 }
 
+// With a KeyReport, every key no field asks for is named with its path and,
+// when one is close, the nearest known key; letter case alone is no misspelling.
+TEST(JsonTest, KeyReportNamesUnknownKeys) {
+  Outer o;
+  std::vector<std::string> got;
+  {
+    KeyReport report;
+    ASSERT_OK(Unmarshal(R"({"ID":"a","speeds":2,"weather":"rain",
+        "items":[{"name":"x"},{"Count":1,"countt":3}],"text":{"anything":"goes"}})",
+                        o));
+    got = report.Warnings();
+  }
+  EXPECT_EQ(got,
+            (std::vector<std::string>{"items[1].countt: unknown key, did you mean count?",
+                                      "speeds: unknown key, did you mean speed?", "weather: unknown key"}));
+  EXPECT_EQ(o.Items[1].Count, 1) << "decoding goes on as without a report";
+  // No report, no record of keys: the game reads as leniently as ever.
+  EXPECT_EQ(KeyReport::Active(), nullptr);
+  ASSERT_OK(Unmarshal(R"({"speeds":2})", o));
+
+  struct Case {
+    std::string key, want;
+  } cases[] = {
+      {"timeLimitSecs", "timeLimitSec"},
+      {"fairYen", "fareYen"},
+      {"TIMELIMITSEC", "timeLimitSec"},
+      {"grd", "grid"},
+      {"colour", ""},
+      {"x", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NearestKey(c.key, {"timeLimitSec", "fareYen", "grid", "parSec"}), c.want) << c.key;
+}
+
 TEST(JsonTest, ExactKeyWinsAndLastRepeatWins) {
   Outer o;
   ASSERT_OK(Unmarshal(R"({"id":"exact","ID":"folded"})", o));

@@ -93,6 +93,67 @@ TEST_F(GameTest, SmokeCounterAndSceneSwitches) {
   EXPECT_EQ(b->updates, 1);
 }
 
+TEST_F(GameTest, AStillSceneIsIdleAndUndrawnUntilInputComes) {
+  auto g = make({});
+  ASSERT_TRUE(g);
+  // The language screen is still: once drawn and with nothing touched, the
+  // loop may stop drawing and ticking.
+  ASSERT_OK(tick(*g));
+  EXPECT_TRUE(g->pictureStale);
+  g->Draw();
+  ASSERT_OK(tick(*g));
+  EXPECT_TRUE(g->Idle());
+  EXPECT_FALSE(g->pictureStale);
+  // A key held (no press) keeps it awake and the picture is drawn again.
+  g->input.Devices = platform::InputSnapshot{};
+  g->input.Devices.Hold(platform::Key::ArrowDown);
+  EXPECT_FALSE(g->Idle());
+  ASSERT_OK(g->Update());
+  EXPECT_TRUE(g->pictureStale);
+  g->Draw();
+  // So does a pad stick pushed past its dead zone.
+  g->input.Devices = platform::InputSnapshot{};
+  g->input.Devices.Pads.push_back(platform::PadState{});
+  g->input.Devices.Pads[0].Axes[1] = -0.6;
+  EXPECT_FALSE(g->Idle());
+  g->input.Devices.Pads[0].Axes[1] = 0.1;
+  EXPECT_TRUE(g->Idle());
+  // A scene switch is pending until the next tick: not idle meanwhile.
+  ASSERT_OK(tick(*g, {platform::Key::Enter}));  // picks a language, the title follows
+  EXPECT_FALSE(g->Idle());
+  ASSERT_OK(tick(*g));
+  EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
+  // The title moves: never idle, always drawn.
+  g->Draw();
+  ASSERT_OK(tick(*g));
+  EXPECT_FALSE(g->Idle());
+  EXPECT_TRUE(g->pictureStale);
+}
+
+TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
+  Options o;
+  o.Smoke = 100;
+  auto smoke = make(o);
+  ASSERT_TRUE(smoke);
+  ASSERT_OK(tick(*smoke));
+  EXPECT_FALSE(smoke->Idle());
+
+  o = {};
+  o.Script = "wait 2";
+  auto g = make(o);
+  ASSERT_TRUE(g);
+  ASSERT_OK(tick(*g));
+  EXPECT_FALSE(g->Idle());  // waiting counts ticks
+  ASSERT_OK(tick(*g));
+  ASSERT_OK(tick(*g));
+  EXPECT_TRUE(g->Idle());  // done, and no time limit to count towards
+  o.ScriptTimeout = 60;
+  auto limited = make(o);
+  ASSERT_TRUE(limited);
+  for (int i = 0; i < 3; i++) ASSERT_OK(tick(*limited));
+  EXPECT_FALSE(limited->Idle());
+}
+
 TEST_F(GameTest, CommandLineState) {
   Options o;
   o.Know = {"東京", "改札"};

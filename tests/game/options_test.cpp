@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,26 @@ TEST(OptionsTest, HelpText) {
   // 18 options and -export-words, two lines each.
   EXPECT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + 19 * 2);
   EXPECT_TRUE(u.ends_with("  -version\n    \tskriv ut version och avsluta\n"));
+}
+
+// The man page's list is the parser's own: every option -h shows, with its
+// value word and default, and an English text of its own.
+TEST(OptionsTest, ManPageTableMatchesHelp) {
+  const std::string u = Usage();
+  const auto docs = OptionDocs();
+  ASSERT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + static_cast<long>(docs.size()) * 2);
+  for (const OptionDoc& d : docs) {
+    const std::string head = "  -" + d.Name + (d.Arg.empty() ? "" : " " + d.Arg) + "\n    \t";
+    const size_t at = u.find(head);
+    ASSERT_NE(at, std::string::npos) << d.Name;
+    const std::string help = u.substr(at + head.size(), u.find('\n', at + head.size()) - at - head.size());
+    EXPECT_FALSE(d.English.empty()) << d.Name;
+    EXPECT_NE(help.find(d.English), 0u) << d.Name << ": the English text is the Swedish one";
+    if (!d.Default.empty()) {
+      EXPECT_TRUE(help.ends_with(d.Default + ")") || help.ends_with(d.Default + "\")")) << d.Name;
+    }
+  }
+  EXPECT_EQ(docs.back().English, "print the version and exit");
 }
 
 }  // namespace

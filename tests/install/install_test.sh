@@ -2,16 +2,17 @@
 # Installs the build into a scratch DESTDIR and checks the result the way a
 # player's system would see it: the installed game starts from another
 # folder without EKIROAM_RESOURCES, the desktop entry and the metainfo pass
-# their validators, the man page names every option, and the .deb holds the
-# same files and takes its dependencies from dpkg-shlibdeps.
-# Usage: install_test.sh BUILD-DIR APP-ID "ICON-SIZES"
+# their validators, and the English man pages name every option.
+# Usage: install_test.sh BUILD-DIR APP-ID "ICON-SIZES" VERSION DATE
 set -u
 build=$1
 app=$2
 sizes=$3
+version=$4
+date=$5
 . "$(dirname "$0")/../e2e/lib.sh"
 unset EKIROAM_RESOURCES
-for tool in desktop-file-validate appstreamcli dpkg-deb groff; do
+for tool in desktop-file-validate appstreamcli groff; do
   command -v $tool >/dev/null || { echo "FAIL: $tool is missing (run scripts/setup)"; exit 1; }
 done
 
@@ -29,6 +30,7 @@ files=(
   share/applications/$app.desktop
   share/metainfo/$app.metainfo.xml
   share/man/man6/ekiroam.6
+  share/man/man6/ekiroam-levelcheck.6
 )
 for s in $sizes; do files+=("share/icons/hicolor/${s}x${s}/apps/$app.png"); done
 for f in "${files[@]}"; do
@@ -67,40 +69,37 @@ rc=$?
 check "desktop-file-validate (rc=$rc: $(cat "$work/dfv.out"))" $?
 grep -qx "Exec=ekiroam" "$usr/share/applications/$app.desktop" && grep -qx "Icon=$app" "$usr/share/applications/$app.desktop"
 check "desktop entry starts ekiroam with the themed icon" $?
-appstreamcli validate --no-net "$usr/share/metainfo/$app.metainfo.xml" >"$work/asv.out" 2>&1
+appstreamcli validate --pedantic --no-net "$usr/share/metainfo/$app.metainfo.xml" >"$work/asv.out" 2>&1
 rc=$?
-check "appstreamcli validate --no-net ($(cat "$work/asv.out"))" $rc
+check "appstreamcli validate --pedantic --no-net ($(cat "$work/asv.out"))" $rc
+# The release is the project's, not the day of the build.
+grep -q "<release version=\"$version\" date=\"$date\"/>" "$usr/share/metainfo/$app.metainfo.xml"
+check "metainfo names the release $version of $date" $?
+grep -q "<project_license>GPL-3.0-or-later AND CC-BY-SA-4.0 AND mplus</project_license>" \
+  "$usr/share/metainfo/$app.metainfo.xml"
+check "metainfo states the licences" $?
 
-# The man page: renders without warnings and names every option of -h.
-groff -k -man -Tutf8 -ww -z "$usr/share/man/man6/ekiroam.6" >"$work/groff.out" 2>&1
-[ ! -s "$work/groff.out" ]
-check "man page renders cleanly ($(head -3 "$work/groff.out"))" $?
-groff -k -man -Tutf8 -P-cbou "$usr/share/man/man6/ekiroam.6" 2>/dev/null >"$work/man.txt"
+# The man pages: render without warnings, in English, and name every option
+# of their program.
+for page in ekiroam ekiroam-levelcheck; do
+  groff -k -man -Tutf8 -ww -z "$usr/share/man/man6/$page.6" >"$work/groff.out" 2>&1
+  [ ! -s "$work/groff.out" ]
+  check "$page.6 renders cleanly ($(head -3 "$work/groff.out"))" $?
+  groff -k -man -Tutf8 -P-cbou "$usr/share/man/man6/$page.6" 2>/dev/null >"$work/$page.txt"
+done
 opts=$("$usr/bin/ekiroam" -h 2>&1 | sed -n 's/^  -\([a-z-]*\).*/\1/p')
 [ -n "$opts" ]
 check "-h lists options" $?
 for o in $opts; do
-  grep -q -- "^ *-$o\b" "$work/man.txt"
-  check "man page documents -$o" $?
+  grep -q -- "^ *-$o\b" "$work/ekiroam.txt"
+  check "ekiroam.6 documents -$o" $?
 done
-
-# The package: the same files under /usr, dependencies from dpkg-shlibdeps.
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1
-rc=$?
-check "cpack -G DEB (rc=$rc: $(tail -3 "$work/cpack.log"))" $rc
-deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
-if [ -n "$deb" ]; then
-  dpkg-deb -c "$deb" | awk '{print $6}' >"$work/list"
-  for f in "${files[@]}"; do
-    grep -qx "./usr/$f" "$work/list"
-    check "package holds /usr/$f" $?
-  done
-  depends=$(dpkg-deb -f "$deb" Depends)
-  [[ "$depends" == *libsdl2-2.0-0* && "$depends" == *libfreetype6* && "$depends" == *libc6* ]]
-  check "package depends on the shared libraries (Depends: $depends)" $?
-  [ "$(dpkg-deb -f "$deb" Package)" = ekiroam ]
-  check "package is named ekiroam" $?
-else
-  check "cpack wrote a .deb" 1
-fi
+grep -q "print the version and exit" "$work/ekiroam.txt" && ! grep -q "skriv ut version" "$work/ekiroam.txt"
+check "ekiroam.6 describes the options in English" $?
+"$usr/bin/ekiroam" -h 2>&1 | grep -q "skriv ut version och avsluta"
+check "the game's own -h keeps its texts" $?
+for o in stats render; do
+  grep -q -- "^ *-$o\b" "$work/ekiroam-levelcheck.txt"
+  check "ekiroam-levelcheck.6 documents -$o" $?
+done
 finish

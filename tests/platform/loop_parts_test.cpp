@@ -7,6 +7,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/mixer.hpp"
+#include "platform/present_path.hpp"
 #include "platform/tracker.hpp"
 
 namespace ekiroam::platform {
@@ -241,6 +242,34 @@ TEST(PackFrame, WritesEachLayoutAndKeepsThePitch) {
     EXPECT_EQ(v[2] >> c.layout.RShift & 0xff, 100u) << c.what;
     EXPECT_EQ(out[8], 0xee) << c.what;
   }
+}
+
+TEST(PresentPath, ACpuRasterizerGoesToTheWindowSurface) {
+  struct Case {
+    const char* renderer;
+    const char* gl;
+    const char* forced;
+    PresentPath want;
+  } cases[] = {
+      {"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", "", PresentPath::Surface},
+      {"opengl", "softpipe", "", PresentPath::Surface},
+      {"opengles2", "Software Rasterizer", "", PresentPath::Surface},
+      {"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "", PresentPath::Renderer},
+      {"opengl", "", "", PresentPath::Renderer},  // the string could not be read: keep what works
+      {"software", "", "", PresentPath::Renderer},
+      {"direct3d11", "", "", PresentPath::Renderer},
+      // The variable forces either way, whatever the machine has.
+      {"opengl", "llvmpipe", "renderer", PresentPath::Renderer},
+      {"opengl", "AMD Radeon RX 6600", "surface", PresentPath::Surface},
+      {"opengl", "llvmpipe", "something else", PresentPath::Surface},
+  };
+  for (const auto& c : cases) {
+    const PresentChoice got = ChoosePresentPath(c.renderer, c.gl, c.forced);
+    EXPECT_EQ(got.Path, c.want) << c.renderer << " / " << c.gl << " / " << c.forced;
+    EXPECT_FALSE(got.Why.empty());
+    EXPECT_EQ(got.Why.find('\n'), std::string::npos);
+  }
+  EXPECT_NE(ChoosePresentPath("opengl", "llvmpipe", "").Why.find("llvmpipe"), std::string::npos);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/clock.hpp"
 #include "platform/platform.hpp"
+#include "platform/sdl_formats.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam::platform {
@@ -236,6 +238,117 @@ TEST_F(Headless, NoSoundDeviceFallsBackToSilenceWithOneLogLine) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   EXPECT_NE(log.find("spelet fortsätter utan ljud"), std::string::npos) << log;
   // The game plays on against it.
+  EXPECT_NE(out->Start(std::make_shared<const PCM>(PCM{1, 2}), 1, false), 0u);
+}
+
+// Idle from its third update on, with a picture that never changes after
+// the first draw; a key tap after 30 updates changes it once.
+struct IdleApp : App {
+  int updates = 0, draws = 0;
+  bool changed = true;
+  core::Status Update(const InputSnapshot& in) override {
+    updates++;
+    if (updates == 30) {
+      for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = SDL_SCANCODE_SPACE;
+        SDL_PushEvent(&e);
+      }
+    }
+    if (in.KeyPressed(Key::Space)) changed = true;
+    if (updates == 60) return std::unexpected(Termination());
+    return core::Ok();
+  }
+  void Draw(gfx::Image& screen) override {
+    draws++;
+    changed = false;
+    screen.Fill({24, 20, 37, 255});
+  }
+  WindowState Window() const override { return {}; }
+  bool PictureChanged() const override { return changed; }
+  bool Idle() const override { return updates >= 3 && !changed; }
+};
+
+TEST_F(Headless, AnIdleGameIsNotDrawnAgainUntilInputChangesIt) {
+  IdleApp app;
+  ASSERT_OK(platform::Run(app, WindowOptions{}));
+  EXPECT_EQ(app.updates, 60);
+  EXPECT_EQ(app.draws, 2);  // the first frame and the one after the tap
+}
+
+TEST(SdlFormats, EveryFourByteFormatPacksTheColoursSdlReadsBack) {
+  // SDL reads each packed pixel back through its own masks: what we wrote
+  // must be the frame's colour in every storage format a window or renderer
+  // may report, the 24-bit-in-4-bytes ones included.
+  const Uint32 formats[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_ABGR8888,
+                            SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB888,   SDL_PIXELFORMAT_BGR888,
+                            SDL_PIXELFORMAT_RGBX8888, SDL_PIXELFORMAT_BGRX8888, SDL_PIXELFORMAT_RGBA32};
+  gfx::Image img(2, 1);
+  img.Set(0, 0, {200, 100, 50, 255});
+  img.Set(1, 0, {1, 2, 3, 255});
+  for (Uint32 f : formats) {
+    const char* name = SDL_GetPixelFormatName(f);
+    ASSERT_TRUE(FourBytePacked(f)) << name;
+    SDL_PixelFormat* pf = SDL_AllocFormat(f);
+    ASSERT_NE(pf, nullptr) << name;
+    uint32_t px[2] = {0, 0};
+    PackFrame(img, reinterpret_cast<uint8_t*>(px), 8, LayoutOf(f));
+    for (int i = 0; i < 2; i++) {
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(px[i], pf, &r, &g, &b);
+      const gfx::Color want = img.At(i, 0);
+      EXPECT_EQ((gfx::Color{r, g, b, 255}), want) << name << " pixel " << i;
+    }
+    SDL_FreeFormat(pf);
+  }
+  for (Uint32 f :
+       {SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_ARGB2101010, SDL_PIXELFORMAT_YV12})
+    EXPECT_FALSE(FourBytePacked(f)) << SDL_GetPixelFormatName(f);
+}
+
+TEST(SdlFormats, TheTextureTakesTheWindowsOwnFormatWhenTheRendererDoes) {
+  const Uint32 renderer[] = {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB565};
+  EXPECT_EQ(TextureFormat(renderer, SDL_PIXELFORMAT_RGB888), SDL_PIXELFORMAT_RGB888);
+  EXPECT_EQ(TextureFormat(renderer, SDL_PIXELFORMAT_BGR888), SDL_PIXELFORMAT_ARGB8888);
+  const Uint32 only16[] = {SDL_PIXELFORMAT_RGB565};
+  EXPECT_EQ(TextureFormat(only16, SDL_PIXELFORMAT_RGB565), SDL_PIXELFORMAT_RGBA32);
+  EXPECT_EQ(TextureFormat({}, SDL_PIXELFORMAT_RGB888), SDL_PIXELFORMAT_RGBA32);
+}
+
+TEST_F(Headless, ThePresenterPacksIntoTheWindowSurfacesFormat) {
+  // The dummy driver's surface is XRGB8888, which the frame packing used to
+  // refuse, so SDL converted every pixel on each present.
+  auto p = Presenter::Open(WindowOptions{});
+  ASSERT_OK(p);
+  EXPECT_EQ((*p)->TextureFormat(), SDL_PIXELFORMAT_RGB888) << SDL_GetPixelFormatName((*p)->TextureFormat());
+}
+
+TEST_F(Headless, TheBackgroundDeviceOpensWhileTheGamePlaysOn) {
+  testing::internal::CaptureStderr();
+  auto out = OpenAudioInBackground();
+  // Players may start before the device is open.
+  const PlayerID id = out->Start(std::make_shared<const PCM>(PCM(44100 * 2, 1000)), 0.5, true);
+  EXPECT_NE(id, 0u);
+  EXPECT_TRUE(out->WaitOpen());
+  SDL_Delay(30);
+  out->Stop(id);
+  out.reset();  // stops at once, the device closes behind our back
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(Headless, ABackgroundDeviceThatCannotOpenLogsOnceAndStaysSilent) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  testing::internal::CaptureStderr();
+  auto out = OpenAudioInBackground();
+  const bool opened = out->WaitOpen();
+  const std::string log = testing::internal::GetCapturedStderr();
+  if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_NE(log.find("spelet fortsätter utan ljud"), std::string::npos) << log;
   EXPECT_NE(out->Start(std::make_shared<const PCM>(PCM{1, 2}), 1, false), 0u);
 }
 

@@ -11,10 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "checks.hpp"
 #include "core/files.hpp"
 #include "core/format.hpp"
 #include "lang/dictionary.hpp"
 #include "level/level.hpp"
+#include "options.hpp"
 #include "render.hpp"
 #include "res/res.hpp"
 #include "sim/campaign_stats.hpp"
@@ -53,22 +55,24 @@ int run(int argc, char** argv) {
   const char* usage = "usage: ekiroam-levelcheck [-stats] [-render DIR] [FOLDER]";
   // The options come first, in any order; the rest is read as before.
   while (argc > 1) {
-    std::string_view a = argv[1];
-    if (a == "-stats") {
-      stats = true;
-      --argc;
-      ++argv;
-    } else if (a == "-render" || a == "--render") {
+    const levelcheck::Option* o = levelcheck::FindOption(argv[1]);
+    if (o == nullptr) break;
+    std::string value;
+    if (!o->Arg.empty()) {
       if (argc < 3 || argv[2][0] == '\0') {
         printLine(stderr, usage);
         return 2;
       }
-      renderDir = argv[2];
-      argc -= 2;
-      argv += 2;
-    } else {
-      break;
+      value = argv[2];
+      --argc;
+      ++argv;
     }
+    --argc;
+    ++argv;
+    if (o->Name == "stats")
+      stats = true;
+    else if (o->Name == "render")
+      renderDir = value;
   }
   if (argc > 2) {
     printLine(stderr, usage);
@@ -101,17 +105,16 @@ int run(int argc, char** argv) {
     folder = *p;
   }
 
-  auto levels = level::LoadAll(folder);
-  if (!levels) {
-    printLine(stderr, levels.error().Message());
+  // Every file is checked and every problem reported before the verdict.
+  levelcheck::Report report = levelcheck::CheckLevels(folder);
+  for (const std::string& p : report.Problems) printLine(stderr, p);
+  for (const std::string& w : report.Warnings) printLine(stdout, "warning: " + w);
+  const auto* levels = &report.Levels;
+  const int warnings = static_cast<int>(report.Warnings.size());
+  if (!report.Problems.empty()) {
+    printLine(stdout, core::Sprintf("%d levels, %d refused, %d warnings", static_cast<int>(levels->size()),
+                                    static_cast<int>(report.Problems.size()), warnings));
     return 1;
-  }
-  int warnings = 0;
-  for (const level::LevelPtr& l : *levels) {
-    for (const std::string& w : level::DesignWarnings(*l)) {
-      printLine(stdout, "warning: " + w);
-      ++warnings;
-    }
   }
   printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));
   if (stats && printStats(*levels, folder) != 0) return 1;

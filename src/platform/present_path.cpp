@@ -1,0 +1,54 @@
+#include "platform/present_path.hpp"
+
+#include <array>
+
+#include "core/format.hpp"
+
+namespace ekiroam::platform {
+
+namespace {
+
+bool containsFolded(std::string_view text, std::string_view word) {
+  if (word.size() > text.size()) return false;
+  for (size_t i = 0; i + word.size() <= text.size(); i++) {
+    bool same = true;
+    for (size_t j = 0; j < word.size() && same; j++) {
+      char a = text[i + j];
+      if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+      same = a == word[j];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SoftwareRasterizer(std::string_view glRenderer) {
+  // Mesa's CPU drivers name themselves so; "software rasterizer" is the
+  // old swrast and what some other stacks report.
+  constexpr std::array<std::string_view, 4> names{"llvmpipe", "softpipe", "swrast", "software rasterizer"};
+  for (auto n : names)
+    if (containsFolded(glRenderer, n)) return true;
+  return false;
+}
+
+PresentChoice ChoosePresentPath(std::string_view renderer, std::string_view glRenderer,
+                                std::string_view forced) {
+  if (forced == "renderer")
+    return {PresentPath::Renderer, core::Sprintf("bild: %s (vald med EKIROAM_PRESENT)", renderer)};
+  if (forced == "surface")
+    return {PresentPath::Surface,
+            "bild: fönstrets yta genom SDL:s mjukvarurenderare (vald med EKIROAM_PRESENT)"};
+  if (renderer == "software") return {PresentPath::Renderer, "bild: SDL:s mjukvarurenderare"};
+  if (SoftwareRasterizer(glRenderer)) {
+    return {PresentPath::Surface,
+            core::Sprintf("bild: %s ritar OpenGL på processorn, så bilden går direkt till fönstrets yta "
+                          "(EKIROAM_PRESENT=renderer väljer %s)",
+                          glRenderer, renderer)};
+  }
+  if (glRenderer.empty()) return {PresentPath::Renderer, core::Sprintf("bild: %s", renderer)};
+  return {PresentPath::Renderer, core::Sprintf("bild: %s (%s)", renderer, glRenderer)};
+}
+
+}  // namespace ekiroam::platform
