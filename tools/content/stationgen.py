@@ -76,11 +76,14 @@ NOTICES = [
 # Notices that are untrue in some stations, by the levels that must not carry
 # them: no Tokyo Metro at Kichijoji, Kawasaki, Yokohama, Shinagawa or
 # Hamamatsucho (nor a transfer sign inside a Metro station), no women-only car
-# on the Ginza Line, the shinkansen, the monorail or the mountain railway.
+# on the Ginza Line, the shinkansen, the monorail or the mountain railway, no
+# card-only notice on the shinkansen levels.
 METRO_FREE = {"016-kichijoji", "s15-kawasaki", "s09-yokohama", "s13-shinagawa", "s08-hamamatsucho", "s07-kyoto",
               "s07b-osaka", "021b-odawara", "017-shimbashi", "018b-kanda-ginza", "s10b-shibuya-ginza"}
 NOT_AT = {
     "地下鉄 東京メトロ のりかえ": METRO_FREE,
+    # Behind the shinkansen gates a card alone rides nothing.
+    "ICカード・スマホ タッチ": {"s07-kyoto", "021-tokyo-shinkansen"},
     "女性専用車 平日の朝7時から9時まで": {"017-shimbashi", "018b-kanda-ginza", "s10b-shibuya-ginza", "021-tokyo-shinkansen",
                                 "s07-kyoto", "s08-hamamatsucho", "021b-odawara"},
 }
