@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/log.hpp"
+#include "core/utf8.hpp"
 #include "game/app.hpp"
 #include "game/game.hpp"
 #include "game/options.hpp"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
       core::Logf("%v", n.error());
       return 1;
     }
-    std::printf("ordlista: %s (%d ord)\n", parsed.Opts.ExportWords.c_str(), *n);
+    std::printf("ordlista: %s (%d ord)\n", core::EscapeLine(parsed.Opts.ExportWords).c_str(), *n);
     return 0;
   }
 

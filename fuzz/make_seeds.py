@@ -62,6 +62,8 @@ def main():
     put("wav", "float64-mono.wav", wav(3, 1, 44100, 64, 8, extensible=True))
     put("wav", "ext-pcm16.wav", wav(1, 2, 44100, 16, 8, extensible=True))
     put("wav", "rate-48000.wav", wav(1, 2, 48000, 16, 4))  # refused: clips are never resampled
+    # A legal file with an empty data chunk: the loader copied from a null buffer.
+    put("wav", "empty-data.wav", wav(1, 2, 44100, 16, 0))
 
     # format: the first byte is the number of arguments.
     formats = [

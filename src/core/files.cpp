@@ -3,15 +3,20 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 namespace ekiroam::core {
 
@@ -47,7 +52,10 @@ Result<std::string> ReadWholeFileLimited(const std::string& path, size_t limit) 
   if (!S_ISREG(st.st_mode)) return Fail(Error("read " + path + ": not a regular file"));
   if (int fl = ::fcntl(f.fd, F_GETFL); fl >= 0) ::fcntl(f.fd, F_SETFL, fl & ~O_NONBLOCK);
   const auto size = static_cast<size_t>(st.st_size);
-  if (size > limit) return Fail(Error("read " + path + ": file too large"));
+  auto tooLarge = [&] {
+    return Fail(Error("read " + path + ": file too large (more than " + std::to_string(limit) + " bytes)"));
+  };
+  if (size > limit) return tooLarge();
   // One allocation at the file's size; a file that grows while it is read
   // goes on in chunks up to the limit.
   std::string out(size, '\0');
@@ -64,7 +72,7 @@ Result<std::string> ReadWholeFileLimited(const std::string& path, size_t limit) 
     if (n == 0) break;
     if (dst == buf) out.append(buf, static_cast<size_t>(n));
     got += static_cast<size_t>(n);
-    if (got > limit) return Fail(Error("read " + path + ": file too large"));
+    if (got > limit) return tooLarge();
   }
   out.resize(got);  // a file that shrank meanwhile
   return out;
@@ -116,13 +124,7 @@ Status MakeDirs(const std::string& path) {
   return Ok();
 }
 
-namespace {
-
-// The file a path finally names: symbolic links followed (relative targets
-// read from the link's folder), so that writing beside it and renaming onto
-// it replaces the target and keeps the link. A path that is no link, or a
-// chain too long to follow, is returned as it is.
-std::string resolveLinks(const std::string& path) {
+std::string ResolveLinks(const std::string& path) {
   std::string p = path;
   for (int hop = 0; hop < 40; ++hop) {
     struct stat st {};
@@ -136,16 +138,50 @@ std::string resolveLinks(const std::string& path) {
   return path;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {
+  }, sb{};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+namespace {
+
+// A name nobody else picks: the process id and 64 random bits.
+std::string tempName(const std::string& dest) {
+  static thread_local uint64_t state = [] {
+    uint64_t seed = static_cast<uint64_t>(::getpid()) << 32;
+    seed ^= static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::random_device rd;
+    return seed ^ (static_cast<uint64_t>(rd()) << 16);
+  }();
+  state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(state ^ (state >> 29)));
+  return dest + ".tmp." + std::to_string(::getpid()) + "." + buf;
+}
+
 }  // namespace
 
 Status WriteFileAtomic(const std::string& path, std::string_view data) {
-  const std::string dest = resolveLinks(path);
-  // One temporary name per process, so two games on one save never write
-  // into each other's half-written file.
-  const std::string tmp = dest + ".tmp." + std::to_string(::getpid());
+  const std::string dest = ResolveLinks(path);
+  // Only a regular file we may write is ever replaced: a device, a FIFO, a
+  // socket or a folder stays what it is, and so does a read-only file.
+  if (struct stat st{}; ::lstat(dest.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) return Fail(Error("write " + dest + ": not a regular file"));
+    if ((st.st_mode & 0222) == 0 || ::access(dest.c_str(), W_OK) != 0)
+      return Fail(Error("write " + dest + ": read-only file"));
+  }
+  // A fresh file of a name no one can guess, created exclusively and never
+  // through a link, so nothing planted beside the target is followed.
+  std::string tmp;
   Fd f;
-  f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (f.fd < 0) return Fail(PathError("open", tmp, errno));
+  for (int attempt = 0; attempt < 100 && f.fd < 0; ++attempt) {
+    tmp = tempName(dest);
+    f.fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (f.fd < 0 && errno != EEXIST) return Fail(PathError("open", tmp, errno));
+  }
+  if (f.fd < 0) return Fail(PathError("open", tmp, EEXIST));
   // Every failure below removes the temporary file: the old file stays as it
   // was and nothing half-written is left beside it.
   auto failed = [&](std::string_view op, int err) {
@@ -154,6 +190,8 @@ Status WriteFileAtomic(const std::string& path, std::string_view data) {
     ::unlink(tmp.c_str());
     return Fail(PathError(op, tmp, err));
   };
+  // rw-r--r-- whatever the umask says.
+  if (::fchmod(f.fd, 0644) != 0) return failed("chmod", errno);
   size_t off = 0;
   while (off < data.size()) {
     ssize_t n = ::write(f.fd, data.data() + off, data.size() - off);
@@ -173,6 +211,31 @@ Status WriteFileAtomic(const std::string& path, std::string_view data) {
   dir.fd = ::open(DirName(dest).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir.fd >= 0) ::fsync(dir.fd);
   return Ok();
+}
+
+Result<FileLock> LockFile(const std::string& path) {
+  FileLock l;
+  l.fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (l.fd < 0) return Fail(PathError("open", path, errno));
+  if (::flock(l.fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EWOULDBLOCK) return Fail(Error::System("lock " + path + ": held by another process", err));
+    return Fail(PathError("lock", path, err));
+  }
+  return l;
+}
+
+FileLock::FileLock(FileLock&& o) noexcept : fd(o.fd) { o.fd = -1; }
+FileLock& FileLock::operator=(FileLock&& o) noexcept {
+  if (this != &o) {
+    if (fd >= 0) ::close(fd);
+    fd = o.fd;
+    o.fd = -1;
+  }
+  return *this;
+}
+FileLock::~FileLock() {
+  if (fd >= 0) ::close(fd);
 }
 
 std::string JoinPath(std::string_view a, std::string_view b) {

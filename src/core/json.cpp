@@ -1,11 +1,14 @@
 #include "core/json.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
 #include <vector>
+
+#include "core/utf8.hpp"
 
 namespace ekiroam::core::json {
 
@@ -38,10 +41,12 @@ class Builder : public nlohmann::json_sax<Json> {
     key_ = std::move(k);
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
     parseError = ex.what();
+    errorAt = position;
     return false;
   }
+  size_t errorAt = 0;
 
  private:
   using Members = Json::object_t::Container;  // the vector under ordered_map
@@ -93,13 +98,36 @@ class Builder : public nlohmann::json_sax<Json> {
   }
 };
 
-// nlohmann's messages start with "[json.exception.parse_error.101] ".
+// nlohmann's messages start with "[json.exception.parse_error.101] " and
+// "parse error at line 3, column 7: "; the place is given by our own prefix.
+// What is left may quote raw bytes of the file, so it is escaped.
 std::string cleanMessage(std::string msg) {
   if (!msg.empty() && msg[0] == '[') {
     size_t k = msg.find("] ");
     if (k != std::string::npos) msg.erase(0, k + 2);
   }
-  return msg;
+  if (msg.starts_with("parse error")) {
+    size_t k = msg.find(": ");
+    if (k != std::string::npos) msg.erase(0, k + 2);
+  }
+  return EscapeLine(msg);
+}
+
+// "NAME:LINE:COLUMN: " for the byte at offset (lines and columns from 1,
+// columns in bytes), or "LINE:COLUMN: " without a name.
+std::string place(std::string_view bytes, size_t offset, std::string_view name) {
+  offset = std::min(offset, bytes.size());
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < offset; ++i) {
+    if (bytes[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  std::string out = name.empty() ? "" : EscapeLine(name) + ":";
+  return out + std::to_string(line) + ":" + std::to_string(col) + ": ";
 }
 
 bool equalFold(std::string_view a, std::string_view b) {
@@ -138,19 +166,32 @@ Status decodeInt(const Json& j, I& out) {
 
 }  // namespace
 
-Result<Json> Parse(std::string_view bytes, size_t limit) {
+Result<Json> Parse(std::string_view bytes, size_t limit, std::string_view name) {
+  const std::string where = name.empty() ? "" : EscapeLine(name) + ": ";
   if (bytes.size() > limit)
-    return Failf("JSON är %d byte, mer än gränsen %d", static_cast<long long>(bytes.size()),
+    return Failf("%sJSON är %d byte, mer än gränsen %d", where, static_cast<long long>(bytes.size()),
                  static_cast<long long>(limit));
+  // The reader takes a NUL for the end of the input and would accept
+  // whatever follows it; no JSON text holds one, not even inside a string.
+  if (size_t nul = bytes.find('\0'); nul != std::string_view::npos)
+    return Failf("%sNUL-byte vid offset %d", place(bytes, nul, name), static_cast<long long>(nul));
   Builder b;
   bool ok = false;
   try {
     ok = Json::sax_parse(bytes.begin(), bytes.end(), &b, nlohmann::detail::input_format_t::json, true, false);
   } catch (const std::exception& e) {
-    return Fail(Error(cleanMessage(e.what())));
+    return Fail(Error(where + cleanMessage(e.what())));
   }
-  if (b.tooDeep) return Failf("JSON är nästlad djupare än %d nivåer", kMaxDepth);
-  if (!ok) return Fail(Error(cleanMessage(b.parseError.empty() ? "ogiltig JSON" : b.parseError)));
+  if (b.tooDeep) return Failf("%sJSON är nästlad djupare än %d nivåer", where, kMaxDepth);
+  if (!ok) {
+    if (b.parseError.empty()) return Fail(Error(where + "ogiltig JSON"));
+    // nlohmann's position is one past the byte it stopped at.
+    const size_t at = b.errorAt > 0 ? b.errorAt - 1 : 0;
+    std::string msg = cleanMessage(b.parseError);
+    if (msg.find("expected end of input") != std::string::npos)
+      msg = Sprintf("data efter JSON-värdet vid offset %d", static_cast<long long>(at));
+    return Fail(Error(place(bytes, at, name) + msg));
+  }
   return std::move(b.root);
 }
 

@@ -40,9 +40,12 @@ using Json = nlohmann::ordered_json;
 inline constexpr size_t kMaxDataFile = 4u << 20;
 inline constexpr int kMaxDepth = 64;
 
-// Parses bytes into a tree; fails on malformed JSON, more than limit bytes
-// or more than kMaxDepth levels of nesting.
-Result<Json> Parse(std::string_view bytes, size_t limit = kMaxDataFile);
+// Parses bytes into a tree; fails on malformed JSON, a NUL byte anywhere,
+// anything but white space after the value, more than limit bytes or more
+// than kMaxDepth levels of nesting. A syntax error starts with its place,
+// "NAME:LINE:COLUMN: " (name is the file, for messages; without one
+// "LINE:COLUMN: "), and the message is one valid UTF-8 line.
+Result<Json> Parse(std::string_view bytes, size_t limit = kMaxDataFile, std::string_view name = {});
 
 // The JSON type of a value, as a word for messages.
 std::string KindName(const Json& j);
@@ -208,10 +211,14 @@ Status Decode(const Json& j, std::optional<T>& out) {
 
 // Parses bytes and decodes them into out in one step.
 template <class T>
-Status Unmarshal(std::string_view bytes, T& out, size_t limit = kMaxDataFile) {
-  auto j = Parse(bytes, limit);
+Status Unmarshal(std::string_view bytes, T& out, size_t limit = kMaxDataFile, std::string_view name = {}) {
+  auto j = Parse(bytes, limit, name);
   if (!j) return Fail(j.error());
-  return Decode(*j, out);
+  if (auto st = Decode(*j, out); !st) {
+    if (name.empty()) return st;
+    return Failf("%s: %w", name, st.error());
+  }
+  return Ok();
 }
 
 }  // namespace ekiroam::core::json

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+#include "core/utf8.hpp"
+
 namespace ekiroam::core {
 
 std::string LogPrefix(long long unixSeconds) {
@@ -17,8 +19,11 @@ std::string LogPrefix(long long unixSeconds) {
 
 void LogLine(std::string_view message) {
   std::string line = LogPrefix(static_cast<long long>(std::time(nullptr)));
-  line.append(message);
-  if (line.empty() || line.back() != '\n') line += '\n';
+  // One valid UTF-8 line, whatever bytes a file name or a file brought in;
+  // a single closing line break is the line's own.
+  if (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+  line.append(EscapeLine(message));
+  line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }

@@ -19,6 +19,10 @@ std::string EncodeUTF8(std::u32string_view s);
 // Number of code points (invalid bytes count one each).
 size_t RuneCount(std::string_view s);
 bool ValidUTF8(std::string_view s);
+// s as one line of valid UTF-8 for a message: each byte that is not part of
+// valid UTF-8 becomes \xNN, control characters become \n, \r, \t or \xNN
+// (C1 controls \u0080 to \u009F); everything else is kept as it is.
+std::string EscapeLine(std::string_view s);
 
 bool IsHan(char32_t cp);
 bool IsHiragana(char32_t cp);

@@ -4,6 +4,9 @@
 
 #include "ui/colors.hpp"
 
+#include <cerrno>
+
+#include "core/files.hpp"
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "game/extra_levels.hpp"
@@ -74,6 +77,22 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
     EK_ASSIGN_OR_RETURN(auto def, save::DefaultPath());
     path = def;
   }
+  // One game per save: the lock is taken before the save is read and held
+  // while the game runs. A lock file that cannot be made (a folder we may
+  // not write) only costs the protection; the save itself reports its own
+  // failures later.
+  if (!opts.NoSave) {
+    const std::string lockPath = core::ResolveLinks(path) + ".lock";
+    if (auto mk = core::MakeDirs(core::DirName(lockPath)); !mk)
+      core::Logf("sparfilen låses inte: %v", mk.error());
+    else if (auto lock = core::LockFile(lockPath); lock)
+      g->saveLock = std::move(*lock);
+    else if (lock.error().Errno() == EWOULDBLOCK)
+      return core::Failf("sparfilen %s används redan av ett annat spel; avsluta det först", path);
+    else
+      core::Logf("sparfilen låses inte: %v", lock.error());
+  }
+  g->saveFile = path;
   bool found = false;
   EK_ASSIGN_OR_RETURN(auto state, save::Load(path, found));
   if (found) core::Logf("sparfil läst: %s", path);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/error.hpp"
+#include "core/files.hpp"
 #include "game/flow.hpp"
 #include "game/input.hpp"
 #include "game/options.hpp"
@@ -72,7 +73,9 @@ struct Game {
   nav::Mode Mode{};
   std::optional<EndlessRun> Endless;
 
-  std::string savePath;
+  std::string savePath;  // where Save writes; empty with -nosave
+  std::string saveFile;  // the save that was read, also with -nosave
+  core::FileLock saveLock;
   // Why the last Save failed; shown over every screen until a save succeeds.
   std::string saveError;
   int flagScale = 1;

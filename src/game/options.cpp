@@ -220,6 +220,9 @@ std::string setOption(Options& o, bool& version, const OptionDef& def, const std
     return "";
   }
   if (def.kind == Kind::String) {
+    // A file name cannot be empty: "-export-words ''" would start the game.
+    if (value.empty() && (name == "export-words" || name == "save"))
+      return core::Sprintf("invalid value \"\" for flag -%s: empty file name", name);
     if (name == "debuffs")
       o.Debuffs = splitWords(value);
     else if (name == "export-words")

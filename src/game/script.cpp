@@ -8,6 +8,7 @@
 
 #include "core/files.hpp"
 #include "core/format.hpp"
+#include "core/utf8.hpp"
 #include "game/game.hpp"
 #include "gfx/png.hpp"
 
@@ -209,7 +210,7 @@ core::Status saveShot(const gfx::Image& frame, const std::string& path) {
   // (a full disk) leaves no partial picture; the line is printed only for a
   // picture that is really there.
   EK_TRY(gfx::SavePNG(path, big));
-  std::printf("skärmdump: %s\n", path.c_str());
+  std::printf("skärmdump: %s\n", core::EscapeLine(path).c_str());
   std::fflush(stdout);
   return core::Ok();
 }

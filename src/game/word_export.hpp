@@ -16,7 +16,8 @@ std::string DefaultWordsPath();
 
 // Writes every word the player has met to path (meanings and states in the
 // interface language) and gives the number of words; on failure the file is
-// left as it was and the error says why.
+// left as it was and the error says why. A path naming the save file (by
+// device and inode, through any link) is refused.
 core::Result<int> ExportWords(Game& g, const std::string& path);
 
 // path with the home folder written as "~", for the screen.

@@ -70,6 +70,10 @@ std::string String(Kind k) {
   }
 }
 
+namespace {
+uint64_t edgeKey(int32_t node, char32_t c) { return (static_cast<uint64_t>(node) << 21) | c; }
+}  // namespace
+
 void Dictionary::put(const std::string& word, Entry entry) {
   entry.Word = word;
   entries.insert_or_assign(word, std::move(entry));
@@ -86,16 +90,21 @@ void Dictionary::reindex() {
   std::sort(order.begin(), order.end(),
             [](const Item& a, const Item& b) { return wordBefore(*a.word, a.count, *b.word, b.count); });
   words.clear();
-  runes.clear();
-  byFirst.clear();
+  edges.clear();
+  terminal.assign(1, -1);
   words.reserve(order.size());
-  runes.reserve(order.size());
-  for (const auto& it : order) {
-    words.push_back(*it.word);
-    runes.push_back(core::DecodeUTF8(*it.word));
+  for (const auto& it : order) words.push_back(*it.word);
+  for (size_t k = 0; k < words.size(); ++k) {
+    int32_t node = 0;
+    for (char32_t c : core::DecodeUTF8(words[k])) {
+      auto [e, fresh] = edges.try_emplace(edgeKey(node, c), static_cast<int32_t>(terminal.size()));
+      if (fresh) terminal.push_back(-1);
+      node = e->second;
+    }
+    // Two spellings that decode alike (invalid bytes): the first in order holds.
+    if (node != 0 && terminal[static_cast<size_t>(node)] < 0)
+      terminal[static_cast<size_t>(node)] = static_cast<int32_t>(k);
   }
-  for (size_t k = 0; k < runes.size(); ++k)
-    if (!runes[k].empty()) byFirst[runes[k][0]].push_back(k);
 }
 
 void Dictionary::Add(const std::string& word, Entry entry) {
@@ -141,20 +150,21 @@ std::vector<Segment> Dictionary::Tokenize(std::string_view text) const {
       ++i;
       continue;
     }
-    const std::vector<size_t>* candidates = nullptr;
-    if (auto it = byFirst.find(c); it != byFirst.end()) candidates = &it->second;
-    bool matched = false;
-    if (candidates != nullptr) {
-      for (size_t k : *candidates) {
-        const std::u32string& w = runes[k];
-        if (w.size() > r.size() - i || r.compare(i, w.size(), w) != 0) continue;
-        out.push_back(Segment{words[k], KindWord, &entries.find(words[k])->second});
-        i += w.size();
-        matched = true;
-        break;
-      }
+    // The longest word starting here: one walk down the trie.
+    int32_t node = 0, best = -1;
+    size_t bestLen = 0;
+    for (size_t j = i; j < r.size(); ++j) {
+      auto e = edges.find(edgeKey(node, r[j]));
+      if (e == edges.end()) break;
+      node = e->second;
+      if (terminal[static_cast<size_t>(node)] >= 0)
+        best = terminal[static_cast<size_t>(node)], bestLen = j - i + 1;
     }
-    if (!matched) {
+    if (best >= 0) {
+      const std::string& w = words[static_cast<size_t>(best)];
+      out.push_back(Segment{w, KindWord, &entries.find(w)->second});
+      i += bestLen;
+    } else {
       extend(KindUnknown, c);
       ++i;
     }

@@ -1,6 +1,7 @@
 // The Japanese dictionary and the cutting of Japanese text into its words.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -63,13 +64,17 @@ class Dictionary {
   // std::map keeps entry addresses stable, so segments can point at them.
   std::map<std::string, lang::Entry, std::less<>> entries;
   std::vector<std::string> words;
-  // Position in words of every word, by its first code point, in words order.
-  std::unordered_map<char32_t, std::vector<size_t>> byFirst;
-  std::vector<std::u32string> runes;  // words decoded, same order as words
+  // A trie of the words by code point: node 0 is the root, an edge is keyed
+  // by its parent node and the code point, and terminal holds the position
+  // in words of the word a node ends (-1 for none). Finding the longest word
+  // at a place walks it once, so a cut costs the text's length times the
+  // longest word at most, whatever the words share.
+  std::unordered_map<uint64_t, int32_t> edges;
+  std::vector<int32_t> terminal;
 
   // Stores the entry without touching the index.
   void put(const std::string& word, Entry entry);
-  // words, runes and byFirst afresh from entries.
+  // words and the trie afresh from entries.
   void reindex();
 };
 

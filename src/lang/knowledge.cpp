@@ -31,12 +31,20 @@ bool Knowledge::Knows(const std::string& word) const {
 
 bool Knowledge::Learn(const std::string& word) {
   if (Knows(word)) return false;
+  const bool fresh = !Words.contains(word);
   Words[word] = true;
   if (!Kana) {
-    int withKana = 0;
-    for (const auto& [w, known] : Words)
-      if (known && hasKana(w)) ++withKana;
-    if (withKana >= kKanaWordsForSkill) Kana = true;
+    // The count goes up with each word learned here; a map that changed
+    // behind Learn's back (decoded, edited) is counted once again.
+    if (fresh && kanaCountedAt + 1 == Words.size()) {
+      if (hasKana(word)) ++kanaLearned;
+    } else {
+      kanaLearned = 0;
+      for (const auto& [w, known] : Words)
+        if (known && hasKana(w)) ++kanaLearned;
+    }
+    kanaCountedAt = Words.size();
+    if (kanaLearned >= kKanaWordsForSkill) Kana = true;
   }
   return true;
 }

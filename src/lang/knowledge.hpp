@@ -39,6 +39,10 @@ struct Knowledge {
   bool Kana = false;
   int Helps = 0;
   std::map<std::string, Sighting> Met;  // every word read in a station
+  // Learn's running count of learned words with kana, valid while Words
+  // has kanaCountedAt entries; not saved.
+  int kanaLearned = 0;
+  size_t kanaCountedAt = 0;
 
   bool Knows(const std::string& word) const;
   // False when already known; sets Kana once three learned words hold kana.

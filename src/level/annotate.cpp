@@ -1,10 +1,12 @@
 // Networked levels: the network, not the file, decides which trains are right.
 #include "level/level.hpp"
 
+#include <algorithm>
+
 namespace ekiroam::level {
 
 core::Status Level::Annotate(std::shared_ptr<const nav::Network> network) {
-  if (!Networked()) return core::Ok();
+  if (!Networked()) return CheckRightTrainTimes();
   const std::string& id = ID;
   if (network == nullptr) return core::Failf("level %s: pekar på linjenätet men inget nät finns", id);
   if (network->Station(Station) == nullptr || network->Station(To) == nullptr)
@@ -40,7 +42,26 @@ core::Status Level::Annotate(std::shared_ptr<const nav::Network> network) {
   }
   if (direct < 1 || direct > kMaxDirectTrains)
     return core::Failf("level %s: %d rätta tåg, vill ha 1–%d", id, direct, kMaxDirectTrains);
-  return core::Ok();
+  return CheckRightTrainTimes();
+}
+
+core::Status Level::CheckRightTrainTimes() const {
+  // Within the level's time limit, or an hour when it has none, a right
+  // train has to arrive, and to come back after it has left.
+  const double limit = TimeLimitSec > 0 ? TimeLimitSec : kMaxWaitSec;
+  double first = 0, every = 0;
+  bool any = false;
+  for (const level::Train& t : Trains) {
+    if (!t.Correct) continue;
+    const double arrives = t.Schedule.OffsetSec + kArriveSec;
+    if (arrives <= limit && t.Schedule.IntervalSec <= limit) return core::Ok();
+    if (!any || std::max(arrives, t.Schedule.IntervalSec) < std::max(first, every))
+      first = arrives, every = t.Schedule.IntervalSec;
+    any = true;
+  }
+  if (!any) return core::Ok();  // no right train at all is refused elsewhere
+  return core::Failf("level %s: inget rätt tåg kommer inom %v s (det första efter %v s, sedan var %v s)", ID,
+                     limit, first, every);
 }
 
 const nav::Line* Level::LineOf(const level::Train& t) const {

@@ -147,6 +147,14 @@ struct SignText {
 
 inline constexpr int kMaxCars = 8;
 inline constexpr int kMaxParty = 5;
+// The most cells a level may have over all its floors, and the most columns
+// or rows a floor may have. The largest station shipped has some 5 200
+// cells; within this bound every passer-by's path comes from a step table
+// built once per target and -render's picture stays small.
+inline constexpr int kMaxCells = 32768;
+inline constexpr int kMaxSide = 1024;
+// Without a time limit a right train has to come within this many seconds.
+inline constexpr double kMaxWaitSec = 3600;
 inline constexpr int kMaxDirectTrains = 4;
 
 struct Level {
@@ -215,8 +223,12 @@ struct Level {
   Point SpawnPoint() const;
 
   // Ties a networked level to the network: checks its texts and judges
-  // every train. The network may be null.
+  // every train. The network may be null. Then, for every level, checks
+  // that a right train comes in time (CheckRightTrainTimes).
   core::Status Annotate(std::shared_ptr<const nav::Network> network);
+  // A right train arrives within the time limit (kMaxWaitSec without one)
+  // and comes again within it.
+  core::Status CheckRightTrainTimes() const;
   bool Networked() const { return !Station.empty() || !To.empty(); }
   bool IsSide() const { return Kind == "side"; }
   bool IsLeg() const { return Kind == "leg"; }
@@ -242,7 +254,7 @@ core::Status Decode(const core::json::Json& j, SignText& s);
 core::Status Decode(const core::json::Json& j, Level& l);
 
 // Reads and validates one level from JSON bytes.
-core::Result<Level> Parse(std::string_view bytes);
+core::Result<Level> Parse(std::string_view bytes, std::string_view name = {});
 // One level file, annotated with "../network.json" when it is networked.
 core::Result<LevelPtr> LoadFile(const std::string& path);
 // The level names of a folder: its "*.json" files without the suffix, sorted.
@@ -265,6 +277,10 @@ FolderCheck CheckFolder(const std::string& folder, std::shared_ptr<const nav::Ne
 
 // Checks the journeys formed by the Next links across all levels.
 core::Status ValidateChains(const std::vector<LevelPtr>& levels);
+// Checks that the world map can open every level of the campaign: each side
+// level's parent is a main level, and each main level of order n ≥ 2 has a
+// main level of order n − 1 before it, whose clearing opens it.
+core::Status ValidateMap(const std::vector<LevelPtr>& levels);
 // The level id and the legs that follow it through Next, in riding order.
 // Stops at an empty or unknown Next, or once it holds more levels than given.
 std::vector<LevelPtr> ChainOf(const std::vector<LevelPtr>& levels, std::string_view id);

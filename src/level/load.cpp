@@ -92,9 +92,9 @@ core::Status Decode(const Json& j, Level& l) {
       .Done();
 }
 
-core::Result<Level> Parse(std::string_view bytes) {
+core::Result<Level> Parse(std::string_view bytes, std::string_view name) {
   Level l;
-  if (auto st = core::json::Unmarshal(bytes, l); !st)
+  if (auto st = core::json::Unmarshal(bytes, l, core::json::kMaxDataFile, name); !st)
     return core::Failf("level: ogiltig JSON: %w", st.error());
   EK_TRY(l.Validate());
   return l;
@@ -117,7 +117,7 @@ std::string networkBeside(const std::string& levelsFolder) {
 
 core::Result<LevelPtr> LoadFile(const std::string& path) {
   EK_ASSIGN_OR_RETURN(auto bytes, readLevelFile(path));
-  EK_ASSIGN_OR_RETURN(auto l, Parse(bytes));
+  EK_ASSIGN_OR_RETURN(auto l, Parse(bytes, path));
   if (l.Networked()) {
     auto net = nav::LoadFile(networkBeside(core::DirName(path)));
     if (!net) return core::Failf("level %s: %w", l.ID, net.error());
@@ -141,12 +141,14 @@ namespace {
 
 // One file of a folder as LoadAll takes it: valid, its id its file name and
 // used by no file before it (fileOfID holds the ids taken), annotated.
+// A JSON error names the file as shownAs, or only its line and column when
+// that is empty (the caller names the file itself).
 core::Result<Level> loadNamed(const std::string& folder, const std::string& name,
                               const std::shared_ptr<const nav::Network>& net,
-                              std::unordered_map<std::string, std::string>& fileOfID) {
+                              std::unordered_map<std::string, std::string>& fileOfID, std::string_view shownAs) {
   const std::string file = name + ".json";
   EK_ASSIGN_OR_RETURN(auto bytes, readLevelFile(core::JoinPath(folder, file)));
-  EK_ASSIGN_OR_RETURN(auto l, Parse(bytes));
+  EK_ASSIGN_OR_RETURN(auto l, Parse(bytes, shownAs));
   if (auto it = fileOfID.find(l.ID); it != fileOfID.end())
     return core::Failf("level %s: samma id i %q och %q", l.ID, it->second, file);
   if (l.ID != name)
@@ -171,7 +173,7 @@ FolderCheck CheckFolder(const std::string& folder, std::shared_ptr<const nav::Ne
   for (const std::string& name : *names) {
     const std::string where = core::JoinPath(shown, name + ".json");
     core::json::KeyReport keys;
-    auto l = loadNamed(folder, name, net, fileOfID);
+    auto l = loadNamed(folder, name, net, fileOfID, {});
     for (const std::string& w : keys.Warnings()) out.Warnings.push_back(where + ": " + w);
     if (!l) {
       out.Problems.push_back(where + ": " + l.error().Message());
@@ -198,10 +200,11 @@ core::Result<std::vector<LevelPtr>> LoadAll(const std::string& folder) {
   // file name; the first file seen holds each id.
   std::unordered_map<std::string, std::string> fileOfID;
   for (const std::string& name : names) {
-    EK_ASSIGN_OR_RETURN(auto l, loadNamed(folder, name, net, fileOfID));
+    EK_ASSIGN_OR_RETURN(auto l, loadNamed(folder, name, net, fileOfID, core::JoinPath(folder, name + ".json")));
     levels.push_back(std::make_shared<const Level>(std::move(l)));
   }
   EK_TRY(ValidateChains(levels));
+  EK_TRY(ValidateMap(levels));
   return levels;
 }
 

@@ -11,6 +11,18 @@ namespace ekiroam::level {
 
 namespace {
 
+// A grid past the bounds is refused before its cells are looked at.
+core::Status checkGridSize(const std::string& id, size_t width, size_t height, size_t floors) {
+  if (width > kMaxSide || height > kMaxSide)
+    return core::Failf("level %s: rutnätet är %d×%d rutor, högst %d×%d går", id,
+                       static_cast<long long>(width), static_cast<long long>(height), kMaxSide, kMaxSide);
+  if (width * height * floors > static_cast<size_t>(kMaxCells))
+    return core::Failf("level %s: %d rutor på %d våningar, högst %d går", id,
+                       static_cast<long long>(width * height * floors), static_cast<long long>(floors),
+                       kMaxCells);
+  return core::Ok();
+}
+
 constexpr double kMinDwellSec = 5.5;
 constexpr double kMinAwaySec = 7.5;
 
@@ -40,6 +52,7 @@ core::Status Level::Validate() {
   if (Floors[0].Grid.empty()) return core::Failf("level %s: tom första våning", id);
   const int height = static_cast<int>(Floors[0].Grid.size());
   const int width = static_cast<int>(Floors[0].Grid[0].size());
+  EK_TRY(checkGridSize(id, width, height, NumFloors()));
 
   int starts = 0, platforms = 0;
   for (int z = 0; z < NumFloors(); ++z) {
@@ -164,6 +177,27 @@ core::Status ValidateChains(const std::vector<LevelPtr>& levels) {
       auto it = byID.find(cur->Next);
       if (it == byID.end()) break;
       cur = it->second;
+    }
+  }
+  return core::Ok();
+}
+
+core::Status ValidateMap(const std::vector<LevelPtr>& levels) {
+  std::unordered_map<std::string, const Level*> byID;
+  std::set<int> mainOrders;
+  for (const LevelPtr& l : levels) {
+    byID[l->ID] = l.get();
+    if (l->Kind == "main") mainOrders.insert(l->Order);
+  }
+  for (const LevelPtr& l : levels) {
+    if (l->IsSide()) {
+      auto it = byID.find(l->Parent);
+      if (it == byID.end()) return core::Failf("level %s: parent %q finns inte", l->ID, l->Parent);
+      if (it->second->Kind != "main")
+        return core::Failf("level %s: parent %q måste ha kind main", l->ID, l->Parent);
+    } else if (l->Kind == "main" && l->Order >= 2 && !mainOrders.contains(l->Order - 1)) {
+      return core::Failf("level %s: order %d, men ingen huvudbana har order %d och kartan öppnar den aldrig",
+                         l->ID, l->Order, l->Order - 1);
     }
   }
   return core::Ok();

@@ -1,6 +1,8 @@
 #include "nav/network.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/files.hpp"
 #include "core/format.hpp"
@@ -223,11 +225,12 @@ core::Status Network::index() {
     int r = 0, g = 0, b = 0;
     if (!l.Color.empty() && !ParseColor(l.Color, r, g, b))
       return core::Failf("nav: linjen %q har ogiltig färg %q (vill ha #rrggbb)", l.ID, l.Color);
-    for (size_t k = 0; k < l.Stations.size(); ++k) {
-      const std::string& st = l.Stations[k];
+    // One pass with a set of the stations seen: linear in the line's length.
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(l.Stations.size());
+    for (const std::string& st : l.Stations) {
       if (!stations.contains(st)) return core::Failf("nav: linjen %q har okänd station %q", l.ID, st);
-      for (size_t m = 0; m < k; ++m)
-        if (l.Stations[m] == st) return core::Failf("nav: linjen %q har stationen %q två gånger", l.ID, st);
+      if (!seen.insert(st).second) return core::Failf("nav: linjen %q har stationen %q två gånger", l.ID, st);
     }
     lines.emplace(l.ID, j);
   }
@@ -254,9 +257,9 @@ core::Status Decode(const core::json::Json& j, Network& n) {
   return core::json::Object(j).Field("stations", n.Stations).Field("lines", n.Lines).Done();
 }
 
-core::Result<std::shared_ptr<const Network>> Parse(std::string_view bytes) {
+core::Result<std::shared_ptr<const Network>> Parse(std::string_view bytes, std::string_view name) {
   auto net = std::make_shared<Network>();
-  if (auto st = core::json::Unmarshal(bytes, *net); !st)
+  if (auto st = core::json::Unmarshal(bytes, *net, core::json::kMaxDataFile, name); !st)
     return core::Failf("nav: ogiltig JSON: %w", st.error());
   EK_TRY(net->index());
   return std::shared_ptr<const Network>(std::move(net));
@@ -265,7 +268,7 @@ core::Result<std::shared_ptr<const Network>> Parse(std::string_view bytes) {
 core::Result<std::shared_ptr<const Network>> LoadFile(const std::string& path) {
   auto bytes = core::ReadWholeFileLimited(path, core::json::kMaxDataFile);
   if (!bytes) return core::Failf("nav: %w", bytes.error());
-  return Parse(*bytes);
+  return Parse(*bytes, path);
 }
 
 }  // namespace ekiroam::nav

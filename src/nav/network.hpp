@@ -112,7 +112,7 @@ core::Status Decode(const core::json::Json& j, nav::Station& s);
 core::Status Decode(const core::json::Json& j, nav::Line& l);
 core::Status Decode(const core::json::Json& j, Network& n);
 
-core::Result<std::shared_ptr<const Network>> Parse(std::string_view bytes);
+core::Result<std::shared_ptr<const Network>> Parse(std::string_view bytes, std::string_view name = {});
 core::Result<std::shared_ptr<const Network>> LoadFile(const std::string& path);
 
 }  // namespace ekiroam::nav

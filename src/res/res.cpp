@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -101,17 +102,31 @@ core::Result<std::string> Path(Elems elems) {
   return p;
 }
 
+size_t SizeLimit(std::string_view name) {
+  auto endsWith = [&](std::string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(name[name.size() - suffix.size() + i])) != suffix[i])
+        return false;
+    return true;
+  };
+  if (endsWith(".json")) return core::json::kMaxDataFile;
+  if (endsWith(".ttf") || endsWith(".otf")) return kMaxFontFile;
+  if (endsWith(".wav")) return kMaxSoundFile;
+  return kMaxImageFile;  // images, and anything else
+}
+
 core::Result<std::string> ReadFile(Elems elems) {
   EK_ASSIGN_OR_RETURN(auto p, Path(elems));
-  auto bytes = core::ReadWholeFile(p);
+  auto bytes = core::ReadWholeFileLimited(p, SizeLimit(p));
   if (!bytes) return core::Failf("res: %w", bytes.error());
   return bytes;
 }
 
 core::Result<gfx::Image> LoadImage(Elems elems) {
   EK_ASSIGN_OR_RETURN(auto p, Path(elems));
-  // ReadWholeFile opens, reads and closes on every path out.
-  auto bytes = core::ReadWholeFile(p);
+  // ReadWholeFileLimited opens, reads and closes on every path out.
+  auto bytes = core::ReadWholeFileLimited(p, kMaxImageFile);
   if (!bytes) return core::Failf("res: %w", bytes.error());
   return DecodeImage(*bytes, p);
 }

@@ -41,8 +41,20 @@ bool dirExists(const std::string& path);
 
 using Elems = std::initializer_list<std::string_view>;
 
+// The largest resource file of each kind read (a JSON file: kMaxDataFile);
+// the size is checked before anything is read. The game's own are at most
+// a tenth of these.
+inline constexpr size_t kMaxFontFile = 32u << 20;
+inline constexpr size_t kMaxSoundFile = 64u << 20;
+inline constexpr size_t kMaxImageFile = 16u << 20;
+// The limit for a file by its name's ending (.json, .ttf/.otf, .wav; images
+// and anything else kMaxImageFile).
+size_t SizeLimit(std::string_view name);
+
 // The folder joined with the elements and cleaned.
 core::Result<std::string> Path(Elems elems);
+// Reads the file, refusing one over its kind's SizeLimit:
+// "res: read PATH: file too large (more than LIMIT bytes)".
 core::Result<std::string> ReadFile(Elems elems);
 core::Result<gfx::Image> LoadImage(Elems elems);
 
@@ -84,8 +96,8 @@ template <class T>
 core::Status LoadJSON(T& dest, Elems elems) {
   auto bytes = ReadFile(elems);
   if (!bytes) return core::Fail(bytes.error());
-  auto j = core::json::Parse(*bytes);
-  if (!j) return core::Failf("res: %s: %w", joinElems(elems), j.error());
+  auto j = core::json::Parse(*bytes, core::json::kMaxDataFile, joinElems(elems));
+  if (!j) return core::Failf("res: %w", j.error());
   T out{};
   using core::json::Decode;
   if (auto st = Decode(*j, out); !st) return core::Failf("res: %s: %w", joinElems(elems), st.error());

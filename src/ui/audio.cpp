@@ -93,6 +93,7 @@ core::Result<platform::PCM> DecodeWAV(std::string_view b) {
       // A size past the end of the file (streamed writers) keeps the whole frames there are.
       const size_t frames = avail / block;
       platform::PCM out(frames * 2);
+      if (frames == 0) return out;  // an empty data chunk: a silent clip
       if (format == kFormatPCM && bits == 16 && channels == 2 && block == 4 &&
           std::endian::native == std::endian::little) {
         // Already the game's own format (all the shipped clips are): taken as it is.

@@ -17,6 +17,7 @@
 #include "level/level.hpp"
 #include "nav/network.hpp"
 #include "progress/catalog.hpp"
+#include "sim/campaign_stats.hpp"
 #include "sim/run.hpp"
 #include "testutil.hpp"
 
@@ -158,6 +159,69 @@ TEST(ContentTest, SignWordsAreCutOutOfNames) {
   ASSERT_NE(homen, nullptr);
   EXPECT_EQ(homen->En, "towards");
   EXPECT_EQ(homen->Sv, "mot");
+}
+
+// The readings mark long vowels so a learner can say the word (kūkō, not
+// kuko); names keep the spelling of their signs (Tokyo, Osaka), and two
+// vowels of two words in a compound stay two (kippu uriba).
+TEST(ContentTest, ReadingsMarkLongVowels) {
+  const auto dict = loadDictionary();
+  const std::pair<std::string, std::string> cases[] = {
+      {"空港", "kūkō"},           {"方面", "hōmen"},
+      {"チャージ", "chāji"},      {"バスターミナル", "basu tāminaru"},
+      {"急行", "kyūkō"},          {"通路", "tsūro"},
+      {"東京", "Tokyo"},          {"大阪", "Osaka"},
+      {"新大久保", "Shin-Okubo"}, {"きっぷうりば", "kippu uriba"},
+  };
+  for (const auto& [word, romaji] : cases) {
+    const lang::Entry* e = dict.Lookup(word);
+    ASSERT_NE(e, nullptr) << word;
+    EXPECT_EQ(e->Romaji, romaji) << word;
+  }
+  // Every word written in lower case whose kana hold a long vowel shows a macron.
+  int checked = 0;
+  for (const std::string& word : dict.Words()) {
+    const lang::Entry* e = dict.Lookup(word);
+    if (e->Romaji.empty() || (e->Romaji[0] >= 'A' && e->Romaji[0] <= 'Z')) continue;
+    bool longVowel = false;
+    for (const char* k : {"ー",     "おう",   "こう",   "そう", "とう", "のう", "ほう",   "もう",
+                          "よう",   "ろう",   "ごう",   "ぞう", "どう", "ぼう", "きゅう", "しゅう",
+                          "ちゅう", "じゅう", "りゅう", "ゆう", "つう", "ふう", "くう",   "すう"})
+      longVowel = longVowel || e->Kana.find(k) != std::string::npos;
+    if (!longVowel || word == "きっぷうりば" || word == "快速運転") continue;
+    ++checked;
+    bool macron = false;
+    for (const char* m : {"ā", "ē", "ī", "ō", "ū"}) macron = macron || e->Romaji.find(m) != std::string::npos;
+    EXPECT_TRUE(macron) << word << " " << e->Kana << " " << e->Romaji;
+  }
+  EXPECT_GT(checked, 50);
+}
+
+// A word is learnt by meeting it again in later journeys, not by one notice
+// repeated in one level: nine words in ten come back in three journeys or
+// more, the key travel words in four, and no level brings more new words
+// than a player can take in (the first level fewer still).
+TEST(ContentTest, WordsComeBackAcrossJourneys) {
+  const auto dict = loadDictionary();
+  auto levels = level::LoadAll(kRes + "/data/levels");
+  ASSERT_OK(levels);
+  const auto f = sim::Figures(*levels, dict);
+  EXPECT_GE(f.SpreadPercent, 90);
+  EXPECT_LE(f.MaxNewWords, 20);
+  const auto order = sim::PlayOrder(*levels);
+  ASSERT_FALSE(order.empty());
+  for (const auto& l : f.Levels) {
+    if (l.ID == order.front()->ID) {
+      EXPECT_LE(l.NewWords, 15) << l.ID;
+    }
+  }
+  std::map<std::string, int> spread;
+  for (const auto& w : f.Spread) spread[w.Word] = w.Journeys;
+  for (const char* w : {"入口", "乗り換え", "終点", "特急", "急行", "各駅停車", "普通", "上り", "下り"})
+    EXPECT_GE(spread[w], 4) << w;
+  for (const char* w : {"片道", "往復", "全車指定席", "車内", "中央特快"}) EXPECT_GE(spread[w], 3) << w;
+  // One spelling of the transfer, taught once.
+  EXPECT_EQ(dict.Lookup("のりかえ"), nullptr);
 }
 
 TEST(ContentTest, LevelTextsAreCovered) {

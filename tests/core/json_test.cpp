@@ -1,4 +1,5 @@
 #include "core/json.hpp"
+#include "core/utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,54 @@ TEST(JsonTest, HostileInputFailsCleanly) {
   EXPECT_FALSE(Parse(deep65).has_value());
   EXPECT_FALSE(Parse(std::string(kMaxDataFile + 1, ' ')).has_value());
   EXPECT_FALSE(Parse("\"\xff\"").has_value());
+}
+
+// NUL bytes and trailing data are errors at their place, and every message
+// is one valid UTF-8 line whatever bytes the file holds.
+TEST(JsonTest, BytesAfterTheValueAndBadBytes) {
+  struct Case {
+    std::string text, err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {std::string("{}\0junk", 7), "x.json:1:3: NUL-byte vid offset 2"},
+           {std::string("{\"a\": \"b\0c\"}", 12), "x.json:1:9: NUL-byte vid offset 8"},
+           {std::string("{}\n\0", 4), "x.json:2:1: NUL-byte vid offset 3"},
+           {"{} x", "x.json:1:4: data efter JSON-värdet vid offset 3"},
+           {"{}\n\n  {}", "x.json:3:3: data efter JSON-värdet vid offset 6"},
+           {"[1]]", "x.json:1:4: data efter JSON-värdet vid offset 3"},
+       }) {
+    SCOPED_TRACE(c.text);
+    EXPECT_ERR(Parse(c.text, kMaxDataFile, "x.json"), c.err);
+  }
+  EXPECT_OK(Parse("{} \n\t\r "));
+  EXPECT_ERR(Parse("{}}"), "1:3: data efter JSON-värdet vid offset 2");
+  for (const std::string& text : {std::string("\"\xff\xfe\""), std::string("[\"\xc0\xaf\"]"),
+                                  std::string("{\"a\":\n\x01}"), std::string("tru\xe3\x81")}) {
+    auto r = Parse(text, kMaxDataFile, "bad\nname\xff.json");
+    ASSERT_FALSE(r.has_value()) << text;
+    const std::string& msg = r.error().Message();
+    EXPECT_TRUE(ValidUTF8(msg)) << msg;
+    EXPECT_EQ(msg.find('\n'), std::string::npos) << msg;
+    EXPECT_TRUE(msg.starts_with("bad\\nname\\xFF.json:")) << msg;
+    for (char ch : msg) EXPECT_GE(static_cast<unsigned char>(ch), 0x20u) << msg;
+  }
+}
+
+TEST(Utf8Test, EscapeLine) {
+  struct Case {
+    std::string in, out;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"plain 東京", "plain 東京"},
+           {"a\nb\r\tc", "a\\nb\\r\\tc"},
+           {std::string("id\0x", 4), "id\\x00x"},
+           {"\x7f\x1b[2J", "\\x7F\\x1B[2J"},
+           {"\xff\xc0\xaf", "\\xFF\\xC0\\xAF"},
+           {"\xe6\x9d", "\\xE6\\x9D"},
+           {"\xc2\x85", "\\u0085"},
+       }) {
+    EXPECT_EQ(EscapeLine(c.in), c.out) << c.in;
+  }
 }
 
 }  // namespace

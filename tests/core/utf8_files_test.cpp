@@ -1,12 +1,17 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/files.hpp"
 #include "core/log.hpp"
@@ -105,7 +110,19 @@ TEST(FilesTest, ReadsRegularFilesOnly) {
       EXPECT_ERR(r, c.err);
     }
   }
-  EXPECT_ERR(ReadWholeFileLimited(dir + "/file", 3), "read " + dir + "/file: file too large");
+  EXPECT_ERR(ReadWholeFileLimited(dir + "/file", 3),
+             "read " + dir + "/file: file too large (more than 3 bytes)");
+  // A sparse file of 3 GB is refused at its size, before a byte is read.
+  {
+    const std::string sparse = dir + "/sparse";
+    int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 3LL << 30), 0);
+    ::close(fd);
+    EXPECT_ERR(ReadWholeFileLimited(sparse, 1 << 20),
+               "read " + sparse + ": file too large (more than 1048576 bytes)");
+    EXPECT_ERR(ReadWholeFile(sparse), "read " + sparse + ": file too large (more than 2147483648 bytes)");
+  }
   auto exact = ReadWholeFileLimited(dir + "/file", 4);
   ASSERT_OK(exact);
   EXPECT_EQ(*exact, "data");
@@ -137,15 +154,101 @@ TEST(FilesTest, AtomicWriteKeepsLinksAndCleansUp) {
   auto failed = WriteFileAtomic(dir + "/save.json", "too long for the limit");
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
-  const std::string tmpName = dir + "/real/save.json.tmp." + std::to_string(::getpid());
-  EXPECT_ERR(failed, "write " + tmpName + ": file too large");
-  EXPECT_NE(::access(tmpName.c_str(), F_OK), 0);
+  ASSERT_FALSE(failed.has_value());
+  EXPECT_THAT(failed.error().Message(),
+              testing::MatchesRegex("write " + dir + "/real/save.json.tmp." + std::to_string(::getpid()) +
+                                    R"(\.[0-9a-f]{16}: file too large)"));
   auto kept = ReadWholeFile(dir + "/real/save.json");
   ASSERT_OK(kept);
   EXPECT_EQ(*kept, "new");
   auto names = ListDir(dir + "/real", "*");
   ASSERT_OK(names);
   EXPECT_EQ(*names, (std::vector<std::string>{"save.json"}));
+}
+
+// What is not a regular file we may write is refused and left as it is.
+TEST(FilesTest, AtomicWriteRefusesWhatIsNotOurs) {
+  testutil::TempDir tmp("ekiroam-files");
+  const std::string dir = tmp.Path();
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0644), 0);
+  ASSERT_OK(MakeDirs(dir + "/folder"));
+  ASSERT_OK(WriteFileAtomic(dir + "/readonly", "kept"));
+  ASSERT_EQ(::chmod((dir + "/readonly").c_str(), 0444), 0);
+  int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sockPath = dir + "/sock";
+  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sockPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(sock);
+  ASSERT_EQ(::symlink("fifo", (dir + "/to-fifo").c_str()), 0);
+  struct Case {
+    std::string name, target, err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"fifo", "fifo", "not a regular file"},
+           {"folder", "folder", "not a regular file"},
+           {"sock", "sock", "not a regular file"},
+           {"to-fifo", "fifo", "not a regular file"},
+           {"readonly", "readonly", "read-only file"},
+       }) {
+    struct stat before {};
+    ASSERT_EQ(::lstat((dir + "/" + c.target).c_str(), &before), 0);
+    EXPECT_ERR(WriteFileAtomic(dir + "/" + c.name, "new"), "write " + dir + "/" + c.target + ": " + c.err);
+    struct stat after {};
+    ASSERT_EQ(::lstat((dir + "/" + c.target).c_str(), &after), 0) << c.name;
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+  }
+  EXPECT_EQ(*ReadWholeFile(dir + "/readonly"), "kept");
+  auto names = ListDir(dir, "*.tmp.*");
+  ASSERT_OK(names);
+  EXPECT_TRUE(names->empty());
+}
+
+// The temporary file is never a planted link, and the new file is rw-r--r--
+// whatever the umask.
+TEST(FilesTest, AtomicWriteFollowsNothingPlanted) {
+  testutil::TempDir tmp("ekiroam-files");
+  const std::string dir = tmp.Path();
+  ASSERT_OK(WriteFileAtomic(dir + "/victim", "precious"));
+  const std::string guess = dir + "/save.json.tmp." + std::to_string(::getpid());
+  ASSERT_EQ(::symlink("victim", guess.c_str()), 0);
+  const mode_t oldMask = ::umask(077);
+  auto st = WriteFileAtomic(dir + "/save.json", "state");
+  ::umask(oldMask);
+  ASSERT_OK(st);
+  EXPECT_EQ(*ReadWholeFile(dir + "/victim"), "precious");
+  EXPECT_EQ(*ReadWholeFile(dir + "/save.json"), "state");
+  struct stat info {};
+  ASSERT_EQ(::stat((dir + "/save.json").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+  struct stat planted {};
+  ASSERT_EQ(::lstat(guess.c_str(), &planted), 0);
+  EXPECT_TRUE(S_ISLNK(planted.st_mode));
+}
+
+TEST(FilesTest, SameFileAndLocks) {
+  testutil::TempDir tmp("ekiroam-files");
+  const std::string dir = tmp.Path();
+  ASSERT_OK(MakeDirs(dir + "/sub"));
+  ASSERT_OK(WriteFileAtomic(dir + "/a", "x"));
+  ASSERT_OK(WriteFileAtomic(dir + "/b", "x"));
+  ASSERT_EQ(::symlink("../a", (dir + "/sub/link").c_str()), 0);
+  ASSERT_EQ(::link((dir + "/a").c_str(), (dir + "/hard").c_str()), 0);
+  EXPECT_TRUE(SameFile(dir + "/a", dir + "/sub/link"));
+  EXPECT_TRUE(SameFile(dir + "/a", dir + "/sub/../hard"));
+  EXPECT_FALSE(SameFile(dir + "/a", dir + "/b"));
+  EXPECT_FALSE(SameFile(dir + "/a", dir + "/missing"));
+  EXPECT_EQ(ResolveLinks(dir + "/sub/link"), dir + "/a");
+
+  auto first = LockFile(dir + "/a.lock");
+  ASSERT_OK(first);
+  EXPECT_ERR(LockFile(dir + "/a.lock"), "lock " + dir + "/a.lock: held by another process");
+  *first = FileLock{};
+  EXPECT_OK(LockFile(dir + "/a.lock"));
 }
 
 TEST(LogTest, PrefixLooksLikeGoLog) {

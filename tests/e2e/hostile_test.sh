@@ -42,6 +42,63 @@ resources
 rm "$work/res/data/levels/"*.json
 expect "an empty levels folder" 1 "kunde inte starta: level: inga banor i $work/res/data/levels" game
 
+# Bytes: junk after a NUL, trailing data and bad UTF-8 are errors naming the
+# file and the place, in the game and the checker alike, on one valid line.
+lvl=$work/res/data/levels/$first.json
+for c in 'nul|{"id": "x"}\0junk|1:14: NUL-byte vid offset 13' \
+  'trailing|{"id": "x"}\n\n ]|3:2: data efter JSON-värdet vid offset 14' \
+  'utf8|{"id": "\377\300\n|1:10: syntax error'; do
+  IFS='|' read -r name bytes text <<<"$c"
+  resources
+  rm "$lvl"
+  printf "$bytes" >"$lvl"
+  expect "a level with $name" 1 "kunde inte starta: level: ogiltig JSON: $lvl:$text" game
+  expect "the checker refuses it too" 1 "level: ogiltig JSON: $lvl:$text" "$checker" "$work/res/data/levels"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && iconv -f UTF-8 -t UTF-8 "$work/err" >/dev/null
+  check "the $name message is one valid UTF-8 line" $?
+done
+resources
+mkfifo "$work/bad
+name.json"
+expect "a file name with a line break is printed on one line" 1 \
+  'kunde inte starta: read '"$work"'/bad\nname.json: not a regular file' \
+  env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/bad
+name.json" -smoke 2
+[ "$(wc -l <"$work/err")" -eq 1 ]
+check "one line ($(wc -l <"$work/err"))" $?
+
+# Levels the game cannot play are refused by the game and the checker alike:
+# a grid past the size bound, a right train that never comes in time, a side
+# level without its parent, a gap in the main orders; a character the fonts
+# lack is an error of the checker.
+broken() {  # broken NAME PYTHON-EXPRESSION-ON-j
+  resources
+  rm "$lvl"
+  python3 - "$root/resources/data/levels/$first.json" "$lvl" "$2" <<'PY'
+import json, sys
+j = json.load(open(sys.argv[1]))
+exec(sys.argv[3])
+json.dump(j, open(sys.argv[2], "w"), ensure_ascii=False)
+PY
+}
+for c in \
+  "1000×1000 grid|j['floors'] = [{'grid': ['S' + 'P' + 'G' * 998] + ['.' * 1000] * 999}]|level $first: rutnätet är 1000×1000 rutor, högst 1024×1024 går" \
+  "1×1000000 grid|j['floors'] = [{'grid': ['S'] + ['.'] * 999999}]|level $first: rutnätet är 1×1000000 rutor" \
+  "right train after 31 years|j['trains'][0]['schedule']['offsetSec'] = 1e9|level $first: inget rätt tåg kommer inom 3600 s" \
+  "right train once only|j['trains'][0]['schedule']['intervalSec'] = 1e308|level $first: inget rätt tåg kommer inom 3600 s" \
+  "missing parent|j['kind'] = 'side'; j['parent'] = 'nowhere'|level $first: parent \"nowhere\" finns inte" \
+  "gap in the orders|j['order'] = 40|level $first: order 40, men ingen huvudbana har order 39"; do
+  IFS='|' read -r name patch text <<<"$c"
+  broken "$name" "$patch"
+  expect "a level with a $name" 1 "kunde inte starta: $text" game
+  expect "the checker refuses it too" 1 "$text" "$checker" "$work/res/data/levels"
+done
+broken glyph "j['signs'][0]['text']['en'] = 'Trains \u2603'"
+timeout 20 "$checker" "$work/res/data/levels" >"$work/out" 2>&1
+rc=$?
+[ $rc -eq 1 ] && grep -qF "error: $first sign (7,1,0) (en): \"☃\" has no glyph in PixelMplus10-Regular.ttf" "$work/out"
+check "the checker refuses a character the fonts lack (rc=$rc: $(grep -m1 error "$work/out"))" $?
+
 # Fonts: cut to a tenth (every glyph blank), or with a giant em.
 resources
 font=$work/res/text/fonts/PixelMplus10-Regular.ttf
@@ -66,6 +123,14 @@ png += chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b'')
 open(sys.argv[1], 'wb').write(png)
 PY
 expect "a tile sheet 1 px high" 1 "kunde inte starta: tiles.png är 1 px hög, behöver minst 16" game
+
+# A resource past its kind's size limit is refused before it is read (a
+# sparse 1.9 GB sound used to be read whole).
+resources
+rm "$work/res/sound/confirm.wav"
+truncate -s 1900M "$work/res/sound/confirm.wav"
+expect "a 1.9 GB sound" 1 \
+  "kunde inte starta: res: read $work/res/sound/confirm.wav: file too large (more than 67108864 bytes)" game
 
 # Special files: a FIFO in place of a resource or of the save fails at once.
 resources
@@ -110,6 +175,38 @@ rc=$?
 check "a save over the file-size limit fails cleanly (rc=$rc: $(tail -1 "$work/err"))" $?
 cmp -s "$work/big.json" "$work/big.before" && [ -z "$(ls "$work" | grep 'big.json.tmp')" ]
 check "the old save is kept and no temporary file is left" $?
+
+# Nothing that is not ours is replaced: the save itself (by name or through a
+# link), a FIFO, a folder and a read-only file stay as they were.
+EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -script-timeout 20 \
+  -script "wait 2; press enter; wait 2; press p; wait 2; quit" >/dev/null 2>&1
+cp "$work/mine.json" "$work/mine.before"
+ln -s mine.json "$work/mine-link.txt"
+for target in "$work/mine.json" "$work/mine-link.txt"; do
+  expect "-export-words onto the save ($(basename "$target"))" 1 "ordlista: $target är sparfilen"     env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -export-words "$target"
+done
+cmp -s "$work/mine.json" "$work/mine.before" && [ -L "$work/mine-link.txt" ]
+check "the save is kept" $?
+mkfifo "$work/deck.fifo"
+mkdir "$work/deck.dir"
+echo kept >"$work/deck.ro" && chmod 444 "$work/deck.ro"
+for target in deck.fifo deck.dir; do
+  expect "-export-words onto $target" 1 "write $work/$target: not a regular file"     env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -export-words "$work/$target"
+done
+expect "-export-words onto a read-only file" 1 "write $work/deck.ro: read-only file"   env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -export-words "$work/deck.ro"
+expect "shot onto a FIFO" 1 "deck.fifo: not a regular file"   game -smoke 0 -script-timeout 20 -script "wait 2; shot $work/deck.fifo; quit"
+[ -p "$work/deck.fifo" ] && [ -d "$work/deck.dir" ] && [ "$(cat "$work/deck.ro")" = kept ]
+check "the FIFO, the folder and the read-only file are left as they were" $?
+
+# One game per save: a second one is refused while the first runs.
+EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -script-timeout 30 -script "wait 20; quit"   >/dev/null 2>&1 &
+firstPid=$!
+for _ in $(seq 50); do [ -e "$work/mine.json.lock" ] && break; sleep 0.1; done
+sleep 0.5
+expect "a second game on one save" 1   "kunde inte starta: sparfilen $work/mine-link.txt används redan av ett annat spel"   env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine-link.txt" -smoke 2
+kill $firstPid
+wait $firstPid 2>/dev/null
+expect "the next game after it starts" 0 "" env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -smoke 2
 
 # Options and scripts.
 expect "-scale no window can have" 2 "invalid value \"2147483647\" for flag -scale: value out of range (at most 50)" \

@@ -2,7 +2,7 @@
 # Kills the real game with SIGKILL at random moments while a script makes it
 # save over and over (the map's phone key saves on every press), and checks
 # after every kill that the save file still loads: the game never leaves a
-# half-written save behind. Usage: save_kill_test.sh PATH-TO-EKIROAM REPO-ROOT [ROUNDS]
+# half-written save behind, and the killed game's lock never blocks the next. Usage: save_kill_test.sh PATH-TO-EKIROAM REPO-ROOT [ROUNDS]
 set -u
 bin=$1
 root=$2
@@ -30,8 +30,8 @@ for round in $(seq "$rounds"); do
   sleep "0.$((200 + RANDOM % 700))"
   kill -KILL $pid 2>/dev/null
   wait $pid 2>/dev/null
-  [ -e "$save.tmp.$pid" ] && duringWrite=$((duringWrite + 1))
-  "$bin" -mute -nosave -save "$save" -smoke 1 >/dev/null 2>"$work/err"
+  compgen -G "$save.tmp.$pid.*" >/dev/null && duringWrite=$((duringWrite + 1))
+  "$bin" -mute -save "$save" -smoke 1 >/dev/null 2>"$work/err"
   rc=$?
   check "round $round: the save loads after the kill (rc=$rc: $(tail -1 "$work/err"))" $rc
   [ $rc -eq 0 ] || break

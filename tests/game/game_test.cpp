@@ -63,6 +63,7 @@ TEST_F(GameTest, FirstStartAsksForTheLanguageThenTheTitle) {
   ASSERT_OK(tick(*g));
   EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
   // The choice was saved, so the next start opens on the title.
+  g.reset();
   auto again = make({});
   ASSERT_TRUE(again);
   EXPECT_NE(dynamic_cast<TitleScene*>(again->scene.get()), nullptr);
@@ -83,6 +84,7 @@ TEST_F(GameTest, SmokeCounterAndSceneSwitches) {
   EXPECT_TRUE(platform::IsTermination(third.error()));
   EXPECT_EQ(counting->updates, 2);
 
+  g.reset();
   auto h = make({});
   auto a = std::make_shared<CountingScene>(), b = std::make_shared<CountingScene>();
   h->SetScene(a);
@@ -140,6 +142,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
 
   o = {};
   o.Script = "wait 2";
+  o.Save = dir + "/script.json";  // each game its own save: a save is one game's at a time
   auto g = make(o);
   ASSERT_TRUE(g);
   ASSERT_OK(tick(*g));
@@ -148,6 +151,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
   ASSERT_OK(tick(*g));
   EXPECT_TRUE(g->Idle());  // done, and no time limit to count towards
   o.ScriptTimeout = 60;
+  o.Save = dir + "/limited.json";
   auto limited = make(o);
   ASSERT_TRUE(limited);
   for (int i = 0; i < 3; i++) ASSERT_OK(tick(*limited));
@@ -259,9 +263,32 @@ TEST_F(GameTest, SettingsChangeAndPersist) {
   ASSERT_OK(tick(*g, {platform::Key::Escape}));
   ASSERT_OK(tick(*g));
   EXPECT_EQ(g->scene, title);
+  g.reset();
   auto again = make({});
   EXPECT_EQ(again->State->Settings->Master, 1);
   EXPECT_TRUE(again->State->Settings->Fullscreen);
+}
+
+// One game per save: a second one on the same file, also through a link, is
+// refused while the first runs; -nosave and a later start are not.
+TEST_F(GameTest, SecondGameOnOneSaveIsRefused) {
+  auto first = make({});
+  ASSERT_TRUE(first);
+  ASSERT_EQ(::symlink("save.json", (dir + "/link.json").c_str()), 0);
+  for (const std::string& path : {dir + "/save.json", dir + "/link.json"}) {
+    Options o;
+    o.Save = path;
+    o.Mute = true;
+    auto second = New(o, Platform{});
+    ASSERT_FALSE(second.has_value()) << path;
+    EXPECT_EQ(second.error().Message(),
+              "sparfilen " + path + " används redan av ett annat spel; avsluta det först");
+  }
+  Options readOnly;
+  readOnly.NoSave = true;
+  EXPECT_TRUE(make(readOnly));
+  first.reset();
+  EXPECT_TRUE(make({}));
 }
 
 TEST_F(GameTest, TitleQuitAsksFirst) {

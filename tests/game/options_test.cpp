@@ -62,6 +62,9 @@ TEST(OptionsTest, BadCommandLines) {
       {{"-scale=51"}, "invalid value \"51\" for flag -scale: value out of range (at most 50)"},
       {{"-script-timeout", "-1"},
        "invalid value \"-1\" for flag -script-timeout: value out of range (0 or more)"},
+      {{"-export-words", ""}, "invalid value \"\" for flag -export-words: empty file name"},
+      {{"-export-words="}, "invalid value \"\" for flag -export-words: empty file name"},
+      {{"-save", ""}, "invalid value \"\" for flag -save: empty file name"},
   };
   for (const auto& c : cases) {
     auto r = ParseArgs(c.args);
@@ -70,6 +73,10 @@ TEST(OptionsTest, BadCommandLines) {
     // A bad value names the option's own line before the list.
     if (c.firstLine.starts_with("invalid value \"") && c.args[0].starts_with("-scale")) {
       EXPECT_NE(r.Stderr.find(c.firstLine + "\n  -scale int\n"), std::string::npos);
+    }
+    if (c.firstLine.ends_with("empty file name")) {
+      const std::string opt = c.args[0].substr(0, c.args[0].find('='));
+      EXPECT_NE(r.Stderr.find(c.firstLine + "\n  " + opt + " string\n"), std::string::npos) << r.Stderr;
     }
     EXPECT_NE(r.Stderr.find("Usage of ekiroam:\n"), std::string::npos);
   }

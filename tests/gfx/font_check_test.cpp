@@ -36,8 +36,8 @@ TEST(FontCheck, Table) {
     std::string err;  // "" = passes
   };
   const std::vector<Case> cases = {
-      {"the small font", full10, 10, "Aåö0%あア駅", ""},
-      {"the big font", readFile(kFont12), 12, "Aåö0%あア駅", ""},
+      {"the small font", full10, 10, "Aåö0%あア駅āēīōūĀĒĪŌŪ", ""},
+      {"the big font", readFile(kFont12), 12, "Aåö0%あア駅āēīōūĀĒĪŌŪ", ""},
       {"a subset lacks letters", readFile(kSubset), 10, "Abx", "tecknet \"x\" saknas"},
       {"a giant em", readFile(kGiant), 10, "A", "radhöjden 68.8 px passar inte teckenstorleken 10"},
       {"the font cut to a tenth", full10.substr(0, full10.size() / 10), 10, "A",

@@ -121,6 +121,26 @@ TEST(LangDictionary, Tokenize) {
   };
   for (const auto& c : cases) EXPECT_EQ(segs(d.Tokenize(c.text)), c.want) << c.text;
 
+  // Words that share long beginnings: the cut takes the longest word that
+  // ends, past a longer one that does not.
+  Dictionary chain;
+  auto a = [](int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "ア";
+    return out;
+  };
+  std::vector<Entry> list;
+  auto entry = [](std::string w) {
+    Entry e;
+    e.Word = std::move(w);
+    return e;
+  };
+  for (int k = 1; k <= 50; ++k) list.push_back(entry(a(k)));
+  list.push_back(entry(a(60) + "イ"));
+  chain.AddAll(list);
+  EXPECT_EQ(segs(chain.Tokenize(a(120) + "ウ" + a(60) + "イ")),
+            "word[" + a(50) + "]word[" + a(50) + "]word[" + a(20) + "]unknown[ウ]word[" + a(60) + "イ]");
+
   EXPECT_EQ(d.Unknown("新宿と 東京、上野"), (std::vector<std::string>{"新宿と", "上野"}));
   EXPECT_EQ(d.WordsIn("東京駅と東京と東京"), (std::vector<std::string>{"東京駅", "東京", "東京"}));
   EXPECT_TRUE(d.WordsIn("Tokyo").empty());
@@ -154,6 +174,15 @@ TEST(LangKnowledge, LearnAndLevels) {
   f.Words = {{"きっぷ", false}, {"トイレ", true}};
   EXPECT_FALSE(f.Knows("きっぷ"));
   EXPECT_EQ(f.Count(), 1);
+  // The running kana count: the words a map already held count (decoded,
+  // or set as not learned and learned now), those without kana never do.
+  for (int i = 0; i < 2000; ++i) EXPECT_TRUE(f.Learn("w" + std::to_string(i)));
+  EXPECT_FALSE(f.Kana);  // one word with kana
+  EXPECT_TRUE(f.Learn("きっぷ"));
+  EXPECT_FALSE(f.Kana);
+  f.Words["のりば"] = true;  // behind Learn's back
+  EXPECT_TRUE(f.Learn("w-last"));
+  EXPECT_TRUE(f.Kana);
 
   struct Case {
     int words, level;

@@ -126,22 +126,22 @@ TEST(WordsExport, WriteAndFailedWrite) {
 
   // A folder that does not exist: the message says so, nothing is made.
   std::string missing = tmp.Path() + "/nope/words.txt";
-  // The temporary file's name carries a per-process suffix.
+  // The temporary file's name carries a per-process and a random suffix.
   auto failed = ExportWords(missing, dict(), k, "en", kLabels);
   ASSERT_FALSE(failed.has_value());
   EXPECT_THAT(failed.error().Message(),
               testing::MatchesRegex("lang: kunde inte exportera orden till " + missing + ": open " + missing +
-                                    R"(\.tmp\.[0-9]+: no such file or directory)"));
+                                    R"(\.tmp\.[0-9]+\.[0-9a-f]{16}: no such file or directory)"));
   EXPECT_FALSE(std::filesystem::exists(tmp.Path() + "/nope"));
-  // A path that is a folder: the rename fails, the folder and its contents
-  // stay as they were and no temporary file is left behind.
+  // A path that is a folder is refused, the folder and its contents stay as
+  // they were and no temporary file is left behind.
   std::string dir = tmp.Path() + "/deck";
   std::filesystem::create_directory(dir);
   core::WriteFileAtomic(dir + "/keep", "x").value();
   auto st = ExportWords(dir, dict(), k, "en", kLabels);
   ASSERT_FALSE(st.has_value());
-  EXPECT_TRUE(st.error().Message().starts_with("lang: kunde inte exportera orden till " + dir + ": rename"))
-      << st.error().Message();
+  EXPECT_EQ(st.error().Message(),
+            "lang: kunde inte exportera orden till " + dir + ": write " + dir + ": not a regular file");
   EXPECT_EQ(*core::ReadWholeFile(dir + "/keep"), "x");
   std::set<std::string> left;
   for (const auto& f : std::filesystem::directory_iterator(tmp.Path())) left.insert(f.path().filename());

@@ -227,6 +227,82 @@ TEST(LevelValidate, Defaults) {
   EXPECT_EQ(lf.FloorName(0), "B1");
 }
 
+// A grid a floor above the bound, wider or taller than a side may be, or
+// with more cells over its floors, is refused; the bound itself loads.
+TEST(LevelValidate, GridSizeBound) {
+  // rows × cols with the base level's start, gate and platform in the corner.
+  auto sized = [](int rows, int cols, int floors) {
+    Json j = BaseLevel();
+    std::vector<std::string> g(static_cast<size_t>(rows), std::string(static_cast<size_t>(cols), '#'));
+    g[1].replace(0, 5, "#S#P#");
+    g[2].replace(0, 5, "#.G.#");
+    j.erase("grid");
+    j["floors"] = Json::array();
+    for (int z = 0; z < floors; ++z) {
+      std::vector<std::string> fg =
+          z == 0 ? g : std::vector<std::string>(g.size(), std::string(g[0].size(), '#'));
+      j["floors"].push_back({{"grid", fg}});
+    }
+    return j.dump();
+  };
+  struct Size {
+    int rows, cols, floors;
+    std::string want;  // "" loads
+  } cases[] = {
+      {128, 256, 1, ""},
+      {64, 128, 4, ""},
+      {4, kMaxSide, 1, ""},
+      {4, kMaxSide + 1, 1, "level t: rutnätet är 1025×4 rutor, högst 1024×1024 går"},
+      {kMaxSide + 1, 5, 1, "level t: rutnätet är 5×1025 rutor, högst 1024×1024 går"},
+      {129, 256, 1, "level t: 33024 rutor på 1 våningar, högst 32768 går"},
+      {32, 256, 5, "level t: 40960 rutor på 5 våningar, högst 32768 går"},
+  };
+  for (const Size& c : cases) {
+    SCOPED_TRACE(core::Sprintf("%d×%d×%d", c.cols, c.rows, c.floors));
+    auto r = Parse(sized(c.rows, c.cols, c.floors));
+    if (c.want.empty()) {
+      EXPECT_OK(r);
+    } else {
+      EXPECT_ERR(r, c.want);
+    }
+  }
+}
+
+// A right train has to arrive within the level's time (an hour without a
+// limit) and come again within it; a wrong one never counts.
+TEST(LevelValidate, RightTrainComesInTime) {
+  struct Timing {
+    std::string name;
+    double offset, interval;
+    int limit;
+    std::string want;  // "" loads
+  } cases[] = {
+      {"at once, every 30 s", 0, 30, 0, ""},
+      {"last moment of the hour", 3600 - kArriveSec, 3600, 0, ""},
+      {"within the limit", 100, 300, 330, ""},
+      {"after 31 years", 1e9, 30, 0,
+       "level t: inget rätt tåg kommer inom 3600 s (det första efter 1.0000000015e+09 s, sedan var 30 s)"},
+      {"once, never again", 0, 1e308, 0,
+       "level t: inget rätt tåg kommer inom 3600 s (det första efter 1.5 s, sedan var 1e+308 s)"},
+      {"after the time limit", 300, 60, 240,
+       "level t: inget rätt tåg kommer inom 240 s (det första efter 301.5 s, sedan var 60 s)"},
+  };
+  for (const Timing& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json j = BaseLevel();
+    j["trains"][0]["schedule"] = {{"offsetSec", c.offset}, {"intervalSec", c.interval}};
+    if (c.limit > 0) j["timeLimitSec"] = c.limit;
+    // A wrong train in time does not help.
+    j["trains"].push_back({{"platform", "P"}, {"offsetSec", 0}, {"intervalSec", 30}});
+    Level l = test::MustParse(j);
+    if (c.want.empty()) {
+      EXPECT_OK(l.Annotate(nullptr));
+    } else {
+      EXPECT_ERR(l.Annotate(nullptr), c.want);
+    }
+  }
+}
+
 TEST(LevelValidate, Hostile) {
   EXPECT_ERR(Parse(std::string(100000, '[')), "level: ogiltig JSON: JSON är nästlad djupare än 64 nivåer");
   auto bad = Parse("{\"id\": ");
@@ -277,6 +353,50 @@ TEST(LevelChains, Messages) {
       EXPECT_OK(ValidateChains(c.levels));
     } else {
       EXPECT_ERR(ValidateChains(c.levels), c.want);
+    }
+  }
+}
+
+std::shared_ptr<const Level> mapLevel(const std::string& id, const std::string& kind, int order,
+                                      const std::string& parent = "") {
+  Level l;
+  l.ID = id, l.Kind = kind, l.Order = order, l.Parent = parent;
+  return std::make_shared<const Level>(l);
+}
+
+// The map opens every main level by the one of the order before it, and
+// shows a side level beside its main parent.
+TEST(LevelMap, Messages) {
+  using V = std::vector<LevelPtr>;
+  struct Map {
+    std::string name;
+    V levels;
+    std::string want;  // "" passes
+  } cases[] = {
+      {"orders 0 to 3, a side, a leg",
+       {mapLevel("a", "main", 0), mapLevel("b", "main", 1), mapLevel("c", "main", 2),
+        mapLevel("d", "main", 3), mapLevel("s", "side", 1, "b"), mapLevel("l", "leg", 3)},
+       ""},
+      {"both 0 and 1 are open", {mapLevel("b", "main", 1)}, ""},
+      {"a gap at 2",
+       {mapLevel("a", "main", 0), mapLevel("b", "main", 1), mapLevel("d", "main", 3)},
+       "level d: order 3, men ingen huvudbana har order 2 och kartan öppnar den aldrig"},
+      {"only a side of the order before",
+       {mapLevel("a", "main", 1), mapLevel("s", "side", 2, "a"), mapLevel("c", "main", 3)},
+       "level c: order 3, men ingen huvudbana har order 2 och kartan öppnar den aldrig"},
+      {"a missing parent",
+       {mapLevel("a", "main", 0), mapLevel("s", "side", 1, "zz")},
+       "level s: parent \"zz\" finns inte"},
+      {"a side parent",
+       {mapLevel("a", "main", 0), mapLevel("s", "side", 1, "a"), mapLevel("t", "side", 1, "s")},
+       "level t: parent \"s\" måste ha kind main"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.want.empty()) {
+      EXPECT_OK(ValidateMap(c.levels));
+    } else {
+      EXPECT_ERR(ValidateMap(c.levels), c.want);
     }
   }
 }

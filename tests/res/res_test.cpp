@@ -167,6 +167,22 @@ TEST(ResFiles, PathAndReadFile) {
   EXPECT_EQ(Path("/etc/passwd").value_or(""), kRes + "/etc/passwd");
 }
 
+TEST(ResFiles, SizeLimitByKind) {
+  struct Case {
+    std::string name;
+    size_t limit;
+  } cases[] = {
+      {"data/levels/001.json", core::json::kMaxDataFile},
+      {"text/fonts/PixelMplus10-Regular.ttf", kMaxFontFile},
+      {"X.OTF", kMaxFontFile},
+      {"sound/music-map.wav", kMaxSoundFile},
+      {"sprites/tiles.png", kMaxImageFile},
+      {"photo.jpg", kMaxImageFile},
+      {"json", kMaxImageFile},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SizeLimit(c.name), c.limit) << c.name;
+}
+
 struct Doc {
   std::string Name;
   int Count = 0;
@@ -182,11 +198,11 @@ TEST(ResFiles, LoadJSON) {
   EXPECT_EQ(d.Name, "tåg");
   EXPECT_EQ(d.Count, 3);
   EXPECT_EQ(d.List, (std::vector<int>{1, 2}));
-  // Parse and decode failures name the path inside the folder, not the full path.
+  // Parse and decode failures name the path inside the folder, not the full
+  // path; a parse failure its line and column too.
   Doc bad;
-  auto st = LoadJSON(bad, "data", "bad.json");
-  ASSERT_FALSE(st);
-  EXPECT_TRUE(st.error().Message().starts_with("res: data/bad.json: ")) << st.error().Message();
+  EXPECT_ERR(LoadJSON(bad, "data", "bad.json"),
+             "res: data/bad.json:2:1: data efter JSON-värdet vid offset 14");
   EXPECT_ERR(LoadJSON(bad, "data", "wrongtype.json"),
              "res: data/wrongtype.json: fältet \"name\": väntade text, fick tal");
   EXPECT_EQ(bad.Name, "");  // no partial result

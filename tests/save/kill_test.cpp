@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "core/files.hpp"
 #include "core/format.hpp"
 #include "save/save.hpp"
 #include "testutil.hpp"
@@ -84,7 +85,9 @@ TEST_F(SaveKillTest, EveryKillLeavesAWholeFile) {
     ASSERT_EQ(got, 1) << "the storing child failed in round " << round << " (status " << status << ")";
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the storing child stopped by itself in round " << round << " (status " << status << ")";
-    if (access((path + ".tmp." + std::to_string(pid)).c_str(), F_OK) == 0) ++duringWrite;
+    auto left =
+        core::ListDir(core::DirName(path), core::BaseName(path) + ".tmp." + std::to_string(pid) + ".*");
+    if (left && !left->empty()) ++duringWrite;
 
     bool found = false;
     auto s = Load(path, found);

@@ -279,12 +279,12 @@ TEST_F(SaveTest, FailedStoreKeepsFileAndState) {
   next.Progress.XP = 9999;
   next.Version = 0;
   next.SavedAt = core::Time{};
-  // A folder where the temporary file must go makes the write fail.
-  const std::string tmp = path + ".tmp." + std::to_string(::getpid());
-  ASSERT_EQ(::mkdir(tmp.c_str(), 0755), 0);
+  // A save made read-only is refused.
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   auto st = Store(path, next);
   ASSERT_FALSE(st.has_value());
-  EXPECT_EQ(st.error().Message().rfind("open " + tmp + ": ", 0), 0u) << st.error().Message();
+  EXPECT_NE(st.error().Message().find("write " + path + ": read-only file"), std::string::npos)
+      << st.error().Message();
   EXPECT_EQ(read(path), old);
   EXPECT_EQ(next.Version, 0);
   EXPECT_TRUE(next.SavedAt.IsZero());

@@ -266,6 +266,10 @@ TEST(DecodeWAV, ConvertsToSixteenBitStereo) {
       {"odd-sized chunks are padded",
        wav(1, 2, 16, s16({9, 10}), false, std::string("LIST\x03\0\0\0abc\0", 12)),
        {9, 10}},
+      // An empty data chunk is a silent clip (the game's own format used to
+      // copy from a null buffer).
+      {"an empty data chunk, the game's format", wav(1, 2, 16, ""), {}},
+      {"an empty data chunk, mono", wav(1, 1, 16, ""), {}},
   };
   for (const auto& c : cases) {
     auto pcm = DecodeWAV(c.file);

@@ -94,7 +94,7 @@ def drawable(c):
     """Latin-1 comes from the Latin pixel font, the rest from the JIS X 0208 one."""
     if ord(c) < 0x100:
         return c == "\n" or ord(c) >= 0x20
-    if c in "€▶▷◀✓✗–—":  # drawn by hand into the fonts
+    if c in "€▶▷◀✓✗–—āēīōūĀĒĪŌŪ":  # drawn by hand into the fonts
         return True
     try:
         c.encode("iso2022_jp")

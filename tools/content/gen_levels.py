@@ -7,11 +7,10 @@ Run from anywhere:  tools/content/gen_levels.py [--check]
 The layouts come from the large-station template in stationgen.py; this file
 holds what is particular to each station: its floors, platforms, trains, exits
 and the notices on its walls. Running it again writes the same files byte for
-byte. --check only reports, without writing: the number of stages, the par
-time, the words on signs and boards, and every word that appears on fewer than
-four texts.
+byte. --check only reports, without writing: the number of stages, the words
+on signs and boards (names left out), the most new words one level brings, and
+every word that comes back in fewer than three journeys.
 """
-import collections
 import json
 import os
 import re
@@ -22,7 +21,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
 import check_content as cc  # noqa: E402
-from stationgen import NOTICES, Net, Station, T, dump  # noqa: E402
+from stationgen import NOT_AT, NOTICES, Net, Station, T, dump  # noqa: E402
 
 LEVELS = os.path.join(ROOT, "resources", "data", "levels")
 
@@ -138,7 +137,7 @@ def shimbashi():
             ("銀座線 終点 渋谷・浅草", "Ginza Line: last stops Shibuya and Asakusa", "Ginzalinjen: slutstationer Shibuya och Asakusa"),
             ("次は終点渋谷です。お出口は右側です", "Next: Shibuya, the last stop. Doors open on the right",
              "Nästa: Shibuya, slutstation. Dörrarna öppnas på höger sida"),
-            ("JR線 のりかえ 山手線", "Transfer to JR: Yamanote Line", "Byte till JR: Yamanotelinjen"),
+            ("JR線 乗り換え 山手線", "Transfer to JR: Yamanote Line", "Byte till JR: Yamanotelinjen"),
             route_map("ginza", "shimbashi"),
         ],
     })
@@ -201,7 +200,7 @@ def kanda_ginza():
             ("お出口は右側です", "The doors open on the right", "Dörrarna öppnas på höger sida"),
             ("振替輸送 JR線のきっぷで銀座線に乗車できます", "Alternative transport: JR tickets are valid on the Ginza Line",
              "Ersättningstrafik: JR-biljetter gäller på Ginzalinjen"),
-            ("地下鉄 銀座線のりかえ ↓", "Subway: change to the Ginza Line ↓", "Tunnelbana: byte till Ginzalinjen ↓"),
+            ("地下鉄 銀座線乗り換え ↓", "Subway: change to the Ginza Line ↓", "Tunnelbana: byte till Ginzalinjen ↓"),
             ("振替輸送 ICカードは対象外です", "Alternative transport does not cover IC cards", "Ersättningstrafiken gäller inte IC-kort"),
             route_map("ginza", "kanda"),
         ],
@@ -232,7 +231,7 @@ def kyoto():
             ("11・12番線 東京方面 13・14番線 新大阪方面", "Tracks 11 and 12 for Tokyo, 13 and 14 for Shin-Osaka",
              "Spår 11 och 12 mot Tokyo, 13 och 14 mot Shin-Osaka"),
             ("自由席 1・2・3号車", "Unreserved seats: cars 1, 2 and 3", "Oreserverade platser: vagn 1, 2 och 3"),
-            ("地下鉄 近鉄線 のりかえ", "Transfer: subway, Kintetsu Line", "Byte: tunnelbana, Kintetsulinjen"),
+            ("地下鉄 近鉄線 乗り換え", "Transfer: subway, Kintetsu Line", "Byte: tunnelbana, Kintetsulinjen"),
             route_map("tokaido-shinkansen", "kyoto"),
         ],
     })
@@ -308,7 +307,7 @@ def shinjuku():
         "fixed_signs": [
             ("地下鉄 丸ノ内線 都営新宿線", "Subway: Marunouchi Line, Toei Shinjuku Line",
              "Tunnelbana: Marunouchilinjen, Toei Shinjukulinjen"),
-            ("JR線 のりかえ 中央東改札 ↑", "JR lines: central east gates ↑", "JR-linjerna: centrala östra spärrarna ↑"),
+            ("JR線 乗り換え 中央東改札 ↑", "JR lines: central east gates ↑", "JR-linjerna: centrala östra spärrarna ↑"),
             ("14番線 山手線 渋谷・品川方面 15番線 池袋・上野方面", "Track 14: Yamanote Line towards Shibuya and Shinagawa; 15: towards Ikebukuro and Ueno",
              "Spår 14: Yamanotelinjen mot Shibuya och Shinagawa; 15: mot Ikebukuro och Ueno"),
             route_map("yamanote", "shinjuku"),
@@ -362,8 +361,8 @@ def yokohama():
         "start": "b1", "start_side": "west", "passage_stairs": ("east",),
         "fixed_signs": [
             ("← JR線 京急線 相鉄線", "← JR, Keikyu and Sotetsu Lines", "← JR-, Keikyu- och Sotetsulinjerna", 2),
-            ("東急線・みなとみらい線 のりかえ →", "Transfer: Tokyu and Minatomirai Lines →", "Byte: Tokyu- och Minatomirailinjerna →", 3),
-            ("地下鉄 ブルーライン のりかえ", "Transfer: subway Blue Line", "Byte: tunnelbanans Blå linje", 1),
+            ("東急線・みなとみらい線 乗り換え →", "Transfer: Tokyu and Minatomirai Lines →", "Byte: Tokyu- och Minatomirailinjerna →", 3),
+            ("地下鉄 ブルーライン 乗り換え", "Transfer: subway Blue Line", "Byte: tunnelbanans Blå linje", 1),
             ("2番線 東急東横線 特急 渋谷行き 自由が丘に止まります", "Track 2: Toyoko Line limited express for Shibuya, stops at Jiyugaoka",
              "Spår 2: Toyokolinjens snabbexpress till Shibuya, stannar i Jiyugaoka", 2),
             ("西口 百貨店 バスターミナル", "West exit: department stores, bus terminal", "Västra utgången: varuhus, bussterminal", 2),
@@ -393,7 +392,7 @@ def ikebukuro():
              "Östra utgången: varuhuset Seibu; västra utgången: varuhuset Tobu", 3),
             ("西武池袋線 東口 東武東上線 西口", "Seibu Ikebukuro Line: east exit; Tobu Tojo Line: west exit",
              "Seibu Ikebukuro-linjen: östra utgången; Tobu Tojo-linjen: västra utgången", 2),
-            ("地下鉄 丸ノ内線 有楽町線 のりかえ", "Transfer: subway Marunouchi and Yurakucho Lines",
+            ("地下鉄 丸ノ内線 有楽町線 乗り換え", "Transfer: subway Marunouchi and Yurakucho Lines",
              "Byte: tunnelbanans Marunouchi- och Yurakucholinjer", 2),
             ("山手線 5番線 新宿・渋谷方面 7番線 大塚・上野方面", "Yamanote Line: track 5 towards Shinjuku and Shibuya, track 7 towards Otsuka and Ueno",
              "Yamanotelinjen: spår 5 mot Shinjuku och Shibuya, spår 7 mot Otsuka och Ueno", 2),
@@ -425,7 +424,7 @@ def hamamatsucho():
             ("空港快速 羽田空港第3ターミナル・第1ターミナル・第2ターミナルに止まります", "Airport rapid: stops at Haneda Terminals 3, 1 and 2",
              "Flygsnabbtåget stannar vid Hanedas terminaler 3, 1 och 2", 2),
             ("のりこし精算機 ← 精算所", "← Fare adjustment machines and office", "← Efterbetalningsautomater och -kontor", 2),
-            ("JR線 のりかえ 山手線 京浜東北線", "Transfer to JR: Yamanote and Keihin-Tohoku Lines", "Byte till JR: Yamanote- och Keihin-Tohokulinjerna", 1),
+            ("JR線 乗り換え 山手線 京浜東北線", "Transfer to JR: Yamanote and Keihin-Tohoku Lines", "Byte till JR: Yamanote- och Keihin-Tohokulinjerna", 1),
             ("精算 運賃表 羽田空港 520円", "Fare adjustment: fare chart, Haneda Airport 520 yen", "Efterbetalning: taxetabell, Haneda flygplats 520 yen", 1),
             route_map("monorail", "hamamatsucho"),
         ],
@@ -496,7 +495,7 @@ def ueno_delay():
              "Förseningar: Yamanotelinjen ungefär 15 minuter, Keihin-Tohokulinjen i tid", 2),
             ("4番線 京浜東北線 東京・品川・横浜方面", "Track 4, Keihin-Tohoku Line: towards Tokyo, Shinagawa and Yokohama",
              "Spår 4, Keihin-Tohokulinjen: mot Tokyo, Shinagawa och Yokohama", 2),
-            ("東京メトロ 銀座線 日比谷線 のりかえ", "Transfer: Tokyo Metro Ginza and Hibiya Lines", "Byte: Tokyo Metros Ginza- och Hibiyalinjer"),
+            ("東京メトロ 銀座線 日比谷線 乗り換え", "Transfer: Tokyo Metro Ginza and Hibiya Lines", "Byte: Tokyo Metros Ginza- och Hibiyalinjer"),
             route_map("keihin-tohoku", "ueno"),
         ],
     })
@@ -529,9 +528,9 @@ def tokyo_shinkansen():
                        ("八重洲南口", "Yaesu south exit", "Yaesu södra utgången")],
         "east_exits": [("丸の内中央口", "Marunouchi central exit", "Marunouchi centrala utgången"),
                        ("丸の内北口", "Marunouchi north exit", "Marunouchi norra utgången")],
-        "west_gates": [("東海道新幹線 中央のりかえ口", "Tokaido Shinkansen central transfer gates", "Tokaido Shinkansens centrala bytesspärrar"),
-                       ("新幹線 南のりかえ口", "Shinkansen south transfer gates", "Shinkansens södra bytesspärrar")],
-        "east_gates": [("新幹線 北のりかえ口", "Shinkansen north transfer gates", "Shinkansens norra bytesspärrar")],
+        "west_gates": [("東海道新幹線 中央乗り換え口", "Tokaido Shinkansen central transfer gates", "Tokaido Shinkansens centrala bytesspärrar"),
+                       ("新幹線 南乗り換え口", "Shinkansen south transfer gates", "Shinkansens södra bytesspärrar")],
+        "east_gates": [("新幹線 北乗り換え口", "Shinkansen north transfer gates", "Shinkansens norra bytesspärrar")],
         "start": "b1", "start_side": "east", "passage_stairs": ("west",),
         "fixed_signs": [
             ("小田原に止まるのはこだまと一部のひかりです", "Only the Kodama and some Hikari stop at Odawara",
@@ -579,7 +578,7 @@ def odawara():
         "start": "west",
         "fixed_signs": [
             ("お出口は右側です", "The doors open on the right", "Dörrarna öppnas på höger sida"),
-            ("新幹線 のりかえ口 ← JR線 小田急線 箱根登山線 →", "← Shinkansen transfer gates; JR, Odakyu, Hakone Tozan Lines →",
+            ("新幹線 乗り換え口 ← JR線 小田急線 箱根登山線 →", "← Shinkansen transfer gates; JR, Odakyu, Hakone Tozan Lines →",
              "← Shinkansens bytesspärrar; JR, Odakyu, Hakone Tozan-linjerna →", 2),
             ("箱根登山線 箱根湯本方面 10・11番線", "Hakone Tozan Line towards Hakone-Yumoto: tracks 10 and 11",
              "Hakone Tozan-linjen mot Hakone-Yumoto: spår 10 och 11", 2),
@@ -611,7 +610,7 @@ def yotsuya():
             ("市ケ谷・飯田橋・水道橋方面は各駅停車", "For Ichigaya, Iidabashi and Suidobashi take the local", "Till Ichigaya, Iidabashi och Suidobashi: ta lokaltåget", 3),
             ("中央線快速 1・2番線 中央・総武線各駅停車 3・4番線", "Chuo Line Rapid tracks 1 and 2, Chuo-Sobu local tracks 3 and 4",
              "Chuolinjens snabbtåg spår 1 och 2, Chuo-Sobu-lokaltåg spår 3 och 4", 2),
-            ("地下鉄 丸ノ内線 南北線 のりかえ", "Transfer: subway Marunouchi and Namboku Lines", "Byte: tunnelbanans Marunouchi- och Nambokulinjer"),
+            ("地下鉄 丸ノ内線 南北線 乗り換え", "Transfer: subway Marunouchi and Namboku Lines", "Byte: tunnelbanans Marunouchi- och Nambokulinjer"),
             route_map("chuo-sobu-local", "yotsuya"),
         ],
     })
@@ -638,14 +637,14 @@ def shinagawa():
         ],
         "platform_len": 36, "west_width": 16,
         "west_exits": [("高輪口", "Takanawa exit", "Takanawa-utgången")], "east_exits": [("港南口", "Konan exit", "Konan-utgången")],
-        "west_gates": ["中央改札", ("北改札", "North gates", "Norra spärrarna")], "east_gates": [("新幹線のりかえ口", "Shinkansen transfer gates", "Bytesspärrar till Shinkansen")],
+        "west_gates": ["中央改札", ("北改札", "North gates", "Norra spärrarna")], "east_gates": [("新幹線乗り換え口", "Shinkansen transfer gates", "Bytesspärrar till Shinkansen")],
         "start": "b1", "start_side": "east", "passage_stairs": ("west",),
         "fixed_signs": [
             ("山手線 京浜東北線 田町・浜松町・東京方面", "Yamanote and Keihin-Tohoku Lines towards Tamachi, Hamamatsucho and Tokyo",
              "Yamanote- och Keihin-Tohokulinjerna mot Tamachi, Hamamatsucho och Tokyo", 3),
             ("京浜東北線 5番線 川崎・横浜・大船方面", "Keihin-Tohoku Line track 5 towards Kawasaki, Yokohama and Ofuna",
              "Keihin-Tohokulinjen spår 5 mot Kawasaki, Yokohama och Ofuna", 2),
-            ("京急線 のりかえ 羽田空港方面", "Transfer to the Keikyu Line towards Haneda Airport", "Byte till Keikyulinjen mot Haneda flygplats", 2),
+            ("京急線 乗り換え 羽田空港方面", "Transfer to the Keikyu Line towards Haneda Airport", "Byte till Keikyulinjen mot Haneda flygplats", 2),
             route_map("keihin-tohoku", "shinagawa"),
         ],
     })
@@ -674,7 +673,7 @@ def akihabara():
              "Keihin-Tohokulinjens snabbtåg stannar inte i Okachimachi", 3),
             ("快速運転 10時から16時まで", "Rapid service from 10:00 to 16:00", "Snabbtåg från 10 till 16", 2),
             ("総武線各駅停車 5・6番線 3階", "Chuo-Sobu local, tracks 5 and 6: third floor", "Chuo-Sobu-lokaltåg, spår 5 och 6: tredje våningen", 2),
-            ("地下鉄 日比谷線 のりかえ", "Transfer: subway Hibiya Line", "Byte: tunnelbanans Hibiyalinje"),
+            ("地下鉄 日比谷線 乗り換え", "Transfer: subway Hibiya Line", "Byte: tunnelbanans Hibiyalinje"),
             route_map("yamanote", "akihabara"),
         ],
     })
@@ -702,7 +701,7 @@ def kawasaki():
              "Nambulinjen, spår 5 och 6: mot Noborito och Tachikawa"),
             ("京浜東北線 横浜・桜木町・関内・大船方面", "Keihin-Tohoku Line towards Yokohama, Sakuragicho, Kannai and Ofuna",
              "Keihin-Tohokulinjen mot Yokohama, Sakuragicho, Kannai och Ofuna", 2),
-            ("京急線 のりかえ 京急川崎駅", "Transfer to the Keikyu Line: Keikyu Kawasaki station", "Byte till Keikyulinjen: Keikyu Kawasaki station"),
+            ("京急線 乗り換え 京急川崎駅", "Transfer to the Keikyu Line: Keikyu Kawasaki station", "Byte till Keikyulinjen: Keikyu Kawasaki station"),
             route_map("keihin-tohoku", "kawasaki"),
         ],
     })
@@ -721,48 +720,240 @@ def build_all():
 
 # --- Notices across the campaign ------------------------------------------------
 
-def distribute(stations, times=4):
-    """Every notice goes up in `times` different stations, round robin."""
-    k = 0
-    for n in NOTICES:
-        placed = 0
-        tries = 0
-        while placed < times and tries < len(stations) * 2:
-            st = stations[k % len(stations)]
-            k += 1
-            tries += 1
-            if st.place(T(*n)):
-                placed += 1
-        if placed < times:
-            print(f"notice placed {placed} times only: {n[0]}", file=sys.stderr)
+# Notices for the traveller's words the common library lacks; like NOTICES,
+# true of any large JR station in Tokyo.
+TRAVEL_NOTICES = [
+    ("券売機 片道・往復", "Ticket machines: one way, return", "Biljettautomater: enkel resa, tur och retur"),
+    ("車内では携帯電話はマナーモードに", "On board, phones on silent mode, please", "Ombord: mobilen på ljudlöst, tack"),
+    ("整列乗車にご協力ください", "Please queue in line to board", "Ställ er i kö när ni stiger på"),
+    ("運行情報 JR線 平常どおり", "Service information: JR lines running normally", "Trafikinformation: JR-linjerna går som vanligt"),
+    ("弱冷房車はこちら", "Car with milder air conditioning this way",
+     "Vagnen med svagare luftkonditionering åt det här hållet"),
+    ("入口 ICカード専用", "Entrance: IC cards only", "Ingång: endast IC-kort"),
+    ("運行情報 一部の列車に遅れ・運休", "Service information: some trains late or cancelled",
+     "Trafikinformation: vissa tåg försenade eller inställda"),
+    ("トイレ 男性 女性", "Toilets: men, women", "Toaletter: herrar, damer"),
+    ("グリーン車 乗車位置", "Green car (first class): boarding spot", "Gröna vagnen (första klass): påstigningsplats"),
+    ("座席 窓側・通路側 空席・満席", "Seats: window or aisle; free or full", "Platser: fönster eller gång; lediga eller fullbokade"),
+    ("この電車は当駅止まりです", "This train terminates here", "Det här tåget slutar här"),
+    ("券売機 現金・ICカード 領収書", "Ticket machines: cash, IC cards, receipts", "Biljettautomater: kontanter, IC-kort, kvitton"),
+    ("ICカード運賃・きっぷ運賃", "Fares by IC card and by ticket", "Priser med IC-kort och med biljett"),
+    ("この通路は左側通行です", "Keep left in this passage", "Håll till vänster i den här gången"),
+    ("次の電車 発車時刻", "Next train: departure time", "Nästa tåg: avgångstid"),
+    ("改札まで約3分", "About 3 minutes to the ticket gates", "Cirka 3 minuter till spärrarna"),
+    ("普通 各駅に停車します", "Local trains stop at every station", "Lokaltåg stannar vid alla stationer"),
+    ("改札を出ると戻れません", "Once out of the gates you cannot come back in",
+     "När du har gått ut genom spärrarna kan du inte komma tillbaka"),
+    ("地下鉄へお乗り換えのお客様はこちら", "Passengers changing to the subway, this way",
+     "Resenärer som byter till tunnelbanan, den här vägen"),
+    ("きっぷは券売機でお求めください", "Please buy tickets at the ticket machines", "Köp biljett i biljettautomaterna"),
+    ("ICカードで乗車できます", "You can ride with an IC card", "Du kan åka med IC-kort"),
+    ("指定席券売機 新幹線・特急券", "Reserved-seat ticket machines: Shinkansen and express tickets",
+     "Automater för platsbiljetter: shinkansen och expressbiljetter"),
+    ("当駅 発車時刻表", "This station: departure timetable", "Den här stationen: avgångstider"),
+]
+
+# Where the traveller's notices are untrue: no card-only entrance or IC ride
+# behind the shinkansen gates, no subway at Kichijoji, Kawasaki, Shinagawa or
+# Odawara.
+SHINKANSEN_LEVELS = {"s07-kyoto", "021-tokyo-shinkansen"}
+NOT_AT.update({
+    "入口 ICカード専用": SHINKANSEN_LEVELS,
+    "ICカードで乗車できます": SHINKANSEN_LEVELS,
+    "地下鉄へお乗り換えのお客様はこちら": {"016-kichijoji", "s15-kawasaki", "s13-shinagawa", "021b-odawara"},
+})
+# A notice renamed in a library must be renamed in NOT_AT too.
+assert all(any(n[0] == k for n in NOTICES + TRAVEL_NOTICES) for k in NOT_AT), "NOT_AT names a notice no library has"
+
+# An accident that delays the Keihin-Tohoku Line, as the stations along it announce it.
+ACCIDENT = ("京浜東北線 人身事故のため遅延 振替輸送", "Keihin-Tohoku Line: delays after an accident; alternative transport",
+            "Keihin-Tohokulinjen: förseningar efter en olycka; ersättningstrafik")
+AIRPORT = ("羽田空港 第1ターミナル 第2ターミナル 第3ターミナル 国内線・国際線",
+           "Haneda Airport: Terminals 1, 2 and 3, domestic and international flights",
+           "Haneda flygplats: terminal 1, 2 och 3, inrikes och utrikes")
+STORES = ("百貨店 飲食店 レストラン", "Department store, places to eat, restaurants", "Varuhus, matställen, restauranger")
+
+ALL_RESERVED = ("特急は全車指定席です", "Limited expresses: all seats reserved", "Snabbexpresser: alla platser är reserverade")
+CHUO_SPECIAL = ("中央線快速 中央特快 高尾方面", "Chuo Line Rapid and Chuo Special Rapid towards Takao",
+                "Chuolinjens snabbtåg och Chuo-specialsnabbtåg mot Takao")
+SHINKANSEN_WAYS = ("東海道新幹線 上り 東京方面 下り 新大阪方面", "Tokaido Shinkansen, up: towards Tokyo; down: towards Shin-Osaka",
+                   "Tokaido-shinkansen, uppåt: mot Tokyo; nedåt: mot Shin-Osaka")
+SHINKANSEN_GATES = ("新幹線 乗り継ぎ改札", "Transfer gates to the Shinkansen", "Övergångsspärrar till shinkansen")
+
+# Notices particular to one station, by the level that shows it: (ja, en, sv).
+LOCAL_NOTICES = {
+    "018-tokyo-furikae": [
+        ("八重洲口 高速バス バスターミナル", "Yaesu exit: highway buses, bus terminal", "Yaesu-utgången: långfärdsbussar, bussterminal"),
+        STORES,
+        ("中央線快速は東京が終点です", "Chuo Line Rapid trains end at Tokyo", "Chuolinjens snabbtåg slutar i Tokyo"),
+        ALL_RESERVED,
+        CHUO_SPECIAL,
+        ("東海道新幹線 下り 新横浜・名古屋・新大阪方面", "Tokaido Shinkansen, down: towards Shin-Yokohama, Nagoya and Shin-Osaka",
+         "Tokaido-shinkansen, nedåt: mot Shin-Yokohama, Nagoya och Shin-Osaka"),
+        SHINKANSEN_GATES,
+    ],
+    "s10-shinjuku": [
+        ("バスタ新宿 高速バス バスターミナル", "Busta Shinjuku: highway buses, bus terminal",
+         "Busta Shinjuku: långfärdsbussar, bussterminal"),
+        STORES,
+        ("中央線 上り 東京方面 下り 三鷹方面", "Chuo Line, up: towards Tokyo; down: towards Mitaka",
+         "Chuolinjen, uppåt: mot Tokyo; nedåt: mot Mitaka"),
+        CHUO_SPECIAL,
+        ("小田急線 快速急行 急行 各駅停車", "Odakyu Line: rapid express, express, local trains",
+         "Odakyulinjen: snabbexpress, expresståg, lokaltåg"),
+        ALL_RESERVED,
+    ],
+    "s12-yotsuya": [
+        ("中央線 上り 東京方面 下り 新宿・三鷹方面", "Chuo Line, up: towards Tokyo; down: towards Shinjuku and Mitaka",
+         "Chuolinjen, uppåt: mot Tokyo; nedåt: mot Shinjuku och Mitaka"),
+        CHUO_SPECIAL,
+    ],
+    "s13-shinagawa": [
+        AIRPORT,
+        SHINKANSEN_WAYS,
+        ALL_RESERVED,
+        SHINKANSEN_GATES,
+    ],
+    "s07-kyoto": [
+        SHINKANSEN_WAYS,
+        SHINKANSEN_GATES,
+    ],
+    "021b-odawara": [
+        SHINKANSEN_WAYS,
+        ("小田急線 終点 小田原", "Odakyu Line: Odawara is the last stop", "Odakyulinjen: Odawara är slutstationen"),
+        ("小田急線 急行 新宿方面", "Odakyu Line: express trains towards Shinjuku", "Odakyulinjen: expresståg mot Shinjuku"),
+    ],
+    "s09-yokohama": [
+        STORES,
+        ("東急東横線 特急 急行 渋谷方面", "Tokyu Toyoko Line: limited express and express towards Shibuya",
+         "Tokyu Toyoko-linjen: snabbexpress och expresståg mot Shibuya"),
+        # The Tokyu 特急 needs no seat ticket; JR's limited expresses here do.
+        ("JR線の特急は全車指定席です", "JR limited expresses: all seats reserved", "JR:s snabbexpresser: alla platser är reserverade"),
+    ],
+    "s11-ikebukuro": [
+        STORES,
+        ALL_RESERVED,
+    ],
+    "s10b-shibuya-ginza": [
+        STORES,
+        ("銀座線 終点 渋谷", "Ginza Line: Shibuya is the last stop", "Ginzalinjen: Shibuya är slutstationen"),
+    ],
+    "s08-hamamatsucho": [AIRPORT],
+    "s14-akihabara": [ACCIDENT],
+    "s15-kawasaki": [ACCIDENT],
+}
+LOCAL_NOTICES["021-tokyo-shinkansen"] = LOCAL_NOTICES["018-tokyo-furikae"]
+
+NEW_WORDS_MAX = 20  # new words one level may bring
+SPREAD_JOURNEYS = 3  # journeys every word should come back in
+KEY_WORDS = ("入口", "乗り換え", "終点", "特急", "急行", "各駅停車", "上り", "下り")
+KEY_JOURNEYS = 4
 
 
-def top_up(stations, others, d):
-    """A word seen on fewer than four texts is hard to learn: a station repeats
-    its own notice that carries the word (as real stations do) until the word
-    is on four texts in the campaign."""
-    def texts():
-        for l in others:
-            yield from (s["text"]["ja"] for s in l.get("signs", []))
-            yield from (cc.board_text(t) for t in l["trains"])
-        for st in stations:
-            yield from (s["text"]["ja"] for s in st.L.signs)
-            yield from (cc.board_text(t) for t in st.L.trains)
+def is_name(e):
+    """Stations, lines, places and whatever else the signs write with a capital
+    (exits, streets): learnt with the place, not as words of the language."""
+    return e.get("kind") in ("station", "place", "line") or e.get("romaji", "")[:1].isupper()
 
-    def words(t):
-        return {w for k, w in d.tokenize(t) if k == "word"}
 
-    counts = collections.Counter(w for t in texts() for w in words(t))
-    for w in sorted(counts):
-        if counts[w] >= 4 or d.entries[w].get("kind") == "station":
-            continue
-        for st in stations:
-            sign = next((s["text"] for s in st.L.signs if w in words(s["text"]["ja"])), None)
-            while sign is not None and counts[w] < 4 and st.place(dict(sign)):
-                for x in words(sign["ja"]):
-                    counts[x] += 1
-            if counts[w] >= 4:
-                break
+class Campaign:
+    """The levels in the order the campaign plays them, the journey of each
+    and the words each shows, kept up to date while notices go up."""
+
+    def __init__(self, stations, others, d):
+        self.d = d
+        self.st = {st.L.meta["id"]: st for st in stations}
+        metas = {l["id"]: l for l in others}
+        metas.update({id: st.L.meta for id, st in self.st.items()})
+        orders = campaign_orders(list(metas.values()))
+        heads = sorted((m for m in metas.values() if m.get("kind", "main") != "leg"),
+                       key=lambda m: (orders[m["id"]], m.get("kind", "main") == "side", m["id"]))
+        self.order, self.journey = [], {}
+        for j, h in enumerate(heads):
+            m = h
+            while True:
+                self.order.append(m["id"])
+                self.journey[m["id"]] = j
+                if not m.get("next"):
+                    break
+                m = metas[m["next"]]
+        self.journeys = len(heads)
+        self.words = {}
+        self.texts = {}
+        for id in self.order:
+            if id in self.st:
+                L = self.st[id].L
+                texts = [s["text"]["ja"] for s in L.signs] + [cc.board_text(t) for t in L.trains]
+            else:
+                l = metas[id]
+                texts = [s["text"].get("ja", "") for s in l.get("signs", [])] + [cc.board_text(t) for t in l["trains"]]
+            self.texts[id] = set(texts)
+            self.words[id] = set().union(*(self.learnt(t) for t in texts))
+
+    def learnt(self, text):
+        """The words of a text a player learns: names left out."""
+        return {w for k, w in self.d.tokenize(text) if k == "word" and not is_name(self.d.entries[w])}
+
+    def new_words(self):
+        seen, out = set(), {}
+        for id in self.order:
+            out[id] = len(self.words[id] - seen)
+            seen |= self.words[id]
+        return out
+
+    def seen_before(self, id):
+        seen = set()
+        for x in self.order:
+            if x == id:
+                return seen
+            seen |= self.words[x]
+        return seen
+
+    def journeys_of(self, word):
+        return {self.journey[id] for id in self.order if word in self.words[id]}
+
+    def can_place(self, id, n):
+        st = self.st.get(id)
+        if st is None or not st.free_spots or n[0] in self.texts[id] or not st.allows(n[0]):
+            return False
+        return len((self.words[id] | self.learnt(n[0])) - self.seen_before(id)) <= NEW_WORDS_MAX
+
+    def place(self, id, n):
+        if not self.st[id].place(T(*n)):
+            return False
+        self.texts[id].add(n[0])
+        self.words[id] |= self.learnt(n[0])
+        return True
+
+    def spread(self, n, want):
+        """Puts the notice up in `want` journeys: first where the campaign
+        meets it earliest without bringing too many new words at once, then
+        each time after a gap that grows, as in a review schedule."""
+        while True:
+            held = sorted({self.journey[id] for id in self.order if n[0] in self.texts[id]})
+            if len(held) >= want:
+                return
+            target = held[-1] + 2 + 2 * len(held) if held else 0
+            ids = [id for id in self.order if self.journey[id] not in held and self.can_place(id, n)]
+            if not ids:
+                print(f"notice in {len(held)} journeys only: {n[0]}", file=sys.stderr)
+                return
+            self.place(min(ids, key=lambda id: (abs(self.journey[id] - target), self.journey[id])), n)
+
+
+def spread_notices(stations, others, d):
+    """Every word a player reads should come back in three journeys or more
+    (the key words in four), spread over the campaign, with no level bringing
+    more than NEW_WORDS_MAX new words: the station's own notices go up first,
+    then each common notice, where its words are met next best."""
+    c = Campaign(stations, others, d)
+    for id, st in c.st.items():
+        for n in LOCAL_NOTICES.get(id, []):
+            c.place(id, n)
+    for n in NOTICES + TRAVEL_NOTICES:
+        key = any(w in KEY_WORDS for w in c.learnt(n[0]))
+        c.spread(n, KEY_JOURNEYS if key else SPREAD_JOURNEYS)
+    return c
 
 
 def campaign_orders(levels):
@@ -783,24 +974,9 @@ def campaign_orders(levels):
     return order
 
 
-def figures(levels, d):
-    counts = collections.Counter()
-    words = set()
-    for l in levels:
-        texts = [s["text"]["ja"] for s in l.get("signs", []) if "ja" in s["text"]]
-        texts += [cc.board_text(t) for t in l["trains"]]
-        for t in texts:
-            ws = {w for k, w in d.tokenize(t) if k == "word"}
-            for w in ws:
-                counts[w] += 1
-            words |= ws
-    return counts, words
-
-
 def main():
     check = "--check" in sys.argv
     stations = build_all()
-    distribute(stations)
     d = cc.check_dictionary(os.path.join(ROOT, "resources", "text", "jp-dictionary.json"))
     ids = {st.L.meta["id"] for st in stations}
     levels = []
@@ -808,7 +984,7 @@ def main():
         if n.endswith(".json") and n[:-5] not in ids:
             with open(os.path.join(LEVELS, n), encoding="utf-8") as f:
                 levels.append(json.load(f))
-    top_up(stations, levels, d)
+    campaign = spread_notices(stations, levels, d)
     generated = {st.L.meta["id"]: st.L.data() for st in stations}
     levels += generated.values()
     for l in generated.values():
@@ -819,9 +995,10 @@ def main():
     orders = campaign_orders(levels)
     for l in generated.values():
         l["order"] = orders[l["id"]]
-    counts, words = figures(levels, d)
-    few = sorted(w for w, c in counts.items() if c < 4 and d.entries[w].get("kind") != "station")
-    print(f"{len(levels)} stages, {len(words)} words; on fewer than four texts: {' '.join(few)}")
+    words = set().union(*campaign.words.values())
+    few = sorted(w for w in words if len(campaign.journeys_of(w)) < SPREAD_JOURNEYS)
+    print(f"{len(levels)} stages, {len(words)} words, at most {max(campaign.new_words().values())} new in a level; "
+          f"in fewer than {SPREAD_JOURNEYS} journeys: {' '.join(few)}")
     if not check:
         for n in sorted(os.listdir(LEVELS)):
             id = n[:-5]

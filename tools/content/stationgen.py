@@ -63,7 +63,7 @@ NOTICES = [
     ("駅員がお手伝いします お呼びください", "Station staff will help: please call", "Stationspersonalen hjälper till: kalla på dem"),
     ("携帯電話はマナーモードに", "Phones on silent mode, please", "Mobilen på ljudlöst, tack"),
     ("荷物 手荷物 コインロッカー", "Luggage, baggage, coin lockers", "Bagage, handbagage, förvaringsboxar"),
-    ("地下鉄 東京メトロ のりかえ", "Transfer to the Tokyo Metro subway", "Byte till tunnelbanan Tokyo Metro"),
+    ("地下鉄 東京メトロ 乗り換え", "Transfer to the Tokyo Metro subway", "Byte till tunnelbanan Tokyo Metro"),
     ("地上 地下 エレベーター", "Lift: street level, underground", "Hiss: gatunivå, under jord"),
     ("この先 改札口", "Ticket gates ahead", "Spärrar längre fram"),
     ("ホームの端を歩かないでください", "Do not walk along the platform edge", "Gå inte längs plattformskanten"),
@@ -81,7 +81,7 @@ NOTICES = [
 METRO_FREE = {"016-kichijoji", "s15-kawasaki", "s09-yokohama", "s13-shinagawa", "s08-hamamatsucho", "s07-kyoto",
               "s07b-osaka", "021b-odawara", "017-shimbashi", "018b-kanda-ginza", "s10b-shibuya-ginza"}
 NOT_AT = {
-    "地下鉄 東京メトロ のりかえ": METRO_FREE,
+    "地下鉄 東京メトロ 乗り換え": METRO_FREE,
     # Behind the shinkansen gates a card alone rides nothing.
     "ICカード・スマホ タッチ": {"s07-kyoto", "021-tokyo-shinkansen"},
     "女性専用車 平日の朝7時から9時まで": {"017-shimbashi", "018b-kanda-ginza", "s10b-shibuya-ginza", "021-tokyo-shinkansen",
@@ -580,8 +580,12 @@ class Station:
                 if not self.place(T(*f[:3])):
                     raise SystemExit(f"{s['meta']['id']}: no room for {f[0]}")
 
+    def allows(self, ja):
+        """False for a notice that is untrue in this station (NOT_AT)."""
+        return self.spec["meta"]["id"] not in NOT_AT.get(ja, ())
+
     def place(self, text):
-        if self.spec["meta"]["id"] in NOT_AT.get(text["ja"], ()):
+        if not self.allows(text["ja"]):
             return False
         while self.free_spots:
             z, x, y = self.free_spots.pop(0)

@@ -14,6 +14,8 @@
 #include "checks.hpp"
 #include "core/files.hpp"
 #include "core/format.hpp"
+#include "core/utf8.hpp"
+#include "glyphs.hpp"
 #include "lang/dictionary.hpp"
 #include "level/level.hpp"
 #include "options.hpp"
@@ -25,9 +27,39 @@ namespace {
 
 using namespace ekiroam;
 
+// Every line one valid UTF-8 line, whatever a file name holds.
 void printLine(std::FILE* f, const std::string& s) {
-  std::fputs(s.c_str(), f);
+  std::fputs(core::EscapeLine(s).c_str(), f);
   std::fputc('\n', f);
+}
+
+// The texts of every level against the game's fonts (those of the resource
+// folder the levels belong to, FOLDER/../../text, else the game's own): each
+// character either font cannot draw is an error; gives their number, or -1
+// when the fonts cannot be read.
+int printGlyphProblems(const std::vector<level::LevelPtr>& levels, const std::string& folder) {
+  std::string text = core::CleanPath(folder + "/../../text");
+  if (!core::IsDir(text + "/fonts")) {
+    auto own = res::Path("text");
+    if (!own) {
+      printLine(stderr, own.error().Message());
+      return -1;
+    }
+    text = *own;
+  }
+  auto fonts = levelcheck::LoadFonts(text);
+  if (!fonts) {
+    printLine(stderr, fonts.error().Message());
+    return -1;
+  }
+  int n = 0;
+  for (const level::LevelPtr& l : levels) {
+    for (const std::string& p : levelcheck::GlyphProblems(*l, *fonts)) {
+      printLine(stdout, "error: " + p);
+      ++n;
+    }
+  }
+  return n;
 }
 
 // The campaign's figures, counted with the dictionary of the resource folder
@@ -87,8 +119,8 @@ int run(int argc, char** argv) {
       printLine(stdout,
                 "and warns about unreachable tiles, platforms outside the gates and unsolvable levels.");
       printLine(stdout,
-                "-stats then prints per level its id, kind, par, texts and distinct words, and the "
-                "campaign's sums.");
+                "-stats then prints per level its id, kind, par, texts, distinct words and new words, per "
+                "word the journeys it appears in, and the campaign's sums.");
       printLine(
           stdout,
           "-render DIR then writes DIR/<id>-<floor>.png for every floor of every level, with its signs,");
@@ -114,6 +146,14 @@ int run(int argc, char** argv) {
   if (!report.Problems.empty()) {
     printLine(stdout, core::Sprintf("%d levels, %d refused, %d warnings", static_cast<int>(levels->size()),
                                     static_cast<int>(report.Problems.size()), warnings));
+    return 1;
+  }
+  // Characters the fonts cannot draw are errors: they would show as boxes.
+  const int glyphErrors = printGlyphProblems(*levels, folder);
+  if (glyphErrors < 0) return 1;
+  if (glyphErrors > 0) {
+    printLine(stdout, core::Sprintf("%d levels, %d warnings, %d errors", static_cast<int>(levels->size()), warnings,
+                                    glyphErrors));
     return 1;
   }
   printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));

@@ -14,8 +14,8 @@ struct Option {
 
 inline constexpr Option kOptions[] = {
     {"stats", "",
-     "after the checks, print per level its id, kind, par, texts and distinct words, and the campaign's "
-     "sums"},
+     "after the checks, print per level its id, kind, par, texts, distinct words and new words, per word "
+     "the journeys it appears in, and the campaign's sums"},
     {"render", "DIR",
      "after the checks, write DIR/<id>-<floor>.png for every floor of every level, with its signs, gates, "
      "track numbers and stairs marked and a legend of its trains"},
