@@ -56,15 +56,47 @@ int baseIndex(int n, const rng::Seed& seed, int step) {
   return r;
 }
 
-core::Result<Goal> Plan(const std::vector<level::LevelPtr>& levels, const rng::Seed& seed, int step) {
+namespace {
+
+std::string jaName(const nav::Network& net, const std::string& id) {
+  const auto* st = net.Station(id);
+  if (st == nullptr) return "";
+  auto ja = st->Name.find("ja");
+  return ja == st->Name.end() ? "" : ja->second;
+}
+
+// One of the candidates, those holding a due word weighted kDueWeight; with
+// no due word among them the draw is a plain uniform one.
+const std::string& pickDestination(const std::vector<std::string>& candidates, const nav::Network& net,
+                                   const std::vector<std::string>& due, const rng::Seed& seed, int step) {
+  std::vector<int> weight;
+  int total = 0;
+  for (const auto& id : candidates) {
+    const std::string ja = jaName(net, id);
+    bool holds = false;
+    for (const auto& w : due) holds = holds || (!w.empty() && ja.find(w) != std::string::npos);
+    weight.push_back(holds ? kDueWeight : 1);
+    total += weight.back();
+  }
+  int r = draw(seed, core::Sprintf("endless:dest:%d", step), total);
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (r < weight[i]) return candidates[i];
+    r -= weight[i];
+  }
+  return candidates.back();
+}
+
+}  // namespace
+
+core::Result<Goal> Plan(const std::vector<level::LevelPtr>& levels, const rng::Seed& seed, int step,
+                        const std::vector<std::string>& due) {
   auto pool = Pool(levels);
   if (pool.empty()) return Fail(core::Error("endless: inga nätkopplade banor"));
   const level::LevelPtr& base =
       pool[static_cast<size_t>(baseIndex(static_cast<int>(pool.size()), seed, step))];
   auto candidates = Destinations(*base);
   if (candidates.empty()) return Failf("endless: %s har inga möjliga resmål", base->ID);
-  const std::string& to = candidates[static_cast<size_t>(
-      draw(seed, core::Sprintf("endless:dest:%d", step), static_cast<int>(candidates.size())))];
+  const std::string& to = pickDestination(candidates, *base->Net, due, seed, step);
 
   // A copy owns its trains, so annotating it leaves the base's verdicts alone.
   auto goal = std::make_shared<level::Level>(*base);
@@ -72,10 +104,7 @@ core::Result<Goal> Plan(const std::vector<level::LevelPtr>& levels, const rng::S
   goal->To = to;
   const nav::Network& net = *base->Net;
   level::Text dest;
-  if (const auto* st = net.Station(to)) {
-    auto ja = st->Name.find("ja");
-    dest["ja"] = ja == st->Name.end() ? "" : ja->second;
-  }
+  if (net.Station(to) != nullptr) dest["ja"] = jaName(net, to);
   dest["romaji"] = net.StationName(to, "romaji");
   dest["en"] = net.StationName(to, "en");
   dest["sv"] = net.StationName(to, "sv");

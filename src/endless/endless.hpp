@@ -27,7 +27,13 @@ struct Goal {
 inline constexpr int kDefaultLimitSec = 420;
 inline constexpr int kMinLimitSec = 180;
 
-core::Result<Goal> Plan(const std::vector<level::LevelPtr>& levels, const rng::Seed& seed, int step);
+// A destination whose Japanese name holds one of the due words is drawn this
+// many times as often as another, so the journey serves words due for review.
+inline constexpr int kDueWeight = 3;
+
+// due: the player's due words (empty: every destination alike).
+core::Result<Goal> Plan(const std::vector<level::LevelPtr>& levels, const rng::Seed& seed, int step,
+                        const std::vector<std::string>& due = {});
 // The networked levels with a network, sorted by ID.
 std::vector<level::LevelPtr> Pool(const std::vector<level::LevelPtr>& levels);
 // The stations, sorted by ID, that between one and four of the level's

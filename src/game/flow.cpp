@@ -8,6 +8,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "core/saturate.hpp"
+#include "core/time.hpp"
 #include "endless/endless.hpp"
 #include "game/game.hpp"
 
@@ -61,6 +62,7 @@ sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
                                  std::vector<level::LevelPtr>& chain, bool endlessGoal) {
   progress::Aggregate agg = Effects();
   if (agg.Kana) Know->Kana = true;
+  Know->Today = today();
   // An endless goal is booked under its base level's id but is a journey of
   // its own: the base level's leg chain is not part of it.
   chain.clear();
@@ -80,12 +82,23 @@ sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
   o.Mode = Mode;
   for (size_t i = 1; i < chain.size(); ++i) o.Chain.push_back(chain[i].get());
   o.ExtraParty = Progress->NGPlus;
+  o.LeaderName = Assets->T("party.leader");
   return o;
 }
 
 bool Game::Beginner() const {
   auto it = Progress->Levels.find("001-flygplatsen");
   return it == Progress->Levels.end() || !it->second.Cleared;
+}
+
+bool Game::WantsTips() const {
+  int cleared = 0;
+  for (const auto& l : Levels) {
+    if (l->Kind != "main") continue;
+    auto it = Progress->Levels.find(l->ID);
+    if (it != Progress->Levels.end() && it->second.Cleared) ++cleared;
+  }
+  return cleared < kTipLevels;
 }
 
 bool Game::isLastMain(const std::string& id) const {
@@ -137,9 +150,18 @@ LevelOutcome Game::levelEnded(const sim::Run& run, const std::string& id) {
       out.StoryCleared = true;
     }
   }
+  Know->EndLevel();
   State->Current.reset();
   Save();
   return out;
+}
+
+int Game::today() const {
+  if (fixedDay) return *fixedDay;
+  const core::Time now = core::Now();
+  // Days since the zero time, in the local zone: the day changes at local
+  // midnight.
+  return static_cast<int>((now.sec + now.offset) / 86400);
 }
 
 void Game::newGamePlus() {
@@ -163,7 +185,7 @@ core::Result<std::shared_ptr<Scene>> Game::startEndless() {
 
 core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
   if (!Endless) return core::Failf("endless: inget oändligt lopp pågår");
-  EK_ASSIGN_OR_RETURN(auto goal, endless::Plan(Levels, Endless->Seed, Endless->Step));
+  EK_ASSIGN_OR_RETURN(auto goal, endless::Plan(Levels, Endless->Seed, Endless->Step, Know->DueWords()));
   rng::Seed seed = Endless->Seed.Derive(core::Sprintf("run:%d", Endless->Step));
   return openLevel(*this, goal.Level, goal.Base, seed, Endless->Step);
 }

@@ -110,9 +110,13 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   g->flagScale = opts.Scale >= 2 ? opts.Scale : 1;
   g->applySettings();
   if (!opts.NoSave) g->savePath = path;
+  g->exportPath = opts.ExportWords;
 
   // State from the command line.
-  for (const auto& w : opts.Know) g->Know->Learn(w);
+  // Words known from the start have no schedule yet: they are due at once.
+  for (const auto& w : opts.Know)
+    if (g->Know->Learn(w)) g->Know->Reviews.erase(w);
+  g->Know->Today = g->today();
   if (opts.Points > 0) g->Know->Points = opts.Points;
   for (const auto& k : opts.Debuffs) g->Profile->Add(k, 1);
   if (opts.Phone) g->Wallet->Phone = true;

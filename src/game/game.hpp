@@ -76,10 +76,14 @@ struct Game {
   std::string savePath;  // where Save writes; empty with -nosave
   std::string saveFile;  // the save that was read, also with -nosave
   core::FileLock saveLock;
+  // Where the words screen exports to when the command line named a file.
+  std::string exportPath;
   // Why the last Save failed; shown over every screen until a save succeeds.
   std::string saveError;
   int flagScale = 1;
   uint64_t fixedSeed = 0;
+  // The calendar day the review schedule counts in; the local day when unset.
+  std::optional<int> fixedDay;
   std::shared_ptr<Scene> scene;
   std::shared_ptr<Scene> next;
   // The scenes that others were opened over, innermost last; each waits
@@ -138,9 +142,13 @@ struct Game {
   // chain alive in chain. An endless goal rides no chain.
   sim::RunOptions runOptions(const std::string& id, const rng::Seed& seed,
                              std::vector<level::LevelPtr>& chain, bool endlessGoal = false);
+  // Books the end of a level, won or lost: results, rewards, and one tick
+  // of the knowledge's review clock.
   LevelOutcome levelEnded(const sim::Run& run, const std::string& id);
   // The fares of the journey that starts at the level, for its party.
   progress::Fares journeyFares(const std::string& id) const;
+  // The calendar day of the review schedule now.
+  int today() const;
   void newGamePlus();
   // Starts a new endless run (seeded by -seed when given) and builds its
   // first goal's scene.
@@ -157,6 +165,10 @@ struct Game {
   // The beginner condition, for the tips and the highlighted destination:
   // the first level has never been cleared.
   bool Beginner() const;
+  // Tips still show: fewer than kTipLevels main levels are cleared, so the
+  // ideas of the first levels (card, ticket, transfer) are still new.
+  bool WantsTips() const;
+  static constexpr int kTipLevels = 3;
 };
 
 // Loads everything in the fixed order; the scene is left empty and

@@ -73,6 +73,10 @@ bool mapJustPressed(const Input& in) {
   return in.Script.Pressed("m") || in.Devices.KeyPressed(Key::M) || gamepadJustPressed(in, platform::PadBack);
 }
 
+bool waitJustPressed(const Input& in) {
+  return in.Script.Pressed("z") || in.Devices.KeyPressed(Key::Z) || gamepadJustPressed(in, platform::PadX);
+}
+
 bool confirmHeld(const Input& in) {
   return in.Script.Pressed("enter") || in.Script.Hold || held(in, Key::Enter, Key::Space) ||
          padHeld(in, platform::PadA);

@@ -14,13 +14,18 @@ std::string DefaultWordsPath() {
   return core::JoinPath(core::JoinPath(dir, "ekiroam"), "words.txt");
 }
 
+std::string WordsPath(const Game& g) {
+  if (!g.exportPath.empty()) return g.exportPath;
+  if (g.savePath.empty()) return "";
+  return DefaultWordsPath();
+}
+
 core::Result<int> ExportWords(Game& g, const std::string& path) {
   const Assets& a = *g.Assets;
   // The deck never replaces the save, whatever name or link leads to it.
   if (!g.saveFile.empty() && core::SameFile(path, g.saveFile))
     return core::Failf("ordlista: %s är sparfilen; välj ett annat filnamn", path);
-  return lang::ExportWords(path, *a.Dict, *g.Know, a.lang,
-                           {a.T("words.state_known"), a.T("words.state_learning")});
+  return lang::ExportWords(path, *a.Dict, *g.Know, a.lang);
 }
 
 std::string ShortPath(const std::string& path) {

@@ -33,6 +33,8 @@ bool Knowledge::Learn(const std::string& word) {
   if (Knows(word)) return false;
   const bool fresh = !Words.contains(word);
   Words[word] = true;
+  Progress.erase(word);
+  Reviews[word] = Schedule(Review{}, Clock, Today, GradeLearned);
   if (!Kana) {
     // The count goes up with each word learned here; a map that changed
     // behind Learn's back (decoded, edited) is counted once again.
@@ -98,5 +100,39 @@ bool Knowledge::Buy(const Entry* entry) {
   Learn(entry->Word);
   return true;
 }
+
+std::optional<Review> Knowledge::ReviewOf(const std::string& word) const {
+  if (!Knows(word)) return std::nullopt;
+  auto it = Reviews.find(word);
+  return it == Reviews.end() ? Unscheduled(Clock) : it->second;
+}
+
+bool Knowledge::Due(const std::string& word) const {
+  auto r = ReviewOf(word);
+  return r && IsDue(*r, Clock, Today);
+}
+
+bool Knowledge::GradeWord(const std::string& word, Grade g) {
+  auto r = ReviewOf(word);
+  if (!r) return false;
+  if (g != GradeLearned && !IsDue(*r, Clock, Today)) return false;
+  Reviews[word] = Schedule(*r, Clock, Today, g);
+  return true;
+}
+
+int Knowledge::Overdue(const std::string& word) const {
+  auto r = ReviewOf(word);
+  if (!r || !IsDue(*r, Clock, Today)) return -1;
+  return Clock - r->Due;
+}
+
+std::vector<std::string> Knowledge::DueWords() const {
+  std::vector<std::string> out;
+  for (const auto& [w, known] : Words)
+    if (known && Due(w)) out.push_back(w);
+  return out;
+}
+
+void Knowledge::EndLevel() { Clock = core::SatAdd(Clock, 1); }
 
 }  // namespace ekiroam::lang

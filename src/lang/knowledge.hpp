@@ -3,12 +3,15 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/error.hpp"
 #include "core/json.hpp"
 #include "lang/dictionary.hpp"
+#include "lang/review.hpp"
 
 namespace ekiroam::lang {
 
@@ -18,7 +21,8 @@ inline constexpr int kSightingsToLearn = 3;
 inline constexpr int kKanaWordsForSkill = 3;
 
 // Where a word was first met and how often it has been read since; kept for
-// the word export, so a learner's cards can say where each word came from.
+// the word export, so a learner's cards can say where each word came from,
+// and for the learning figures.
 struct Sighting {
   std::string Level;    // id of the level of the first sighting
   std::string Station;  // the station as the level names it in Japanese
@@ -38,7 +42,12 @@ struct Knowledge {
   int Points = 0;
   bool Kana = false;
   int Helps = 0;
-  std::map<std::string, Sighting> Met;  // every word read in a station
+  std::map<std::string, Sighting> Met;    // every word read in a station
+  int Clock = 0;                          // level ends so far, won or lost
+  std::map<std::string, Review> Reviews;  // the schedule of known words
+  // The local calendar day, set by whoever runs the game (the game from the
+  // local time, tests and simulations as they please); not saved.
+  int Today = 0;
   // Learn's running count of learned words with kana, valid while Words
   // has kanaCountedAt entries; not saved.
   int kanaLearned = 0;
@@ -46,6 +55,7 @@ struct Knowledge {
 
   bool Knows(const std::string& word) const;
   // False when already known; sets Kana once three learned words hold kana.
+  // A learned word leaves progress and is scheduled for the next level end.
   bool Learn(const std::string& word);
   int Count() const;
   int Level() const;  // min(5, Count / 4)
@@ -61,10 +71,27 @@ struct Knowledge {
   int Award(int n);
   bool CanBuy(const Entry* entry) const;
   bool Buy(const Entry* entry);
+
+  // --- the review schedule, a layer over Knows
+  // The schedule of a known word (due now when it has none); nullopt for a
+  // word not known.
+  std::optional<Review> ReviewOf(const std::string& word) const;
+  // A known word that is due now: shown in Japanese, for recall.
+  bool Due(const std::string& word) const;
+  // Grades a due word (GradeLearned: any known word); false when nothing
+  // changed because the word is not known or not due.
+  bool GradeWord(const std::string& word, Grade g);
+  // How many level ends the word is overdue by (0 when due at this one);
+  // -1 when not due.
+  int Overdue(const std::string& word) const;
+  // The known words due now, in word order.
+  std::vector<std::string> DueWords() const;
+  // One level end: the clock moves on by one.
+  void EndLevel();
 };
 
-// The saved members, in file order. Met is left out while empty, so saves
-// from before it was kept stay as they were.
+// The saved members, in file order. Met, clock and review are left out while
+// empty (zero), so saves from before they were kept stay as they were.
 template <class V, core::json::Of<Knowledge> K>
 V& Fields(V& v, K& k) {
   return v.Field("words", k.Words)
@@ -72,7 +99,9 @@ V& Fields(V& v, K& k) {
       .Field("points", k.Points)
       .Field("kana", k.Kana)
       .Field("helps", k.Helps)
-      .Optional("met", k.Met);
+      .Optional("met", k.Met)
+      .Optional("clock", k.Clock)
+      .Optional("review", k.Reviews);
 }
 core::Status Decode(const core::json::Json& j, Knowledge& k);
 

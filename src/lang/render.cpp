@@ -39,8 +39,15 @@ Rendering Render(const Dictionary& dict, const Knowledge* know, std::string_view
         const bool known = know == nullptr || know->Knows(w);
         const bool readable = !known && know != nullptr && know->Kana && allKana(w);
         std::string romaji = known && know != nullptr && know->ShowsReadings() ? e.Romaji : "";
-        out.Japanese.push_back(Shown{w, known, readable, romaji});
-        if (known) {
+        const bool due = known && know != nullptr && know->Due(w);
+        out.Japanese.push_back(Shown{w, known, readable, romaji, due});
+        if (due) {
+          Shown piece{w, true, false, "", true};
+          spaceBefore(out.Translated, piece.Text);
+          out.Translated.push_back(std::move(piece));
+          out.HasDue = true;
+          afterWord = true;
+        } else if (known) {
           Shown piece{e.Translation(lang), true, false, ""};
           spaceBefore(out.Translated, piece.Text);
           out.Translated.push_back(std::move(piece));

@@ -16,15 +16,22 @@ struct Shown {
   bool Known = false;    // the player understands this piece
   bool Reading = false;  // an unknown kana word the player can read, or its romaji
   std::string Romaji;    // reading shown with a known word; "" when none
+  // A known word that is due for review: on the translated line the piece is
+  // the Japanese word itself, to be recalled (drawn marked, with a "?").
+  bool Due = false;
 };
 
 struct Rendering {
   std::vector<Shown> Japanese;
   std::vector<Shown> Translated;
   bool Full = true;  // no Japanese word was left untranslated
+  // Some known word is due: its meaning is held back, and so is the
+  // sentence hint until the player reveals it.
+  bool HasDue = false;
 };
 
-// know may be null: then every word counts as known and no readings show.
+// know may be null: then every word counts as known, none is due and no
+// readings show.
 Rendering Render(const Dictionary& dict, const Knowledge* know, std::string_view text, std::string_view lang);
 
 // Whether a translation hint is offered, the same way every time for the

@@ -5,18 +5,32 @@
 
 #include "core/files.hpp"
 #include "core/format.hpp"
+#include "core/utf8.hpp"
 
 namespace ekiroam::lang {
 
 namespace {
 
+// Unicode white space outside ASCII: a tag reader that splits on any of it
+// would cut a tag holding one.
+bool wideSpace(char32_t c) {
+  return c == 0x85 || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200a) || c == 0x2028 ||
+         c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
+}
+
 std::string tag(std::string_view kind, std::string_view value) {
   std::string t = std::string(kind) + "::";
   // Tags are separated by blanks: a blank or control character inside one
   // would split it.
-  for (char c : value) {
-    auto u = static_cast<unsigned char>(c);
-    t += (u <= 0x20 || u == 0x7f) ? '_' : c;
+  size_t i = 0;
+  while (i < value.size()) {
+    auto [cp, n] = core::DecodeRune(value, i);
+    auto u = static_cast<unsigned char>(value[i]);
+    if ((n == 1 && (u <= 0x20 || u == 0x7f)) || wideSpace(cp))
+      t += '_';
+    else
+      t.append(value.substr(i, n));
+    i += n;
   }
   return t;
 }
@@ -39,11 +53,13 @@ std::string TSVField(std::string_view s) {
   return quote ? "\"" + out + "\"" : out;
 }
 
-std::string WordTags(const Entry& e, const Sighting* met) {
+std::string WordTags(const Entry& e, const Sighting* met, const Knowledge& know) {
   std::vector<std::string> tags;
   if (met != nullptr && !met->Station.empty()) tags.push_back(tag("station", met->Station));
   if (met != nullptr && !met->Level.empty()) tags.push_back(tag("level", met->Level));
   if (!e.Kind.empty()) tags.push_back(tag("kind", e.Kind));
+  tags.push_back(tag("state", know.Knows(e.Word) ? "known" : "learning"));
+  if (know.Due(e.Word)) tags.push_back(kDueTag);
   std::string out;
   for (const auto& t : tags) {
     if (!out.empty()) out += ' ';
@@ -52,9 +68,21 @@ std::string WordTags(const Entry& e, const Sighting* met) {
   return out;
 }
 
-std::string WordsTSV(const Dictionary& dict, const Knowledge& know, std::string_view lang,
-                     const ExportLabels& labels, int* rows) {
-  std::string out = "#separator:tab\n#html:false\n#columns:";
+std::string CardBack(const Entry& e, std::string_view lang) {
+  std::string out;
+  for (const std::string* part : {&e.Translation(lang), &e.Kana, &e.Romaji}) {
+    if (part->empty() || (part == &e.Kana && e.Kana == e.Word)) continue;
+    if (!out.empty()) out += " · ";
+    out += *part;
+  }
+  return out;
+}
+
+std::string WordsTSV(const Dictionary& dict, const Knowledge& know, std::string_view lang, int* rows) {
+  // The note type is only a preset, taken when the collection has one of
+  // that name; the columns map by name either way.
+  std::string out =
+      core::Sprintf("#separator:tab\n#html:false\n#notetype:Basic\n#tags:%s\n#columns:", kExportTag);
   for (size_t i = 0; i < std::size(kExportColumns); ++i)
     out += (i ? "\t" : "") + std::string(kExportColumns[i]);
   out += core::Sprintf("\n#tags column:%d\n", static_cast<int>(std::size(kExportColumns)));
@@ -78,15 +106,7 @@ std::string WordsTSV(const Dictionary& dict, const Knowledge& know, std::string_
   for (const Entry* e : entries) {
     auto it = know.Met.find(e->Word);
     const Sighting* s = it != know.Met.end() ? &it->second : nullptr;
-    // Saves from before the count was kept still know the sightings.
-    int reads = std::max(s != nullptr ? s->Reads : 0, know.ProgressOf(e->Word));
-    const std::string fields[] = {e->Word,
-                                  e->Kana,
-                                  e->Romaji,
-                                  e->Translation(lang),
-                                  know.Knows(e->Word) ? labels.Known : labels.Learning,
-                                  core::Sprintf("%d", reads),
-                                  WordTags(*e, s)};
+    const std::string fields[] = {e->Word, CardBack(*e, lang), WordTags(*e, s, know)};
     for (size_t i = 0; i < std::size(fields); ++i) {
       if (i) out += '\t';
       out += TSVField(fields[i]);
@@ -97,9 +117,9 @@ std::string WordsTSV(const Dictionary& dict, const Knowledge& know, std::string_
 }
 
 core::Result<int> ExportWords(const std::string& path, const Dictionary& dict, const Knowledge& know,
-                              std::string_view lang, const ExportLabels& labels) {
+                              std::string_view lang) {
   int rows = 0;
-  if (auto st = core::WriteFileAtomic(path, WordsTSV(dict, know, lang, labels, &rows)); !st)
+  if (auto st = core::WriteFileAtomic(path, WordsTSV(dict, know, lang, &rows)); !st)
     return core::Failf("lang: kunde inte exportera orden till %s: %w", path, st.error());
   return rows;
 }

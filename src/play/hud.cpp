@@ -47,6 +47,16 @@ void addLine(const Assets& a, std::vector<line>& out, std::string text, gfx::Col
   addWrapped(a, out, {{std::move(text), c}});
 }
 
+// The due word overdue the longest (the first in word order among equals).
+const lang::Entry* longestDue(const lang::Dictionary& dict, const lang::Knowledge& k) {
+  const lang::Entry* best = nullptr;
+  int most = -1;
+  for (const auto& w : k.DueWords())
+    if (const lang::Entry* e = dict.Lookup(w); e != nullptr && k.Overdue(w) > most)
+      best = e, most = k.Overdue(w);
+  return best;
+}
+
 }  // namespace
 
 infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
@@ -61,22 +71,29 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
   const std::string destJA = level->Destination.Get("ja");
   const bool readings = know != nullptr && know->ShowsReadings();
 
-  // The Japanese and translated lines of a board or sign text.
+  // The Japanese and translated lines of a board or sign text; true when a
+  // word of it is due for review, which holds its English hint back.
   auto japanese = [&](const std::string& text, const lang::Knowledge* k) {
     lang::Rendering ren = lang::Render(dict, k, text, a.lang);
     if (highlight)
       addWrapped(a, out.lines, highlightLine(text, destJA, kGreen, kDim));
     else
       addWrapped(a, out.lines, shownLine(ren.Japanese, kWhite, k != nullptr && readings));
-    addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
+    // Where no word is known the translated line says the same again; a
+    // word to recall keeps it (its "?" is the point).
+    std::string ja, tr;
+    for (const auto& p : ren.Japanese) ja += p.Text;
+    for (const auto& p : ren.Translated) tr += p.Text;
+    if (tr != ja || ren.HasDue) addWrapped(a, out.lines, recallLine(ren.Translated, kWhite));
+    return ren.HasDue;
   };
 
   // 1. A train calls at this platform.
   if (auto here = r.PlatformHere(); here && here->Train != nullptr) {
     const level::Train& t = *here->Train;
     double s = std::ceil(here->Seconds);
-    japanese(t.BoardText(), know);
-    if (hint)
+    const bool recall = japanese(t.BoardText(), know);
+    if (hint && !recall)
       addWrapped(a, out.lines,
                  {{core::Sprintf("%s: Track %s  %s for %s", a.T("hud.english"), t.Track, t.Line.Get("en"),
                                  t.Destination.Get("en")),
@@ -103,6 +120,10 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
       addLine(a, out.lines, core::Sprintf("%s %.0f s", a.T("hud.next_train_in"), s), kAccent);
       out.bar = kAccent;
     }
+    if (fastWait)
+      addLine(a, out.lines, core::Sprintf(a.T("hud.waiting_fast"), kWaitSpeed), kDim);
+    else if (r.CanWaitForTrain())
+      addLine(a, out.lines, core::Sprintf(a.T("hud.wait_prompt"), kWaitSpeed), kDim);
     return out;
   }
 
@@ -120,11 +141,15 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
   if (sign != nullptr) {
     bool revealed = r.SignRevealed(L);
     out.bar = revealed ? kAccent : kLine;
-    japanese(sign->Text.Get("ja"), revealed ? nullptr : know);
-    if (hint) addWrapped(a, out.lines, {{a.T("hud.english") + ": " + sign->Text.Get("en"), kCyan}});
+    const bool recall = japanese(sign->Text.Get("ja"), revealed ? nullptr : know);
+    // The sentence's English waits while a word of it is to be recalled.
+    if (hint && !recall)
+      addWrapped(a, out.lines, {{a.T("hud.english") + ": " + sign->Text.Get("en"), kCyan}});
     if (r.Help.Active) {
       addLine(a, out.lines, a.T("hud.help_progress"), kDim);
       out.progress = true;
+    } else if (!revealed && !r.DueHere().empty()) {
+      addLine(a, out.lines, a.T("hud.help_due"), kDim);  // no wait for words the player knows
     } else if (!revealed) {
       addLine(a, out.lines, core::Sprintf(a.T("hud.help_prompt"), r.HelpWait()), kDim);
     }
@@ -171,7 +196,7 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
       addLine(a, out.lines, a.T("hud.terminal"), kDim);
       for (const auto& t : term) {
         lang::Rendering ren = lang::Render(dict, know, t, a.lang);
-        addWrapped(a, out.lines, shownLine(ren.Translated, kWhite, false));
+        addWrapped(a, out.lines, recallLine(ren.Translated, kWhite));
       }
     }
     const progress::Wallet& w = *r.Wallet;
@@ -295,8 +320,9 @@ void LevelScene::textsForLevel() const {
     d.train = &t;
     texts.deps.push_back(std::move(d));
   }
-  std::stable_sort(texts.deps.begin(), texts.deps.end(),
-                   [](const depLine& p, const depLine& q) { return p.train->Track < q.train->Track; });
+  std::stable_sort(texts.deps.begin(), texts.deps.end(), [](const depLine& p, const depLine& q) {
+    return trackBefore(p.train->Track, q.train->Track);
+  });
 }
 
 void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen, const sim::Run& r) const {
@@ -310,6 +336,7 @@ void LevelScene::drawModeHint(const Assets& a, gfx::Image& screen, const sim::Ru
   const std::string& text = texts.modeHint;
   if (text.empty()) return;
   hintTop = 162;
+  hintRect = IntRect{0, 162, a.Width(text) + 8, 180};
   const gfx::Color col = r.Mode == nav::ModeSigns ? kAccent : kGreen;
   gfx::FillRect(screen, 0, 162, a.Width(text) + 8, 18, kPanel);
   notePanel("track hint", 0, 162, a.Width(text) + 8, 18, true);
@@ -340,10 +367,20 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
   std::string title = level->Name.Get(a.lang);
   if (level->NumFloors() > 1) title += " " + level->FloorName(key.z);
   if (r.Legs() > 1) title += core::Sprintf(" %d/%d", r.LegNo(), r.Legs());
-  // The goal this scene plays, also on its result screen after the run moved on.
-  if (endless) title = core::Sprintf("#%d %s", endlessStep + 1, title);
+  // The goal this scene plays, also on its result screen after the run moved
+  // on; named by the station it starts from, as the base level's own title
+  // may name another destination.
+  if (endless) {
+    std::string from =
+        level->Net ? level->Net->StationName(level->Station, a.lang == "ja" ? "ja" : "romaji") : "";
+    if (from.empty()) from = level->Name.Get(a.lang);
+    title = core::Sprintf("#%d %s", endlessStep + 1, from);
+    if (level->NumFloors() > 1) title += " " + level->FloorName(key.z);
+  }
   std::string k = a.T("hud.destination") + ": ";
-  std::string d = r.FinalDestination().Get("romaji");
+  // Where to get off this leg, in romaji and Japanese from the start; on a
+  // journey the final destination follows it.
+  std::string d = level->Destination.Get("romaji");
   // The title has half the bar, or its whole length when that still leaves
   // the shortest destination its room.
   int titleRoom = std::max((316 - 14 * n) / 2, std::min(a.Width(title), 312 - 14 * n - 16 - a.Width(k + d)));
@@ -352,9 +389,9 @@ hudTopText LevelScene::layoutTop(const Assets& a, const sim::Run& r, const Game&
   out.aw = a.Width(out.title);
   const int aw = out.aw;
 
-  std::string v = r.IsLastLeg() ? "" : " " + a.T("hud.via") + " " + level->Destination.Get("romaji");
-  std::string j = know.ShowsDestinationJP() ? "  " + level->Destination.Get("ja") : "";
-  const std::string cands[4] = {k + d + v + j, k + d + v, k + d + j, k + d};
+  std::string j = " " + level->Destination.Get("ja");
+  std::string v = r.IsLastLeg() ? "" : " → " + r.FinalDestination().Get("romaji");
+  const std::string cands[4] = {k + d + j + v, k + d + j, k + d + v, k + d};
   std::string dest = cands[3];
   for (const auto& cand : cands) {
     if (aw + a.Width(cand) + 16 <= 312 - 14 * n) {
@@ -450,6 +487,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen, const sim::Run& r) const {
 
   // The info box and, placed around it, the minimap.
   hintTop = kScreenH;
+  hintRect = IntRect{};
   if (r.Outcome != sim::OutcomePlaying || r.MiniOpen() || shop) {
     // No box this frame, so a tip must not make room for one.
     infoBox = IntRect{};
@@ -587,9 +625,16 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen, const sim::Run& r) const {
 void LevelScene::drawTicker(Game& g, gfx::Image& screen, const sim::Run& r) const {
   if (!level->Overload || r.MiniOpen() || r.Outcome != sim::OutcomePlaying || !tips.key.empty()) return;
   const Assets& a = *g.Assets;
-  if (texts.tickerW < 0) {
+  if (texts.tickerW < 0 || texts.tickerLang != a.lang) {
+    texts.ticker.clear();
+    texts.tickerLang = a.lang;
     for (size_t i = 0; i < kAds.size(); ++i) texts.ticker += (i ? "   ★   " : "") + kAds[i];
     texts.ticker += "   ★   ";
+    // Between the advertisements, the entry of the word longest due: a word
+    // the station's signs may not bring back.
+    if (const lang::Entry* e = longestDue(*a.Dict, *g.Know))
+      texts.ticker +=
+          core::Sprintf(a.T("hud.ad_word"), e->Word, e->Romaji, e->Translation(a.lang)) + "   ★   ";
     texts.tickerW = a.Width(texts.ticker);
   }
   const std::string& text = texts.ticker;
@@ -618,12 +663,28 @@ std::string LevelScene::tipText(const Assets& a, const std::string& key) const {
   return s;
 }
 
+namespace {
+
+// No known word has been recalled or forgotten yet: the first word shown for
+// recall needs the tip that explains it.
+bool neverRecalled(const lang::Knowledge& k) {
+  for (const auto& [w, rv] : k.Reviews)
+    if (rv.Reps > 0 || rv.Lapses > 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void LevelScene::updateTips(Game& g) {
-  if (endless || !g.Beginner()) {
+  const sim::Run& r = *run;
+  // The beginner's tips belong to the first levels; the tip on words that
+  // come back to the first sign that holds one, whenever that is.
+  const bool beginner = !endless && g.WantsTips();
+  const bool firstRecall = !endless && !r.DueHere().empty() && neverRecalled(*g.Know);
+  if (!beginner && !firstRecall && tips.key != "tip.due") {
     tips.key.clear();
     return;
   }
-  const sim::Run& r = *run;
   // A tip that found no room beside the party keeps its seven seconds.
   if (!tips.key.empty() && tips.waiting) tips.since += 1.0 / 60.0;
   if (!tips.key.empty() && r.Time - tips.since < kTipSec) return;
@@ -631,12 +692,17 @@ void LevelScene::updateTips(Game& g) {
   bool urge = false;
   for (const auto& m : r.Party.Members) urge = urge || m.Urge != sim::UrgeNone;
   auto here = r.PlatformHere();
+  const bool machine = !r.Player.Moving() && level->At(r.Player.Tile) == level::TileMachine;
+  const bool ticket = level->TicketRequired;
   const std::pair<const char*, bool> table[] = {
-      {"tip.start", true},
-      {"tip.sign", r.SignHere() != nullptr},
-      {"tip.party", urge},
-      {"tip.gate", r.DeniedAt >= 0 || r.GatePasses > 0},
-      {"tip.platform", here.has_value() && here->Train != nullptr},
+      {"tip.start", beginner},
+      {"tip.due", firstRecall},
+      {"tip.sign", beginner && r.SignHere() != nullptr},
+      {"tip.party", beginner && urge},
+      {ticket ? "tip.gate_ticket" : "tip.gate", beginner && (r.DeniedAt >= 0 || r.GatePasses > 0)},
+      {ticket ? "tip.machine_ticket" : "tip.machine_topup", beginner && machine},
+      {"tip.platform", beginner && here.has_value() && here->Train != nullptr},
+      {"tip.transfer", beginner && r.TransferAt >= 0},
   };
   for (const auto& [key, cond] : table) {
     if (!cond || tips.seen.count(key)) continue;
@@ -679,15 +745,38 @@ std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const
   // at the bottom (or above a box there).
   const bool box = infoBox.MaxY > infoBox.MinY;
   const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
-  if (IntRect r{x0, top, x1, top + h}; !coversParty(r)) return r;
+  // Either place must also lie on the screen below the top bar.
+  if (IntRect r{x0, top, x1, top + h}; r.MaxY <= kScreenH && !coversParty(r)) return r;
   const int low = (box && infoBox.MinY >= 90 ? infoBox.MinY : hintTop) - gap - h;
-  if (IntRect r{x0, low, x1, low + h}; !coversParty(r)) return r;
+  if (IntRect r{x0, low, x1, low + h}; low >= 24 && !coversParty(r)) return r;
   return std::nullopt;
 }
 
 IntRect LevelScene::tipRect(const sim::Run& r, int lines) const {
   if (lines <= 0 || tips.key.empty() || r.MiniOpen() || r.Outcome != sim::OutcomePlaying) return {};
   return bandFor(4, 316, 12 * lines + 6, 2).value_or(IntRect{});
+}
+
+std::string LevelScene::bannerText(const Assets& a, const sim::Run& r) const {
+  if (r.TransferAt < 0 || r.Time - r.TransferAt >= 3 || r.MiniOpen() || r.Outcome != sim::OutcomePlaying)
+    return "";
+  return a.T("hud.transfer_done");
+}
+
+IntRect LevelScene::bannerRect(const Assets& a, const sim::Run& r) const {
+  const std::string text = bannerText(a, r);
+  if (text.empty()) return {};
+  const int w = a.Width(text) + 16, x = (320 - w) / 2;
+  // In the middle of the screen, clear of the party and of the bands laid
+  // out before it: the info box, the tip and the ticker.
+  std::vector<IntRect> avoid = partyRects;
+  if (infoBox.MaxY > infoBox.MinY) avoid.push_back(infoBox);
+  const int tipCount = tips.key.empty() ? 0 : static_cast<int>(tipLinesFor(a).size());
+  for (const IntRect& band : {tipRect(r, tipCount), tickerRect(r), hintRect})
+    if (band.MaxY > band.MinY) avoid.push_back(band);
+  if (auto at = slideClear(x, w, 20, 60, 176, avoid)) return *at;
+  if (auto at = slideClear(x, w, 20, 60, 26, avoid)) return *at;
+  return {};
 }
 
 IntRect LevelScene::tickerRect(const sim::Run& r) const {

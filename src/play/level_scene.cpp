@@ -85,7 +85,16 @@ core::Status LevelScene::Update(Game& g) {
     }
     if (helpJustPressed(g.input)) run->AskHelp();
     if (mapJustPressed(g.input)) hideMap = !hideMap;
-    run->Step(kTick, dirInput(g.input), confirmJustPressed(g.input));
+    // Waiting for a train on its way goes four times as fast, every tick
+    // stepped as usual, until it comes in or the player moves on.
+    const sim::Dir dir = dirInput(g.input);
+    const bool confirm = confirmJustPressed(g.input);
+    if (waitJustPressed(g.input) && run->CanWaitForTrain()) fastWait = !fastWait;
+    if (dir != sim::DirNone || confirm) fastWait = false;
+    for (int i = 0; i < (fastWait ? kWaitSpeed : 1); ++i) {
+      run->Step(kTick, dir, confirm && i == 0);
+      if (fastWait && !run->CanWaitForTrain()) fastWait = false;
+    }
     animT = run->Player.Moving() ? animT + kTick : 0;
     followPlayer();
   }

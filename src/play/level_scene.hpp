@@ -127,16 +127,27 @@ struct textCache {
   size_t urgeCount = static_cast<size_t>(-1);
   std::array<sim::Urge, 8> urges{};
   std::string urgeLine;
-  std::string ticker;  // built on first use
+  std::string ticker;  // built on first use, again when the language changes
   int tickerW = -1;
+  std::string tickerLang;
 };
 
-// Where the minimap panel of w × h goes: the first free corner that keeps
-// clear of the info box (when it holds lines), of the leader and of the rest
-// of the party; failing that, the first that keeps clear of the leader.
-IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader,
-                    const std::vector<IntRect>& party = {});
 bool overlaps(const IntRect& a, const IntRect& b);
+// The first place for a panel w × h at column x that keeps clear of every
+// rectangle in avoid, sliding from the top y0 towards y1 (upwards when y1 is
+// above y0), a pixel at a time; none when the whole way is blocked.
+std::optional<IntRect> slideClear(int x, int w, int h, int y0, int y1, const std::vector<IntRect>& avoid);
+// The first free place in the corners' order (bottom right, bottom left, top
+// right, top left); failing all four, each corner's panel slid along its side
+// past what stands in its way.
+std::optional<IntRect> freeCorner(int w, int h, const std::vector<IntRect>& avoid);
+// The departures a timetable of `rows` rows keeps when it cannot show all:
+// the trains to take first (when the player may be told which), then the
+// rest in track order; returned in track order, as correct is given.
+std::vector<size_t> keptRows(const std::vector<bool>& correct, size_t rows, bool tellCorrect);
+// Track names in the order a timetable lists them: by number ("7" before
+// "11"), then as text.
+bool trackBefore(const std::string& a, const std::string& b);
 
 class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
  public:
@@ -157,6 +168,7 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   // Top of the track hint in the bottom-left corner this frame; the screen's
   // height when none is drawn. A tip or ticker moved to the bottom sits above it.
   mutable int hintTop = kScreenH;
+  mutable IntRect hintRect;  // the track hint's place this frame; empty when none
   // The leader (first) and the followers on screen in the last frame: no HUD
   // panel is laid over them.
   mutable std::vector<IntRect> partyRects;
@@ -165,6 +177,8 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   sim::Camera cam;
   double animT = 0;
   bool hideMap = false;
+  bool fastWait = false;  // time runs kWaitSpeed times as fast until the train comes
+  static constexpr int kWaitSpeed = 4;
   std::optional<shopState> shop;
   LevelOutcome outcome;
   bool booked = false;  // the outcome is booked once, when the run ends
@@ -228,6 +242,9 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   // The tip's lines, laid out again only when the tip or the language changed.
   const std::vector<line>& tipLinesFor(const Assets& a) const;
   IntRect tickerRect(const sim::Run& r) const;
+  // The "transfer done" banner's text and place this frame; empty when none.
+  std::string bannerText(const Assets& a, const sim::Run& r) const;
+  IntRect bannerRect(const Assets& a, const sim::Run& r) const;
   void drawModeHint(const Assets& a, gfx::Image& screen, const sim::Run& r) const;
   std::string modeHintText(const Assets& a, const sim::Run& r) const;
   // Empties the text cache when the run has moved to another leg.

@@ -55,10 +55,11 @@ struct miniCtx {
     a.Draw(screen, a.T(key), x0 + 8, y1 - 16, c);
   }
   void cursorBar(int x, int y, int w) const { gfx::FillRect(screen, x, y - 1, w, 12, kLine); }
-  // A Japanese text as the player can read it, on one line.
+  // A Japanese text as the player can read it, on one line; a word due for
+  // review carries the "?" of recall.
   void jp(const std::string& text, int x, int y) const {
     lang::Rendering r = lang::Render(*a.Dict, run.Know, text, a.lang);
-    a.drawLines(screen, {shownLine(r.Japanese, kWhite, false)}, x, y);
+    a.drawLines(screen, {recallLine(r.Japanese, kWhite)}, x, y);
   }
 };
 
@@ -243,7 +244,10 @@ void drawCarPick(const miniCtx& c, const minigame::CarPick& cp) {
     gfx::FillRect(c.screen, cx + w / 2 - 6, c.y0 + 104, 12, 2, kAccent);
     gfx::FillRect(c.screen, cx + w / 2 - 1, c.y0 + 106, 2, 4, kAccent);
   }
-  if (c.run.Party.HasMen()) a.Draw(c.screen, a.T("mini.car.men"), c.x0 + 8, c.y1 - 28, kAccent);
+  // The warning only where the train has a women-only car.
+  const bool womenCar =
+      std::any_of(cp.Cars.begin(), cp.Cars.end(), [](const minigame::Car& car) { return car.WomenOnly; });
+  if (womenCar && c.run.Party.HasMen()) a.Draw(c.screen, a.T("mini.car.men"), c.x0 + 8, c.y1 - 28, kAccent);
   c.hint("mini.car.hint");
 }
 
@@ -261,15 +265,22 @@ void drawCrowd(const miniCtx& c, const minigame::Crowd& g) {
 
 void drawRide(const miniCtx& c, const minigame::Ride& r) {
   const Assets& a = c.a;
-  c.heading("次は", kDim, "mini.ride.title", c.x0 + 44);
+  // The stop the train stands at (get off here), and the next one announced
+  // a stop ahead, as the car's display does.
+  c.heading("", kDim, "mini.ride.title", c.x0 + 8);
   const std::string name = r.Current();
   a.DrawBig(c.screen, name, c.left(), c.y0 + 30, kWhite);
+  const lang::Rendering ren = lang::Render(*a.Dict, c.run.Know, name, a.lang);
   {
-    lang::Rendering ren = lang::Render(*a.Dict, c.run.Know, name, a.lang);
-    a.drawLines(c.screen, {shownLine(ren.Translated, kWhite, false)}, c.x0 + 20 + a.Width(name) * 12 / 10,
-                c.y0 + 32);
+    std::string tr;
+    for (const auto& piece : ren.Translated) tr += piece.Text;
+    // Not the same name again when no word of it is known, but a name to
+    // recall keeps its "?".
+    if (tr != name || ren.HasDue)
+      a.drawLines(c.screen, {recallLine(ren.Translated, kWhite)}, c.x0 + 20 + a.Width(name) * 12 / 10, c.y0 + 32);
   }
-  if (lang::ShowEnglish(c.lvl.ID, r.Index, 77, c.lvl.Difficulty))
+  // A stop whose name is to be recalled gives no reading away.
+  if (!ren.HasDue && lang::ShowEnglish(c.lvl.ID, r.Index, 77, c.lvl.Difficulty))
     if (const lang::Entry* e = a.Dict->Lookup(name)) a.Draw(c.screen, e->Romaji, c.left(), c.y0 + 46, kCyan);
   // The line's colour as a stripe under the panel's edge and along the stops,
   // as a train's door display shows it.
@@ -288,19 +299,41 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   gfx::FillRect(c.screen, c.left(), c.y0 + 78, w, 3, kLine);
   double p = r.StopSec > 0 ? 1 - r.Timer / r.StopSec : 0;
   gfx::FillRect(c.screen, c.left(), c.y0 + 78, std::floor(w * std::clamp(p, 0.0, 1.0)), 3, kAccent);
-  if (r.NeedsLetPass())
-    a.Draw(c.screen, a.T("mini.ride.let_pass"), c.left(), c.y1 - 30, kRed);
-  else if (r.Crowd > 0)
+  if (r.Index + 1 < n) {
+    lang::Rendering next =
+        lang::Render(*a.Dict, c.run.Know, "次は" + r.Stops[static_cast<size_t>(r.Index + 1)], a.lang);
+    line l = shownLine(next.Japanese, kAccent, false);
+    std::string ja, tr;
+    for (const auto& piece : next.Japanese) ja += piece.Text;
+    for (const auto& piece : next.Translated) tr += piece.Text;
+    if (tr != ja) {
+      line t = shownLine(next.Translated, kDim, false);
+      l.push_back({"   ", kDim});
+      l.insert(l.end(), t.begin(), t.end());
+    }
+    // One line: what does not fit of the translation is left out.
+    if (a.wrapLine(l, c.x1 - 8 - c.left()).size() > 1) l = shownLine(next.Japanese, kAccent, false);
+    a.drawLines(c.screen, {l}, c.left(), c.y0 + 84);
+  }
+  std::string hint = a.T("mini.ride.hint");
+  std::string dest = c.lvl.Destination.Get("romaji");
+  if (const std::string ja = c.lvl.Destination.Get("ja"); !ja.empty() && ja != dest) dest += " " + ja;
+  if (!dest.empty())
+    if (size_t k = hint.find("%s"); k != std::string::npos) hint.replace(k, 2, dest);
+  // The hint names the stop and wraps rather than lose its end; making way
+  // has its own line above it when it is needed.
+  auto lines = a.wrapLine({{hint, kGreen}}, c.x1 - 8 - c.left());
+  if (lines.size() > 2) lines.resize(2);
+  const int hintY = c.y1 - 4 - 12 * static_cast<int>(lines.size());
+  a.drawLines(c.screen, lines, c.left(), hintY);
+  if (r.NeedsLetPass()) {
+    const auto pass = a.wrapLine({{a.T("mini.ride.let_pass"), kRed}}, c.x1 - 8 - c.left());
+    a.drawLines(c.screen, pass, c.left(), hintY - 2 - 12 * static_cast<int>(pass.size()));
+  } else if (r.Crowd > 0)
     a.Draw(
         c.screen,
         core::Sprintf("%s: %s", a.T("mini.ride.crowd"), a.T(std::string("car.crowd.") + crowdName(r.Crowd))),
-        c.left(), c.y1 - 30, kDim);
-  std::string hint = a.T("mini.ride.hint");
-  std::string dest = c.lvl.Destination.Get("romaji");
-  if (!dest.empty())
-    if (size_t k = hint.find("%s"); k != std::string::npos) hint.replace(k, 2, dest);
-  // Making way has its own line when it is needed; the hint names the stop.
-  a.Draw(c.screen, a.fitText(hint, c.x1 - 8 - c.left()), c.left(), c.y1 - 16, kGreen);
+        c.left(), hintY - 14, kDim);
 }
 
 }  // namespace

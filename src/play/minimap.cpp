@@ -56,83 +56,73 @@ minimapSize minimapSizeOf(int W, int H, int floors, int trains) {
   return m;
 }
 
-IntRect minimapRect(int w, int h, IntRect box, bool boxLines, IntRect leader,
-                    const std::vector<IntRect>& party) {
-  const IntRect cands[4] = {
-      {316 - w, 176 - h, 316, 176},
-      {4, 176 - h, 4 + w, 176},
-      {316 - w, 26, 316, 26 + h},
-      {4, 26, 4 + w, 26 + h},
-  };
-  auto clearOf = [&](const IntRect& c) {
-    return std::none_of(party.begin(), party.end(), [&](const IntRect& p) { return overlaps(c, p); });
-  };
-  for (const IntRect& c : cands) {
-    if (boxLines && overlaps(c, box)) continue;
-    if (!overlaps(c, leader) && clearOf(c)) return c;
+std::optional<IntRect> slideClear(int x, int w, int h, int y0, int y1, const std::vector<IntRect>& avoid) {
+  const int step = y1 >= y0 ? 1 : -1;
+  for (int y = y0; step > 0 ? y + h <= y1 : y >= y1; y += step) {
+    const IntRect c{x, y, x + w, y + h};
+    bool clear = true;
+    for (const IntRect& o : avoid) {
+      if (!overlaps(c, o)) continue;
+      clear = false;
+      // Jump past what is in the way rather than a pixel at a time.
+      if (step > 0)
+        y = std::max(y, o.MaxY - 1);
+      else
+        y = std::min(y, o.MinY - h + 1);
+      break;
+    }
+    if (clear) return c;
   }
-  for (const IntRect& c : cands)
-    if (!(boxLines && overlaps(c, box)) && !overlaps(c, leader)) return c;
-  return cands[0];
+  return std::nullopt;
+}
+
+std::optional<IntRect> freeCorner(int w, int h, const std::vector<IntRect>& avoid) {
+  // A corner itself first, then each corner slid along its side.
+  for (int y : {176 - h, 26})
+    for (int x : {316 - w, 4})
+      if (auto c = slideClear(x, w, h, y, y + h, avoid)) return c;
+  for (int x : {316 - w, 4})
+    if (auto c = slideClear(x, w, h, 176 - h, 26, avoid)) return c;
+  for (int x : {316 - w, 4})
+    if (auto c = slideClear(x, w, h, 26, 176, avoid)) return c;
+  return std::nullopt;
+}
+
+std::vector<size_t> keptRows(const std::vector<bool>& correct, size_t rows, bool tellCorrect) {
+  std::vector<size_t> out;
+  if (tellCorrect)
+    for (size_t i = 0; i < correct.size() && out.size() < rows; ++i)
+      if (correct[i]) out.push_back(i);
+  for (size_t i = 0; i < correct.size() && out.size() < rows; ++i)
+    if (!tellCorrect || !correct[i]) out.push_back(i);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool trackBefore(const std::string& a, const std::string& b) {
+  auto number = [](const std::string& s) {
+    long n = 0;
+    size_t i = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && n < 100000; ++i) n = 10 * n + (s[i] - '0');
+    return i == 0 ? -1L : n;
+  };
+  const long na = number(a), nb = number(b);
+  if (na != nb) return na < nb;
+  return a < b;
 }
 
 void LevelScene::drawMinimap(Game& g, gfx::Image& screen, const sim::Run& r) const {
   const Assets& a = *g.Assets;
   const int W = level->Width(), H = level->Height();
   const bool floors = level->NumFloors() > 1;
-  const minimapSize size = minimapSizeOf(W, H, level->NumFloors(), static_cast<int>(level->Trains.size()));
-  const int s = size.cell, w = size.w, h = size.h;
-
-  auto [wx, wy] = r.Player.WorldPos(kTile);
-  int lx = static_cast<int>(wx - cam.X), ly = static_cast<int>(wy - cam.Y);
-  IntRect leader{lx - 8, ly - 8, lx + 24, ly + 24};
-  bool boxLines = infoBox.MaxY > infoBox.MinY;
-  // Clear of the party, and where it can be, of the tip and the ticker.
-  std::vector<IntRect>& avoid = mapAvoid;  // kept from frame to frame: no allocation
-  avoid = partyRects;
-  const int tipCount = tips.key.empty() ? 0 : static_cast<int>(tipLinesFor(a).size());
-  for (const IntRect& band : {tipRect(r, tipCount), tickerRect(r)})
-    if (band.MaxY > band.MinY) avoid.push_back(band);
-  IntRect at = minimapRect(w, h, infoBox, boxLines, leader, avoid);
-  if (coversParty(at)) at = minimapRect(w, h, infoBox, boxLines, leader, partyRects);
-  const int x = at.MinX, y = at.MinY;
-
-  gfx::FillRect(screen, x, y, w, h, kPanel);
-  notePanel("minimap", x, y, w, h, true);
-  const int z = r.Player.Tile.Z;
-  int m = y + 3;
-  if (floors) {
-    a.Draw(screen, level->FloorName(z), x + 3, y + 3, kAccent);
-    m = y + 15;
-  }
-
-  for (int row = 0; row < H; ++row) {
-    for (int col = 0; col < W; ++col) {
-      level::Point p{col, row, z};
-      if (!r.Fog.Visible(*level, p)) continue;
-      level::Tile t = level->At(p);
-      gfx::Color c;
-      if (!tileColor(t, c)) continue;
-      if (level::IsPlatform(t) && r.TrainVisible(t)) c = kWhite;
-      gfx::FillRect(screen, x + 3 + s * col, m + s * row, s, s, c);
-    }
-  }
-
-  for (int i = r.Party.Size() - 1; i >= 1; --i) {
-    level::Point from = r.Party.FollowerTiles(i).first;
-    if (from.Z != z) continue;
-    const float* f = followerTint(i);
-    gfx::Color c{static_cast<uint8_t>(255 * f[0]), static_cast<uint8_t>(255 * f[1]),
-                 static_cast<uint8_t>(255 * f[2]), 255};
-    gfx::FillRect(screen, x + 3 + s * from.X, m + s * from.Y, s, s, c);
-  }
-  if (std::fmod(r.Time, 0.6) < 0.4)
-    gfx::FillRect(screen, x + 3 + s * r.Player.Tile.X, m + s * r.Player.Tile.Y, s, s, kWhite);
+  textsForLevel();
+  const int trains = static_cast<int>(texts.deps.size());
+  const minimapSize size = minimapSizeOf(W, H, level->NumFloors(), trains);
+  const int s = size.cell;
 
   // A row's text is made again only when its figure or its mark changes.
-  textsForLevel();
-  for (size_t k = 0; k < texts.deps.size(); ++k) {
-    depLine& d = texts.deps[k];
+  int rowW = 0;
+  for (depLine& d : texts.deps) {
     auto [present, secs] = d.train->Schedule.Status(r.Time);
     const double shown = std::ceil(secs);
     if (d.text.empty() || d.at != present || d.secs != shown) {
@@ -140,7 +130,81 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen, const sim::Run& r) con
       d.secs = shown;
       d.text = core::Sprintf("%s %s%.0fs", d.train->Track, d.at ? "●" : "○", shown);
     }
-    a.Draw(screen, d.text, x + 3, m + H * s + 12 * static_cast<int>(k) + 2, d.at ? kGreen : kDim);
+    rowW = std::max(rowW, a.Width(d.text));
+  }
+
+  // The panel keeps clear of the party, the info box, the track hint, the
+  // tip, the ticker and the banner. Where the whole map and timetable find
+  // no room, the timetable alone is shown, with fewer rows when it must (the
+  // trains to take kept first); with no room at all there is no minimap.
+  auto [wx, wy] = r.Player.WorldPos(kTile);
+  const int lx = static_cast<int>(wx - cam.X), ly = static_cast<int>(wy - cam.Y);
+  std::vector<IntRect>& avoid = mapAvoid;  // kept from frame to frame: no allocation
+  avoid = partyRects;
+  avoid.push_back(IntRect{lx - 8, ly - 8, lx + 24, ly + 24});
+  if (infoBox.MaxY > infoBox.MinY) avoid.push_back(infoBox);
+  const int tipCount = tips.key.empty() ? 0 : static_cast<int>(tipLinesFor(a).size());
+  for (const IntRect& band : {tipRect(r, tipCount), tickerRect(r), bannerRect(a, r), hintRect})
+    if (band.MaxY > band.MinY) avoid.push_back(band);
+
+  bool grid = true;
+  int rows = trains;
+  std::optional<IntRect> at = freeCorner(std::max(size.w, rowW + 6), size.h, avoid);
+  for (rows = trains; !at && rows >= 1; --rows) {
+    grid = false;
+    at = freeCorner(rowW + 6, 12 * rows + 6, avoid);
+    if (at) break;
+  }
+  if (!at) return;
+  const int x = at->MinX, y = at->MinY, w = at->MaxX - at->MinX, h = at->MaxY - at->MinY;
+
+  gfx::FillRect(screen, x, y, w, h, kPanel);
+  notePanel("minimap", x, y, w, h, true);
+  const int z = r.Player.Tile.Z;
+  int m = y + 3;
+  if (grid) {
+    if (floors) {
+      a.Draw(screen, level->FloorName(z), x + 3, y + 3, kAccent);
+      m = y + 15;
+    }
+    for (int row = 0; row < H; ++row) {
+      for (int col = 0; col < W; ++col) {
+        level::Point p{col, row, z};
+        if (!r.Fog.Visible(*level, p)) continue;
+        level::Tile t = level->At(p);
+        gfx::Color c;
+        if (!tileColor(t, c)) continue;
+        if (level::IsPlatform(t) && r.TrainVisible(t)) c = kWhite;
+        gfx::FillRect(screen, x + 3 + s * col, m + s * row, s, s, c);
+      }
+    }
+
+    for (int i = r.Party.Size() - 1; i >= 1; --i) {
+      level::Point from = r.Party.FollowerTiles(i).first;
+      if (from.Z != z) continue;
+      const float* f = followerTint(i);
+      gfx::Color c{static_cast<uint8_t>(255 * f[0]), static_cast<uint8_t>(255 * f[1]),
+                   static_cast<uint8_t>(255 * f[2]), 255};
+      gfx::FillRect(screen, x + 3 + s * from.X, m + s * from.Y, s, s, c);
+    }
+    if (std::fmod(r.Time, 0.6) < 0.4)
+      gfx::FillRect(screen, x + 3 + s * r.Player.Tile.X, m + s * r.Player.Tile.Y, s, s, kWhite);
+    m += H * s + 2;
+  }
+
+  if (rows >= trains) {
+    for (size_t k = 0; k < texts.deps.size(); ++k) {
+      const depLine& d = texts.deps[k];
+      a.Draw(screen, d.text, x + 3, m + 12 * static_cast<int>(k), d.at ? kGreen : kDim);
+    }
+  } else {
+    std::vector<bool> correct;
+    for (const depLine& d : texts.deps) correct.push_back(d.train->Correct);
+    const auto kept = keptRows(correct, static_cast<size_t>(rows), r.Mode != nav::ModeSigns);
+    for (size_t k = 0; k < kept.size(); ++k) {
+      const depLine& d = texts.deps[kept[k]];
+      a.Draw(screen, d.text, x + 3, m + 12 * static_cast<int>(k), d.at ? kGreen : kDim);
+    }
   }
   closePanel();
 }

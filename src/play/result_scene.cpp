@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "core/format.hpp"
 #include "core/log.hpp"
@@ -14,9 +15,59 @@
 
 namespace ekiroam::game {
 
-namespace {}  // namespace
+namespace {
+
+// The width of the body's lines, leaving room for the arrows that page.
+constexpr int kBodyW = 256;
+
+// Answers 1, 2 and 3 by their number.
+int pickedChoice(const Input& in) {
+  for (int i = 0; i < lang::kReviewChoices && i < 9; ++i) {
+    const char name[2] = {static_cast<char>('1' + i), 0};
+    const auto key = static_cast<platform::Key>(static_cast<int>(platform::Key::Digit1) + i);
+    if (in.Script.Pressed(name) || in.Devices.KeyPressed(key)) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void ResultScene::startReview(Game& g) {
+  if (reviewReady) return;
+  reviewReady = true;
+  if (endless || run.Outcome != sim::OutcomeWon) return;
+  review.Items = lang::PickReview(*g.Assets->Dict, *g.Know, g.Assets->lang, run.Seed.Derive("review").A);
+}
+
+void ResultScene::stepReview(Game& g) {
+  const Input& in = g.input;
+  ReviewKeys k;
+  k.Move = menuMove(in);
+  k.Pick = pickedChoice(in);
+  k.Confirm = confirmJustPressed(in);
+  k.Skip = backJustPressed(in);
+  auto answer = review.Step(k, 1.0 / 60);
+  if (answer) {
+    const bool right = lang::AnswerReview(*g.Know, review.Items[answer->Item], answer->Choice);
+    g.Play(right ? "confirm" : "cancel", 0.5);
+  }
+  // At the end (or when skipped) the point for a clean sweep: every word of
+  // the review, not only those answered, must have been right.
+  if (review.Done() && review.Answered > 0 && !reviewBooked) {
+    reviewBooked = true;
+    reviewPoint = lang::AwardReview(*g.Know, review.RightCount, static_cast<int>(review.Items.size())) > 0;
+  }
+  if (answer || review.Done()) g.Save();
+}
 
 core::Status ResultScene::Update(Game& g) {
+  startReview(g);
+  if (!review.Done()) {
+    stepReview(g);
+    return core::Ok();
+  }
+  // A result longer than the panel scrolls a line at a time.
+  scroll = std::clamp(scroll + menuMove(g.input), 0, pages);
   if (wordsJustPressed(g.input)) {
     g.OpenOver(NewWordsScene(g));
   } else if (endless) {
@@ -65,7 +116,63 @@ std::string join(const std::vector<std::string>& parts, const std::string& sep) 
 
 }  // namespace
 
+void ResultScene::drawReview(Game& g, gfx::Image& s) const {
+  if (Scene* level = g.Under()) level->Draw(g, s);
+  const Assets& a = *g.Assets;
+  const lang::ReviewItem& q = review.Items[review.At];
+  gfx::FillRect(s, 20, 30, 280, 144, kPanel);
+  gfx::FillRect(s, 20, 30, 280, 3, kAccent);
+  notePanel("review", 20, 30, 280, 144);
+  a.DrawBig(s, a.T("review.title"), 28, 36, kAccent);
+  const std::string count =
+      core::Sprintf("%d/%d", static_cast<int>(review.At) + 1, static_cast<int>(review.Items.size()));
+  a.Draw(s, count, 292 - a.Width(count), 38, kDim);
+  a.DrawBig(s, q.Word, 28, 56, kWhite);
+  const bool answered = review.Chosen >= 0;
+  for (size_t i = 0; i < q.Choices.size(); ++i) {
+    const int y = 80 + 13 * static_cast<int>(i);
+    const int idx = static_cast<int>(i);
+    gfx::Color c = kWhite;
+    if (answered && idx == q.Right)
+      c = kGreen;
+    else if (answered && idx == review.Chosen)
+      c = kRed;
+    else if (answered)
+      c = kDim;
+    if (!answered && idx == review.Cursor) {
+      gfx::FillRect(s, 26, y - 1, 268, 12, kLine);
+      c = kAccent;
+    }
+    a.Draw(s, core::Sprintf("%d", idx + 1), 30, y, kDim);
+    a.Draw(s, a.fitText(q.Choices[i], 250), 42, y, c);
+  }
+  if (answered) {
+    const std::string& meaning = q.Choices[static_cast<size_t>(q.Right)];
+    if (review.Chosen == q.Right) {
+      a.Draw(s, a.T("review.right"), 28, 124, kGreen);
+    } else {
+      const bool late = review.Chosen == static_cast<int>(q.Choices.size());
+      auto lines = a.wrapLine(
+          {{core::Sprintf(a.T(late ? "review.timeout" : "review.wrong"), q.Word, meaning), kRed}}, 264);
+      if (lines.size() > 2) lines.resize(2);
+      a.drawLines(s, lines, 28, 124);
+    }
+  } else {
+    // The time left as a bar that runs out.
+    const double p = std::clamp(review.Left / lang::kReviewSeconds, 0.0, 1.0);
+    gfx::FillRect(s, 28, 127, 264, 4, kLine);
+    gfx::FillRect(s, 28, 127, std::floor(264 * p), 4, review.Left < 3 ? kRed : kAccent);
+  }
+  a.Draw(s, a.fitFigures(a.T("review.hint"), 272), 28, 161, kDim);
+  closePanel();
+}
+
 void ResultScene::Draw(Game& g, gfx::Image& s) {
+  startReview(g);
+  if (!review.Done()) {
+    drawReview(g, s);
+    return;
+  }
   if (Scene* level = g.Under()) level->Draw(g, s);
   const Assets& a = *g.Assets;
   const LevelOutcome& oc = outcome;
@@ -97,7 +204,11 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
       const char* detail = nullptr;
       if (run.LostReason == "result.lost_wrong_train") detail = "result.wrong_detail";
       if (run.LostReason == "result.lost_wrong_direction") detail = "result.wrong_direction_detail";
-      if (run.LostReason == "result.lost_too_far") detail = "result.too_far_detail";
+      if (run.LostReason == "result.lost_too_far") {
+        // On a loop the long way round is mended by the other direction, not a faster line.
+        const nav::Line* line = run.Level->Net ? run.Level->Net->Line(t->LineID) : nullptr;
+        detail = line != nullptr && line->Loop ? "result.too_far_loop_detail" : "result.too_far_detail";
+      }
       if (run.LostReason == "result.lost_passes") detail = "result.passes_detail";
       if (detail != nullptr)
         reason += " " + core::Sprintf(a.T(detail), t->Destination.Get("romaji"),
@@ -109,38 +220,38 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
     }
   }
 
-  a.Draw(s,
-         a.fitFigures(core::Sprintf("%s %.1fs (%s %.0fs)  %s %d  %s %.0f %%", a.T("hud.time"), run.Time,
-                                    a.T("result.par"), run.ParSec(), a.T("hud.steps"), run.Steps,
-                                    a.T("result.explored"), 100.0 * run.Fog.Explored(*run.Level)),
-                      264),
-         28, y + 4, kWhite);
-  a.Draw(s,
-         a.fitFigures(core::Sprintf("%s %d  %s %s  %s %s  %s %d", a.T("result.gates"), run.GatePasses,
-                                    a.T("hud.card"), a.Yen(run.Wallet->Card), a.T("result.spent"),
-                                    a.Yen(run.SpentThisRun()), a.T("result.missed_short"), run.MissedTrains),
-                      264),
-         28, y + 16, kWhite);
-  y += 28;
-
-  // Every line ends above the key hint (the last at y 149 or higher up,
-  // one line higher when new ailments follow); a text with more lines than
-  // there is room for ends its last line with two dots.
-  const int lastY = run.NewDebuffs.empty() ? 149 : 137;
-  auto drawWrapped = [&](const std::string& text, gfx::Color c, size_t maxLines) {
-    auto lines = a.wrapLine({{text, c}}, 264);
-    const size_t room = y > lastY ? 0 : static_cast<size_t>((lastY - y) / 12 + 1);
-    const size_t keep = std::min({lines.size(), maxLines, room});
-    if (keep < lines.size() && keep > 0) {
-      std::string rest;
-      for (size_t i = keep - 1; i < lines.size(); ++i)
-        for (const auto& sp : lines[i]) rest += sp.text;
-      lines[keep - 1] = {{a.fitText(rest, 264), c}};
-    }
-    lines.resize(keep);
-    a.drawLines(s, lines, 28, y);
-    y += 12 * static_cast<int>(lines.size());
+  // Everything below the headline wraps and is never cut: where it runs
+  // longer than the panel, the arrow keys page through it.
+  std::vector<line> body;
+  auto add = [&](const std::string& text, gfx::Color c) {
+    for (auto& l : a.wrapLine({{text, c}}, kBodyW)) body.push_back(std::move(l));
   };
+  // Parts such as "wellbeing 40" stay whole on their line.
+  auto addParts = [&](const std::string& head, const std::vector<std::string>& parts, const std::string& sep,
+                      gfx::Color c) {
+    std::string cur = head;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      std::string next = cur + (i == 0 ? "" : sep) + parts[i];
+      if (!cur.empty() && cur != head && a.Width(next) > kBodyW) {
+        add(cur + (i == 0 ? "" : sep.substr(0, sep.find_last_not_of(' ') + 1)), c);
+        cur = parts[i];
+      } else {
+        cur = std::move(next);
+      }
+    }
+    if (!cur.empty()) add(cur, c);
+  };
+  addParts("",
+           {core::Sprintf("%s %.1fs (%s %.0fs)", a.T("hud.time"), run.Time, a.T("result.par"), run.ParSec()),
+            core::Sprintf("%s %d", a.T("hud.steps"), run.Steps),
+            core::Sprintf("%s %.0f %%", a.T("result.explored"), 100.0 * run.Fog.Explored(*run.Level))},
+           "  ", kWhite);
+  addParts("",
+           {core::Sprintf("%s %d", a.T("result.gates"), run.GatePasses),
+            core::Sprintf("%s %s", a.T("hud.card"), a.Yen(run.Wallet->Card)),
+            core::Sprintf("%s %s", a.T("result.spent"), a.Yen(run.SpentThisRun())),
+            core::Sprintf("%s %d", a.T("result.missed_short"), run.MissedTrains)},
+           "  ", kWhite);
 
   if (won) {
     const sim::ScoreBreakdown& sc = run.Score;
@@ -152,14 +263,17 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
         core::Sprintf("%s %d", a.T("result.car"), sc.Car),
     };
     if (sc.Bonus > 0) parts.push_back(core::Sprintf("%s %d", a.T("result.bonus"), sc.Bonus));
-    std::string score = core::Sprintf("%s %d = %s", a.T("result.score"), sc.Total, join(parts, " + "));
-    if (sc.Penalty >= 1) score += core::Sprintf(" - %s %d", a.T("result.penalty"), sc.Penalty);
-    drawWrapped(score, kWhite, 2);
+    if (sc.Penalty >= 1) parts.back() += core::Sprintf(" - %s %d", a.T("result.penalty"), sc.Penalty);
+    addParts(core::Sprintf("%s %d = ", a.T("result.score"), sc.Total), parts, " + ", kWhite);
 
     std::string langLine = core::Sprintf("+%d %s", run.PointsEarned, a.T("result.lang_points"));
+    if (review.Answered > 0)
+      langLine += "   " + core::Sprintf(a.T(reviewPoint ? "result.review_point" : "result.review"),
+                                        review.RightCount, review.Answered);
     if (!run.LearnedDest.empty())
       langLine += "   " + a.T("hud.learned") + ": " + join(run.LearnedDest, " ") + " (" +
                   a.T("result.destination") + ")";
+    add(langLine, kAccent);
     std::string rewards = core::Sprintf("+%d %s", oc.XP, a.T("map.xp"));
     if (oc.Allowance.Fares + oc.Allowance.Day > 0) {
       std::string money = core::Sprintf(a.T("result.allowance"), a.Yen(oc.Allowance.Paid()));
@@ -173,40 +287,47 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
     } else if (oc.NewPoints >= 1) {
       rewards += core::Sprintf("  +%d %s", oc.NewPoints, a.T("map.skill_points"));
     }
+    add(rewards, kGreen);
     if (!oc.NewItems.empty()) {
       std::vector<std::string> names;
       for (const auto& id : oc.NewItems)
         if (const progress::Item* it = g.Catalog.Item(id)) names.push_back(it->Name.Get(a.lang));
-      rewards += "  " + a.T("result.new_items") + ": " + join(names, ", ");
+      add(a.T("result.new_items") + ": " + join(names, ", "), kGreen);
     }
     if (!oc.Unlocked.empty()) {
       std::vector<std::string> names;
       for (const auto& id : oc.Unlocked)
         if (const level::Level* l = g.LevelByID(id)) names.push_back(l->Name.Get(a.lang));
-      rewards += "  " + a.T("result.unlocked") + ": " + join(names, ", ");
+      add(a.T("result.unlocked") + ": " + join(names, ", "), kGreen);
     }
-    // The language line leaves the rewards (new items, unlocked levels)
-    // their two lines where the panel is short of room.
-    const int rewardLines = std::min<int>(2, static_cast<int>(a.wrapLine({{rewards, kGreen}}, 264).size()));
-    const int room = y > lastY ? 0 : (lastY - y) / 12 + 1;
-    drawWrapped(langLine, kAccent, static_cast<size_t>(std::max(1, room - rewardLines)));
-    drawWrapped(rewards, kGreen, 2);
   }
 
   if (!run.NewDebuffs.empty()) {
     std::vector<std::string> parts;
     for (const auto& d : run.NewDebuffs)
       parts.push_back(core::Sprintf("%s (%d)", a.T("debuff." + d.Kind), d.LevelsLeft));
-    a.Draw(s, a.fitText(a.T("result.new_debuffs") + ": " + join(parts, ", "), 264), 28, y, kRed);
-    y += 12;
+    add(a.T("result.new_debuffs") + ": " + join(parts, ", "), kRed);
   }
-  if (y <= 149) {
+  {
     const lang::Knowledge& k = *g.Know;
-    a.Draw(s,
-           core::Sprintf("%s Lv%d  %d %s  %s %d  (%d %s)", a.T("hud.japanese"), k.Level(), k.Count(),
-                         a.TN("hud.words", k.Count()), a.T("words.points"), k.Points, k.Helps,
-                         a.TN("result.helps", k.Helps)),
-           28, y, kDim);
+    add(core::Sprintf("%s Lv%d  %d %s  %s %d  (%d %s)", a.T("hud.japanese"), k.Level(), k.Count(),
+                      a.TN("hud.words", k.Count()), a.T("words.points"), k.Points, k.Helps,
+                      a.TN("result.helps", k.Helps)),
+        kDim);
+  }
+
+  // The rows between the headline and the key hint (the last at y 149).
+  const int top = y + 4;
+  const int rows = std::max(1, (149 - top) / 12 + 1);
+  const int most = std::max(0, static_cast<int>(body.size()) - rows);
+  pages = most;
+  scroll = std::clamp(scroll, 0, most);
+  for (int i = 0; i < rows && scroll + i < static_cast<int>(body.size()); ++i)
+    a.drawLines(s, {body[static_cast<size_t>(scroll + i)]}, 28, top + 12 * i);
+  if (most > 0) {
+    // Which way there is more to read.
+    if (scroll > 0) a.Draw(s, "▲", 290, top, kAccent);
+    if (scroll < most) a.Draw(s, "▼", 290, top + 12 * (rows - 1), kAccent);
   }
   std::string hint =
       endless ? (oc.EndlessOver ? "result.hint_endless_over" : "result.hint_endless") : "result.hint";

@@ -6,6 +6,7 @@
 
 #include "game/flow.hpp"
 #include "game/scene.hpp"
+#include "play/result_review.hpp"
 #include "sim/run.hpp"
 
 namespace ekiroam::game {
@@ -20,10 +21,23 @@ class ResultScene : public Scene {
   const LevelOutcome& outcome;
   std::string id;
   bool endless = false;
+  int scroll = 0;  // the first body line shown
+  int pages = 0;   // how far the body can scroll, as the last frame found it
+  // After a won level: a few due words to recall before the booking shows.
+  ReviewQuiz review;
+  bool reviewReady = false;   // the questions have been picked
+  bool reviewBooked = false;  // the review is over and its point decided
+  bool reviewPoint = false;   // all answered right: the language point was given
 
   LoopRule Loop() const override { return LoopRule::Keep; }
   void Draw(Game& g, gfx::Image& screen) override;
   core::Status Update(Game& g) override;
+  // Picks the review's questions once, from the words due now.
+  void startReview(Game& g);
+
+ private:
+  void stepReview(Game& g);
+  void drawReview(Game& g, gfx::Image& s) const;
 };
 
 }  // namespace ekiroam::game

@@ -370,14 +370,12 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
   drawTicker(g, screen, r);
   drawTip(g, screen, r);
 
-  if (r.TransferAt >= 0 && r.Time - r.TransferAt < 3 && !r.MiniOpen() && r.Outcome == sim::OutcomePlaying) {
-    std::string text = a.T("hud.transfer_done");
-    int w = a.Width(text);
-    int x = (304 - w) / 2;
-    gfx::FillRect(screen, x, 60, w + 16, 20, kPanel);
-    gfx::FillRect(screen, x, 60, w + 16, 2, kAccent);
-    notePanel("transfer banner", x, 60, w + 16, 20);
-    a.Draw(screen, text, x + 8, 64, kAccent);
+  if (const IntRect at = bannerRect(a, r); at.MaxY > at.MinY) {
+    const int x = at.MinX, y = at.MinY, w = at.MaxX - at.MinX;
+    gfx::FillRect(screen, x, y, w, 20, kPanel);
+    gfx::FillRect(screen, x, y, w, 2, kAccent);
+    notePanel("transfer banner", x, y, w, 20, true);
+    a.Draw(screen, bannerText(a, r), x + 8, y + 4, kAccent);
     closePanel();
   }
 

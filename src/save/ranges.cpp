@@ -37,6 +37,14 @@ core::Status CheckRanges(const State& s) {
   c.Int("knowledge.helps", k.Helps);
   for (const auto& [word, n] : k.Progress) c.Int(core::Sprintf("knowledge.progress[%q]", word), n);
   for (const auto& [word, m] : k.Met) c.Int(core::Sprintf("knowledge.met[%q].reads", word), m.Reads);
+  c.Int("knowledge.clock", k.Clock);
+  for (const auto& [word, r] : k.Reviews) {
+    c.Real(core::Sprintf("knowledge.review[%q].ivl", word), r.Ivl, lang::kMinInterval, lang::kMaxInterval);
+    c.Int(core::Sprintf("knowledge.review[%q].due", word), r.Due);
+    c.Int(core::Sprintf("knowledge.review[%q].day", word), r.Day);
+    c.Int(core::Sprintf("knowledge.review[%q].reps", word), r.Reps);
+    c.Int(core::Sprintf("knowledge.review[%q].lapses", word), r.Lapses);
+  }
 
   const progress::Wallet& w = s.Wallet;
   c.Int("wallet.card", w.Card);

@@ -16,7 +16,10 @@ core::Status LangScene::Update(Game& g) {
     g.applySettings();
     g.Save();
     g.Play("confirm", 0.6);
-    g.SetScene(std::make_shared<TitleScene>());
+    // A new player is offered the tutorial at once; Esc skips it.
+    auto title = std::make_shared<TitleScene>();
+    title->offerTutorial = true;
+    g.SetScene(std::move(title));
   }
   return core::Ok();
 }

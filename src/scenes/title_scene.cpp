@@ -21,6 +21,13 @@ bool anyResult(const Game& g) { return !g.Progress->Levels.empty() || g.Progress
 
 core::Status TitleScene::Update(Game& g) {
   t += kTick;
+  if (offerTutorial) {
+    offerTutorial = false;
+    auto tut = std::make_shared<TutorialScene>();
+    tut->offered = true;
+    g.OpenOver(std::move(tut));
+    return core::Ok();
+  }
   if (int d = menuMove(g.input); d != 0) {
     sel = wrapIndex(sel + d, 4);
     confirm = false;

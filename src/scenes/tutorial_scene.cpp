@@ -17,7 +17,7 @@ core::Status TutorialScene::Update(Game& g) {
   }
   int step = confirmJustPressed(g.input) ? 1 : miniMoveXY(g.input).first;
   if (step == 0) return core::Ok();
-  if (page + step > 4) {
+  if (page + step > kTutorialPages - 1) {
     g.Return();
     return core::Ok();
   }
@@ -32,7 +32,7 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
   gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
   const std::string key = core::Sprintf("tutorial.p%d", page + 1);
   a.DrawBig(s, a.T(key + ".title"), 8, 5, kWhite);
-  a.Draw(s, core::Sprintf(a.T("tutorial.page"), page + 1, 5), 250, 8, kDim);
+  a.Draw(s, core::Sprintf(a.T("tutorial.page"), page + 1, kTutorialPages), 250, 8, kDim);
   int y = 28;
   const std::string body = a.T(key);
   size_t start = 0;
@@ -61,10 +61,25 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
       const std::string label = a.T(tiles[i].second);
       a.Draw(s, label, std::min(x, 316 - a.Width(label)), y + 34, kDim);
     }
-  } else if (page == 1) {
+  } else if (page == 1 || page == 5) {
+    // The sample sign: on the page of signs with its destination found, on
+    // the page of words that come back with the destination to recall.
+    const bool recall = page == 5;
     std::vector<line> lines;
-    lines.push_back(highlightLine("14番線 山手線 渋谷方面 → 東南口 改札", "渋谷", kGreen, kDim));
-    std::vector<span> sample = {{"→ ", kDim}, {a.T("tutorial.p2.sample"), kWhite}};
+    lines.push_back(
+        highlightLine("14番線 山手線 渋谷方面 → 東南口 改札", "渋谷", recall ? kAccent : kGreen, kDim));
+    std::vector<span> sample = {{"→ ", kDim}};
+    if (!recall) {
+      sample.push_back({a.T("tutorial.p2.sample"), kWhite});
+    } else {
+      const std::string t = a.T("tutorial.p6.sample");
+      const size_t at = t.find("{due}");
+      sample.push_back({t.substr(0, at), kWhite});
+      if (at != std::string::npos) {
+        sample.push_back({"渋谷?", kAccent});
+        sample.push_back({t.substr(at + 5), kWhite});
+      }
+    }
     for (auto& l : a.wrapLine(sample, 292)) lines.push_back(std::move(l));
     const int h = 12 * static_cast<int>(lines.size()) + 8;
     gfx::FillRect(s, 8, y, 304, h, kPanel);
@@ -72,11 +87,12 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
     a.drawLines(s, lines, 14, y + 4);
     closePanel();
     // Twelve pixels below the sample, closer when the text would reach the hint.
-    auto after = a.wrapLine({{a.T("tutorial.p2b"), kWhite}}, 304);
+    auto after = a.wrapLine({{a.T(recall ? "tutorial.p6b" : "tutorial.p2b"), kWhite}}, 304);
     const int below = std::clamp(168 - 1 - (12 * static_cast<int>(after.size()) - 1) - (y + h), 2, 12);
     a.drawLines(s, after, 8, y + h + below);
   }
-  a.Draw(s, a.T("tutorial.hint"), 8, 168, kDim);
+  a.Draw(s, a.T(offered && page == 0 ? "tutorial.hint_offered" : "tutorial.hint"), 8, 168,
+         offered && page == 0 ? kAccent : kDim);
 }
 
 }  // namespace ekiroam::game

@@ -1,4 +1,4 @@
-// The words learned, and their export as a deck.
+// The words learned, how they are reviewed, and their export as a deck.
 #include "scenes/words_scene.hpp"
 
 #include <algorithm>
@@ -9,26 +9,149 @@
 #include "game/game.hpp"
 #include "game/word_export.hpp"
 #include "scenes/scene_kit.hpp"
+#include "scenes/word_search.hpp"
 #include "ui/colors.hpp"
 
 namespace ekiroam::game {
 
+namespace {
+
+using platform::Key;
+
+// Met so far: learned, being learned or read in a station.
+bool met(const lang::Knowledge& k, const std::string& w) {
+  return k.Knows(w) || k.ProgressOf(w) > 0 || k.Met.contains(w);
+}
+
+const char* orderKey(WordsOrder o) {
+  switch (o) {
+    case WordsOrder::Due: return "words.order_due";
+    case WordsOrder::State: return "words.order_state";
+    case WordsOrder::Reading: return "words.order_reading";
+    case WordsOrder::Tier: break;
+  }
+  return "words.order_tier";
+}
+
+bool byTier(const lang::Entry* a, const lang::Entry* b) {
+  return a->Tier != b->Tier ? a->Tier < b->Tier : a->Word < b->Word;
+}
+
+// The vertical direction held, for key repeat: the scripted one, the arrows
+// (and W, S outside the search field), a pad's d-pad or left stick.
+int heldVertical(const Input& in, bool typing) {
+  if (in.Script.Dir == sim::DirUp) return -1;
+  if (in.Script.Dir == sim::DirDown) return 1;
+  const auto& d = in.Devices;
+  if (d.KeyHeld(Key::ArrowUp) || (!typing && d.KeyHeld(Key::W))) return -1;
+  if (d.KeyHeld(Key::ArrowDown) || (!typing && d.KeyHeld(Key::S))) return 1;
+  for (const platform::PadState& p : d.Pads) {
+    if (p.ButtonHeld(platform::PadUp) || p.Axis(1) < -0.5) return -1;
+    if (p.ButtonHeld(platform::PadDown) || p.Axis(1) > 0.5) return 1;
+  }
+  return 0;
+}
+
+// A move pressed in this tick; in the search field W and S are letters.
+int pressedVertical(const Input& in, bool typing) {
+  if (!typing) return menuMove(in);
+  if (in.Script.Pressed("up") || in.Devices.KeyPressed(Key::ArrowUp) ||
+      gamepadJustPressed(in, platform::PadUp))
+    return -1;
+  if (in.Script.Pressed("down") || in.Devices.KeyPressed(Key::ArrowDown) ||
+      gamepadJustPressed(in, platform::PadDown))
+    return 1;
+  return 0;
+}
+
+bool keyJustPressed(const Input& in, std::string_view name, Key k) {
+  return in.Script.Pressed(name) || in.Devices.KeyPressed(k);
+}
+
+// The characters typed in this tick: letters, digits, blank and hyphen.
+std::string typed(const Input& in) {
+  std::string out;
+  for (char c = 'a'; c <= 'z'; ++c)
+    if (letterJustPressed(in, c)) out += c;
+  for (char c = '0'; c <= '9'; ++c) {
+    const Key k = static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0'));
+    if (keyJustPressed(in, std::string_view(&c, 1), k)) out += c;
+  }
+  if (keyJustPressed(in, "space", Key::Space)) out += ' ';
+  if (keyJustPressed(in, "-", Key::Minus)) out += '-';
+  return out;
+}
+
+bool enterJustPressed(const Input& in) {
+  return in.Script.Pressed("enter") || in.Devices.KeyPressed(Key::Enter) ||
+         gamepadJustPressed(in, platform::PadA);
+}
+
+// Longest query kept: enough for any romaji or meaning.
+constexpr size_t kQueryMax = 24;
+
+}  // namespace
+
 std::shared_ptr<WordsScene> NewWordsScene(Game& g) {
   auto s = std::make_shared<WordsScene>();
   for (const auto& w : g.Assets->Dict->Words())
-    if (const lang::Entry* e = g.Assets->Dict->Lookup(w)) s->entries.push_back(e);
-  std::sort(s->entries.begin(), s->entries.end(), [](const lang::Entry* a, const lang::Entry* b) {
-    if (a->Tier != b->Tier) return a->Tier < b->Tier;
-    return a->Word < b->Word;
-  });
+    if (const lang::Entry* e = g.Assets->Dict->Lookup(w)) s->all.push_back(e);
+  std::sort(s->all.begin(), s->all.end(), byTier);
+  s->refresh(g);
   return s;
+}
+
+void WordsScene::refresh(const Game& g) {
+  const lang::Knowledge& k = *g.Know;
+  const lang::Entry* keep = entries.empty() ? nullptr : entries[static_cast<size_t>(sel)];
+  entries.clear();
+  for (const lang::Entry* e : all)
+    if ((!metOnly || met(k, e->Word)) && matchesQuery(*e, g.Assets->lang, query)) entries.push_back(e);
+  switch (order) {
+    case WordsOrder::Tier: break;  // all is in this order
+    case WordsOrder::Due: {
+      // Due words first, the longest overdue on top; then the rest as listed.
+      auto overdue = [&](const lang::Entry* e) { return k.Overdue(e->Word); };
+      std::stable_sort(entries.begin(), entries.end(),
+                       [&](const lang::Entry* a, const lang::Entry* b) { return overdue(a) > overdue(b); });
+      break;
+    }
+    case WordsOrder::State: {
+      // 0 known, then being learned by how near it is, then new.
+      auto rank = [&](const lang::Entry* e) {
+        return k.Knows(e->Word) ? 0 : lang::kSightingsToLearn + 1 - k.ProgressOf(e->Word);
+      };
+      std::stable_sort(entries.begin(), entries.end(),
+                       [&](const lang::Entry* a, const lang::Entry* b) { return rank(a) < rank(b); });
+      break;
+    }
+    case WordsOrder::Reading:
+      std::stable_sort(entries.begin(), entries.end(), [](const lang::Entry* a, const lang::Entry* b) {
+        return hiraganaOf(a->Kana) < hiraganaOf(b->Kana);
+      });
+      break;
+  }
+  const int n = static_cast<int>(entries.size());
+  sel = 0;
+  if (keep != nullptr)
+    if (auto it = std::find(entries.begin(), entries.end(), keep); it != entries.end())
+      sel = static_cast<int>(it - entries.begin());
+  top = std::clamp(top, std::max(0, sel - kWordRows + 1), sel);
+  top = std::max(0, std::min(top, n - kWordRows));
+  asked = nullptr;
 }
 
 // The deck goes to the user's data folder; the message names the file, or
 // why it could not be written (the log has the whole error).
 static void exportWords(WordsScene& w, Game& g) {
   const Assets& a = *g.Assets;
-  std::string path = DefaultWordsPath();
+  std::string path = WordsPath(g);
+  if (path.empty() && g.savePath.empty()) {
+    // Running without saving writes no file at all.
+    w.msgFailed = true;
+    w.msg = a.T("words.export_nosave");
+    return;
+  }
   core::Result<int> n = core::Failf("game: varken $XDG_DATA_HOME eller $HOME är en absolut sökväg");
   if (!path.empty()) {
     if (auto st = core::MakeDirs(core::DirName(path)); !st)
@@ -47,26 +170,98 @@ static void exportWords(WordsScene& w, Game& g) {
 }
 
 core::Status WordsScene::Update(Game& g) {
-  if (backJustPressed(g.input) || wordsJustPressed(g.input)) {
+  const Input& in = g.input;
+  const Assets& a = *g.Assets;
+  if (typing) {
+    // The search field: every letter types; Enter or Tab keeps the query,
+    // Esc clears it.
+    if (backJustPressed(in)) {
+      typing = false;
+      query.clear();
+      refresh(g);
+      return core::Ok();
+    }
+    if (enterJustPressed(in) || keyJustPressed(in, "tab", Key::Tab)) {
+      typing = false;  // the Enter that closes the field buys nothing
+      return core::Ok();
+    }
+    std::string q = query;
+    if (keyJustPressed(in, "backspace", Key::Backspace) && !q.empty()) q.pop_back();
+    q += typed(in);
+    if (q.size() > kQueryMax) q.resize(kQueryMax);
+    if (q != query) {
+      query = q;
+      refresh(g);
+    }
+  } else if (backJustPressed(in) && (asked != nullptr || !query.empty())) {
+    // Esc first takes back a question or a search, then leaves.
+    if (asked == nullptr) query.clear();
+    msg.clear();
+    refresh(g);
+  } else if (backJustPressed(in) || wordsJustPressed(in)) {
     g.Return();
     return core::Ok();
-  }
-  if (letterJustPressed(g.input, 'e')) {
+  } else if (letterJustPressed(in, 'e')) {
     exportWords(*this, g);
     return core::Ok();
+  } else if (letterJustPressed(in, 's')) {
+    order = static_cast<WordsOrder>((static_cast<int>(order) + 1) % kWordsOrders);
+    refresh(g);
+    return core::Ok();
+  } else if (letterJustPressed(in, 'f')) {
+    metOnly = !metOnly;
+    refresh(g);
+    return core::Ok();
+  } else if (keyJustPressed(in, "tab", Key::Tab)) {
+    typing = true;
+    msg.clear();
+    asked = nullptr;
+    return core::Ok();
   }
-  scroll(g.input, static_cast<int>(entries.size()), 9, sel, top);
-  if (entries.empty() || !confirmJustPressed(g.input)) return core::Ok();
+
+  const int n = static_cast<int>(entries.size());
+  if (n == 0) return core::Ok();
+  // Moves: a press moves once (round the ends), a held key repeats (stopping
+  // at the ends), the page keys move a page, Home and End to the ends.
+  const int before = sel;
+  const int held = heldVertical(in, typing);
+  heldTicks = held != 0 && held == heldDir ? heldTicks + 1 : (held != 0 ? 1 : 0);
+  heldDir = held;
+  if (int d = pressedVertical(in, typing); d != 0) {
+    sel = wrapIndex(sel + d, n);
+  } else if (held != 0 && (heldTicks == 1 ||
+                           (heldTicks >= kRepeatAfter && (heldTicks - kRepeatAfter) % kRepeatEvery == 0))) {
+    sel = std::clamp(sel + held, 0, n - 1);
+  }
+  if (keyJustPressed(in, "pagedown", Key::PageDown) || gamepadJustPressed(in, platform::PadRB))
+    sel = std::min(n - 1, sel + kWordRows);
+  if (keyJustPressed(in, "pageup", Key::PageUp) || gamepadJustPressed(in, platform::PadLB))
+    sel = std::max(0, sel - kWordRows);
+  if (keyJustPressed(in, "home", Key::Home)) sel = 0;
+  if (keyJustPressed(in, "end", Key::End)) sel = n - 1;
+  if (sel < top) top = sel;
+  if (sel >= top + kWordRows) top = sel - kWordRows + 1;
+  if (sel != before && asked != nullptr) {
+    asked = nullptr;
+    msg.clear();
+  }
+
+  if (typing || !confirmJustPressed(in)) return core::Ok();
   const lang::Entry& e = *entries[static_cast<size_t>(sel)];
-  const Assets& a = *g.Assets;
   msgFailed = false;
+  const int price = lang::Price(e);
   if (g.Know->Knows(e.Word)) {
     msg = a.T("words.already");
+  } else if (!g.Know->CanBuy(&e)) {
+    msg = core::Sprintf(a.TN("words.too_expensive", price), price);
+  } else if (asked != &e) {
+    // Buying is for good: the first Enter asks, the second buys.
+    asked = &e;
+    msg = core::Sprintf(a.TN("words.buy_ask", price), e.Word, price);
   } else if (g.Know->Buy(&e)) {
+    asked = nullptr;
     msg = core::Sprintf(a.T("words.bought"), e.Word, e.Translation(a.lang));
     g.Save();
-  } else {
-    msg = core::Sprintf(a.TN("words.too_expensive", std::max(1, e.Tier)), std::max(1, e.Tier));
   }
   return core::Ok();
 }
@@ -76,32 +271,50 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
   const lang::Knowledge& k = *g.Know;
   const int n = static_cast<int>(entries.size());
   listFrame(a, s, a.T("words.title"),
-            core::Sprintf("%s %d   %s Lv%d  %d/%d %s", a.T("words.points"), k.Points, a.T("hud.japanese"),
-                          k.Level(), k.Count(), a.Dict->Len(), a.TN("hud.words", a.Dict->Len())));
+            core::Sprintf("%s %d  %s Lv%d  %d/%d  %s", a.T("words.points"), k.Points, a.T("hud.japanese"),
+                          k.Level(), k.Count(), a.Dict->Len(),
+                          core::Sprintf(a.T("words.due_count"), static_cast<int>(k.DueWords().size()))));
   int row = 0;
-  for (; row < 9 && top + row < n; ++row) {
+  for (; row < kWordRows && top + row < n; ++row) {
     const lang::Entry& e = *entries[static_cast<size_t>(top + row)];
     const int y = 30 + 12 * row;
     if (top + row == sel) gfx::FillRect(s, 4, y - 1, 312, 12, kLine);
     const bool known = k.Knows(e.Word);
-    a.Draw(s, a.fitText(e.Word, 82), 8, y, known ? kAccent : kWhite);
-    a.Draw(s, a.fitText(e.Romaji, 86), 92, y, kDim);
+    a.Draw(s, a.fitText(e.Word, 64), 8, y, known ? kAccent : kWhite);
+    // The reading in kana, unless the word is written in kana itself.
+    if (e.Kana != e.Word) a.Draw(s, a.fitText(e.Kana, 60), 72, y, kCyan);
+    a.Draw(s, a.fitText(e.Romaji, 56), 132, y, kDim);
     std::string mark;
     gfx::Color mc = kAccent;
-    if (known) {
+    if (known && k.Due(e.Word)) {
+      // Due for review: the interval it was last given, in level ends.
+      mark = core::Sprintf("?%.0f", k.ReviewOf(e.Word).value_or(lang::Review{}).Ivl);
+    } else if (known) {
       mark = "✓";
       mc = kGreen;
     } else if (int pr = k.ProgressOf(e.Word); pr > 0) {
-      mark = core::Sprintf("%d/%d", pr, 3);
+      mark = core::Sprintf("%d/%d", pr, lang::kSightingsToLearn);
     } else {
-      int price = std::max(1, e.Tier);
+      int price = lang::Price(e);
       mark = repeatText("●", price);
       mc = k.Points >= price ? kAccent : kDim;
     }
-    a.Draw(s, a.fitText(e.Translation(a.lang), 128 - a.Width(mark)), 180, y, kWhite);
+    a.Draw(s, a.fitText(e.Translation(a.lang), 124 - a.Width(mark)), 188, y, kWhite);
     a.Draw(s, mark, 312 - a.Width(mark), y, mc);
   }
-  if (n > 9) a.Draw(s, core::Sprintf("%d-%d / %d", top + 1, top + row, n), 8, 142, kDim);
+  if (n == 0) a.Draw(s, a.T(query.empty() ? "words.none_met" : "words.none_found"), 8, 30, kDim);
+  if (n > kWordRows) a.Draw(s, core::Sprintf("%d-%d / %d", top + 1, top + row, n), 8, 142, kDim);
+  // What the list shows, each with its key.
+  std::string search =
+      query.empty() ? a.T("words.search") : a.fitText(core::Sprintf(a.T("words.searching"), query), 90);
+  std::string state = core::Sprintf("%s  %s  %s", core::Sprintf(a.T("words.sort"), a.T(orderKey(order))),
+                                    a.T(metOnly ? "words.filter_met" : "words.filter_all"), search);
+  a.Draw(s, state, 312 - a.Width(state), 142, kDim);
+  if (typing) {
+    a.Draw(s, a.fitText(core::Sprintf(a.T("words.search_field"), query + "_"), 304), 8, 154, kWhite);
+    a.Draw(s, a.T("words.search_hint"), 8, 167, kDim);
+    return;
+  }
   if (!msg.empty()) a.Draw(s, a.fitText(msg, 304), 8, 154, msgFailed ? kRed : kAccent);
   a.Draw(s, a.T("words.hint"), 8, 167, kDim);
 }

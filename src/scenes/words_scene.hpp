@@ -1,5 +1,6 @@
-// The words screen: the dictionary's words as the player knows them.
-// It is opened over another scene and returns to it.
+// The words screen: the dictionary's words as the player knows them, a study
+// tool that sorts, filters and searches them. It is opened over another
+// scene and returns to it.
 #pragma once
 
 #include <memory>
@@ -11,19 +12,46 @@
 
 namespace ekiroam::game {
 
+// The orders of the list, in the order the sort key steps through them.
+enum class WordsOrder : int {
+  Tier,     // by price, then the word: the dictionary's own order
+  Due,      // words due for review first, the longest overdue on top
+  State,    // known, then being learned (nearest to known first), then new
+  Reading,  // by the kana reading
+};
+inline constexpr int kWordsOrders = 4;
+
 class WordsScene : public Scene {
  public:
-  std::vector<const lang::Entry*> entries;
+  std::vector<const lang::Entry*> all;      // every dictionary entry, by tier
+  std::vector<const lang::Entry*> entries;  // the rows shown: filtered, searched and sorted
   int sel = 0;
   int top = 0;
   std::string msg;
   bool msgFailed = false;  // msg reports a failed export: drawn in red
+  WordsOrder order = WordsOrder::Tier;
+  bool metOnly = false;                // only the words met so far: learned, being learned or read
+  bool typing = false;                 // the search field takes the keys
+  std::string query;                   // what was typed; empty shows every word
+  const lang::Entry* asked = nullptr;  // a purchase asked about once: the next Enter buys
+  int heldDir = 0;                     // the direction held for key repeat, −1, 0 or +1
+  int heldTicks = 0;                   // ticks it has been held
 
   LoopRule Loop() const override { return LoopRule::MapMusic; }
   void Draw(Game& g, gfx::Image& screen) override;
   bool Still() const override { return true; }
   core::Status Update(Game& g) override;
+  // Rebuilds entries from all by the filter, the query and the order,
+  // keeping the selected word selected when it is still listed.
+  void refresh(const Game& g);
 };
 std::shared_ptr<WordsScene> NewWordsScene(Game& g);
+
+// Visible rows of the list; the page keys move by this many.
+inline constexpr int kWordRows = 9;
+// Key repeat of the list: a held key moves again after this many ticks, and
+// then every kRepeatEvery ticks.
+inline constexpr int kRepeatAfter = 20;
+inline constexpr int kRepeatEvery = 4;
 
 }  // namespace ekiroam::game

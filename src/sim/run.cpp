@@ -47,7 +47,8 @@ int rideStopsFor(const level::Level& lvl) {
 
 double parFor(const level::Level& lvl) {
   if (lvl.ParSec > 0) return lvl.ParSec;
-  const double ride = kCalmStopSec * std::max(0, rideStopsFor(lvl) - kParRideStops);
+  const double stopSec = lvl.Difficulty <= kFairRideDifficulty ? kFairStopSec : kCalmStopSec;
+  const double ride = stopSec * std::max(0, rideStopsFor(lvl) - kParRideStops);
   auto open = [&lvl](level::Point p) { return lvl.CanEnter(p); };
   const level::Point start = spawnOf(lvl), platform = lvl.CorrectPlatform();
   auto path = lvl.Path(start, platform, open);
@@ -109,6 +110,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   r->parSec = parFor(lvl);
   r->inside = lvl.InsideGates();
   r->Party = NewParty(core::SatAdd(lvl.Party, o.ExtraParty), spawn, o.Seed.Derive("party"));
+  if (!o.LeaderName.empty() && !r->Party.Members.empty()) r->Party.Members[0].Name = o.LeaderName;
 
   // Debuffs shape the stats.
   r->Stats = StatsOf(o.Debuffs);
@@ -177,6 +179,7 @@ rng::Seed Run::miniSeed() {
 }
 
 void Run::startLeg(const level::Level& next) {
+  gradeLeft();
   exploreSum += Fog.Explored(*Level);
   legsDone++;
   LegIndex++;
@@ -198,6 +201,7 @@ void Run::startLeg(const level::Level& next) {
   for (char letter : std::string_view(level::platformTiles))
     platformPhase[letter] = PlatformPhase(letter).first;
   Revealed.clear();
+  dueRevealed.clear();
   Visits.clear();
   lastTile = spawn;
   Mini = std::monostate{};
@@ -425,7 +429,84 @@ void Run::stepStaff(double dt) {
   flash("hud.staff_unlocked");
 }
 
+// ---------------------------------------------------------------------------
+// Recall of due words.
+
+std::vector<std::string> Run::dueIn(std::string_view text) const {
+  std::vector<std::string> out;
+  for (const auto& w : Dict->WordsIn(text))
+    if (Know->Due(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+  return out;
+}
+
+std::vector<std::string> Run::showKnown(std::string_view text) {
+  std::set<std::string> seen;
+  std::vector<std::string> due;
+  for (const auto& w : Dict->WordsIn(text)) {
+    if (!Know->Knows(w) || !seen.insert(w).second) continue;
+    Recall.Shown = core::SatAdd(Recall.Shown, 1);
+    if (!Know->Due(w)) continue;
+    Recall.Held = core::SatAdd(Recall.Held, 1);
+    due.push_back(w);
+  }
+  return due;
+}
+
+void Run::grade(const std::vector<std::string>& words, lang::Grade g) {
+  for (const auto& w : words) {
+    if (!Know->GradeWord(w, g)) continue;
+    int& n = g == lang::GradeLapse      ? Recall.Lapses
+             : g == lang::GradeExplicit ? Recall.Explicit
+                                        : Recall.Implicit;
+    n = core::SatAdd(n, 1);
+  }
+}
+
+void Run::gradeLeft() {
+  grade(dueShown, lang::GradeImplicit);
+  dueShown.clear();
+}
+
+std::vector<std::string> Run::DueHere() const {
+  if (Player.Moving()) return {};
+  std::string text;
+  if (const level::SignText* sign = Level->SignAt(Player.Tile)) {
+    if (SignRevealed(Player.Tile)) return {};
+    text = sign->Text.Get("ja");
+  } else if (auto ph = PlatformHere(); ph && ph->Train != nullptr) {
+    text = ph->Train->BoardText();
+  }
+  return dueIn(text);
+}
+
+bool Run::DueRevealed(level::Point p) const {
+  auto it = dueRevealed.find(p);
+  return it != dueRevealed.end() && it->second;
+}
+
+// A ticket bought for the destination recalls its name; one bought for
+// another station forgets it. The other destinations were passed over.
+void Run::gradeTicket(const minigame::Ticket& g) {
+  for (const auto& o : g.Options) showKnown(o.Dest);
+  const std::string dest = Level->Destination.Get("ja");
+  if (g.Success() && g.Chosen)
+    grade(dueIn(dest), g.Chosen->Dest == dest ? lang::GradeExplicit : lang::GradeLapse);
+  for (const auto& o : g.Options) grade(dueIn(o.Dest), lang::GradeImplicit);
+}
+
+// Getting off at the destination recalls its name; riding past it or
+// getting off elsewhere once it was shown forgets it. Every other stop the
+// train reached was passed over.
+void Run::gradeRide(const minigame::Ride& g) {
+  const int reached = std::min(g.Index, static_cast<int>(g.Stops.size()) - 1);
+  for (int i = 0; i <= reached; i++) showKnown(g.Stops[i]);
+  if (g.Dest >= 0 && g.Dest <= reached)
+    grade(dueIn(g.Stops[g.Dest]), g.Success() ? lang::GradeExplicit : lang::GradeLapse);
+  for (int i = 0; i <= reached; i++) grade(dueIn(g.Stops[i]), lang::GradeImplicit);
+}
+
 void Run::readHere() {
+  if (!dueShown.empty() && !samePoint(Player.Tile, dueAt)) gradeLeft();
   if (Player.Moving() || samePoint(Player.Tile, lastTile)) return;
   const level::Point tile = Player.Tile;
   lastTile = tile;
@@ -436,6 +517,13 @@ void Run::readHere() {
     text = ph->Train->BoardText();
   }
   if (text.empty()) return;
+  // Known words: due ones are shown for recall unless help already
+  // translated the sign.
+  std::vector<std::string> due = showKnown(text);
+  if (!SignRevealed(tile)) {
+    dueAt = tile;
+    dueShown = std::move(due);
+  }
   int visit = ++Visits[tile];
   auto g = Seed.Derive(core::Sprintf("read:%d,%d:%d", tile.X, tile.Y, visit)).New();
   std::set<std::string> met;
@@ -511,8 +599,18 @@ bool Run::NeedsStaff() const { return Level->OneWayGates && checkedIn && !StaffU
 bool Run::AskHelp() {
   if (Outcome != OutcomePlaying || Player.Moving() || Help.Active) return false;
   const level::Point here = Player.Tile;
-  if (Level->SignAt(here) == nullptr) return false;
+  const level::SignText* sign = Level->SignAt(here);
+  if (sign == nullptr) return false;
   if (SignRevealed(here)) return false;
+  // Due words are told at once, each a lapse; the wait is for unknown words.
+  if (auto due = dueIn(sign->Text.Get("ja")); !due.empty()) {
+    grade(due, lang::GradeLapse);
+    dueRevealed[here] = true;
+    if (samePoint(dueAt, here)) dueShown.clear();
+    bool unknown = false;
+    for (const auto& w : Dict->WordsIn(sign->Text.Get("ja"))) unknown = unknown || !Know->Knows(w);
+    if (!unknown) return true;
+  }
   const double dur = HelpWait();
   Help = HelpState{true, here, dur, dur};
   return true;

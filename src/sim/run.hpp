@@ -71,6 +71,7 @@ struct RunOptions {
   nav::Mode Mode{};                        // navigation mode
   std::vector<const level::Level*> Chain;  // further legs in riding order
   int ExtraParty = 0;                      // members added to the level's party size
+  std::string LeaderName;                  // the leader's name shown to the player; empty: the first name
 };
 
 enum Outcome : int { OutcomePlaying = 0, OutcomeWon = 1, OutcomeLost = 2 };
@@ -111,6 +112,17 @@ struct FacilityState {
   double Remaining = 0;
   double Total = 0;
   int Count = 0;  // members being served
+};
+
+// How known words were shown and graded in a run: displays of known words
+// (signs and boards read, ticket destinations, ride stops), those that held
+// the meaning back because the word was due, and the grades given.
+struct RecallCounts {
+  int Shown = 0;
+  int Held = 0;
+  int Implicit = 0;
+  int Explicit = 0;
+  int Lapses = 0;
 };
 
 struct Run {
@@ -171,6 +183,7 @@ struct Run {
   std::vector<NPC> NPCs;
   double BumpedAt = -1;
   bool WrongLane = false;
+  RecallCounts Recall;
 
   bool MiniOpen() const { return Mini.index() != MiniNone; }
   sim::MiniKind MiniKind() const { return static_cast<sim::MiniKind>(Mini.index()); }
@@ -201,6 +214,12 @@ struct Run {
   bool AskHelp();
   const level::SignText* SignHere() const;
   bool SignRevealed(level::Point p) const;
+  // The due known words of the sign or board under the standing leader, in
+  // text order without repeats: shown in Japanese for recall. Help reveals
+  // them at once (a lapse each); walking on grades them recalled.
+  std::vector<std::string> DueHere() const;
+  // Help revealed the due words of the sign at p in this leg.
+  bool DueRevealed(level::Point p) const;
   std::vector<const Member*> MembersWithoutFare() const;
   bool Flashing(double seconds) const;
   double StaffProgress() const;
@@ -220,6 +239,9 @@ struct Run {
   std::pair<level::Phase, double> PlatformPhase(char letter) const;
   bool TrainVisible(char letter) const;
   std::optional<PlatformInfo> PlatformHere() const;
+  // The leader stands still on a platform whose train is on its way (not at
+  // the doors): the time until it comes may be sped through.
+  bool CanWaitForTrain() const;
   TrackInfo NearTrack(int radius) const;
   std::vector<const level::Train*> NextTrains() const;
   std::vector<std::string> TerminalLines() const;
@@ -253,6 +275,10 @@ struct Run {
   int miniCount = 0;
   bool poisoned = false;
   int spentStart = 0;
+  // The due words read on dueAt, graded recalled when the leader leaves it.
+  level::Point dueAt{};
+  std::vector<std::string> dueShown;
+  std::map<level::Point, bool> dueRevealed;
   RunOptions opts;
   rng::Rand npcRand;
   std::map<char, level::Phase> platformPhase;
@@ -279,6 +305,13 @@ struct Run {
   void stepToilet(double dt);
   void stepStaff(double dt);
   void readHere();
+  std::vector<std::string> dueIn(std::string_view text) const;
+  // Counts a display of text's known words; gives the due ones.
+  std::vector<std::string> showKnown(std::string_view text);
+  void grade(const std::vector<std::string>& words, lang::Grade g);
+  void gradeLeft();
+  void gradeTicket(const minigame::Ticket& g);
+  void gradeRide(const minigame::Ride& g);
   void act();
   bool isInside(level::Point p) const;
   bool standingOn(level::Point at) const;
@@ -286,7 +319,9 @@ struct Run {
   void carPicked(const minigame::Car& car, int early);
   void startRide();
   std::pair<std::vector<std::string>, int> networkStops(const level::Train& train) const;
-  std::vector<std::string> stationPool(const std::string& exclude, int n) const;
+  // n station names other than exclude, shuffled by the seed; with
+  // preferDue, those holding due words come first.
+  std::vector<std::string> stationPool(const std::string& exclude, int n, bool preferDue = false) const;
   void startMachine();
   void checkLimits();
   void finish(const level::Train* train, bool won, const std::string& reason);
@@ -301,6 +336,11 @@ struct Run {
 
 // Builds a run of the level. The level holds exactly one start tile.
 std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options);
+
+// Up to this difficulty a ride's stop shows for at least kFairStopSec
+// seconds, however full the car.
+inline constexpr int kFairRideDifficulty = 3;
+inline constexpr double kFairStopSec = 3;
 
 // The par time of a level: its ParSec, or one derived from the walk from the
 // start to the right platform and the length of the ride.

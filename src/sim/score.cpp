@@ -18,6 +18,7 @@ void Run::checkLimits() {
 
 void Run::finish(const level::Train* train, bool won, const std::string& reason) {
   if (Outcome != OutcomePlaying) return;  // a run ends once
+  gradeLeft();
   Boarded = train;
   if (train != nullptr) Rides.push_back(train);
   if (CarChosen) {

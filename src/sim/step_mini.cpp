@@ -88,6 +88,7 @@ void Run::StepMini(double dt, const minigame::Input& in) {
                    }
                  },
                  [&](minigame::Ride& g) {
+                   gradeRide(g);
                    const level::Train* train = PendingTrain;
                    PendingTrain = nullptr;
                    Blocked += g.Blocked;
@@ -107,6 +108,7 @@ void Run::StepMini(double dt, const minigame::Input& in) {
                    }
                  },
                  [&](minigame::Ticket& g) {
+                   gradeTicket(g);
                    if (!g.Success() || !g.Chosen) return;
                    int n = Level->IndividualCards ? Party.Size() : 1;
                    if (Wallet->PayCash(n * g.Chosen->Fare)) {

@@ -38,6 +38,12 @@ std::optional<PlatformInfo> Run::PlatformHere() const {
   return info;
 }
 
+bool Run::CanWaitForTrain() const {
+  if (Outcome != OutcomePlaying || MiniOpen() || Player.Moving()) return false;
+  auto here = PlatformHere();
+  return here && !here->Boardable && here->Train->Schedule.Phase(Time).first != level::PhaseClosing;
+}
+
 TrackInfo Run::NearTrack(int radius) const {
   if (platformCellsOf != Level) {
     platformCells.clear();
@@ -160,6 +166,10 @@ void Run::startRide() {
     ride.Terminus = ride.Stops.back() == PendingTrain->Destination.Get("ja");
     Mini = std::move(ride);
   }
+  // In the easier levels every stop stays long enough to be read.
+  auto& ride = std::get<minigame::Ride>(Mini);
+  if (Level->Difficulty <= kFairRideDifficulty)
+    ride.StopSec = ride.Timer = std::max(ride.StopSec, kFairStopSec);
 }
 
 std::pair<std::vector<std::string>, int> Run::networkStops(const level::Train& train) const {
@@ -184,12 +194,15 @@ std::pair<std::vector<std::string>, int> Run::networkStops(const level::Train& t
   return {names, i < n ? i : -1};
 }
 
-std::vector<std::string> Run::stationPool(const std::string& exclude, int n) const {
+std::vector<std::string> Run::stationPool(const std::string& exclude, int n, bool preferDue) const {
   std::vector<std::string> words;
   for (const auto& w : Dict->OfKind("station"))
     if (w != exclude) words.push_back(w);
   auto g = Seed.Derive("pool:" + exclude).New();
   g.Shuffle(static_cast<int>(words.size()), [&words](int a, int b) { std::swap(words[a], words[b]); });
+  if (preferDue)
+    std::stable_partition(words.begin(), words.end(),
+                          [this](const std::string& w) { return !dueIn(w).empty(); });
   if (static_cast<int>(words.size()) > n) words.resize(std::max(0, n));
   return words;
 }
@@ -203,7 +216,7 @@ void Run::startMachine() {
     return;
   }
   std::string dest = Level->Destination.Get("ja");
-  auto pool = stationPool(dest, 4);
+  auto pool = stationPool(dest, 4, true);
   int cash = Wallet->Cash;
   if (Level->IndividualCards && Party.Size() > 0) cash /= Party.Size();
   std::vector<std::string> names;

@@ -84,6 +84,10 @@ struct Assets {
 core::Result<std::unique_ptr<Assets>> LoadAssets();
 
 std::vector<span> shownLine(const std::vector<lang::Shown>& pieces, gfx::Color c, bool readings);
+// The line the player reads for its meaning (a sign's translated line, a
+// stop, a ticket's destination): as shownLine, with each word due for review
+// kept in Japanese in the accent colour and a trailing "?", to be recalled.
+std::vector<span> recallLine(const std::vector<lang::Shown>& pieces, gfx::Color c);
 // s written n times (nothing for n <= 0), for rows of marks such as ★★☆.
 std::string repeatText(std::string_view s, int n);
 

@@ -29,6 +29,19 @@ std::vector<span> shownLine(const std::vector<lang::Shown>& pieces, gfx::Color c
   return out;
 }
 
+std::vector<span> recallLine(const std::vector<lang::Shown>& pieces, gfx::Color c) {
+  std::vector<span> out = shownLine(pieces, c, false);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].Due) continue;
+    // The mark goes on the word, before the blank that parts it from the next.
+    std::string& t = out[i].text;
+    const size_t end = t.find_last_not_of(' ') + 1;
+    t.insert(end, "?");
+    out[i].col = kAccent;
+  }
+  return out;
+}
+
 std::string repeatText(std::string_view s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;

@@ -163,6 +163,61 @@ TEST(CampaignTest, ContentLoads) {
   EXPECT_GE(content().Dict.Len(), 300);
 }
 
+// How long a player who walks straight from the start to a right train's
+// platform stands there before he can board: the walk at the leader's pace
+// (by way of the nearest ticket machine where a ticket is needed), then the
+// first right train's doors read off its timetable. -1 when no right train
+// can be reached.
+double straightWait(const level::Level& l) {
+  constexpr double kTilesPerSec = 6;
+  // Steps from `from` to every tile, by the same moves the leader makes.
+  auto distances = [&l](Point from) {
+    std::map<Point, int> d{{from, 0}};
+    std::vector<Point> order{from};
+    for (size_t head = 0; head < order.size(); ++head)
+      for (const Point& q : l.Neighbors(order[head]))
+        if (l.CanEnter(q) && !d.contains(q)) d[q] = d[order[head]] + 1, order.push_back(q);
+    return d;
+  };
+  const auto fromStart = distances(l.SpawnPoint());
+  // Steps to each tile, counted through a ticket machine when one is needed.
+  std::map<Point, int> steps = fromStart;
+  if (l.TicketRequired) {
+    steps.clear();
+    for (const Point& m : l.Find(level::TileMachine)) {
+      if (!fromStart.contains(m)) continue;
+      for (const auto& [p, k] : distances(m))
+        if (!steps.contains(p) || fromStart.at(m) + k < steps[p]) steps[p] = fromStart.at(m) + k;
+    }
+  }
+  double best = -1;
+  for (const level::Train& t : l.Trains) {
+    if (!t.Correct || t.Platform.size() != 1) continue;
+    int near = -1;
+    for (const Point& p : l.Find(t.Platform[0]))
+      if (steps.contains(p) && (near < 0 || steps.at(p) < near)) near = steps.at(p);
+    if (near < 0) continue;
+    const double arrive = near / kTilesPerSec;
+    int k = 0;  // tenths of a second on the platform
+    while (!t.Schedule.Boardable(arrive + 0.1 * k) && k < 36000) ++k;
+    if (best < 0 || 0.1 * k < best) best = 0.1 * k;
+  }
+  return best;
+}
+
+// Nobody stands long on the right platform who walked straight there: the
+// first right train comes within half a minute. (A leg starts when the ride
+// before it ends, so only the first level of a journey has a fixed start.)
+TEST(CampaignTest, AStraightWalkerWaitsAtMostHalfAMinute) {
+  ASSERT_EQ(content().Error, "");
+  for (const auto& l : content().Levels) {
+    if (l->Kind == "leg") continue;
+    const double wait = straightWait(*l);
+    EXPECT_GE(wait, 0) << l->ID << ": no right train in reach";
+    EXPECT_LE(wait, 30) << l->ID << ": a straight walker waits " << wait << " s for the first right train";
+  }
+}
+
 // The first three main levels by order, starting at the airport.
 TEST(CampaignTest, FirstThreeMainLevelsAreWon) {
   ASSERT_EQ(content().Error, "");

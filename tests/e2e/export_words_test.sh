@@ -11,42 +11,54 @@ root=$2
 export EKIROAM_RESOURCES=$root/resources XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data HOME=$work/home
 fixture=$root/tests/fixtures/save/words.json
 
-# Reads the deck like a flashcard program: the header lines, then rows of
-# exactly seven fields; compares them with what the fixture and the
-# dictionary say. Arguments: deck, language.
+# Reads the deck like a flashcard program importing into its stock Basic
+# note type: the header lines, the named columns mapped onto the fields Front
+# and Back by name, the tags column apart; compares the cards with what the
+# fixture and the dictionary say. Arguments: deck, language.
 verify() {
   /usr/bin/python3 - "$1" "$2" "$root/resources/text/jp-dictionary.json" <<'PY'
 import csv, json, sys
 deck, lang, dict_path = sys.argv[1:]
 d = json.load(open(dict_path, encoding="utf-8"))
 lines = open(deck, encoding="utf-8", newline="").read().split("\n")
-header = ["#separator:tab", "#html:false",
-          "#columns:Word\tReading\tRomaji\tMeaning\tState\tReads\tTags", "#tags column:7"]
-assert lines[:4] == header, lines[:4]
-rows = list(csv.reader([l for l in lines[4:] if l], delimiter="\t"))
-known = {"en": "known", "sv": "kan"}[lang]
-learning = {"en": "learning", "sv": "lär mig"}[lang]
+head = [l for l in lines if l.startswith("#")]
+assert lines[:len(head)] == head, "header lines must come first"
+header = dict(l[1:].split(":", 1) for l in head)
+assert header["separator"].lower() == "tab" and header["html"] == "false", header
+columns = header["columns"].split("\t")
+tags_col = int(header["tags column"]) - 1
+fields = {name: i for i, name in enumerate(columns) if i != tags_col}
+front, back = fields["Front"], fields["Back"]
+rows = list(csv.reader([l for l in lines[len(head):] if l], delimiter="\t"))
 def meaning(w):
     e = d[w]
     return e["en"] if lang == "en" or not e.get("sv") else e["sv"]
-def tags(w, station, level):
-    t = []
+def card_back(w):
+    parts = [meaning(w)] + ([d[w]["kana"]] if d[w]["kana"] != w else []) + [d[w]["romaji"]]
+    return " · ".join(p for p in parts if p)
+def tags(w, station, level, state, due):
+    t = [header["tags"]]
     if station: t.append("station::" + station.replace(" ", "_"))
     if level: t.append("level::" + level)
     if d[w].get("kind"): t.append("kind::" + d[w]["kind"])
-    return " ".join(t)
+    t.append("state::" + state)
+    if due: t.append("ekiroam::due")
+    return t
+# Known words of a save without a review schedule are due.
 want = {
-    "出口": [known, "5", tags("出口", "成田空港", "001-flygplatsen")],
-    "東京": [known, "0", tags("東京", "", "")],
-    "改札": [learning, "2", tags("改札", "上野 銀座線", "002-kanda")],
-    "のりば": [learning, "1", tags("のりば", "成田空港", "001-flygplatsen")],
+    "出口": tags("出口", "成田空港", "001-flygplatsen", "known", True),
+    "東京": tags("東京", "", "", "known", True),
+    "改札": tags("改札", "上野 銀座線", "002-kanda", "learning", False),
+    "のりば": tags("のりば", "成田空港", "001-flygplatsen", "learning", False),
 }
 order = sorted(want, key=lambda w: (d[w]["tier"], w.encode()))
-assert [r[0] for r in rows] == order, [r[0] for r in rows]
+assert [r[front] for r in rows] == order, [r[front] for r in rows]
 for r in rows:
-    w = r[0]
-    assert r == [w, d[w]["kana"], d[w]["romaji"], meaning(w)] + want[w], r
-print("\n".join(lines[:6]))
+    assert len(r) == len(columns), r
+    w = r[front]
+    assert r[back] == card_back(w), (r[back], card_back(w))
+    assert [header["tags"]] + r[tags_col].split() == want[w], (r[tags_col], want[w])
+print("\n".join(lines[:8]))
 PY
 }
 
@@ -69,7 +81,7 @@ check "the Swedish deck reads back field by field ($(tail -3 "$work/verify.out")
 # 2. No save file: the header only, and no save is written.
 (cd "$work" && "$bin" -save "$work/none.json" -export-words "$work/empty.txt" >/dev/null 2>&1)
 rc=$?
-[ $rc -eq 0 ] && [ "$(cat "$work/empty.txt")" = "$(printf '#separator:tab\n#html:false\n#columns:Word\tReading\tRomaji\tMeaning\tState\tReads\tTags\n#tags column:7')" ]
+[ $rc -eq 0 ] && [ "$(cat "$work/empty.txt")" = "$(printf '#separator:tab\n#html:false\n#notetype:Basic\n#tags:ekiroam\n#columns:Front\tBack\tTags\n#tags column:3')" ]
 check "an empty save exports the header only (rc=$rc)" $?
 [ ! -e "$work/none.json" ]
 check "exporting writes no save file" $?
@@ -88,9 +100,18 @@ check "a failed write exits 1 and says why (rc=$rc: $(cat "$work/err"))" $?
 [ ! -e "$work/nope" ] && [ ! -s "$work/out" ]
 check "a failed write leaves nothing behind" $?
 
-# 4. The words screen: E writes the deck to $XDG_DATA_HOME/ekiroam/words.txt.
+# 4. The words screen: E writes the deck to $XDG_DATA_HOME/ekiroam/words.txt,
+# but nothing at all while the game runs with -nosave.
+words_screen() {
+  (cd "$work" && "$bin" -save "$work/screen.json" "$@" -script-timeout 60 -script "wait 5; press enter; wait 10; press l; wait 5; press e; wait 5; shot words.png; quit" >/dev/null 2>"$work/err")
+}
 cp "$fixture" "$work/screen.json"
-(cd "$work" && "$bin" -save "$work/screen.json" -nosave -script-timeout 60 -script "wait 5; press enter; wait 10; press l; wait 5; press e; wait 5; shot words.png; quit" >/dev/null 2>"$work/err")
+words_screen -nosave
+rc=$?
+check "words screen script with -nosave exits 0 (rc=$rc: $(tail -2 "$work/err"))" $rc
+[ ! -e "$work/data/ekiroam/words.txt" ] && cmp -s "$fixture" "$work/screen.json"
+check "E with -nosave writes no deck and no save" $?
+words_screen
 rc=$?
 check "words screen script exits 0 (rc=$rc: $(tail -2 "$work/err"))" $rc
 verify "$work/data/ekiroam/words.txt" en >"$work/verify.out" 2>&1

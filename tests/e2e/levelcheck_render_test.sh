@@ -29,6 +29,6 @@ check "a broken level writes nothing" $?
 
 "$bin" -render >/dev/null 2>"$work/err"
 rc=$?
-[ $rc -eq 2 ] && grep -q "usage: ekiroam-levelcheck \[-stats\] \[-render DIR\] \[FOLDER\]" "$work/err"
+[ $rc -eq 2 ] && grep -q "usage: ekiroam-levelcheck .*\[-render DIR\] \[FOLDER\]" "$work/err"
 check "-render without DIR is a usage error (rc=$rc)" $?
 finish

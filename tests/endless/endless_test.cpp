@@ -148,6 +148,33 @@ TEST(EndlessTest, PartyAndTimeLimitGrowHarder) {
   }
 }
 
+// Destinations whose names hold due words are drawn three times as often;
+// due words no name holds leave every draw as it was.
+TEST(EndlessTest, DueWordsWeightTheDestinations) {
+  auto base = baseB();
+  const std::string x = network()->StationName("x", "ja");
+  ASSERT_FALSE(x.empty());
+  int plainX = 0, dueX = 0;
+  const int n = 600;
+  for (int s = 0; s < n; ++s) {
+    auto plainGoal = Plan({base}, rng::FromInt(s), 2);
+    auto unrelated = Plan({base}, rng::FromInt(s), 2, {"無関係"});
+    auto dueGoal = Plan({base}, rng::FromInt(s), 2, {x});
+    auto again = Plan({base}, rng::FromInt(s), 2, {x});
+    ASSERT_OK(plainGoal);
+    ASSERT_OK(unrelated);
+    ASSERT_OK(dueGoal);
+    ASSERT_OK(again);
+    EXPECT_EQ(unrelated->Level->To, plainGoal->Level->To);
+    EXPECT_EQ(again->Level->To, dueGoal->Level->To);
+    plainX += plainGoal->Level->To == "x";
+    dueX += dueGoal->Level->To == "x";
+  }
+  // Six destinations: 1/6 of the draws without, 3/8 with the weight.
+  EXPECT_NEAR(plainX / double(n), 1.0 / 6, 0.05);
+  EXPECT_NEAR(dueX / double(n), 3.0 / 8, 0.05);
+}
+
 TEST(EndlessTest, GoalIsARetargetedCopy) {
   auto base = baseB(2, 300);
   const level::Level before = *base;

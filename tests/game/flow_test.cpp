@@ -89,6 +89,8 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   EXPECT_EQ(g->Progress->Levels["test-kiosk"].Attempts, 1);
   EXPECT_EQ(o1.Allowance.Paid(), 0);
   const int cash = g->Wallet->Cash;
+  // Every level end, won or lost, moves the review clock on.
+  EXPECT_EQ(g->Know->Clock, 1);
   // Then the clear: score 95 and 2 stars give 9 + 50 experience.
   auto won = endedRun("test-kiosk", true, 95, 2);
   g->State->Current = save::RunRef{"test-kiosk", {}, {}};
@@ -115,6 +117,16 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   EXPECT_EQ(g->Progress->SkillPoints, points);
   EXPECT_EQ(o3.Allowance.Fares, fare);
   EXPECT_EQ(o3.Allowance.Day, 0);
+  EXPECT_EQ(g->Know->Clock, 3);
+  bool found = false;
+  auto saved = save::Load(dir + "/save.json", found);
+  ASSERT_OK(saved);
+  EXPECT_EQ(saved->Know.Clock, 3);
+  // The day the schedule counts in reaches the knowledge with a run's options.
+  g->fixedDay = 41;
+  std::vector<level::LevelPtr> chain;
+  g->runOptions("test-kiosk", rng::FromInt(1), chain);
+  EXPECT_EQ(g->Know->Today, 41);
   // The last main level completes the story once.
   auto last = endedRun("test-last", true, 10, 1);
   EXPECT_TRUE(g->isLastMain("test-last"));
@@ -445,8 +457,8 @@ TEST_F(FlowTest, TutorialPagesAndEndingPhases) {
   g->scene = tut;
   ASSERT_OK(tick({platform::Key::ArrowLeft}));
   EXPECT_EQ(tut->page, 0);
-  for (int i = 0; i < 4; ++i) ASSERT_OK(tick({platform::Key::Enter}));
-  EXPECT_EQ(tut->page, 4);
+  for (int i = 0; i < kTutorialPages - 1; ++i) ASSERT_OK(tick({platform::Key::Enter}));
+  EXPECT_EQ(tut->page, kTutorialPages - 1);
   ASSERT_OK(tick({platform::Key::Enter}));
   ASSERT_OK(tick());
   EXPECT_EQ(g->scene, title);

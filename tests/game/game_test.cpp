@@ -15,6 +15,7 @@
 #include "scenes/lang_scene.hpp"
 #include "scenes/settings_scene.hpp"
 #include "scenes/title_scene.hpp"
+#include "scenes/tutorial_scene.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam::game {
@@ -49,7 +50,7 @@ struct CountingScene : Scene {
   }
 };
 
-TEST_F(GameTest, FirstStartAsksForTheLanguageThenTheTitle) {
+TEST_F(GameTest, FirstStartAsksForTheLanguageThenOffersTheTutorial) {
   auto g = make({});
   ASSERT_TRUE(g);
   EXPECT_NE(dynamic_cast<LangScene*>(g->scene.get()), nullptr);
@@ -62,6 +63,17 @@ TEST_F(GameTest, FirstStartAsksForTheLanguageThenTheTitle) {
   EXPECT_EQ(g->Assets->T("menu.quit"), "Quit");
   ASSERT_OK(tick(*g));
   EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
+  // The tutorial opens over the title by itself; one key (Esc) skips it.
+  ASSERT_OK(tick(*g));
+  ASSERT_OK(tick(*g));
+  auto* tut = dynamic_cast<TutorialScene*>(g->scene.get());
+  ASSERT_NE(tut, nullptr);
+  EXPECT_TRUE(tut->offered);
+  ASSERT_OK(tick(*g, {platform::Key::Escape}));
+  ASSERT_OK(tick(*g));
+  EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
+  ASSERT_OK(tick(*g));
+  EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);  // offered once only
   // The choice was saved, so the next start opens on the title.
   g.reset();
   auto again = make({});
@@ -123,6 +135,12 @@ TEST_F(GameTest, AStillSceneIsIdleAndUndrawnUntilInputComes) {
   // A scene switch is pending until the next tick: not idle meanwhile.
   ASSERT_OK(tick(*g, {platform::Key::Enter}));  // picks a language, the title follows
   EXPECT_FALSE(g->Idle());
+  ASSERT_OK(tick(*g));
+  EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
+  // It offers the tutorial at once (a still screen); Esc goes back to it.
+  ASSERT_OK(tick(*g));
+  ASSERT_NE(dynamic_cast<TutorialScene*>(g->scene.get()), nullptr);
+  ASSERT_OK(tick(*g, {platform::Key::Escape}));
   ASSERT_OK(tick(*g));
   EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
   // The title moves: never idle, always drawn.

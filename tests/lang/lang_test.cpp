@@ -262,6 +262,7 @@ std::string line(const std::vector<Shown>& l) {
     out += "[" + s.Text;
     if (!s.Known) out += "?";
     if (s.Reading) out += "~";
+    if (s.Due) out += "!";
     if (!s.Romaji.empty()) out += "(" + s.Romaji + ")";
     out += "]";
   }
@@ -313,6 +314,37 @@ TEST(LangRender, Cases) {
   e.Add("出口", Entry{"", "でぐち", "deguchi", "exit", "utgång", 1, ""});
   EXPECT_EQ(line(Render(e, nullptr, "駅出口", "sv").Translated), "[station ][utgång]");
   EXPECT_EQ(line(Render(e, nullptr, "駅出口", "en").Translated), "[station ][exit]");
+}
+
+// A due known word keeps its Japanese on the translated line, marked; a known
+// word that is not due and an unknown word show as before.
+TEST(LangRender, DueWords) {
+  Dictionary d = fixture();
+  Knowledge k;
+  k.Learn("出口");
+  k.Learn("番線");
+  Knowledge due = k;
+  due.EndLevel();  // both due at the next level end
+  Knowledge mixed = due;
+  mixed.GradeWord("番線", GradeImplicit);
+  struct Case {
+    std::string name;
+    const Knowledge* know;
+    std::string text, jp, tr;
+    bool hasDue;
+  } cases[] = {
+      {"learned this level: not due yet", &k, "出口改札", "[出口][改札?]", "[exit ][改札?]", false},
+      {"due then unknown", &due, "出口改札", "[出口!][改札?]", "[出口 !][改札?]", true},
+      {"graded word shows its meaning", &mixed, "3番線出口", "[3][番線][出口!]", "[3 ][track ][出口!]", true},
+      {"no knowledge: nothing due", nullptr, "出口", "[出口]", "[exit]", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = Render(d, c.know, c.text, "en");
+    EXPECT_EQ(line(r.Japanese), c.jp);
+    EXPECT_EQ(line(r.Translated), c.tr);
+    EXPECT_EQ(r.HasDue, c.hasDue);
+  }
 }
 
 }  // namespace

@@ -116,11 +116,11 @@ std::vector<std::string> faultsOf(const layoutProbe& p) {
       if (room) out.push_back(core::Sprintf("cut although it fits: %q as %q", c.full, c.cut));
     }
   }
-  // A HUD panel is see-through: the track hint beneath a tip or ticker still
-  // shows and reads as two texts on top of each other. (The minimap's figures
-  // under a tip are not checked yet.)
+  // A HUD panel is see-through: a text of the HUD beneath a later HUD panel
+  // (a tip, the ticker, the info box, the minimap, a banner) still shows
+  // through and reads as two texts on top of each other, or not at all.
   for (const probeText& t : p.texts) {
-    if (t.panel < 0 || p.panels[static_cast<size_t>(t.panel)].name != "track hint") continue;
+    if (t.panel < 0 || !p.panels[static_cast<size_t>(t.panel)].hud) continue;
     for (size_t i = 0; i < p.panels.size(); ++i) {
       const probeBox& b = p.panels[i];
       if (!b.hud || b.seq < t.seq || static_cast<int>(i) == t.panel) continue;
@@ -287,11 +287,38 @@ void menus(Game& g, shooter& sh) {
   words->sel = static_cast<int>(words->entries.size()) - 1;
   words->top = std::max(0, words->sel - 8);
   sh.shot("words last page", *words);
+  // Every order with and without the filter, the search field open and
+  // closed, a search that finds nothing and a purchase asked about.
+  words = NewWordsScene(g);
+  for (int o = 0; o < kWordsOrders; ++o)
+    for (bool met : {false, true}) {
+      words->order = static_cast<WordsOrder>(o);
+      words->metOnly = met;
+      words->refresh(g);
+      sh.shot(core::Sprintf("words order %d met %v", o, met), *words);
+    }
+  words->metOnly = false;
+  words->typing = true;
+  words->query = "xxxxxxxxxxxxxxxxxxxxxxxx";  // the longest query kept
+  words->refresh(g);
+  sh.shot("words search nothing found", *words);
+  words->query = "eki";
+  words->refresh(g);
+  sh.shot("words search typing", *words);
+  words->typing = false;
+  sh.shot("words search kept", *words);
+  words->query.clear();
+  words->refresh(g);
+  words->msg = core::Sprintf(g.Assets->TN("words.buy_ask", 5), "運転見合わせ", 5);
+  sh.shot("words buy asked", *words);
   TutorialScene tut;
-  for (int p = 0; p < 5; ++p) {
+  for (int p = 0; p < kTutorialPages; ++p) {
     tut.page = p;
     sh.shot(core::Sprintf("tutorial page %d", p + 1), tut);
   }
+  tut.page = 0;
+  tut.offered = true;
+  sh.shot("tutorial offered on the first start", tut);
   auto end = NewEndingScene(g);
   for (double t : {0.0, 3.0, 6.9}) {
     end->t = t;
@@ -383,6 +410,45 @@ void result(Game& g, shooter& sh, std::shared_ptr<LevelScene> s, const std::stri
   sh.over("result " + name, s, res);
 }
 
+// The review after a won level, over the longest due words and meanings of
+// the dictionary: asking, the time running out, each kind of answer, and the
+// booking after it with the language point earned.
+void review(Game& g, shooter& sh, const std::function<void(LevelScene&)>& won) {
+  auto s = levelOf(g, "003-ueno");
+  if (!s) return;
+  won(*s);
+  s->outcome = g.levelEnded(*s->run, s->id);
+  ResultScene res(*s->run, s->outcome, s->id, false);
+  res.reviewReady = true;
+  const auto& a = *g.Assets;
+  std::vector<const lang::Entry*> byWord, byMeaning;
+  for (const auto& w : a.Dict->Words()) byWord.push_back(a.Dict->Lookup(w));
+  byMeaning = byWord;
+  std::sort(byWord.begin(), byWord.end(),
+            [&](auto* x, auto* y) { return a.Width(x->Word) > a.Width(y->Word); });
+  std::sort(byMeaning.begin(), byMeaning.end(), [&](auto* x, auto* y) {
+    return a.Width(x->Translation(a.lang)) > a.Width(y->Translation(a.lang));
+  });
+  for (int i = 0; i < 3; ++i)
+    res.review.Items.push_back({byWord[static_cast<size_t>(i)]->Word,
+                                {byMeaning[0]->Translation(a.lang), byMeaning[1]->Translation(a.lang),
+                                 byMeaning[2]->Translation(a.lang)},
+                                i});
+  sh.over("review asking", s, res);
+  res.review.Cursor = 2;
+  res.review.Left = 2;
+  sh.over("review time running out", s, res);
+  for (int chosen : {0, 1, 3}) {  // right, wrong, out of time
+    res.review.Chosen = chosen;
+    sh.over(core::Sprintf("review answer %d", chosen), s, res);
+  }
+  res.review.At = 3;
+  res.review.Answered = 3;
+  res.review.RightCount = 3;
+  res.reviewPoint = true;
+  sh.over("review done, result", s, res);
+}
+
 void results(Game& g, shooter& sh) {
   const auto won = [&](LevelScene& s) {
     sim::Run& r = *s.run;
@@ -416,6 +482,7 @@ void results(Game& g, shooter& sh) {
     won(s);
     s.run->NewDebuffs = {{"sore_feet", 2}, {"tired", 1}};
   });
+  review(g, sh, won);
   for (const char* reason :
        {"result.lost_time", "result.lost_missed", "result.lost_wrong_train", "result.lost_wrong_direction",
         "result.lost_too_far", "result.lost_missed_stop", "result.lost_wrong_stop"}) {
@@ -450,6 +517,8 @@ void hudStates(Game& g, shooter& sh, const std::string& id) {
   s->updateTips(g);
   sh.shot("level start " + id, *s);
   sim::Run& r = *s->run;
+  s->tips.key = "tip.due";  // the longest tip
+  sh.shot("level tip on words that come back " + id, *s);
   r.Time = 8;
   s->updateTips(g);
   for (const char* flash : {"hud.gate_denied", "hud.missed_train", "hud.wrong_ticket"}) {
@@ -461,7 +530,7 @@ void hudStates(Game& g, shooter& sh, const std::string& id) {
   }
 }
 
-// A walk through a level, drawn every half second; each frame must keep the
+// A walk through a level, drawn every frame; each frame must keep the
 // leader and his party clear of the HUD.
 void walk(Game& g, shooter& sh, const std::string& id, bool crowded) {
   auto s = levelOf(g, id);
@@ -479,7 +548,7 @@ void walk(Game& g, shooter& sh, const std::string& id, bool crowded) {
       break;
     s->animT = r.Player.Moving() ? s->animT + 1.0 / 60 : 0;
     s->followPlayer();
-    if (tick % 30 == 0) sh.shot(core::Sprintf("walk %s %.1fs", id, r.Time), *s);
+    sh.shot(core::Sprintf("walk %s %.2fs", id, r.Time), *s);
   }
 }
 
@@ -540,6 +609,13 @@ std::vector<state> states() {
       {"walk through 001-flygplatsen", [](Game& g, shooter& sh) { walk(g, sh, "001-flygplatsen", false); }},
       {"walk through 003-ueno", [](Game& g, shooter& sh) { walk(g, sh, "003-ueno", true); }},
       {"walk through 011-shinjuku", [](Game& g, shooter& sh) { walk(g, sh, "011-shinjuku", true); }},
+      // The generated stations, large and busy: their timetables are long.
+      {"walk through 015-shibuya-tokyu",
+       [](Game& g, shooter& sh) { walk(g, sh, "015-shibuya-tokyu", true); }},
+      {"walk through s10-shinjuku", [](Game& g, shooter& sh) { walk(g, sh, "s10-shinjuku", true); }},
+      {"walk through s13-shinagawa", [](Game& g, shooter& sh) { walk(g, sh, "s13-shinagawa", true); }},
+      {"walk through 021-tokyo-shinkansen",
+       [](Game& g, shooter& sh) { walk(g, sh, "021-tokyo-shinkansen", true); }},
   };
 }
 

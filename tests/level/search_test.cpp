@@ -162,6 +162,32 @@ TEST(LevelRegions, ReachabilityQueries) {
   EXPECT_EQ(DesignWarnings(fine), std::vector<std::string>{});
 }
 
+// Stairs inside an island's walkway are taken by anyone walking along it;
+// stairs at the walkway's end, or walled in along it, are not.
+TEST(LevelChecks, StairsCrossedByAWalkAlongAPlatformAreWarnedOf) {
+  auto warnings = [](std::vector<std::string> ground, std::vector<std::string> upper) {
+    Json j = test::BaseLevel();
+    j.erase("grid");
+    j["floors"] = {{{"grid", ground}}, {{"grid", upper}}};
+    j["trains"] = {{{"platform", "P"}, {"correct", true}}};
+    std::vector<std::string> out;
+    for (auto& w : DesignWarnings(test::MustParse(j)))
+      if (w.find("stairs") != std::string::npos) out.push_back(w);
+    return out;
+  };
+  EXPECT_EQ(warnings({"#######", "#######", "#S.U..#", "#######"},  //
+                     {"#######", "#PPPPP#", "#..D..#", "#######"}),
+            (std::vector<std::string>{
+                "t (3,2,1): stairs 'D' lie in a walk along platform 'P'; walking straight along "
+                "it takes them"}));
+  EXPECT_EQ(warnings({"#######", "#######", "#S.U..#", "#######"},  //
+                     {"#######", "##PPPP#", "###D..#", "#######"}),
+            std::vector<std::string>{});  // at the walkway's end: stepped on on purpose
+  EXPECT_EQ(warnings({"#######", "#######", "#S.U..#", "#######"},  //
+                     {"#######", "#PPPPP#", "#.#D#.#", "#######"}),
+            std::vector<std::string>{});  // walled in along the walkway: taken from the platform's edge
+}
+
 TEST(LevelRegions, AcrossFloors) {
   Level l = stairs();
   // The flood climbs the stairs both ways.

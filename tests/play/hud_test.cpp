@@ -5,8 +5,10 @@
 
 #include "core/format.hpp"
 #include "draw_fixture.hpp"
+#include "minigame/ride.hpp"
 #include "play/draw_kit.hpp"
 #include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 namespace {
@@ -95,6 +97,47 @@ TEST_F(HudTest, SignUnderfootWinsOverATrainComingNear) {
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(text(r.lines[0]), a().T("hud.train_near"));
   EXPECT_EQ(r.bar, kAccent);
+}
+
+// A known word due for review stays Japanese on the translated line, marked
+// in accent with a "?", and holds the sentence's English back until the
+// sign is revealed; a known word not due is translated as ever.
+TEST_F(HudTest, DueWordOnASignIsForRecall) {
+  auto s = sceneOn(*g, station());
+  standOn(*s, {4, 4, 0});
+  lang::Knowledge& k = *g->Know;
+  k.Learn("改札");
+  const std::string english = a().T("hud.english") + ": Ticket gates";
+  auto lines = [&] {
+    std::vector<std::string> out;
+    for (const auto& l : s->infoLines(a(), *s->run).lines) out.push_back(text(l));
+    return out;
+  };
+  auto translated = [&] { return s->infoLines(a(), *s->run).lines.at(1); };
+  auto has = [](const std::vector<std::string>& v, const std::string& t) {
+    return std::find(v.begin(), v.end(), t) != v.end();
+  };
+
+  ASSERT_FALSE(k.Due("改札"));  // learned: due at the next level end
+  EXPECT_EQ(text(translated()), g->Assets->Dict->Lookup("改札")->Translation(a().lang));
+  EXPECT_TRUE(has(lines(), english));
+
+  k.EndLevel();
+  ASSERT_TRUE(k.Due("改札"));
+  const line due = translated();
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].text, "改札?");
+  EXPECT_EQ(due[0].col, kAccent);
+  EXPECT_FALSE(has(lines(), english));
+  EXPECT_EQ(lines().back(), a().T("hud.help_due"));
+
+  // Help tells the meaning at once (no wait: the word is known), and the
+  // English is back.
+  ASSERT_TRUE(s->run->AskHelp());
+  EXPECT_FALSE(s->run->Help.Active);
+  EXPECT_FALSE(k.Due("改札"));
+  EXPECT_EQ(text(translated()), g->Assets->Dict->Lookup("改札")->Translation(a().lang));
+  EXPECT_TRUE(has(lines(), english));
 }
 
 TEST_F(HudTest, KioskGateAndRefusalLines) {
@@ -213,30 +256,81 @@ TEST_F(HudTest, TopBarCutsALongTitleAndTurnsTheClockRed) {
   EXPECT_TRUE(sameRect(hud, want, 0, 12, 4 + as.Width(clock) + 2, 23));
 }
 
-TEST(Minimap, CornerKeepsClearOfTheLeaderAndTheInfoBox) {
+// On the platform with the train away, Z runs time four times as fast, tick
+// by tick as usual, until the doors open; a step ends it at once.
+TEST_F(HudTest, WaitKeySpeedsTimeUntilTheTrainComes) {
+  auto s = sceneOn(*g, station());
+  standOn(*s, {1, 4, 0});
+  sim::Run& r = *s->run;
+  r.Time = timeWhen(*s, level::PhaseAway);
+  ASSERT_TRUE(r.CanWaitForTrain());
+  EXPECT_NE(text(s->infoLines(a(), r).lines.back()).find(core::Sprintf(a().T("hud.wait_prompt"), 4)),
+            std::string::npos);
+  const double from = r.Time;
+  g->input.Script.Keys = {"z"};
+  ASSERT_TRUE(s->Update(*g).has_value());
+  g->input.Script.Reset();
+  EXPECT_TRUE(s->fastWait);
+  EXPECT_NEAR(r.Time - from, 4 * kTick, 1e-9);
+  for (int i = 0; i < 60 * 200 && s->fastWait; ++i) ASSERT_TRUE(s->Update(*g).has_value());
+  EXPECT_FALSE(s->fastWait);
+  EXPECT_TRUE(r.PlatformHere()->Boardable);  // stopped where the doors open, not past them
+  const double boardFrom = r.Time;
+  ASSERT_TRUE(s->Update(*g).has_value());
+  EXPECT_NEAR(r.Time - boardFrom, kTick, 1e-9);  // and back to the usual pace
+
+  // A direction pressed while waiting ends the wait before the step.
+  r.Time = timeWhen(*s, level::PhaseAway, -1, r.Time + 1);
+  g->input.Script.Keys = {"z"};
+  ASSERT_TRUE(s->Update(*g).has_value());
+  g->input.Script.Reset();
+  ASSERT_TRUE(s->fastWait);
+  g->input.Script.Dir = sim::DirRight;
+  const double before = r.Time;
+  ASSERT_TRUE(s->Update(*g).has_value());
+  EXPECT_FALSE(s->fastWait);
+  EXPECT_NEAR(r.Time - before, kTick, 1e-9);
+}
+
+TEST(Minimap, CornerKeepsClearOfWhatIsInItsWay) {
   auto lead = [](int x, int y) { return IntRect{x - 8, y - 8, x + 24, y + 24}; };
-  const IntRect bottomBox{0, 140, 320, 180};
+  const IntRect bottomBox{0, 140, 320, 180}, topTip{4, 26, 316, 62};
   struct Case {
     const char* name;
-    IntRect box;
-    bool lines;
-    IntRect leader;
-    IntRect want;
+    std::vector<IntRect> avoid;
+    std::optional<IntRect> want;
   };
   const Case cases[] = {
-      {"free: bottom right", {}, false, lead(150, 80), {266, 136, 316, 176}},
-      {"leader bottom right", {}, false, lead(280, 150), {4, 136, 54, 176}},
-      {"box fills the bottom", bottomBox, true, lead(150, 60), {266, 26, 316, 66}},
-      {"box and leader top right", bottomBox, true, lead(290, 30), {4, 26, 54, 66}},
-      {"an empty box does not count", bottomBox, false, lead(150, 60), {266, 136, 316, 176}},
-      {"nowhere free", bottomBox, true, IntRect{0, 0, 320, 180}, {266, 136, 316, 176}},
+      {"free: bottom right", {lead(150, 80)}, IntRect{266, 136, 316, 176}},
+      {"leader bottom right", {lead(280, 150)}, IntRect{4, 136, 54, 176}},
+      {"box fills the bottom", {bottomBox, lead(150, 60)}, IntRect{266, 26, 316, 66}},
+      {"box below, tip above: slides up between them",
+       {bottomBox, topTip, lead(150, 100)},
+       IntRect{266, 100, 316, 140}},
+      {"box below, tip above, leader right: left between them",
+       {bottomBox, topTip, lead(290, 100)},
+       IntRect{4, 100, 54, 140}},
+      {"nowhere free", {IntRect{0, 0, 320, 180}}, std::nullopt},
   };
   for (const Case& c : cases) {
-    IntRect got = minimapRect(50, 40, c.box, c.lines, c.leader);
-    EXPECT_EQ(std::tie(got.MinX, got.MinY, got.MaxX, got.MaxY),
-              std::tie(c.want.MinX, c.want.MinY, c.want.MaxX, c.want.MaxY))
+    auto got = freeCorner(50, 40, c.avoid);
+    ASSERT_EQ(got.has_value(), c.want.has_value()) << c.name;
+    if (!got) continue;
+    EXPECT_EQ(std::tie(got->MinX, got->MinY, got->MaxX, got->MaxY),
+              std::tie(c.want->MinX, c.want->MinY, c.want->MaxX, c.want->MaxY))
         << c.name;
   }
+}
+
+TEST(Minimap, TimetableKeepsTheTrainsToTakeAndListsTracksByNumber) {
+  const std::vector<bool> correct = {false, false, true, false, true};
+  EXPECT_EQ(keptRows(correct, 5, true), (std::vector<size_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(keptRows(correct, 3, true), (std::vector<size_t>{0, 2, 4}));
+  EXPECT_EQ(keptRows(correct, 1, true), (std::vector<size_t>{2}));
+  EXPECT_EQ(keptRows(correct, 2, false), (std::vector<size_t>{0, 1}));  // signs only: no giveaway
+  std::vector<std::string> tracks = {"11", "12", "14", "15", "7", "8", "B", "2a", "A"};
+  std::stable_sort(tracks.begin(), tracks.end(), trackBefore);
+  EXPECT_EQ(tracks, (std::vector<std::string>{"A", "B", "2a", "7", "8", "11", "12", "14", "15"}));
 }
 
 TEST(Minimap, SizeFollowsTheLevel) {
@@ -270,9 +364,10 @@ TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
 
   const minimapSize size = minimapSizeOf(12, 8, 1, 2);
   ASSERT_EQ(size.cell, 3);
-  auto [wx, wy] = s->run->Player.WorldPos(16);
-  const int lx = static_cast<int>(wx - s->cam.X), ly = static_cast<int>(wy - s->cam.Y);
-  const IntRect at = minimapRect(size.w, size.h, {}, false, {lx - 8, ly - 8, lx + 24, ly + 24});
+  // Where the frame put it, clear of the leader and of Anna beside him.
+  const auto found = freeCorner(size.w, size.h, s->mapAvoid);
+  ASSERT_TRUE(found.has_value());
+  const IntRect at = *found;
   const int x = at.MinX + 3, m = at.MinY + 3;  // one floor: no name line
   auto cell = [&](int cx, int cy) { return img.At(x + 3 * cx + 1, m + 3 * cy + 1); };
   EXPECT_EQ(cell(1, 1), (gfx::Color{255, 191, 140, 255}));  // Anna, orange, waits on the start
@@ -295,7 +390,32 @@ TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
   EXPECT_TRUE(rowHas(1, kDim));
 }
 
-TEST_F(HudTest, TipsShowOnceEachForSevenSecondsUntilTheFirstLevelIsCleared) {
+// The ride names the stop the train stands at and announces the next one
+// ("次は…"); at the last stop there is nothing to announce.
+TEST_F(HudTest, RideAnnouncesTheNextStop) {
+  auto s = sceneOn(*g, station());
+  auto drawn = [&](int index) {
+    minigame::Ride ride = minigame::NewRideStops(rng::FromInt(1), {"新橋", "浜松町", "田町"}, 2, 0);
+    ride.Index = index;
+    s->run->Mini = std::move(ride);
+    layoutProbe probe;
+    activeProbe = &probe;
+    gfx::Image img(320, 180);
+    s->Draw(*g, img);
+    activeProbe = nullptr;
+    std::string all;
+    for (const auto& t : probe.texts) all += t.text + "|";
+    return all;
+  };
+  const std::string first = drawn(0);
+  EXPECT_NE(first.find("新橋"), std::string::npos) << first;
+  EXPECT_NE(first.find("次は浜松町"), std::string::npos) << first;
+  const std::string last = drawn(2);
+  EXPECT_NE(last.find("田町"), std::string::npos) << last;
+  EXPECT_EQ(last.find("次は"), std::string::npos) << last;
+}
+
+TEST_F(HudTest, TipsShowOnceEachForSevenSecondsInTheFirstLevels) {
   auto s = sceneOn(*g, station());
   s->updateTips(*g);
   EXPECT_EQ(s->tips.key, "tip.start");
@@ -315,11 +435,76 @@ TEST_F(HudTest, TipsShowOnceEachForSevenSecondsUntilTheFirstLevelIsCleared) {
   g->Assets->Text["tip.test"] = "{dest} = {ja}";
   EXPECT_EQ(s->tipText(*g->Assets, "tip.test"), "Tokyo = 東京");
 
-  // Once the first level is cleared no tips show at all.
-  g->Progress->Levels["001-flygplatsen"].Cleared = true;
+  // They go on while the ideas are new: until three main levels are cleared.
+  std::vector<std::string> mains;
+  for (const auto& l : g->Levels)
+    if (l->Kind == "main") mains.push_back(l->ID);
+  ASSERT_GE(mains.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    auto later = sceneOn(*g, station());
+    later->updateTips(*g);
+    EXPECT_EQ(later->tips.key, "tip.start") << i << " cleared";
+    g->Progress->Levels[mains[i]].Cleared = true;
+  }
+  auto done = sceneOn(*g, station());
+  done->updateTips(*g);
+  EXPECT_EQ(done->tips.key, "");
+}
+
+// The tip on words that come back shows on the first sign with a due word,
+// after the first level too, and no more once a word has been recalled.
+TEST_F(HudTest, TipOnTheFirstWordToRecall) {
+  for (const auto& l : g->Levels)  // past the levels of the beginner's tips
+    if (l->Kind == "main") g->Progress->Levels[l->ID].Cleared = true;
+  ASSERT_FALSE(g->WantsTips());
+  lang::Knowledge& k = *g->Know;
+  k.Learn("改札");
+  auto s = sceneOn(*g, station());
+  standOn(*s, {4, 4, 0});
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "");  // known, not due yet
+  k.EndLevel();
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "tip.due");
+  // It keeps its seven seconds although the word was recalled meanwhile.
+  ASSERT_TRUE(k.GradeWord("改札", lang::GradeImplicit));
+  s->run->Time = 6.9;
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "tip.due");
+  s->run->Time = 7.0;
+  s->updateTips(*g);
+  EXPECT_EQ(s->tips.key, "");
+
+  // Due again later, on a fresh level: the player has recalled a word before.
+  for (int i = 0; i < 4; ++i) k.EndLevel();
+  ASSERT_TRUE(k.Due("改札"));
   auto later = sceneOn(*g, station());
+  standOn(*later, {4, 4, 0});
   later->updateTips(*g);
   EXPECT_EQ(later->tips.key, "");
+}
+
+// The advertisement ticker of a crowded level carries the entry of the word
+// longest due.
+TEST_F(HudTest, TickerShowsTheWordLongestDue) {
+  g->Progress->Levels["001-flygplatsen"].Cleared = true;  // no tip in the ticker's place
+  lang::Knowledge& k = *g->Know;
+  k.Learn("改札");
+  k.EndLevel();
+  k.Learn("東京");
+  k.EndLevel();  // both due, 改札 one level end longer
+  auto s = sceneOn(*g, station([](level::Level& l) { l.Overload = true; }));
+  s->run->Time = 5;  // the ticker has scrolled in
+  layoutProbe probe;
+  activeProbe = &probe;
+  gfx::Image img(320, 180);
+  s->Draw(*g, img);
+  activeProbe = nullptr;
+  const std::string entry = core::Sprintf(a().T("hud.ad_word"), "改札", "kaisatsu",
+                                          g->Assets->Dict->Lookup("改札")->Translation(a().lang));
+  bool found = false;
+  for (const auto& t : probe.texts) found = found || t.text.find(entry) != std::string::npos;
+  EXPECT_TRUE(found) << entry;
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include "gfx/png.hpp"
 #include "minigame/carpick.hpp"
 #include "minigame/ride.hpp"
+#include "minigame/ticket.hpp"
 #include "nav/network.hpp"
 #include "res/res.hpp"
 #include "ui/audio.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 namespace {
@@ -289,6 +291,43 @@ TEST(MiniDraw, RideShowsTheLineColour) {
     s->run->Mini = std::monostate{};
     s->run->PendingTrain = nullptr;
   }
+}
+
+// A stop and a ticket destination due for review carry the "?" of recall,
+// and the stop's reading is not given away; a known word not due shows its
+// meaning.
+TEST(MiniDraw, DueStopsAndDestinationsAreForRecall) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  lang::Knowledge& k = *g->Know;
+  k.Learn("東京");
+  k.EndLevel();
+  k.Learn("神田");  // due at the next level end
+  auto drawn = [&] {
+    layoutProbe probe;
+    activeProbe = &probe;
+    gfx::Image img(320, 180);
+    s->Draw(*g, img);
+    activeProbe = nullptr;
+    std::set<std::string> out;
+    for (const auto& t : probe.texts) out.insert(t.text);
+    return out;
+  };
+  s->run->Mini = minigame::NewRideStops(rng::FromInt(3), {"東京", "神田"}, 1, 0);
+  auto texts = drawn();
+  EXPECT_TRUE(texts.contains("東京?"));
+  EXPECT_FALSE(texts.contains("Tokyo"));  // the romaji hint of an easy level
+  std::get<minigame::Ride>(s->run->Mini).Index = 1;
+  texts = drawn();
+  EXPECT_TRUE(texts.contains("Kanda"));
+  EXPECT_FALSE(texts.contains("神田?"));
+
+  s->run->Mini = minigame::NewTicket(rng::FromInt(3), "東京", 170, {"神田"}, 5000, {"Anna"});
+  texts = drawn();
+  EXPECT_TRUE(texts.contains("東京?"));
+  EXPECT_TRUE(texts.contains("神田"));
+  s->run->Mini = std::monostate{};
 }
 
 TEST(WorldDraw, GoldenFrameOfAStationWithATrainIn) {

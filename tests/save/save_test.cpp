@@ -108,6 +108,37 @@ TEST_F(SaveTest, StoreAndLoadRoundTrip) {
   EXPECT_EQ(Encode(*fixture), read(Fixture("save/full.json")));
 }
 
+// The review clock and schedule come after the other knowledge members and
+// change nothing else in the file; a save without them stays as it was
+// (WritesTheExactLayout).
+TEST_F(SaveTest, ReviewMembersFollowTheKnowledge) {
+  State s = fullState();
+  s.Know.Clock = 7;
+  s.Know.Reviews = {{"駅", {1.8, 9, 20454, 1, 0}}, {"出口", {1, 8, 0, 0, 2}}};
+  s.Know.Today = 12;  // not saved
+  const std::string want =
+      "\n  },\n  \"clock\": 7,\n  \"review\": {\n"
+      "   \"出口\": {\n    \"ivl\": 1,\n    \"due\": 8,\n    \"day\": 0,\n    \"reps\": 0,\n    \"lapses\": "
+      "2\n   },\n"
+      "   \"駅\": {\n    \"ivl\": 1.8,\n    \"due\": 9,\n    \"day\": 20454,\n    \"reps\": 1,\n    "
+      "\"lapses\": 0\n   }\n"
+      "  }\n }";
+  const std::string plain = Encode(fullState()), text = Encode(s);
+  // The plain file with the two members put in after "met".
+  const size_t metEnd = plain.find("\n  }\n },\n \"wallet\"");
+  ASSERT_NE(metEnd, std::string::npos);
+  EXPECT_EQ(text, plain.substr(0, metEnd) + want + plain.substr(metEnd + 7));
+
+  const std::string path = write("review.json", text);
+  bool found = false;
+  auto loaded = Load(path, found);
+  ASSERT_OK(loaded);
+  EXPECT_EQ(loaded->Know.Clock, 7);
+  EXPECT_EQ(loaded->Know.Reviews, s.Know.Reviews);
+  EXPECT_EQ(loaded->Know.Today, 0);
+  EXPECT_EQ(Encode(*loaded), text);
+}
+
 TEST_F(SaveTest, StoreLeavesOutAbsentMembers) {
   State s = New();
   s.Settings.reset();
@@ -204,6 +235,11 @@ TEST_F(SaveTest, CountersOutsideTheirRangesAreABrokenSave) {
       {R"({"knowledge": {"points": -1}})", "knowledge.points är -1, ska vara 0–2147483647"},
       {R"({"knowledge": {"progress": {"駅": -3}}})",
        "knowledge.progress[\"駅\"] är -3, ska vara 0–2147483647"},
+      {R"({"knowledge": {"clock": -1}})", "knowledge.clock är -1, ska vara 0–2147483647"},
+      {R"({"knowledge": {"review": {"駅": {"ivl": 0.5}}}})",
+       "knowledge.review[\"駅\"].ivl är 0.5, ska vara 1–64"},
+      {R"({"knowledge": {"review": {"駅": {"ivl": 2, "lapses": -1}}}})",
+       "knowledge.review[\"駅\"].lapses är -1, ska vara 0–2147483647"},
       {R"({"progress": {"xp": -10}})", "progress.xp är -10, ska vara 0–2147483647"},
       {R"({"progress": {"skillPoints": -1}})", "progress.skillPoints är -1, ska vara 0–2147483647"},
       {R"({"progress": {"levels": {"a": {"stars": 4}}}})", "progress.levels[\"a\"].stars är 4, ska vara 0–3"},

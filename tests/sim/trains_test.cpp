@@ -241,6 +241,32 @@ TEST(Boarding, ATicketToTheDestinationHoldsOnEveryTrainCallingThere) {
   }
 }
 
+// Up to difficulty 3 each stop shows for three seconds even in a full car;
+// above it the crowd shortens the stops as before.
+TEST(Boarding, EasyLevelsShowEachStopForThreeSeconds) {
+  struct Case {
+    int difficulty, crowd;
+    double want;
+  };
+  const Case cases[] = {{1, 0, 3}, {3, 2, 3}, {4, 0, 2.5}, {4, 2, 1.5}};
+  for (const Case& c : cases) {
+    auto lvl =
+        Parse(LevelJSON({"######", "#S.P.#", "######"}, core::Sprintf(R"("difficulty":%d)", c.difficulty),
+                        R"([{"platform":"P","correct":true,"destination":{"ja":"新橋"}}])"));
+    ASSERT_TRUE(lvl);
+    auto r = NewRun(*lvl, {});
+    r->PendingTrain = &lvl->Trains[0];
+    minigame::Car car;
+    car.Crowd = c.crowd;
+    r->CarChosen = car;
+    RunPeer::startRide(*r);
+    auto* ride = std::get_if<minigame::Ride>(&r->Mini);
+    ASSERT_NE(ride, nullptr);
+    EXPECT_DOUBLE_EQ(ride->StopSec, c.want) << "difficulty " << c.difficulty << ", crowd " << c.crowd;
+    EXPECT_DOUBLE_EQ(ride->Timer, c.want);
+  }
+}
+
 TEST(Boarding, RideStopsAlongTheNetwork) {
   // From 東京 towards 浜松町 on the loop: 有楽町 新橋 浜松町 田町 品川 東京 …
   auto fifth = networked("f", "品川", std::string("[") + kLoopToD + "]");
@@ -368,7 +394,7 @@ TEST(Boarding, ATrainEndingShortOfTheDestinationStopsAtItsTerminus) {
   EXPECT_TRUE(ride->Terminus);
   for (int i = 0; won->MiniOpen() && i < 60 * 60; i++) won->StepMini(simtest::kTick, {});
   EXPECT_EQ(won->Outcome, OutcomeWon);
-  EXPECT_NEAR(won->Time, 3 * 2.5, 0.05);
+  EXPECT_NEAR(won->Time, 3 * kFairStopSec, 0.05);  // an easy level: three seconds a stop
 }
 
 TEST(Boarding, TerminalLinesShowThreeStationsEachWay) {

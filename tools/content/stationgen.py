@@ -3,6 +3,7 @@ template and the library of real station notices.
 
 Used by gen_levels.py; see docs/levels.md ("Generated levels").
 """
+import collections
 import json
 import random
 
@@ -163,6 +164,26 @@ class Level:
             if self.at(z, x + dx, y + dy) in "UD":
                 return False
         return True
+
+    def steps_from_start(self):
+        """Steps from the start tile to every tile, by the moves the leader
+        makes: the four neighbours, and up or down on stairs."""
+        start = next((z, x, y) for z, g in enumerate(self.g) for y in range(self.h)
+                     for x in range(self.w) if g[y][x] == "S")
+        dist = {start: 0}
+        todo = collections.deque([start])
+        while todo:
+            z, x, y = p = todo.popleft()
+            nxt = [(z, x + 1, y), (z, x - 1, y), (z, x, y + 1), (z, x, y - 1)]
+            if self.at(z, x, y) == "U":
+                nxt.append((z + 1, x, y))
+            if self.at(z, x, y) == "D":
+                nxt.append((z - 1, x, y))
+            for q in nxt:
+                if q not in dist and self.at(*q) != "#":
+                    dist[q] = dist[p] + 1
+                    todo.append(q)
+        return dist
 
     def check(self):
         """No stairs tile beside another one: a step sideways would throw the
@@ -338,13 +359,18 @@ class Station:
         for x in range(self.xg + 4, self.xe - 2, 6):
             for y in range(3, h - 3, 5):
                 L.put(zc, x, y, "#")
-        # Stairs from the hall to each island (two per island, apart).
+        # Stairs from the hall to each island, one at either end beyond the
+        # walkway, each in a stairwell open towards the middle of the hall:
+        # walking along the island or through the hall never steps onto them.
+        # (The island's signs keep their places a quarter of the way in.)
         self.island_stairs = []
         for k in range(len(s["islands"])):
             wy = self.island_y(k) + 1
             xs = [self.x0 + self.pl // 4, self.x0 + (3 * self.pl) // 4]
-            for x in xs:
-                L.put(zc, x, wy, ".")
+            for x, out in ((self.x0 - 2, -1), (self.x0 + self.pl + 1, 1)):
+                for wx, wyy in ((x, wy - 1), (x, wy + 1), (x + out, wy)):
+                    L.put(zc, wx, wyy, "#")
+                L.put(zc, x - out, wy, ".")
                 L.stairs(min(zc, zp), x, wy)
             self.island_stairs.append((xs, wy))
         # The underground passage.
@@ -366,6 +392,7 @@ class Station:
         self._facilities()
         self._start()
         self._trains()
+        self._schedules()
         self._signs()
         return L
 
@@ -428,11 +455,30 @@ class Station:
             if k in t:
                 out[k] = t[k]
         off, iv, dw = t.get("schedule", (10, 60, 22))
-        # Large stations see a train on each track every two minutes or so, and
-        # the first one leaves before a newcomer has found the platform.
+        # Large stations see a train on each track every two minutes or so;
+        # when the first one comes is set from the walk (see _schedules).
         off, iv, dw = off + 60, max(iv, 100) + 20, dw + 4
         out["schedule"] = {"offsetSec": off, "intervalSec": iv, "dwellSec": dw}
         return out
+
+    # The leader walks six tiles a second; the first train on each track comes
+    # in a few seconds after a player who walks straight to it, so nobody
+    # stands long on the right platform. (A leg starts when the ride before it
+    # ends, at no fixed time: its trains keep the spread of their specs.)
+    WALK_TILES_PER_SEC = 6
+    FIRST_TRAIN_AFTER_SEC = 8
+
+    def _schedules(self):
+        if self.L.meta.get("kind") == "leg":
+            return
+        dist = self.L.steps_from_start()
+        for t in self.L.trains:
+            letter = t["platform"]
+            near = min((d for (z, x, y), d in dist.items() if self.L.at(z, x, y) == letter), default=None)
+            if near is None:
+                continue
+            arrive = near / self.WALK_TILES_PER_SEC
+            t["schedule"]["offsetSec"] = int(arrive + self.FIRST_TRAIN_AFTER_SEC + 0.5)
 
     def _trains(self):
         letters = ["Pp", "Qq", "Rr"]
@@ -525,7 +571,7 @@ class Station:
                 parts_en.append(f"track {t['track']} {self.line_en(t)} towards {self.towards_en(t)}")
                 parts_sv.append(f"spår {t['track']} {self.line_sv(t)} mot {self.towards_sv(t)}")
             if parts_ja:
-                for x in (xs[0] - 2,):
+                for x in (self.x0 + 1,):
                     if L.free(zc, x, wy):
                         L.sign(zc, x, wy, T("↑ " + " ".join(parts_ja), "↑ Stairs: " + ", ".join(parts_en),
                                             "↑ Trappa: " + ", ".join(parts_sv)))
@@ -552,7 +598,7 @@ class Station:
                     ja = f"{self.net.ja(prv)} ← {here_ja}駅 → {self.net.ja(nxt[0])}"
                     en = f"{self.net.name(prv)['en']} ← {self.net.name(self.here)['en']} station → {self.net.name(nxt[0])['en']}"
                     sv = f"{self.net.name(prv)['sv']} ← {self.net.name(self.here)['sv']} station → {self.net.name(nxt[0])['sv']}"
-                    x = self.x0 - 1
+                    x = self.x0
                     if L.free(zp, x, wy):
                         L.sign(zp, x, wy, T(ja, en, sv))
         # Free tiles for notices: along the hall walls, the outside areas, B1, platforms.

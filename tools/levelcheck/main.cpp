@@ -1,12 +1,14 @@
-// ekiroam-levelcheck [-stats] [-render DIR] [FOLDER]: loads a levels folder
-// exactly as the game does and warns about every level that cannot be played
-// through; with -stats it then prints the campaign's figures, with -render it
-// draws every floor of every level into DIR. For content authors and CI; it
+// ekiroam-levelcheck [-stats] [-learning] [-render DIR] [FOLDER]: loads a
+// levels folder exactly as the game does and warns about every level that
+// cannot be played through; with -stats it then prints the campaign's
+// figures, with -learning the learning figures of a played campaign, with
+// -render it draws every floor of every level into DIR. For content authors and CI; it
 // never opens a window.
 //
 // Exit status: 0 clean, 1 when loading fails or there are warnings, 2 on a
 // bad command line.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "core/utf8.hpp"
 #include "glyphs.hpp"
 #include "lang/dictionary.hpp"
+#include "learning.hpp"
 #include "level/level.hpp"
 #include "options.hpp"
 #include "render.hpp"
@@ -62,29 +65,45 @@ int printGlyphProblems(const std::vector<level::LevelPtr>& levels, const std::st
   return n;
 }
 
-// The campaign's figures, counted with the dictionary of the resource folder
-// the levels belong to (FOLDER/../../text).
-int printStats(const std::vector<level::LevelPtr>& levels, const std::string& folder) {
+// The dictionary of the resource folder the levels belong to
+// (FOLDER/../../text); nullopt, with the reason printed, when it cannot be read.
+std::optional<lang::Dictionary> folderDictionary(const std::string& folder) {
   const std::string path = folder + "/../../text/jp-dictionary.json";
   auto bytes = core::ReadWholeFile(path);
   if (!bytes) {
     printLine(stderr, core::Sprintf("levelcheck: %s: %s", path, bytes.error().Message()));
-    return 1;
+    return std::nullopt;
   }
   auto dict = lang::ParseDictionary(*bytes);
   if (!dict) {
     printLine(stderr, dict.error().Message());
-    return 1;
+    return std::nullopt;
   }
+  return std::move(*dict);
+}
+
+// The campaign's figures, counted with the folder's dictionary.
+int printStats(const std::vector<level::LevelPtr>& levels, const std::string& folder) {
+  auto dict = folderDictionary(folder);
+  if (!dict) return 1;
   for (const std::string& line : sim::FigureLines(sim::Figures(levels, *dict))) printLine(stdout, line);
+  return 0;
+}
+
+// The learning figures of the campaign played by the two scripted players.
+int printLearning(const std::vector<level::LevelPtr>& levels, const std::string& folder) {
+  auto dict = folderDictionary(folder);
+  if (!dict) return 1;
+  const auto figures = levelcheck::SimulateLearning(levels, *dict, levelcheck::kLearningSeeds);
+  for (const std::string& line : levelcheck::LearningLines(figures)) printLine(stdout, line);
   return 0;
 }
 
 int run(int argc, char** argv) {
   std::string folder;
-  bool stats = false;
+  bool stats = false, learning = false;
   std::string renderDir;
-  const char* usage = "usage: ekiroam-levelcheck [-stats] [-render DIR] [FOLDER]";
+  const char* usage = "usage: ekiroam-levelcheck [-stats] [-learning] [-render DIR] [FOLDER]";
   // The options come first, in any order; the rest is read as before.
   while (argc > 1) {
     const levelcheck::Option* o = levelcheck::FindOption(argv[1]);
@@ -103,6 +122,8 @@ int run(int argc, char** argv) {
     ++argv;
     if (o->Name == "stats")
       stats = true;
+    else if (o->Name == "learning")
+      learning = true;
     else if (o->Name == "render")
       renderDir = value;
   }
@@ -125,6 +146,9 @@ int run(int argc, char** argv) {
           stdout,
           "-render DIR then writes DIR/<id>-<floor>.png for every floor of every level, with its signs,");
       printLine(stdout, "gates, track numbers and stairs marked and a legend of its trains.");
+      printLine(stdout,
+                "-learning plays the campaign with a reading and a direct player and prints how the review");
+      printLine(stdout, "schedule spaces their words (M1-M4), the reading player's figures last.");
       return 0;
     }
     folder = argv[1];
@@ -158,6 +182,7 @@ int run(int argc, char** argv) {
   }
   printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));
   if (stats && printStats(*levels, folder) != 0) return 1;
+  if (learning && printLearning(*levels, folder) != 0) return 1;
   if (!renderDir.empty()) {
     auto n = levelcheck::RenderLevels(renderDir, *levels);
     if (!n) {

@@ -1,0 +1,40 @@
+#include "play/result_review.hpp"
+
+namespace ekiroam::game {
+
+std::optional<ReviewAnswer> ReviewQuiz::Step(const ReviewKeys& k, double dt) {
+  if (Done()) return std::nullopt;
+  if (k.Skip) {
+    Skipped = true;
+    return std::nullopt;
+  }
+  const lang::ReviewItem& q = Items[At];
+  const int n = static_cast<int>(q.Choices.size());
+  if (Chosen >= 0) {
+    // The answer on show: Enter or its time moves on.
+    ShownFor += dt;
+    if (k.Confirm || ShownFor >= kReviewFeedbackSec) {
+      ++At;
+      Cursor = 0;
+      Left = lang::kReviewSeconds;
+      Chosen = -1;
+      ShownFor = 0;
+    }
+    return std::nullopt;
+  }
+  if (n > 0 && k.Move != 0) Cursor = ((Cursor + k.Move) % n + n) % n;
+  int chosen = -1;
+  if (k.Pick >= 0 && k.Pick < n)
+    chosen = k.Pick;
+  else if (k.Confirm && n > 0)
+    chosen = Cursor;
+  Left -= dt;
+  if (chosen < 0 && Left > 0) return std::nullopt;
+  Chosen = chosen < 0 ? n : chosen;
+  if (chosen >= 0) Cursor = chosen;
+  ++Answered;
+  if (Chosen == q.Right) ++RightCount;
+  return ReviewAnswer{At, chosen};
+}
+
+}  // namespace ekiroam::game

@@ -1,0 +1,102 @@
+// The learning figures of the campaign as ekiroam-levelcheck -learning
+// prints them: the real levels played by the reading and the direct player
+// with the tool's seeds.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/files.hpp"
+#include "lang/dictionary.hpp"
+#include "learning.hpp"
+#include "level/level.hpp"
+
+namespace ekiroam {
+namespace {
+
+std::string resources() {
+  const char* env = std::getenv("EKIROAM_RESOURCES");
+  return env && *env ? env : EKIROAM_SOURCE_DIR "/resources";
+}
+
+struct Played {
+  std::string Error;
+  std::vector<levelcheck::LearningFigures> Figures;
+};
+
+// One simulation for the whole file: it plays the campaign six times.
+const Played& played() {
+  static const Played p = [] {
+    Played p;
+    auto levels = level::LoadAll(resources() + "/data/levels");
+    auto bytes = core::ReadWholeFile(resources() + "/text/jp-dictionary.json");
+    if (!levels || !bytes) {
+      p.Error = !levels ? levels.error().Message() : bytes.error().Message();
+      return p;
+    }
+    auto dict = lang::ParseDictionary(*bytes);
+    if (!dict) {
+      p.Error = dict.error().Message();
+      return p;
+    }
+    p.Figures = levelcheck::SimulateLearning(*levels, *dict, levelcheck::kLearningSeeds);
+    return p;
+  }();
+  return p;
+}
+
+const levelcheck::LearningFigures* profile(const std::string& name) {
+  for (const auto& f : played().Figures)
+    if (f.Profile == name) return &f;
+  return nullptr;
+}
+
+TEST(Learning, BothPlayersWinTheWholeCampaign) {
+  ASSERT_EQ(played().Error, "");
+  for (const char* name : {"reading", "direct"}) {
+    const auto* f = profile(name);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(f->Campaigns, static_cast<int>(levelcheck::kLearningSeeds.size())) << name;
+    EXPECT_EQ(f->Won, f->Journeys) << name;
+    EXPECT_GT(f->KnownEarly, 0) << name;
+    EXPECT_GT(f->Reviewed, 0) << name;
+  }
+  // Reading the signs teaches several times the words of walking past them.
+  EXPECT_GT(profile("reading")->Known, 3 * profile("direct")->Known);
+  // The report ends on the reading player's line.
+  auto lines = levelcheck::LearningLines(played().Figures);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines.back().starts_with("learning: M1 ")) << lines.back();
+}
+
+// What the schedule achieves on the campaign as it stands: every figure far
+// from where the game was before it (no recall at all, 46 % of the words
+// overdue), and a guard against losing that.
+TEST(Learning, ReadingPlayerFiguresHoldTheirGround) {
+  ASSERT_EQ(played().Error, "");
+  const auto* f = profile("reading");
+  ASSERT_NE(f, nullptr);
+  EXPECT_GE(f->M1(), 55);
+  EXPECT_LE(f->M2(), 10);
+  EXPECT_LE(f->M3(), 35);
+  EXPECT_GE(f->M4(), 5);  // the words spread wider now: fewer displays of a reader's words fall due
+  EXPECT_LE(f->M4(), 30);
+}
+
+// The goal for the reading player. The campaign's content cannot meet it yet:
+// about a fifth of the words a reader learns by the 24th journey never come
+// back in a later one, more than three review words a level can serve (see
+// the learning notes). Enabled once the content spreads its words.
+TEST(Learning, DISABLED_ReadingPlayerMeetsTheGoal) {
+  ASSERT_EQ(played().Error, "");
+  const auto* f = profile("reading");
+  ASSERT_NE(f, nullptr);
+  EXPECT_GE(f->M1(), 80);
+  EXPECT_LE(f->M2(), 5);
+  EXPECT_LE(f->M3(), 10);
+  EXPECT_GE(f->M4(), 10);
+  EXPECT_LE(f->M4(), 30);
+}
+
+}  // namespace
+}  // namespace ekiroam

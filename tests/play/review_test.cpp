@@ -1,0 +1,159 @@
+// The review on the result screen: the quiz's answers, its clock and its
+// skip, and the screen driven by keys as a script drives it, grading each
+// answer and giving the language point for a clean sweep.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "draw_fixture.hpp"
+#include "play/result_review.hpp"
+#include "play/result_scene.hpp"
+#include "run_peer.hpp"
+
+namespace ekiroam::game {
+namespace {
+
+using drawtest::makeGame;
+using drawtest::sceneOn;
+using drawtest::station;
+
+// n questions whose right choice is their index modulo 3.
+ReviewQuiz quizOf(int n) {
+  ReviewQuiz q;
+  for (int i = 0; i < n; ++i) q.Items.push_back({"語" + std::to_string(i), {"a", "b", "c"}, i % 3});
+  return q;
+}
+
+TEST(ReviewQuiz, AnswersTimeAndSkip) {
+  const double dt = 1.0 / 60;
+  const struct {
+    const char* name;
+    ReviewKeys keys;
+    bool right;
+    int chosen;
+  } cases[] = {
+      {"the right one by its number", {0, 0, false, false}, true, 0},
+      {"a wrong one by its number", {0, 2, false, false}, false, 2},
+      {"Enter on the cursor, moved up round the top", {-1, -1, true, false}, false, 2},
+      {"Enter on the cursor where it starts", {0, -1, true, false}, true, 0},
+      {"a number out of range is no answer", {0, 5, false, false}, false, -1},
+  };
+  for (const auto& c : cases) {
+    ReviewQuiz q = quizOf(2);
+    auto ans = q.Step(c.keys, dt);
+    EXPECT_EQ(ans.has_value(), c.chosen >= 0) << c.name;
+    EXPECT_EQ(q.Chosen, c.chosen) << c.name;
+    if (ans) {
+      EXPECT_EQ(ans->Item, 0u) << c.name;
+      EXPECT_EQ(ans->Choice, c.chosen) << c.name;
+      EXPECT_EQ(q.RightCount, c.right ? 1 : 0) << c.name;
+    }
+  }
+
+  // Unanswered, the question times out after its ten seconds as wrong; the
+  // answer stays on show, then the next question comes with a fresh clock.
+  ReviewQuiz q = quizOf(2);
+  int ticks = 0;
+  std::optional<ReviewAnswer> ans;
+  while (!ans && ticks < 1000) ans = q.Step({}, dt), ++ticks;
+  ASSERT_TRUE(ans.has_value());
+  EXPECT_NEAR(ticks, lang::kReviewSeconds * 60, 1);
+  EXPECT_EQ(ans->Choice, -1);
+  EXPECT_EQ(q.Chosen, 3);  // out of time
+  for (int i = 0; i < kReviewFeedbackSec * 60 + 1 && q.At == 0; ++i) q.Step({}, dt);
+  EXPECT_EQ(q.At, 1u);
+  EXPECT_EQ(q.Left, lang::kReviewSeconds);
+  // The second answered right: one of two, so no clean sweep.
+  ans = q.Step({0, 1, false, false}, dt);
+  ASSERT_TRUE(ans.has_value());
+  EXPECT_EQ(ans->Item, 1u);
+  EXPECT_EQ(q.RightCount, 1);
+  q.Step({0, -1, true, false}, dt);  // Enter moves on at once
+  EXPECT_TRUE(q.Done());
+  EXPECT_EQ(q.RightCount, 1);
+
+  // Skipped: done, with nothing more answered.
+  q = quizOf(3);
+  q.Step({0, 0, false, false}, dt);
+  q.Step({0, -1, false, true}, dt);
+  EXPECT_TRUE(q.Done());
+  EXPECT_EQ(q.Answered, 1);
+}
+
+class ResultReviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g = makeGame();
+    ASSERT_TRUE(g);
+    s = sceneOn(*g, station());
+    lang::Knowledge& k = *g->Know;
+    k.Learn("東京");
+    k.Learn("改札");
+  }
+  // Ends the run, books it as the game does and opens the result screen.
+  std::unique_ptr<ResultScene> finish(bool won) {
+    sim::RunPeer::finish(*s->run, won ? &s->level->Trains[0] : nullptr, won, won ? "" : "result.lost_time");
+    s->outcome = g->levelEnded(*s->run, s->id);
+    return std::make_unique<ResultScene>(*s->run, s->outcome, s->id, false);
+  }
+  void press(ResultScene& r, std::initializer_list<const char*> keys) {
+    g->input = Input{};
+    for (const char* k : keys) g->input.Script.Keys.insert(k);
+    ASSERT_TRUE(r.Update(*g).has_value());
+  }
+
+  std::unique_ptr<Game> g;
+  std::shared_ptr<LevelScene> s;
+};
+
+TEST_F(ResultReviewTest, AllRightEarnsALanguagePoint) {
+  auto r = finish(true);  // the level end makes both words due
+  lang::Knowledge& k = *g->Know;
+  ASSERT_EQ(k.DueWords().size(), 2u);
+  const int points = k.Points;
+  r->startReview(*g);
+  ASSERT_EQ(r->review.Items.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const lang::ReviewItem q = r->review.Items[i];
+    const std::string number(1, static_cast<char>('1' + q.Right));
+    press(*r, {number.c_str()});
+    EXPECT_FALSE(k.Due(q.Word)) << q.Word;  // recalled: scheduled further on
+    EXPECT_EQ(k.ReviewOf(q.Word)->Reps, 1) << q.Word;
+    press(*r, {"enter"});  // past the answer
+  }
+  EXPECT_TRUE(r->review.Done());
+  EXPECT_EQ(k.Points, points + 1);
+  EXPECT_TRUE(r->reviewPoint);
+}
+
+TEST_F(ResultReviewTest, AWrongAnswerIsALapseAndSkipLeavesTheRestDue) {
+  auto r = finish(true);
+  lang::Knowledge& k = *g->Know;
+  const int points = k.Points;
+  r->startReview(*g);
+  ASSERT_EQ(r->review.Items.size(), 2u);
+  const lang::ReviewItem first = r->review.Items[0];
+  const std::string wrong(1, static_cast<char>('1' + (first.Right + 1) % 3));
+  press(*r, {wrong.c_str()});
+  EXPECT_EQ(k.ReviewOf(first.Word)->Lapses, 1);
+  EXPECT_FALSE(k.Due(first.Word));  // due again at the next level end
+  EXPECT_TRUE(k.Knows(first.Word));
+  press(*r, {"esc"});
+  EXPECT_TRUE(r->review.Done());
+  EXPECT_TRUE(k.Due(r->review.Items[1].Word));
+  EXPECT_EQ(k.Points, points);
+  // The screen is the result's again: Esc now leaves it.
+  press(*r, {"esc"});
+  EXPECT_NE(g->next, nullptr);
+}
+
+TEST_F(ResultReviewTest, NoReviewAfterALostLevel) {
+  auto r = finish(false);
+  ASSERT_FALSE(g->Know->DueWords().empty());
+  r->startReview(*g);
+  EXPECT_TRUE(r->review.Items.empty());
+  EXPECT_TRUE(r->review.Done());
+}
+
+}  // namespace
+}  // namespace ekiroam::game
