@@ -8,11 +8,23 @@
 #include "core/utf8.hpp"
 #include "game/app.hpp"
 #include "game/game.hpp"
+#include "game/locale.hpp"
 #include "game/options.hpp"
+#include "game/start_error.hpp"
 #include "game/word_export.hpp"
 #include "platform/platform.hpp"
 
 using namespace ekiroam;
+
+namespace {
+
+// Started from the desktop, nobody reads standard error.
+void showStartError(const core::Error& err) {
+  const std::string lang = game::SystemLanguage();
+  platform::ShowError(game::StartErrorTitle(lang), game::StartErrorText(err, lang));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Over a file-size limit a write should fail and be reported (the save
@@ -30,6 +42,8 @@ int main(int argc, char** argv) {
 
   game::Platform plat;
   plat.OpenAudio = [] { return std::unique_ptr<platform::AudioOutput>(platform::OpenAudioInBackground()); };
+  plat.Keys.KeyOfLetter = [](char c) { return platform::KeyOfLetter(c); };
+  plat.Keys.Label = [](platform::Key k) { return platform::KeyLabel(k); };
   plat.Version = EKIROAM_VERSION;
   plat.BuildKind = EKIROAM_BUILD_KIND;
   if (!parsed.Opts.ExportWords.empty()) {
@@ -42,6 +56,7 @@ int main(int argc, char** argv) {
   auto g = game::New(parsed.Opts, plat);
   if (!g) {
     core::Logf("kunde inte starta: %v", g.error());
+    if (parsed.Opts.ExportWords.empty()) showStartError(g.error());
     return 1;
   }
 

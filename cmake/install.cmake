@@ -97,8 +97,11 @@ endif()
 add_test(NAME Licences.Reuse COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/reuse_test.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(Licences.Reuse PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 # A player's build: configured with GoogleTest and Google Benchmark out of
-# reach, the game and the checker still build.
-add_test(NAME Install.PlayerBuild
-         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/player_build_test.sh ${CMAKE_SOURCE_DIR})
-set_tests_properties(Install.PlayerBuild PROPERTIES TIMEOUT 900 LABELS package
-                     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+# reach, the game and the checker still build (a Release build of its own,
+# so the sanitizer build leaves it out too).
+if(NOT EKIROAM_SANITIZE)
+  add_test(NAME Install.PlayerBuild
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/player_build_test.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(Install.PlayerBuild PROPERTIES TIMEOUT 900 LABELS package
+                       ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endif()

@@ -54,11 +54,18 @@ class TempDir {
   std::string path_;
 };
 
+// The language screen preselects the system's language: a test that does
+// not set one itself sees the same screens on every machine.
+inline void ClearLocale() {
+  for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(v);
+}
+
 // The resource folder is looked up once per process: a test binary that
 // builds assets or a game points it at the test resources before anything
 // asks. Use as `const bool kResources = testutil::UseFixtureResources();`.
 inline bool UseFixtureResources() {
   setenv("EKIROAM_RESOURCES", EKIROAM_FIXTURES "/resources", 1);
+  ClearLocale();
   return true;
 }
 }  // namespace ekiroam::testutil

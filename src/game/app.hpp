@@ -18,6 +18,9 @@ class GameApp : public platform::App {
     screen = g_.frame;  // the whole picture: copied, not blended
   }
   platform::WindowState Window() const override { return g_.window; }
+  // Closing the window keeps what the current screen holds, as quitting
+  // from the menus does.
+  void Closing() override { g_.Save(); }
   bool PictureChanged() const override { return g_.pictureStale; }
   bool Idle() const override { return g_.Idle(); }
 

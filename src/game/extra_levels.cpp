@@ -15,7 +15,9 @@ std::string ExtraLevelsDir() {
 
 ExtraLevels LoadExtraLevels(const std::string& dir, const std::vector<level::LevelPtr>& campaign) {
   ExtraLevels out;
+  // No folder, or one without levels: nothing of the player's own.
   if (dir.empty() || !core::IsDir(dir)) return out;
+  if (auto names = level::List(dir); names && names->empty()) return out;
   std::shared_ptr<const nav::Network> net;
   std::set<std::string> taken;
   for (const level::LevelPtr& l : campaign) {

@@ -10,6 +10,7 @@
 #include "core/format.hpp"
 #include "core/log.hpp"
 #include "game/extra_levels.hpp"
+#include "game/locale.hpp"
 #include "res/res.hpp"
 
 namespace ekiroam::game {
@@ -28,6 +29,8 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   auto g = std::make_unique<Game>();
   g->version = plat.Version;
   g->buildKind = plat.BuildKind;
+  g->layout = plat.Keys;
+  g->input.Keys = &g->keys;
 
   // Assets.
   EK_ASSIGN_OR_RETURN(auto assets, LoadAssets());
@@ -93,10 +96,27 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
       core::Logf("sparfilen låses inte: %v", lock.error());
   }
   g->saveFile = path;
-  bool found = false;
-  EK_ASSIGN_OR_RETURN(auto state, save::Load(path, found));
-  if (found) core::Logf("sparfil läst: %s", path);
-  g->State = std::make_unique<save::State>(std::move(state));
+  bool found = false, damaged = false;
+  auto state = save::Load(path, found, &damaged);
+  if (!state && damaged) {
+    bool backupFound = false;
+    auto backup = save::Load(save::BackupPath(path), backupFound);
+    SaveDamage d{path, state.error().Message(), backup.has_value() && backupFound, {}, ""};
+    if (d.backup) d.backupSaved = backup->SavedAt;
+    d.command = RecoverCommand(opts, d.backup ? "backup" : "fresh");
+    const std::string advice = RecoverAdvice(path, d.backup, opts);
+    // Recovering writes files, which -nosave forbids.
+    if (opts.NoSave) return core::Failf("%v; %s", state.error(), advice);
+    core::Logf("%v; %s", state.error(), advice);
+    // Until the player chooses, the damaged file stays as it is.
+    g->damage = std::move(d);
+    state = save::New();
+    // The save's language is lost with it: ask in the system's.
+    if (std::string lang = SystemLanguage(); !lang.empty()) state->Settings->Lang = lang;
+  }
+  if (!state) return core::Fail(state.error());
+  if (found && !g->damage) core::Logf("sparfil läst: %s", path);
+  g->State = std::make_unique<save::State>(std::move(*state));
   g->Know = &g->State->Know;
   g->Wallet = &g->State->Wallet;
   g->Profile = &g->State->Profile;
@@ -109,8 +129,13 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   // The window scale, the settings, and where saves go.
   g->flagScale = opts.Scale >= 2 ? opts.Scale : 1;
   g->applySettings();
-  if (!opts.NoSave) g->savePath = path;
+  if (!opts.NoSave && !g->damage) g->savePath = path;
   g->exportPath = opts.ExportWords;
+  if (g->damage && !opts.Recover.empty()) {
+    // Chosen on the command line: no need to ask.
+    EK_TRY(g->recoverSave(opts.Recover == "backup"));
+    found = opts.Recover == "backup";
+  }
 
   // State from the command line.
   // Words known from the start have no schedule yet: they are due at once.
@@ -130,7 +155,7 @@ namespace {
 
 // Anything down or moved on a device this tick.
 bool devicesActive(const platform::InputSnapshot& in) {
-  if (in.Held.any() || in.Pressed.any()) return true;
+  if (in.Held.any() || in.Pressed.any() || in.MouseMoved || in.Clicked) return true;
   for (const auto& p : in.Pads) {
     for (bool b : p.Held)
       if (b) return true;
@@ -165,12 +190,26 @@ core::Status Game::Update() {
     next.reset();
     nextKind = switchKind::Replace;
   }
+  if (input.Devices.Focused != focused) {
+    focused = input.Devices.Focused;
+    applyVolumes();
+  }
   if (fullscreenJustPressed(input)) {
     State->Settings->Fullscreen = !State->Settings->Fullscreen;
     applySettings();
     Save();
   }
   if (script) EK_TRY(script->tick(*this));
+  // The hints follow the device the player used last.
+  bool pad = padLast;
+  if (input.Devices.Pressed.any()) pad = false;
+  for (const platform::PadState& p : input.Devices.Pads)
+    for (int b = 0; b < platform::PadButtonCount; ++b)
+      if (p.ButtonJustPressed(b)) pad = true;
+  if (pad != padLast) {
+    padLast = pad;
+    applyKeyNames();
+  }
   if (!scene) return core::Ok();
   return scene->Update(*this);
 }
@@ -229,14 +268,60 @@ void Game::Save() {
 void Game::applySettings() {
   if (!State->Settings) State->Settings = save::DefaultSettings();
   const save::Settings& s = *State->Settings;
-  Audio.SetVolumes(s.Master / 10.0, s.Effects / 10.0, s.Music / 10.0);
+  applyVolumes();
+  keys = BindingsFrom(s.Keys, layout);
   if (!s.Lang.empty() && s.Lang != Assets->lang) {
     if (auto st = Assets->LoadLang(s.Lang); !st) core::Logf("språk %s: %v", s.Lang, st.error());
   }
+  applyKeyNames();
   int scale = s.Scale > 0 ? s.Scale : flagScale;
   window.Width = kScreenW * scale;
   window.Height = kScreenH * scale;
   window.Fullscreen = s.Fullscreen;
+}
+
+std::string RecoverCommand(const Options& opts, const std::string& how) {
+  std::string cmd = "ekiroam";
+  if (!opts.Save.empty()) cmd += core::Sprintf(" -save %q", opts.Save);
+  return cmd + " -recover " + how;
+}
+
+std::string RecoverAdvice(const std::string& path, bool backup, const Options& opts) {
+  const std::string keep = "den trasiga filen sparas undan under nytt namn";
+  if (!backup)
+    return core::Sprintf("ingen säkerhetskopia (%s); börja om med: %s (%s)", save::BackupPath(path),
+                         RecoverCommand(opts, "fresh"), keep);
+  return core::Sprintf("säkerhetskopia: %s; starta från den med: %s, eller börja om med: %s (%s)",
+                       save::BackupPath(path), RecoverCommand(opts, "backup"), RecoverCommand(opts, "fresh"),
+                       keep);
+}
+
+core::Result<std::string> Game::recoverSave(bool fromBackup) {
+  if (!damage) return core::Failf("sparfilen är inte trasig");
+  const std::string path = damage->path;
+  std::string aside;
+  EK_ASSIGN_OR_RETURN(save::State s,
+                      fromBackup ? save::RecoverFromBackup(path, aside) : save::RecoverFresh(path, aside));
+  core::Logf("den trasiga sparfilen ligger nu i %s; %s", aside,
+             fromBackup ? "spelet fortsätter från säkerhetskopian" : "spelet börjar om");
+  // The records the game points into stay where they are.
+  *State = std::move(s);
+  damage.reset();
+  savePath = path;
+  applySettings();
+  Save();
+  return aside;
+}
+
+void Game::applyKeyNames() {
+  auto names = padLast ? PadNames() : KeyNames(keys, layout);
+  if (names != Assets->KeyNames) Assets->SetKeyNames(std::move(names));
+}
+
+void Game::applyVolumes() {
+  const save::Settings s = State->Settings ? *State->Settings : save::DefaultSettings();
+  const double master = focused || s.BackgroundSound ? s.Master / 10.0 : 0.0;
+  Audio.SetVolumes(master, s.Effects / 10.0, s.Music / 10.0);
 }
 
 void Game::Play(const std::string& name, double volume) { Audio.Play(name, volume); }

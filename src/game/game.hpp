@@ -11,6 +11,7 @@
 
 #include "core/error.hpp"
 #include "core/files.hpp"
+#include "game/bindings.hpp"
 #include "game/flow.hpp"
 #include "game/input.hpp"
 #include "game/options.hpp"
@@ -47,6 +48,8 @@ struct EndlessRun {
 struct Platform {
   // Opens the sound device; called only when the game is not muted.
   OutputFactory OpenAudio;
+  // The keyboard layout, for the default keys and the keys' names.
+  KeyLayout Keys;
   std::string Version = "dev";
   std::string BuildKind = "release";
 };
@@ -56,6 +59,22 @@ struct Platform {
 // scene lives in a library above this one, so New hands it in.
 using LevelOpener = std::function<std::shared_ptr<Scene>(Game& g, level::LevelPtr lvl, const std::string& id,
                                                          const rng::Seed& seed, int endlessStep)>;
+
+// A damaged save found at start: the game plays nothing and writes nothing
+// until the player chooses to start from the backup or afresh.
+struct SaveDamage {
+  std::string path;     // the damaged save
+  std::string why;      // why it does not load
+  bool backup = false;  // a backup that loads lies beside it
+  core::Time backupSaved;
+  std::string command;  // what starts from the backup (or afresh) from a terminal
+};
+
+// What to do about a damaged save at path, for the log and the message box:
+// the backup and the commands that start from it or afresh.
+std::string RecoverAdvice(const std::string& path, bool backup, const Options& opts);
+// The command that starts with -recover how ("backup" or "fresh").
+std::string RecoverCommand(const Options& opts, const std::string& how);
 
 struct Game {
   std::unique_ptr<game::Assets> Assets;
@@ -76,6 +95,7 @@ struct Game {
   std::string savePath;  // where Save writes; empty with -nosave
   std::string saveFile;  // the save that was read, also with -nosave
   core::FileLock saveLock;
+  std::optional<SaveDamage> damage;
   // Where the words screen exports to when the command line named a file.
   std::string exportPath;
   // Why the last Save failed; shown over every screen until a save succeeds.
@@ -103,6 +123,10 @@ struct Game {
   platform::WindowState window;
   std::string version = "dev";
   std::string buildKind = "release";
+  bool focused = true;  // the window had the focus in the last tick
+  KeyLayout layout;
+  Bindings keys;         // from the settings; input.Keys points here
+  bool padLast = false;  // the last input came from a pad: the hints name its buttons
 
   // One tick: the smoke counter, a pending switch, F11, the script, the scene.
   core::Status Update();
@@ -127,6 +151,14 @@ struct Game {
   // Writes the save file (when a path is set); a failure is logged.
   void Save();
   void applySettings();
+  // The volumes of the settings; silent while the window is in the
+  // background, unless the settings keep the sound there.
+  void applyVolumes();
+  // The key names of the hints, for the keyboard or the pad.
+  void applyKeyNames();
+  // Sets the damaged save aside and goes on from its backup or from a fresh
+  // state, which is then saved; gives where the damaged file went.
+  core::Result<std::string> recoverSave(bool fromBackup);
   // Sound helpers that accept an absent Audio.
   void Play(const std::string& name, double volume);
 

@@ -24,7 +24,7 @@ struct OptionDef {
 // In name order, as the help lists them.
 const OptionDef kOptions[] = {
     {"card", Kind::Int, "kortets startsaldo i yen, -1 = standard (tester/skärmdumpar)", "-1",
-     "the travel card's starting balance in yen; -1 is the level's own (tests, screenshots)"},
+     "the travel card's starting balance in yen; -1 keeps the usual balance (tests, screenshots)"},
     {"debuffs", Kind::String,
      "debuffar från start, kommaseparerade, t.ex. sore_feet,tired (tester/skärmdumpar)", "",
      "afflictions the party starts with, separated by commas, e.g. sore_feet,tired (tests, screenshots)"},
@@ -52,6 +52,12 @@ const OptionDef kOptions[] = {
      "have the travel card on the phone from the start"},
     {"points", Kind::Int, "språkpoäng från start (tester/skärmdumpar)", "",
      "language points from the start (tests, screenshots)"},
+    {"recover", Kind::String,
+     "när sparfilen är trasig: backup = börja från säkerhetskopian (.bak), fresh = börja om; den trasiga "
+     "filen sparas undan under nytt namn",
+     "",
+     "when the save file is damaged: backup starts from its backup (.bak), fresh starts afresh; the damaged "
+     "file is kept under a new name"},
     {"save", Kind::String, "sparfil (standard: ~/.config/ekiroam/save.json resp. %AppData%)", "",
      "the save file (by default ~/.config/ekiroam/save.json)"},
     {"scale", Kind::Int, "fönsterskala (intern upplösning 320x180 × skala)", "4",
@@ -233,7 +239,11 @@ std::string setOption(Options& o, bool& version, const OptionDef& def, const std
       o.Level = value;
     else if (name == "mode")
       o.Mode = value;
-    else if (name == "save")
+    else if (name == "recover") {
+      if (value != "backup" && value != "fresh")
+        return core::Sprintf("invalid value %q for flag -recover: backup or fresh", value);
+      o.Recover = value;
+    } else if (name == "save")
       o.Save = value;
     else if (name == "script")
       o.Script = value;

@@ -20,6 +20,7 @@ struct Options {
   std::vector<std::string> Debuffs;
   bool Mute = false;
   std::string Save;
+  std::string Recover;  // -recover backup|fresh: how to start when the save is damaged
   bool NoSave = false;
   bool Ending = false;
   bool Endless = false;

@@ -53,6 +53,47 @@ bool parseDir(const std::string& s, sim::Dir& d) {
   return true;
 }
 
+// The standard-layout button a script names: a b x y lb rb lt rt back
+// start, or a d-pad direction; -1 for any other word.
+int padButtonNamed(const std::string& s) {
+  static const std::pair<const char*, int> names[] = {
+      {"a", platform::PadA},         {"b", platform::PadB},         {"x", platform::PadX},
+      {"y", platform::PadY},         {"lb", platform::PadLB},       {"rb", platform::PadRB},
+      {"lt", platform::PadLT},       {"rt", platform::PadRT},       {"back", platform::PadBack},
+      {"start", platform::PadStart}, {"up", platform::PadUp},       {"down", platform::PadDown},
+      {"left", platform::PadLeft},   {"right", platform::PadRight},
+  };
+  for (const auto& [name, b] : names)
+    if (s == name) return b;
+  return -1;
+}
+
+int dpadOf(sim::Dir d) {
+  switch (d) {
+    case sim::DirUp: return platform::PadUp;
+    case sim::DirDown: return platform::PadDown;
+    case sim::DirLeft: return platform::PadLeft;
+    case sim::DirRight: return platform::PadRight;
+    default: return -1;
+  }
+}
+
+// The script's own pad, added to the devices of this tick: the buttons
+// pressed in it, the d-pad direction held (as after a first tick).
+void scriptPad(Game& g, int pressed, int heldDpad) {
+  platform::PadState p;
+  p.ID = -1;
+  if (pressed >= 0) {
+    p.Held[static_cast<size_t>(pressed)] = true;
+    p.HeldTicks[static_cast<size_t>(pressed)] = 1;
+  }
+  if (heldDpad >= 0) {
+    p.Held[static_cast<size_t>(heldDpad)] = true;
+    p.HeldTicks[static_cast<size_t>(heldDpad)] = 2;
+  }
+  g.input.Devices.Pads.push_back(p);
+}
+
 }  // namespace
 
 core::Result<script> parseScript(const std::string& text) {
@@ -71,13 +112,17 @@ core::Result<script> parseScript(const std::string& text) {
     if (c == "wait" || c == "hold") {
       if (w.size() != 2) return core::Failf("script: '%s N'", c);
       st.n = atoiStrict(w[1]);
-    } else if (c == "push" || c == "move") {
+    } else if (c == "push" || c == "move" || c == "padmove") {
       if (w.size() != 3) return core::Failf("script: '%s DIR N'", c);
       if (!parseDir(w[1], st.dir)) return core::Failf("script: okänd riktning %q", w[1]);
       st.n = atoiStrict(w[2]);
     } else if (c == "press") {
       if (w.size() != 2) return core::Failf("script: 'press KEY'");
       st.arg = w[1];
+    } else if (c == "pad") {
+      if (w.size() != 2) return core::Failf("script: 'pad BUTTON'");
+      st.n = padButtonNamed(w[1]);
+      if (st.n < 0) return core::Failf("script: okänd knapp %q", w[1]);
     } else if (c == "shot" || c == "urge" || c == "pick" || c == "waitphase") {
       if (w.size() != 2) return core::Failf("script: '%s TEXT'", c);
       st.arg = w[1];
@@ -141,7 +186,10 @@ core::Status script::tick(Game& g) {
   } else if (c == "press") {
     input.Keys.insert(st.arg);
     advance();
-  } else if (c == "move") {
+  } else if (c == "pad") {
+    scriptPad(g, st.n, -1);
+    advance();
+  } else if (c == "move" || c == "padmove") {
     if (tiler == nullptr) {
       advance();
       return core::Ok();
@@ -160,13 +208,19 @@ core::Status script::tick(Game& g) {
       stall = 0;
     }
     bool moving = tiler->PlayerMoving();
+    sim::Dir d = sim::DirNone;
     if ((counter >= st.n && !moving) || stall > 120) {
       advance();
     } else if (counter < st.n - 1) {
-      input.Dir = st.dir;
+      d = st.dir;
     } else if (counter == st.n - 1 && !moving) {
-      input.Dir = st.dir;
+      d = st.dir;
     }
+    // padmove walks with the pad's d-pad, move with the script's direction.
+    if (c == "padmove" && d != sim::DirNone)
+      scriptPad(g, -1, dpadOf(d));
+    else
+      input.Dir = d;
   } else if (c == "shot") {
     if (scene != nullptr) scene->Draw(g, g.frame);
     g.drawSaveNotice(g.frame);

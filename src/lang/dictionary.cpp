@@ -199,6 +199,9 @@ core::Result<Dictionary> ParseDictionary(std::string_view bytes) {
     if (e.Kana.empty() || e.Romaji.empty() || e.En.empty() || e.Sv.empty() || e.Tier < 1)
       return core::Failf("lang: ordet %q saknar kana/romaji/en/sv/tier", key);
     if (!IsJapanese(key)) return core::Failf("lang: nyckeln %q innehåller inte japanska tecken", key);
+    // The bound keeps a cut linear in the text: no walk down the trie is longer.
+    if (core::RuneCount(key) > static_cast<size_t>(kMaxWordRunes))
+      return core::Failf("lang: ordet %q är längre än %d tecken", key, kMaxWordRunes);
     e.Word = key;
     list.push_back(std::move(e));
   }

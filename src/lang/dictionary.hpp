@@ -78,7 +78,12 @@ class Dictionary {
   void reindex();
 };
 
-// Reads "jp-dictionary.json"; keys beginning with "_" are comments.
+// The longest word a dictionary file may hold, in code points (the game's
+// longest has 8): a cut then costs at most this many steps per character.
+inline constexpr int kMaxWordRunes = 32;
+
+// Reads "jp-dictionary.json"; keys beginning with "_" are comments; a word
+// longer than kMaxWordRunes is refused.
 core::Result<Dictionary> ParseDictionary(std::string_view bytes);
 
 // Hiragana, Katakana, or the prolonged sound mark ー.

@@ -48,6 +48,7 @@ bool Knowledge::Learn(const std::string& word) {
     kanaCountedAt = Words.size();
     if (kanaLearned >= kKanaWordsForSkill) Kana = true;
   }
+  ++Learned;
   return true;
 }
 
@@ -117,6 +118,7 @@ bool Knowledge::GradeWord(const std::string& word, Grade g) {
   if (!r) return false;
   if (g != GradeLearned && !IsDue(*r, Clock, Today)) return false;
   Reviews[word] = Schedule(*r, Clock, Today, g);
+  ++Learned;
   return true;
 }
 

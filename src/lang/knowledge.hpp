@@ -2,6 +2,7 @@
 // the kana skill. One record lives for the whole game and is saved whole.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ struct Knowledge {
   // has kanaCountedAt entries; not saved.
   int kanaLearned = 0;
   size_t kanaCountedAt = 0;
+  // Goes up with every word Learn teaches and every grade GradeWord gives,
+  // so what was drawn from the knowledge can tell it is out of date (with
+  // Clock and Today, which decide what is due); not saved.
+  uint64_t Learned = 0;
 
   bool Knows(const std::string& word) const;
   // False when already known; sets Kana once three learned words hold kana.

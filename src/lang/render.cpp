@@ -1,5 +1,6 @@
 #include "lang/render.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/utf8.hpp"
@@ -82,6 +83,32 @@ Rendering Render(const Dictionary& dict, const Knowledge* know, std::string_view
     }
   }
   return out;
+}
+
+const Rendering& RenderCache::Get(const Dictionary& dict, const Knowledge* know, std::string_view text,
+                                  std::string_view lang) {
+  const uint64_t learned = know != nullptr ? know->Learned : 0;
+  const size_t words = know != nullptr ? know->Words.size() : 0;
+  const bool kana = know != nullptr && know->Kana;
+  // What is due, and so shown for recall, moves with the clock and the day.
+  const int clock = know != nullptr ? know->Clock : 0, today = know != nullptr ? know->Today : 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    entry& e = entries_[i];
+    if (e.text != text || e.lang != lang || e.dict != &dict || e.know != know) continue;
+    if (e.learned != learned || e.words != words || e.kana != kana || e.clock != clock || e.today != today) {
+      e.ren = Render(dict, know, text, lang);
+      e.learned = learned, e.words = words, e.kana = kana, e.clock = clock, e.today = today;
+      ++made_;
+    }
+    std::rotate(entries_.begin() + static_cast<long>(i), entries_.begin() + static_cast<long>(i) + 1,
+                entries_.end());
+    return entries_.back().ren;
+  }
+  if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
+  entries_.push_back(entry{std::string(text), std::string(lang), &dict, know, learned, words, kana, clock, today,
+                           Render(dict, know, text, lang)});
+  ++made_;
+  return entries_.back().ren;
 }
 
 bool ShowEnglish(std::string_view key, int a, int b, int difficulty) {

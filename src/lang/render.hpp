@@ -2,6 +2,7 @@
 // line, built from what the player knows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,33 @@ struct Rendering {
 // know may be null: then every word counts as known, none is due and no
 // readings show.
 Rendering Render(const Dictionary& dict, const Knowledge* know, std::string_view text, std::string_view lang);
+
+// The renderings of the last few texts drawn, so that a text on screen for
+// many frames is cut into words once: an entry is made again when its text,
+// language, knowledge object or what that knowledge has learned (its Learned
+// count, its number of words, its kana skill) has changed.
+class RenderCache {
+ public:
+  const Rendering& Get(const Dictionary& dict, const Knowledge* know, std::string_view text,
+                       std::string_view lang);
+  // How many renderings were made (for tests).
+  int Made() const { return made_; }
+
+ private:
+  struct entry {
+    std::string text, lang;
+    const Dictionary* dict = nullptr;
+    const Knowledge* know = nullptr;
+    uint64_t learned = 0;
+    size_t words = 0;
+    bool kana = false;
+    int clock = 0, today = 0;
+    Rendering ren;
+  };
+  static constexpr size_t kEntries = 8;
+  std::vector<entry> entries_;  // most recently used last
+  int made_ = 0;
+};
 
 // Whether a translation hint is offered, the same way every time for the
 // same inputs; the level's difficulty sets how often.

@@ -169,14 +169,18 @@ FolderCheck CheckFolder(const std::string& folder, std::shared_ptr<const nav::Ne
     out.Problems.push_back(core::Sprintf("%s: %s", shown, names.error().Message()));
     return out;
   }
+  if (names->empty()) out.Problems.push_back(core::Sprintf("level: inga banor i %s", shown));
   std::unordered_map<std::string, std::string> fileOfID;
   for (const std::string& name : *names) {
     const std::string where = core::JoinPath(shown, name + ".json");
     core::json::KeyReport keys;
-    auto l = loadNamed(folder, name, net, fileOfID, {});
+    auto l = loadNamed(folder, name, net, fileOfID, where);
     for (const std::string& w : keys.Warnings()) out.Warnings.push_back(where + ": " + w);
     if (!l) {
-      out.Problems.push_back(where + ": " + l.error().Message());
+      // A message that names the file already (a JSON error as FILE:LINE:COLUMN)
+      // is not named twice.
+      const std::string msg = l.error().Message();
+      out.Problems.push_back(msg.find(where + ":") != std::string::npos ? msg : where + ": " + msg);
       continue;
     }
     out.Levels.push_back(std::make_shared<const Level>(std::move(*l)));

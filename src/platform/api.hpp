@@ -58,8 +58,14 @@ enum PadButton : int {
   PadLeft = 14,
   PadRight = 15,
   PadGuide = 16,
+  // The left stick pushed beyond half way, as buttons, so that a menu moves
+  // once per push: set by the tracker from axes 0 and 1.
+  PadStickUp = 17,
+  PadStickDown = 18,
+  PadStickLeft = 19,
+  PadStickRight = 20,
 };
-inline constexpr int PadButtonCount = 17;
+inline constexpr int PadButtonCount = 21;
 // Axes: 0 left stick x, 1 left stick y (negative = up), 2 right x, 3 right y.
 inline constexpr int PadAxisCount = 4;
 
@@ -87,6 +93,16 @@ struct InputSnapshot {
   // Went down since the last tick.
   std::bitset<KeyCount> Pressed;
   std::vector<PadState> Pads;
+  // The window has the keyboard focus; FocusLost: it lost it since the
+  // last tick (even when it came back in between).
+  bool Focused = true;
+  bool FocusLost = false;
+  // The mouse pointer on the logical screen (-1, -1 when off the frame);
+  // moved since the last tick; the left button clicked since the last tick
+  // (at MouseX, MouseY).
+  int MouseX = -1, MouseY = -1;
+  bool MouseMoved = false;
+  bool Clicked = false;
 
   bool KeyHeld(Key k) const { return Held.test(static_cast<size_t>(k)); }
   bool KeyPressed(Key k) const { return Pressed.test(static_cast<size_t>(k)); }
@@ -167,6 +183,9 @@ class App {
   virtual void Draw(gfx::Image& screen) = 0;
   // The window size and full-screen state wanted now.
   virtual WindowState Window() const = 0;
+  // The window was closed (or the program asked to stop from outside): the
+  // loop ends with success right after this returns.
+  virtual void Closing() {}
   // False when the picture is the one drawn last: the loop then neither
   // draws nor compares it.
   virtual bool PictureChanged() const { return true; }

@@ -73,4 +73,56 @@ void PackFrame(const gfx::Image& frame, uint8_t* dst, int pitch, PixelLayout lay
   }
 }
 
+bool ToLogical(const Rect& frame, double px, double py, int& x, int& y) {
+  x = y = -1;
+  if (frame.W <= 0 || frame.H <= 0 || px < frame.X || py < frame.Y || px >= frame.X + frame.W ||
+      py >= frame.Y + frame.H)
+    return false;
+  x = static_cast<int>((px - frame.X) * ScreenW / frame.W);
+  y = static_cast<int>((py - frame.Y) * ScreenH / frame.H);
+  return true;
+}
+
+namespace {
+
+// Characters, not bytes: UTF-8 continuation bytes do not count.
+int columnsOf(std::string_view s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+std::string WrapForBox(std::string_view text, int columns) {
+  std::string out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view para = text.substr(start, end - start);
+    int used = 0;
+    size_t i = 0;
+    while (i < para.size()) {
+      size_t j = para.find(' ', i);
+      if (j == std::string_view::npos) j = para.size();
+      std::string_view word = para.substr(i, j - i);
+      const int w = columnsOf(word);
+      if (used > 0 && used + 1 + w > columns) {
+        out += '\n';
+        used = 0;
+      } else if (used > 0) {
+        out += ' ';
+        ++used;
+      }
+      out += word;
+      used += w;
+      i = j + 1;
+    }
+    if (end < text.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
+
 }  // namespace ekiroam::platform

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/image.hpp"
@@ -55,5 +57,17 @@ struct PixelLayout {
 
 // Writes the frame's rows into dst (pitch bytes apart) in that layout.
 void PackFrame(const gfx::Image& frame, uint8_t* dst, int pitch, PixelLayout layout);
+
+// A point of the window's output (pixels) on the logical screen shown in
+// frame; false (and -1, -1) when it lies on the black bars.
+bool ToLogical(const Rect& frame, double px, double py, int& x, int& y);
+
+// The pointer hides itself after this long without moving.
+inline constexpr uint32_t kPointerHideMs = 3000;
+
+// A message box's text broken at blanks into lines of at most columns
+// characters (a longer word, a path say, stands alone on its line); the
+// line breaks already in the text stay.
+std::string WrapForBox(std::string_view text, int columns);
 
 }  // namespace ekiroam::platform

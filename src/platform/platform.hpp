@@ -15,6 +15,18 @@ namespace ekiroam::platform {
 // Update returns Termination() (success) or another error (returned).
 core::Status Run(App& app, const WindowOptions& options);
 
+// Shows a message box with an error (SDL_ShowSimpleMessageBox) for a player
+// who started the game without a terminal. Under the dummy video driver
+// (tests, headless runs) nothing is shown; false then, or when no box could
+// be shown.
+bool ShowError(const std::string& title, const std::string& text);
+
+// The keyboard layout: the label SDL gives the key at a position ("M",
+// "Return"; "" when it cannot tell), and where the key labelled with a
+// lower-case letter sits (Unknown when no key has that label).
+std::string KeyLabel(Key k);
+Key KeyOfLetter(char letter);
+
 // The sound device: 44100 Hz, signed 16-bit stereo, mixing started players
 // on SDL's audio thread. When no device opens, a silent output is returned
 // and one line is logged, so the game plays on.

@@ -1,5 +1,9 @@
 #include "platform/sdl_keys.hpp"
 
+#include <array>
+
+#include "platform/platform.hpp"
+
 namespace ekiroam::platform {
 
 Key KeyFromScancode(SDL_Scancode sc) {
@@ -86,6 +90,42 @@ int TriggerButton(SDL_GameControllerAxis a) {
   if (a == SDL_CONTROLLER_AXIS_TRIGGERLEFT) return PadLT;
   if (a == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return PadRT;
   return -1;
+}
+
+namespace {
+
+// SDL knows the layout once its video part runs; the game asks before the
+// window opens, so the first question starts it (and it stays).
+bool keymapReady() {
+  static const bool ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return ready;
+}
+
+SDL_Scancode scancodeOf(Key k) {
+  static const auto table = [] {
+    std::array<SDL_Scancode, KeyCount> t{};
+    for (int sc = SDL_NUM_SCANCODES - 1; sc > 0; --sc) {  // the lowest scancode of a key wins
+      const Key key = KeyFromScancode(static_cast<SDL_Scancode>(sc));
+      if (key != Key::Unknown) t[static_cast<size_t>(key)] = static_cast<SDL_Scancode>(sc);
+    }
+    return t;
+  }();
+  const size_t i = static_cast<size_t>(k);
+  return i < table.size() ? table[i] : SDL_SCANCODE_UNKNOWN;
+}
+
+}  // namespace
+
+std::string KeyLabel(Key k) {
+  const SDL_Scancode sc = scancodeOf(k);
+  if (sc == SDL_SCANCODE_UNKNOWN || !keymapReady()) return "";
+  const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(sc));
+  return name != nullptr ? name : "";
+}
+
+Key KeyOfLetter(char letter) {
+  if (letter < 'a' || letter > 'z' || !keymapReady()) return Key::Unknown;
+  return KeyFromScancode(SDL_GetScancodeFromKey(static_cast<SDL_Keycode>(letter)));
 }
 
 double AxisValue(Sint16 raw) { return raw < 0 ? raw / 32768.0 : raw / 32767.0; }

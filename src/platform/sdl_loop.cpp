@@ -1,8 +1,11 @@
 // The window and the fixed-rate loop through SDL.
 #include <SDL.h>
 
+#include <langinfo.h>
+
 #include <bit>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -137,42 +140,19 @@ class Window {
   // False when the window was closed.
   bool Poll(InputTracker& in) {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
-      switch (e.type) {
-        case SDL_QUIT: return false;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.ReleaseKeys();
-          // What is on screen may be gone or the wrong size: show the next frame.
-          stale_ = true;
-          break;
-        case SDL_KEYDOWN:
-          if (e.key.repeat == 0) in.KeyDown(KeyFromScancode(e.key.keysym.scancode));
-          break;
-        case SDL_KEYUP: in.KeyUp(KeyFromScancode(e.key.keysym.scancode)); break;
-        case SDL_CONTROLLERDEVICEADDED: addPad(e.cdevice.which, in); break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-          if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
-            SDL_GameControllerClose(it->second);
-            pads_.erase(it);
-          }
-          in.PadRemoved(e.cdevice.which);
-          break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-          in.PadButton(e.cbutton.which,
-                       StandardButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)),
-                       e.type == SDL_CONTROLLERBUTTONDOWN);
-          break;
-        case SDL_CONTROLLERAXISMOTION: {
-          const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
-          const double v = AxisValue(e.caxis.value);
-          if (int a = StandardAxis(axis); a >= 0) in.PadAxis(e.caxis.which, a, v);
-          if (int b = TriggerButton(axis); b >= 0) in.PadButton(e.caxis.which, b, v > 0.5);
-          break;
-        }
-        default: break;
-      }
+    while (SDL_PollEvent(&e) != 0)
+      if (!handle(e, in)) return false;
+    return true;
+  }
+
+  // While the window is minimised or hidden nothing is drawn or stepped:
+  // the loop sleeps in SDL until an event comes. False when the window was
+  // closed meanwhile.
+  bool WaitWhileHidden(InputTracker& in) {
+    while (Hidden()) {
+      SDL_Event e;
+      if (SDL_WaitEvent(&e) == 0) return true;  // SDL cannot wait: go on as if shown
+      if (!handle(e, in)) return false;
     }
     return true;
   }
@@ -243,9 +223,114 @@ class Window {
     }
   }
   bool Stale() const { return stale_; }
-  bool Hidden() const { return (SDL_GetWindowFlags(win_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
+  bool Hidden() const {
+    return hidden_ || (SDL_GetWindowFlags(win_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+  }
 
  private:
+  // One event into the tracker; false when it closes the window.
+  bool handle(const SDL_Event& e, InputTracker& in) {
+    switch (e.type) {
+      case SDL_QUIT: return false;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: return false;
+          case SDL_WINDOWEVENT_FOCUS_LOST: in.Focus(false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: in.Focus(true); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+          default: break;
+        }
+        // What is on screen may be gone or the wrong size: show the next frame.
+        stale_ = true;
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat != 0) break;
+        // Alt+Enter is the full-screen key, as F11: it never reaches a
+        // menu as Enter.
+        if (isEnter(e.key.keysym.scancode) && (e.key.keysym.mod & KMOD_ALT) != 0) {
+          altEnter_ = true;
+          in.KeyDown(Key::F11);
+          break;
+        }
+        in.KeyDown(KeyFromScancode(e.key.keysym.scancode));
+        break;
+      case SDL_KEYUP:
+        if (isEnter(e.key.keysym.scancode) && altEnter_) {
+          altEnter_ = false;
+          in.KeyUp(Key::F11);
+        }
+        in.KeyUp(KeyFromScancode(e.key.keysym.scancode));
+        break;
+      case SDL_MOUSEMOTION:
+        pointerSeen();
+        mouse(e.motion.x, e.motion.y, false, in);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        pointerSeen();
+        if (e.button.button == SDL_BUTTON_LEFT) mouse(e.button.x, e.button.y, true, in);
+        break;
+      case SDL_CONTROLLERDEVICEADDED: addPad(e.cdevice.which, in); break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+          SDL_GameControllerClose(it->second);
+          pads_.erase(it);
+        }
+        in.PadRemoved(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        in.PadButton(e.cbutton.which, StandardButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)),
+                     e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERAXISMOTION: {
+        const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+        const double v = AxisValue(e.caxis.value);
+        if (int a = StandardAxis(axis); a >= 0) in.PadAxis(e.caxis.which, a, v);
+        if (int b = TriggerButton(axis); b >= 0) in.PadButton(e.caxis.which, b, v > 0.5);
+        break;
+      }
+      default: break;
+    }
+    return true;
+  }
+
+  // A window point (SDL's units) on the logical screen.
+  void mouse(int wx, int wy, bool click, InputTracker& in) {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(win_, &ww, &wh);
+    SDL_GetRendererOutputSize(ren_, &ow, &oh);
+    if (ww <= 0 || wh <= 0) return;
+    int x = -1, y = -1;
+    ToLogical(FitFrame(ScreenW, ScreenH, ow, oh), wx * static_cast<double>(ow) / ww,
+              wy * static_cast<double>(oh) / wh, x, y);
+    if (click)
+      in.MouseClick(x, y);
+    else
+      in.MouseMove(x, y);
+  }
+
+  void pointerSeen() {
+    lastPointer_ = SDL_GetTicks64();
+    if (!pointerShown_) SDL_ShowCursor(SDL_ENABLE);
+    pointerShown_ = true;
+  }
+
+ public:
+  // Hides the pointer once it has rested a while.
+  void RestPointer() {
+    if (pointerShown_ && SDL_GetTicks64() - lastPointer_ >= kPointerHideMs) {
+      SDL_ShowCursor(SDL_DISABLE);
+      pointerShown_ = false;
+    }
+  }
+
+ private:
+  static bool isEnter(SDL_Scancode sc) { return sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER; }
+
   // The OpenGL renderer string of an OpenGL renderer ("llvmpipe (LLVM 15.0.6,
   // 256 bits)", say), read through the renderer's current context; empty for
   // any other renderer.
@@ -296,6 +381,10 @@ class Window {
   std::string rendererName_;
   std::vector<uint8_t> shown_;  // the frame on screen
   bool stale_ = true;           // the screen no longer shows shown_
+  bool hidden_ = false;         // minimised or hidden, as the window events tell
+  bool altEnter_ = false;       // Enter went down with Alt: its release ends F11
+  bool pointerShown_ = true;
+  Uint64 lastPointer_ = 0;  // when the pointer last moved
   std::map<int, SDL_GameController*> pads_;
   WindowState applied_;
   bool vsync_ = false;
@@ -326,6 +415,23 @@ uint32_t Presenter::TextureFormat() const { return impl_->win.TextureFormat(); }
 
 core::Result<gfx::Image> Presenter::ReadBack() { return impl_->win.ReadBack(); }
 
+bool ShowError(const std::string& title, const std::string& text) {
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver != nullptr && std::strcmp(driver, "dummy") == 0) return false;
+  // X11's box draws with a font set of the C library's character locale,
+  // which is plain ASCII until asked for: å, ä, ö would cut the line short.
+  const char* was = std::setlocale(LC_CTYPE, nullptr);
+  const std::string before = was != nullptr ? was : "C";
+  if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  // The box does not wrap: long lines would run off the screen.
+  const std::string body = WrapForBox(text, 72);
+  const bool shown =
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), body.c_str(), nullptr) == 0;
+  std::setlocale(LC_CTYPE, before.c_str());
+  return shown;
+}
+
 core::Status Run(App& app, const WindowOptions& options) {
   Window win;
   EK_TRY(win.Open(options));
@@ -339,7 +445,25 @@ core::Status Run(App& app, const WindowOptions& options) {
   double elapsed = FrameClock::Tick;  // the first frame gets its update before it is drawn
   int shortFrames = 0;
   for (bool first = true;; first = false) {
-    if (!win.Poll(input)) return core::Ok();
+    if (!win.Poll(input)) {
+      app.Closing();
+      return core::Ok();
+    }
+    if (win.Hidden()) {
+      // The game hears that the focus went (it pauses, mutes) before the
+      // loop sleeps; then no tick runs until the window is back.
+      if (input.FocusPending()) {
+        auto st = app.Update(input.Tick());
+        if (!st) return IsTermination(st.error()) ? core::Ok() : st;
+      }
+      if (!win.WaitWhileHidden(input)) {
+        app.Closing();
+        return core::Ok();
+      }
+      // The time away is no time to catch up on.
+      last = SDL_GetPerformanceCounter();
+      elapsed = FrameClock::Tick;
+    }
     for (int n = clock.Advance(elapsed); n > 0; n--) {
       auto st = app.Update(input.Tick());
       if (!st) {
@@ -348,6 +472,7 @@ core::Status Run(App& app, const WindowOptions& options) {
       }
     }
     win.Apply(app.Window());
+    win.RestPointer();
     const bool changed = app.PictureChanged();
     if (changed) app.Draw(frame);
     auto shown = win.Present(frame, changed);

@@ -18,6 +18,24 @@ void InputTracker::KeyUp(Key k) {
 
 void InputTracker::ReleaseKeys() { down_.reset(); }
 
+void InputTracker::Focus(bool focused) {
+  if (!focused) {
+    ReleaseKeys();
+    if (focused_) lostSince_ = true;
+  }
+  focused_ = focused;
+}
+
+void InputTracker::MouseMove(int x, int y) {
+  mouseX_ = x, mouseY_ = y;
+  moved_ = true;
+}
+
+void InputTracker::MouseClick(int x, int y) {
+  MouseMove(x, y);
+  clicked_ = true;
+}
+
 InputTracker::Pad* InputTracker::pad(int id) {
   for (Pad& p : pads_) {
     if (p.id == id) return &p;
@@ -47,7 +65,18 @@ void InputTracker::PadButton(int id, int button, bool down) {
 void InputTracker::PadAxis(int id, int axis, double value) {
   Pad* p = pad(id);
   if (p == nullptr || axis < 0 || axis >= PadAxisCount) return;
-  p->axes[static_cast<size_t>(axis)] = std::clamp(value, -1.0, 1.0);
+  const double v = std::clamp(value, -1.0, 1.0);
+  p->axes[static_cast<size_t>(axis)] = v;
+  // The stick's directions as buttons, with a little slack on the way back
+  // so that a stick resting near half way does not flicker.
+  if (axis > 1) return;
+  const int neg = axis == 0 ? PadStickLeft : PadStickUp, pos = axis == 0 ? PadStickRight : PadStickDown;
+  auto set = [&](int b, bool on) {
+    if (on && !p->down[static_cast<size_t>(b)]) PadButton(id, b, true);
+    if (!on && p->down[static_cast<size_t>(b)]) PadButton(id, b, false);
+  };
+  set(neg, v < -0.5 || (p->down[static_cast<size_t>(neg)] && v < -0.4));
+  set(pos, v > 0.5 || (p->down[static_cast<size_t>(pos)] && v > 0.4));
 }
 
 InputSnapshot InputTracker::Tick() {
@@ -56,6 +85,13 @@ InputSnapshot InputTracker::Tick() {
   s.Held = down_ | pressedSince_;
   s.Pressed = pressedSince_;
   pressedSince_.reset();
+  s.MouseX = mouseX_, s.MouseY = mouseY_;
+  s.MouseMoved = moved_;
+  s.Clicked = clicked_;
+  moved_ = clicked_ = false;
+  s.Focused = focused_;
+  s.FocusLost = lostSince_;
+  lostSince_ = false;
   s.Pads.reserve(pads_.size());
   for (Pad& p : pads_) {
     PadState ps;

@@ -17,6 +17,15 @@ class InputTracker {
   // Releases every key, e.g. when the window loses focus and the key-ups
   // would never arrive.
   void ReleaseKeys();
+  // The window gained or lost the keyboard focus; losing it releases the keys.
+  void Focus(bool focused);
+  // A loss of focus that no snapshot has reported yet.
+  bool FocusPending() const { return lostSince_; }
+
+  // The pointer moved to, or the left button went down at, a point of the
+  // logical screen (-1, -1 when off the frame).
+  void MouseMove(int x, int y);
+  void MouseClick(int x, int y);
 
   void PadAdded(int id);
   void PadRemoved(int id);
@@ -41,6 +50,9 @@ class InputTracker {
   std::bitset<KeyCount> down_;
   std::bitset<KeyCount> pressedSince_;
   std::vector<Pad> pads_;  // in the order they were connected
+  bool focused_ = true, lostSince_ = false;
+  int mouseX_ = -1, mouseY_ = -1;
+  bool moved_ = false, clicked_ = false;
 };
 
 }  // namespace ekiroam::platform

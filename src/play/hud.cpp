@@ -74,13 +74,13 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
   // The Japanese and translated lines of a board or sign text; true when a
   // word of it is due for review, which holds its English hint back.
   auto japanese = [&](const std::string& text, const lang::Knowledge* k) {
-    lang::Rendering ren = lang::Render(dict, k, text, a.lang);
+    const lang::Rendering& ren = renders.Get(dict, k, text, a.lang);
     if (highlight)
       addWrapped(a, out.lines, highlightLine(text, destJA, kGreen, kDim));
     else
       addWrapped(a, out.lines, shownLine(ren.Japanese, kWhite, k != nullptr && readings));
-    // Where no word is known the translated line says the same again; a
-    // word to recall keeps it (its "?" is the point).
+    // Where no word is known the translated line says the same again; a word
+    // to recall keeps it, for its mark.
     std::string ja, tr;
     for (const auto& p : ren.Japanese) ja += p.Text;
     for (const auto& p : ren.Translated) tr += p.Text;
@@ -195,8 +195,7 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
     if (!term.empty()) {
       addLine(a, out.lines, a.T("hud.terminal"), kDim);
       for (const auto& t : term) {
-        lang::Rendering ren = lang::Render(dict, know, t, a.lang);
-        addWrapped(a, out.lines, recallLine(ren.Translated, kWhite));
+        addWrapped(a, out.lines, recallLine(renders.Get(dict, know, t, a.lang).Translated, kWhite));
       }
     }
     const progress::Wallet& w = *r.Wallet;
@@ -677,8 +676,8 @@ bool neverRecalled(const lang::Knowledge& k) {
 
 void LevelScene::updateTips(Game& g) {
   const sim::Run& r = *run;
-  // The beginner's tips belong to the first levels; the tip on words that
-  // come back to the first sign that holds one, whenever that is.
+  // The beginner's tips follow the game's rule for them; the tip on words
+  // that come back goes with the first sign that holds one, whenever that is.
   const bool beginner = !endless && g.WantsTips();
   const bool firstRecall = !endless && !r.DueHere().empty() && neverRecalled(*g.Know);
   if (!beginner && !firstRecall && tips.key != "tip.due") {

@@ -5,6 +5,7 @@
 
 #include "core/format.hpp"
 #include "game/game.hpp"
+#include "minigame/rand_src.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
 
@@ -55,6 +56,11 @@ void LevelScene::followPlayer() {
 }
 
 core::Status LevelScene::Update(Game& g) {
+  // A player called away from the window finds the level paused, not lost.
+  if (g.input.Devices.FocusLost && run->Outcome == sim::OutcomePlaying) {
+    g.OpenOver(std::make_shared<PauseScene>(endless));
+    return core::Ok();
+  }
   if (shop) {
     updateShop(g);
     return core::Ok();
@@ -69,12 +75,13 @@ core::Status LevelScene::Update(Game& g) {
     minigame::Input in;
     in.Move = my;
     in.MoveX = mx;
-    in.Confirm = confirmJustPressed(g.input);
+    in.Confirm = confirmJustPressed(g.input) ||
+                 (g.input.Devices.Clicked && clickMini(g.input.Devices.MouseX, g.input.Devices.MouseY));
     in.Hold = confirmHeld(g.input);
     in.Cancel = backJustPressed(g.input);
     run->StepMini(kTick, in);
     if (run->Level != level) rebind(g);
-  } else if (backJustPressed(g.input)) {
+  } else if (backJustPressed(g.input) || pausePressed(g.input)) {
     g.OpenOver(std::make_shared<PauseScene>(endless));
     return core::Ok();
   } else {
@@ -181,6 +188,40 @@ void LevelScene::updateShop(Game& g) {
   } else {
     shop->msg = g.Assets->T("shop.too_expensive");
   }
+}
+
+bool LevelScene::clickMini(int x, int y) {
+  // Where the minigame screens draw their choices (see mini_draw.cpp): rows
+  // 12 pixels apart from y 72 in a panel from x 12 to 308; cars side by side
+  // from x 20 at y 84.
+  auto rowAt = [&](int n, int x1) {
+    return x >= 18 && x < x1 && y >= 71 ? ((y - 71) / 12 < n ? (y - 71) / 12 : -1) : -1;
+  };
+  int want = -1, n = 0;
+  minigame::Input step;
+  const int* cursor = nullptr;
+  if (auto* tk = std::get_if<minigame::Ticket>(&run->Mini); tk && tk->Stage == minigame::TicketChooseDest) {
+    n = static_cast<int>(tk->Options.size());
+    want = rowAt(n, 302);
+    step.Move = 1;
+    cursor = &tk->Cursor;
+  } else if (auto* pay = std::get_if<minigame::Payer>(&run->Mini)) {
+    n = static_cast<int>(pay->Options.size());
+    want = rowAt(n, 238);
+    step.MoveX = 1;
+    cursor = &pay->Cursor;
+  } else if (auto* cp = std::get_if<minigame::CarPick>(&run->Mini);
+             cp && cp->Alighting <= minigame::timeEps) {
+    n = static_cast<int>(cp->Cars.size());
+    const int w = std::min(64, 280 / std::max(1, n) - 4);
+    if (y >= 84 && y < 117 && x >= 20 && (x - 20) % (w + 4) < w) want = (x - 20) / (w + 4);
+    if (want >= n) want = -1;
+    step.MoveX = 1;
+    cursor = &cp->Cursor;
+  }
+  if (want < 0 || cursor == nullptr) return false;
+  for (int i = 0; i < n && *cursor != want; ++i) run->StepMini(0, step);
+  return *cursor == want;
 }
 
 // ---- the script's questions

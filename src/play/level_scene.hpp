@@ -16,6 +16,7 @@
 #include "game/flow.hpp"
 #include "game/game.hpp"
 #include "game/scene.hpp"
+#include "lang/render.hpp"
 #include "level/level.hpp"
 #include "progress/catalog.hpp"
 #include "rng/rng.hpp"
@@ -190,6 +191,7 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   std::vector<particle> particles;
   mutable std::optional<hudTopText> hudTop;
   mutable textCache texts;
+  mutable lang::RenderCache renders;   // the signs and boards in the info box
   mutable std::vector<line> boxLines;  // the info box's lines of the last frame
   rng::Rand rng;
 
@@ -206,6 +208,9 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   void updateSfx(Game& g);
   void openShop(Game& g);
   void updateShop(Game& g);
+  // A click on a choice of the open minigame (a destination, a way to pay,
+  // a car) moves its cursor there; true when the choice is now selected.
+  bool clickMini(int x, int y);
   void drawShop(Game& g, gfx::Image& screen) const;
 
   // World drawing and its per-tick effects.

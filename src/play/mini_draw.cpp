@@ -270,15 +270,14 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   c.heading("", kDim, "mini.ride.title", c.x0 + 8);
   const std::string name = r.Current();
   a.DrawBig(c.screen, name, c.left(), c.y0 + 30, kWhite);
-  const lang::Rendering ren = lang::Render(*a.Dict, c.run.Know, name, a.lang);
-  {
-    std::string tr;
-    for (const auto& piece : ren.Translated) tr += piece.Text;
-    // Not the same name again when no word of it is known, but a name to
-    // recall keeps its "?".
-    if (tr != name || ren.HasDue)
-      a.drawLines(c.screen, {recallLine(ren.Translated, kWhite)}, c.x0 + 20 + a.Width(name) * 12 / 10, c.y0 + 32);
-  }
+  lang::Rendering ren = lang::Render(*a.Dict, c.run.Know, name, a.lang);
+  std::string tr;
+  for (const auto& piece : ren.Translated) tr += piece.Text;
+  // Not the same name again when no word of it is known; a stop to recall
+  // keeps it, for its mark.
+  if (tr != name || ren.HasDue)
+    a.drawLines(c.screen, {recallLine(ren.Translated, kWhite)}, c.x0 + 20 + a.Width(name) * 12 / 10,
+                c.y0 + 32);
   // A stop whose name is to be recalled gives no reading away.
   if (!ren.HasDue && lang::ShowEnglish(c.lvl.ID, r.Index, 77, c.lvl.Difficulty))
     if (const lang::Entry* e = a.Dict->Lookup(name)) a.Draw(c.screen, e->Romaji, c.left(), c.y0 + 46, kCyan);
@@ -306,8 +305,8 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
     std::string ja, tr;
     for (const auto& piece : next.Japanese) ja += piece.Text;
     for (const auto& piece : next.Translated) tr += piece.Text;
-    if (tr != ja) {
-      line t = shownLine(next.Translated, kDim, false);
+    if (tr != ja || next.HasDue) {
+      line t = recallLine(next.Translated, kDim);
       l.push_back({"   ", kDim});
       l.insert(l.end(), t.begin(), t.end());
     }

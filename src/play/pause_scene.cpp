@@ -13,7 +13,7 @@
 namespace ekiroam::game {
 
 core::Status PauseScene::Update(Game& g) {
-  if (backJustPressed(g.input)) {
+  if (backJustPressed(g.input) || pausePressed(g.input)) {
     g.Return();
     return core::Ok();
   }
@@ -21,17 +21,26 @@ core::Status PauseScene::Update(Game& g) {
     sel = wrapIndex(sel + d, 4);
     confirm = false;
   }
-  if (confirmJustPressed(g.input)) {
+  const int before = sel;
+  const bool clicked = pointAt(g.input, sel, 44, 276, 66, 14, 4);
+  if (sel != before) confirm = false;
+  if (confirmJustPressed(g.input) || clicked) {
     g.Play("confirm", 0.6);
     switch (sel) {
       case 0: g.Return(); break;
       case 1:
+        // What the attempt learned (sightings, words, help) is already in
+        // the state: written now, as the level's end would.
         if (endless) g.endEndless();
+        g.Save();
         g.SetScene(NewMapScene(g));
         break;
       case 2: g.OpenOver(std::make_shared<SettingsScene>()); break;
       case 3:
-        if (confirm) return std::unexpected(platform::Termination());
+        if (confirm) {
+          g.Save();
+          return std::unexpected(platform::Termination());
+        }
         confirm = true;
         break;
     }

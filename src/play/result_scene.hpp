@@ -21,13 +21,13 @@ class ResultScene : public Scene {
   const LevelOutcome& outcome;
   std::string id;
   bool endless = false;
-  int scroll = 0;  // the first body line shown
-  int pages = 0;   // how far the body can scroll, as the last frame found it
   // After a won level: a few due words to recall before the booking shows.
   ReviewQuiz review;
   bool reviewReady = false;   // the questions have been picked
   bool reviewBooked = false;  // the review is over and its point decided
   bool reviewPoint = false;   // all answered right: the language point was given
+  int scroll = 0;             // the first body line shown
+  int pages = 0;              // how far the body can scroll, as the last frame found it
 
   LoopRule Loop() const override { return LoopRule::Keep; }
   void Draw(Game& g, gfx::Image& screen) override;

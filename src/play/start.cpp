@@ -5,6 +5,7 @@
 #include "play/level_scene.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/lang_scene.hpp"
+#include "scenes/recover_scene.hpp"
 #include "scenes/title_scene.hpp"
 
 namespace ekiroam::game {
@@ -17,7 +18,9 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
     return std::shared_ptr<Scene>(newLevelSceneFor(g, std::move(lvl), id, seed, endlessStep));
   };
 
-  if (opts.Ending) {
+  if (g->damage) {
+    g->scene = std::make_shared<RecoverScene>();  // whatever else was asked, this comes first
+  } else if (opts.Ending) {
     g->scene = NewEndingScene(*g);
   } else if (opts.Endless) {
     EK_ASSIGN_OR_RETURN(auto s, g->startEndless());

@@ -21,7 +21,7 @@ constexpr size_t kMaxParticles = 40;
 
 // Passers-by in muted colours so the party stands out.
 constexpr float kCrowdTint[4][3] = {
-    {0.75f, 0.75f, 0.8f}, {0.7f, 0.8f, 0.75f}, {0.8f, 0.72f, 0.72f}, {0.78f, 0.78f, 0.7f}};
+    {0.62f, 0.62f, 0.68f}, {0.58f, 0.66f, 0.62f}, {0.68f, 0.6f, 0.6f}, {0.66f, 0.66f, 0.58f}};
 
 int rnd(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -342,7 +342,7 @@ void LevelScene::drawWorld(Game& g, gfx::Image& screen, const sim::Run& r) const
 
   auto [lx, ly] = worldPos(lead);
   auto tint = g.Effects().Tint;
-  drawFigure(screen, a.PlayerFrame(lead.Facing, lead.Moving(), animT), lx + ox, ly + oy, tint.data());
+  drawFigure(screen, a.LeaderFrame(lead.Facing, lead.Moving(), animT), lx + ox, ly + oy, tint.data());
   noteKeepClear("leader", rnd(lx + ox), rnd(ly + oy), kTile, kTile);
   partyRects[0] = {rnd(lx + ox), rnd(ly + oy), rnd(lx + ox) + kTile, rnd(ly + oy) + kTile};
   const int above =

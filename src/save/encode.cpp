@@ -159,6 +159,7 @@ class fieldWriter {
   static bool empty(const T& v) {
     return v.empty();
   }
+  static bool empty(bool b) { return !b; }
   static bool empty(int v) { return v == 0; }
 
   void value(bool b) { w_.boolean(b); }

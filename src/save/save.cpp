@@ -8,6 +8,7 @@
 #include "core/files.hpp"
 #include "core/format.hpp"
 #include "core/json.hpp"
+#include "core/log.hpp"
 
 namespace ekiroam::save {
 
@@ -164,21 +165,53 @@ Result<std::string> DefaultPath() {
   return core::JoinPath(core::JoinPath(dir, "ekiroam"), "save.json");
 }
 
-Result<State> Load(const std::string& path, bool& found) {
+std::string BackupPath(const std::string& path) { return path + ".bak"; }
+
+namespace {
+
+// The state in a save file's bytes; damaged tells a file that is no valid
+// save apart from one that is merely newer than this program.
+Result<State> parseSave(const std::string& path, const std::string& bytes, bool& damaged) {
+  damaged = true;
+  auto j = json::Parse(bytes, kMaxSaveFile);
+  if (!j) return Failf("sparfilen %s är trasig: %w", path, j.error());
+  decoded d;
+  if (auto st = decodeState(*j, d); !st) return Failf("sparfilen %s är trasig: %w", path, st.error());
+  damaged = false;
+  EK_TRY(migrate(d, path));
+  damaged = true;
+  if (auto st = CheckRanges(d.s); !st) return Failf("sparfilen %s är trasig: %w", path, st.error());
+  damaged = false;
+  return std::move(d.s);
+}
+
+// The file about to be replaced becomes the backup, when it is a save that
+// loads: a damaged file never pushes out the last good backup.
+void keepBackup(const std::string& path) {
+  auto bytes = core::ReadWholeFileLimited(path, kMaxSaveFile);
+  if (!bytes) return;  // no save yet, or none that could be kept
+  bool damaged = false;
+  if (!parseSave(path, *bytes, damaged)) return;
+  // Without a backup the save itself is still worth writing.
+  if (auto st = core::WriteFileAtomic(BackupPath(path), *bytes); !st)
+    core::Logf("ingen säkerhetskopia av sparfilen: %v", st.error());
+}
+
+}  // namespace
+
+Result<State> Load(const std::string& path, bool& found, bool* damaged) {
   found = false;
+  if (damaged != nullptr) *damaged = false;
   auto bytes = core::ReadWholeFileLimited(path, kMaxSaveFile);
   if (!bytes) {
     if (core::IsNotExist(bytes.error())) return New();
     return Fail(bytes.error());
   }
   found = true;
-  auto j = json::Parse(*bytes, kMaxSaveFile);
-  if (!j) return Failf("sparfilen %s är trasig: %w", path, j.error());
-  decoded d;
-  if (auto st = decodeState(*j, d); !st) return Failf("sparfilen %s är trasig: %w", path, st.error());
-  EK_TRY(migrate(d, path));
-  if (auto st = CheckRanges(d.s); !st) return Failf("sparfilen %s är trasig: %w", path, st.error());
-  return std::move(d.s);
+  bool bad = false;
+  auto st = parseSave(path, *bytes, bad);
+  if (!st && damaged != nullptr) *damaged = bad;
+  return st;
 }
 
 Status Store(const std::string& path, State& s) {
@@ -189,7 +222,10 @@ Status Store(const std::string& path, State& s) {
   s.Version = CurrentVersion;
   s.SavedAt = core::Now();
   Status st = core::MakeDirs(core::DirName(path));
-  if (st) st = core::WriteFileAtomic(path, Encode(s));
+  if (st) {
+    keepBackup(path);
+    st = core::WriteFileAtomic(path, Encode(s));
+  }
   if (!st) {
     s.Version = oldVersion;
     s.SavedAt = oldSavedAt;

@@ -4,6 +4,7 @@
 // whole old save or the whole new one.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct Settings {
   std::string Lang;  // "sv" or "en"
   int Scale = 0;     // 0..6; 0: the command line's scale applies
   bool Fullscreen = false;
+  bool BackgroundSound = false;  // keep playing while another window has the focus
+  // The player's own keys: action name → key names; actions left out keep
+  // their default keys.
+  std::map<std::string, std::vector<std::string>> Keys{};
 
   // Clamps every member into its range.
   void normalize();
@@ -78,14 +83,30 @@ core::Result<std::string> DefaultPath();
 
 // Reads the save file. A missing file gives the fresh state with found =
 // false; a damaged or newer file is an error (with found = true), and the
-// caller must then leave the file alone.
-core::Result<State> Load(const std::string& path, bool& found);
+// caller must then leave the file alone. damaged, when given, tells a file
+// that holds no valid save (bad JSON, wrong types, counters out of range)
+// from a newer one or one that cannot be read.
+core::Result<State> Load(const std::string& path, bool& found, bool* damaged = nullptr);
 // Checks every counter of a decoded state against its range (balances,
 // experience and points 0 or more, stars 0–3, a battery of 0–100).
 core::Status CheckRanges(const State& s);
 // Stamps the state with the version and the current time and writes it
-// atomically.
+// atomically. The file it replaces, when that is a save that loads, is
+// first kept as the backup (BackupPath), itself written atomically.
 core::Status Store(const std::string& path, State& s);
+// The one backup beside the save: "save.json.bak".
+std::string BackupPath(const std::string& path);
+
+// Recovering from a damaged save: nothing is deleted. SetAside moves the
+// damaged file to a name no file has yet ("save.json.damaged-20270102-1615",
+// then "-2", "-3" ...) and returns that name.
+core::Result<std::string> SetAside(const std::string& path);
+// The backup's state, after the damaged save was set aside (aside: where it
+// went) and the backup written in its place. Fails, moving nothing, when the
+// backup does not load.
+core::Result<State> RecoverFromBackup(const std::string& path, std::string& aside);
+// A fresh state, after the damaged save was set aside.
+core::Result<State> RecoverFresh(const std::string& path, std::string& aside);
 
 // The file's text for a state, exactly as Store writes it.
 std::string Encode(const State& s);
@@ -117,7 +138,9 @@ V& Fields(V& v, S& s) {
       .Field("music", s.Music)
       .Field("lang", s.Lang)
       .Field("scale", s.Scale)
-      .Field("fullscreen", s.Fullscreen);
+      .Field("fullscreen", s.Fullscreen)
+      .Optional("backgroundSound", s.BackgroundSound)
+      .Optional("keys", s.Keys);
 }
 template <class V, core::json::Of<State> S>
 V& Fields(V& v, S& s) {

@@ -2,15 +2,23 @@
 #include "scenes/lang_scene.hpp"
 
 #include "game/game.hpp"
+#include "game/locale.hpp"
 #include "scenes/scene_kit.hpp"
 #include "scenes/title_scene.hpp"
 #include "ui/colors.hpp"
 
 namespace ekiroam::game {
 
+LangScene::LangScene() {
+  const std::string sys = SystemLanguage();
+  for (int i = 0; i < 2; ++i)
+    if (sys == kLanguages[i]) sel = i;
+}
+
 core::Status LangScene::Update(Game& g) {
   if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, 2);
-  if (confirmJustPressed(g.input)) {
+  const bool clicked = pointAt(g.input, sel, 12, 142, 70, 13, 2);
+  if (confirmJustPressed(g.input) || clicked) {
     if (!g.State->Settings) g.State->Settings = save::DefaultSettings();
     g.State->Settings->Lang = kLanguages[sel];
     g.applySettings();

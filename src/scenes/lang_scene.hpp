@@ -7,6 +7,7 @@ namespace ekiroam::game {
 
 class LangScene : public Scene {
  public:
+  LangScene();  // preselects the system's language when the game has it
   int sel = 0;
 
   LoopRule Loop() const override { return LoopRule::MapMusic; }

@@ -154,7 +154,29 @@ core::Status MapScene::Update(Game& g) {
   }
 
   auto [dx, dy] = miniMoveXY(in);
-  const bool conf = confirmJustPressed(in);
+  bool conf = confirmJustPressed(in);
+  // A click on a square selects its level; on the selected one it starts it.
+  if (in.Devices.Clicked) {
+    int mainIndex = -1;
+    for (const auto& nd : nodes(*this)) {
+      if (nd.main) ++mainIndex;
+      const int half = nd.main ? 7 : 5;
+      if (!clickedIn(in, nd.x - half - 1, nd.y - half - 1, 2 * half + 2, 2 * half + 2)) continue;
+      int sideIndex = 0;
+      if (!nd.main)
+        if (auto it = sides.find(mains[static_cast<size_t>(mainIndex)]->ID); it != sides.end())
+          for (size_t k = 0; k < it->second.size(); ++k)
+            if (it->second[k].get() == nd.lvl) sideIndex = static_cast<int>(k) + 1;
+      if (mainIndex == sel && sideIndex == side) {
+        conf = true;
+      } else {
+        sel = mainIndex;
+        side = sideIndex;
+        msg.clear();
+      }
+      break;
+    }
+  }
   if (confirmNG && (conf || dx != 0 || dy != 0)) {
     confirmNG = false;
     msg.clear();

@@ -34,6 +34,16 @@ inline void listFrame(const Assets& a, gfx::Image& s, const std::string& title, 
   a.Draw(s, summary, 312 - a.Width(summary), 6, kAccent);
 }
 
+// The mouse on a menu of n rows from y0, h apart, between x0 and x1: the
+// pointer moving onto a row selects it; true when a row was clicked, which
+// chooses it as confirm would.
+inline bool pointAt(const Input& in, int& sel, int x0, int x1, int y0, int h, int n) {
+  bool clicked = false;
+  const int row = pointerRow(in, x0, x1, y0, h, n, clicked);
+  if (row >= 0) sel = row;
+  return clicked;
+}
+
 // Moves the selection cyclically and keeps it inside the visible window.
 inline void scroll(const Input& in, int n, int visible, int& sel, int& top) {
   if (n == 0) return;

@@ -5,19 +5,33 @@
 
 #include "core/format.hpp"
 #include "game/game.hpp"
+#include "scenes/keys_scene.hpp"
 #include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 
 namespace ekiroam::game {
+
+namespace {
+
+constexpr int kRows = 8;  // the last one opens the keys screen
+
+}  // namespace
 
 core::Status SettingsScene::Update(Game& g) {
   if (backJustPressed(g.input) || letterJustPressed(g.input, 's')) {
     g.Return();
     return core::Ok();
   }
-  if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, 6);
+  if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, kRows);
   int d = miniMoveXY(g.input).first;
-  bool conf = confirmJustPressed(g.input);
+  bool conf = confirmJustPressed(g.input) || pointAt(g.input, sel, 6, 314, 28, 13, kRows);
+  if (sel == 7) {
+    if (conf) {
+      g.Play("confirm", 0.6);
+      g.OpenOver(std::make_shared<KeysScene>());
+    }
+    return core::Ok();
+  }
   if (d == 0 && !conf) return core::Ok();
   if (!g.State->Settings) g.State->Settings = save::DefaultSettings();
   save::Settings& st = *g.State->Settings;
@@ -29,6 +43,7 @@ core::Status SettingsScene::Update(Game& g) {
     case 3: st.Lang = st.Lang == "sv" ? "en" : "sv"; break;
     case 4: step(st.Scale, 6); break;
     case 5: st.Fullscreen = !st.Fullscreen; break;
+    case 6: st.BackgroundSound = !st.BackgroundSound; break;
   }
   g.applySettings();
   g.Save();
@@ -42,11 +57,12 @@ void SettingsScene::Draw(Game& g, gfx::Image& s) {
   gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
   a.DrawBig(s, a.T("settings.title"), 8, 5, kWhite);
   const save::Settings st = g.State->Settings ? *g.State->Settings : save::DefaultSettings();
-  const char* labels[] = {"settings.master", "settings.effects", "settings.music",
-                          "settings.lang",   "settings.scale",   "settings.fullscreen"};
+  const char* labels[] = {"settings.master",     "settings.effects", "settings.music",
+                          "settings.lang",       "settings.scale",   "settings.fullscreen",
+                          "settings.background", "settings.keys_row"};
   const int volumes[] = {st.Master, st.Effects, st.Music};
   int y = 30;
-  for (int i = 0; i < 6; ++i, y += 13) {
+  for (int i = 0; i < kRows; ++i, y += 13) {
     if (i == sel) gfx::FillRect(s, 6, y - 2, 308, 13, kLine);
     a.Draw(s, a.T(labels[i]), 10, y, i == sel ? kAccent : kWhite);
     if (i < 3) {
@@ -62,12 +78,13 @@ void SettingsScene::Draw(Game& g, gfx::Image& s) {
                           ? a.T("settings.scale_auto")
                           : core::Sprintf("%d× (%d×%d)", st.Scale, kScreenW * st.Scale, kScreenH * st.Scale);
       a.Draw(s, v, 130, y, kWhite);
+    } else if (i == 7) {
+      a.Draw(s, a.T("settings.keys_value"), 130, y, kWhite);
     } else {
-      a.Draw(s, a.T(st.Fullscreen ? "menu.on" : "menu.off"), 130, y, kWhite);
+      const bool on = i == 5 ? st.Fullscreen : st.BackgroundSound;
+      a.Draw(s, a.T(on ? "menu.on" : "menu.off"), 130, y, kWhite);
     }
   }
-  auto lines = a.wrapLine({{a.T("settings.keys"), kDim}}, 300);
-  a.drawLines(s, lines, 10, y + 4);
   a.Draw(s, a.T("settings.hint"), 8, 168, kDim);
 }
 

@@ -33,14 +33,21 @@ core::Status TitleScene::Update(Game& g) {
     confirm = false;
   }
   if (backJustPressed(g.input)) confirm = false;
-  if (confirmJustPressed(g.input)) {
+  const int rowsY = 30 + 12 * static_cast<int>(textsFor(g).premise.size()) + 6;
+  const int before = sel;
+  const bool clicked = pointAt(g.input, sel, 12, 142, rowsY - 2, 12, 4);
+  if (sel != before) confirm = false;
+  if (confirmJustPressed(g.input) || clicked) {
     g.Play("confirm", 0.6);
     switch (sel) {
       case 0: g.SetScene(NewMapScene(g)); break;
       case 1: g.OpenOver(std::make_shared<TutorialScene>()); break;
       case 2: g.OpenOver(std::make_shared<SettingsScene>()); break;
       case 3:
-        if (confirm) return std::unexpected(platform::Termination());
+        if (confirm) {
+          g.Save();
+          return std::unexpected(platform::Termination());
+        }
         confirm = true;
         break;
     }

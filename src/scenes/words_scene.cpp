@@ -71,8 +71,11 @@ bool keyJustPressed(const Input& in, std::string_view name, Key k) {
 // The characters typed in this tick: letters, digits, blank and hyphen.
 std::string typed(const Input& in) {
   std::string out;
+  // The keys themselves, not the actions on them: a pad button or a
+  // rebound action types nothing.
   for (char c = 'a'; c <= 'z'; ++c)
-    if (letterJustPressed(in, c)) out += c;
+    if (keyJustPressed(in, std::string_view(&c, 1), static_cast<Key>(static_cast<int>(Key::A) + (c - 'a'))))
+      out += c;
   for (char c = '0'; c <= '9'; ++c) {
     const Key k = static_cast<Key>(static_cast<int>(Key::Digit0) + (c - '0'));
     if (keyJustPressed(in, std::string_view(&c, 1), k)) out += c;
@@ -239,6 +242,16 @@ core::Status WordsScene::Update(Game& g) {
     sel = std::max(0, sel - kWordRows);
   if (keyJustPressed(in, "home", Key::Home)) sel = 0;
   if (keyJustPressed(in, "end", Key::End)) sel = n - 1;
+  // The mouse: a click selects a row, a click on the selected row buys it.
+  bool buy = false;
+  if (!typing) {
+    bool clicked = false;
+    const int shown = std::min(kWordRows, n - top);
+    if (int row = pointerRow(in, 4, 316, 29, 12, shown, clicked); row >= 0 && clicked) {
+      buy = sel == top + row;
+      sel = top + row;
+    }
+  }
   if (sel < top) top = sel;
   if (sel >= top + kWordRows) top = sel - kWordRows + 1;
   if (sel != before && asked != nullptr) {
@@ -246,7 +259,7 @@ core::Status WordsScene::Update(Game& g) {
     msg.clear();
   }
 
-  if (typing || !confirmJustPressed(in)) return core::Ok();
+  if (typing || (!confirmJustPressed(in) && !buy)) return core::Ok();
   const lang::Entry& e = *entries[static_cast<size_t>(sel)];
   msgFailed = false;
   const int price = lang::Price(e);

@@ -79,6 +79,17 @@ core::Result<std::unique_ptr<Assets>> LoadAssets() {
   for (int row = 0; row < 4; ++row)
     for (int col = 0; col < 3; ++col)
       a->Player[row][col] = gfx::SubImage(*player, col * kTile, row * kTile, kTile, kTile);
+  a->Leader = a->Player;
+  if (res::ReadFile({"sprites", "leader.png"})) {
+    auto leader = res::LoadImage({"sprites", "leader.png"});
+    if (!leader) return core::Fail(leader.error());
+    if (leader->W < 3 * kTile || leader->H < 4 * kTile)
+      return core::Failf("leader.png är %dx%d px, behöver minst %dx%d", leader->W, leader->H, 3 * kTile,
+                         4 * kTile);
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 3; ++col)
+        a->Leader[row][col] = gfx::SubImage(*leader, col * kTile, row * kTile, kTile, kTile);
+  }
 
   EK_TRY(a->LoadLang(a->lang));
 
@@ -106,10 +117,30 @@ core::Status Assets::LoadLang(const std::string& code) {
     st = res::LoadJSON(texts, {"text", code + ".json"});
     if (!st) return st;
   }
-  Text = std::move(texts);
+  RawText = std::move(texts);
   lang = code;
-  ++TextsVersion;
+  // SetKeyNames counts the new texts.
+  SetKeyNames(std::move(KeyNames));
   return core::Ok();
+}
+
+void Assets::SetKeyNames(std::map<std::string, std::string> names) {
+  KeyNames = std::move(names);
+  Text = RawText;
+  ++TextsVersion;
+  for (auto& [key, text] : Text) {
+    for (size_t at = text.find("{key"); at != std::string::npos; at = text.find("{key", at)) {
+      const size_t end = text.find('}', at);
+      if (end == std::string::npos) break;
+      auto it = KeyNames.find(text.substr(at + 1, end - at - 1));
+      if (it == KeyNames.end()) {
+        at = end;
+        continue;
+      }
+      text.replace(at, end - at + 1, it->second);
+      at += it->second.size();
+    }
+  }
 }
 
 std::string Assets::T(const std::string& key) const {
@@ -141,7 +172,9 @@ void Assets::DrawBig(gfx::Image& dst, std::string_view text, double x, double y,
 
 int Assets::Width(std::string_view text) const { return Font.Width(text); }
 
-const gfx::Image& Assets::PlayerFrame(sim::Dir facing, bool moving, double t) const {
+namespace {
+// The frame of a sheet's row (facing) and column (standing or a step).
+std::pair<int, int> frameOf(sim::Dir facing, bool moving, double t) {
   int row = 0;
   switch (facing) {
     case sim::DirUp: row = 1; break;
@@ -151,7 +184,18 @@ const gfx::Image& Assets::PlayerFrame(sim::Dir facing, bool moving, double t) co
   }
   int col = 0;
   if (moving) col = 1 + static_cast<int>(static_cast<long long>(std::floor(t / 0.12)) % 2 == 0 ? 0 : 1);
+  return {row, col};
+}
+}  // namespace
+
+const gfx::Image& Assets::PlayerFrame(sim::Dir facing, bool moving, double t) const {
+  auto [row, col] = frameOf(facing, moving, t);
   return Player[row][col];
+}
+
+const gfx::Image& Assets::LeaderFrame(sim::Dir facing, bool moving, double t) const {
+  auto [row, col] = frameOf(facing, moving, t);
+  return Leader[row][col];
 }
 
 }  // namespace ekiroam::game

@@ -48,7 +48,14 @@ struct Assets {
   gfx::Image StopSign;
   std::optional<gfx::Image> Icon;
   std::array<std::array<gfx::Image, 3>, 4> Player;
+  // The leader's frames (the traveller in a red cap); the traveller's own
+  // where leader.png is absent.
+  std::array<std::array<gfx::Image, 3>, 4> Leader;
+  // The texts of the current language with the key placeholders filled in
+  // ("{key_help}" → "H"), and as the file has them.
   std::map<std::string, std::string> Text;
+  std::map<std::string, std::string> RawText;
+  std::map<std::string, std::string> KeyNames;  // "key_help" → "H"
   std::shared_ptr<const lang::Dictionary> Dict;
   gfx::Font Font;
   gfx::Font FontBig;
@@ -60,6 +67,9 @@ struct Assets {
   int TextsVersion = 0;
 
   core::Status LoadLang(const std::string& code);
+  // The names of the bound keys for the placeholders of every text; filled
+  // once here so that no screen builds its hints itself.
+  void SetKeyNames(std::map<std::string, std::string> names);
   // The text of a key that goes with the count n: the singular form under
   // key + ".one" when n is 1 and the language has it, else the key's text.
   std::string TN(const std::string& key, int n) const;
@@ -71,6 +81,7 @@ struct Assets {
   void DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   int Width(std::string_view text) const;
   const gfx::Image& PlayerFrame(sim::Dir facing, bool moving, double t) const;
+  const gfx::Image& LeaderFrame(sim::Dir facing, bool moving, double t) const;
 
   // Text layout in the small font.
   std::vector<line> wrapLine(const std::vector<span>& spans, int width) const;

@@ -17,8 +17,10 @@ inline constexpr gfx::Color kPanel{24, 20, 37, 230};     // panels over the worl
 inline constexpr gfx::Color kTopBar{38, 43, 68, 255};
 
 // Followers are told apart by a tint; member 0 is the leader's own colour.
+// The followers' jackets are strong colours, the passers-by's muted greys,
+// so the party stands out in a crowd.
 inline constexpr float kFollowerTint[5][3] = {
-    {1.0f, 1.0f, 1.0f}, {1.0f, 0.75f, 0.55f}, {0.7f, 0.95f, 0.75f}, {0.8f, 0.7f, 1.0f}, {1.0f, 0.95f, 0.55f}};
+    {1.0f, 1.0f, 1.0f}, {1.0f, 0.6f, 0.3f}, {0.45f, 0.95f, 0.5f}, {0.7f, 0.55f, 1.0f}, {1.0f, 0.9f, 0.3f}};
 
 // The tint factors (red, green, blue) of party member i; index 0 is untinted.
 inline const float* followerTint(int i) { return kFollowerTint[((i % 5) + 5) % 5]; }

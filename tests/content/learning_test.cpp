@@ -69,24 +69,27 @@ TEST(Learning, BothPlayersWinTheWholeCampaign) {
   EXPECT_TRUE(lines.back().starts_with("learning: M1 ")) << lines.back();
 }
 
-// What the schedule achieves on the campaign as it stands: every figure far
-// from where the game was before it (no recall at all, 46 % of the words
-// overdue), and a guard against losing that.
+// What the schedule achieves on the campaign as it stands (M1 75 %, M2 4 %,
+// M3 24 %, M4 6 % when this was written), far from where the game was before
+// it (no recall at all, 46 % of the words overdue at the end), with a margin
+// for content changes: a guard against losing that.
 TEST(Learning, ReadingPlayerFiguresHoldTheirGround) {
   ASSERT_EQ(played().Error, "");
   const auto* f = profile("reading");
   ASSERT_NE(f, nullptr);
-  EXPECT_GE(f->M1(), 55);
-  EXPECT_LE(f->M2(), 10);
+  EXPECT_GE(f->M1(), 60);
+  EXPECT_LE(f->M2(), 8);
   EXPECT_LE(f->M3(), 35);
-  EXPECT_GE(f->M4(), 5);  // the words spread wider now: fewer displays of a reader's words fall due
+  EXPECT_GE(f->M4(), 4);
   EXPECT_LE(f->M4(), 30);
 }
 
-// The goal for the reading player. The campaign's content cannot meet it yet:
-// about a fifth of the words a reader learns by the 24th journey never come
-// back in a later one, more than three review words a level can serve (see
-// the learning notes). Enabled once the content spreads its words.
+// The goal for the reading player. The campaign does not meet it yet: the
+// words a reader learns by the 24th journey need more spaced recalls than
+// the later journeys and three review words a level serve (M1, M3), and its
+// signs show the same known words so often that the first, held-back sight
+// of a due word is a small share of all sights (M4). Enabled once the
+// content serves its words so.
 TEST(Learning, DISABLED_ReadingPlayerMeetsTheGoal) {
   ASSERT_EQ(played().Error, "");
   const auto* f = profile("reading");

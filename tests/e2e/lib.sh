@@ -1,6 +1,9 @@
 # Shared by the end-to-end scripts: a scratch folder, headless SDL, and the
 # pass/fail tally. Source it after setting bin and root.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The first-start language follows the locale: the same screens on every machine.
+unset LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0

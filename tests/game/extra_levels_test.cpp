@@ -64,7 +64,7 @@ TEST_F(ExtraLevelsTest, OwnLevelsAreExtraStagesAndBrokenOnesAreSkipped) {
   EXPECT_EQ(g->Extras[0]->ID, "own");
   ASSERT_EQ(g->ExtraProblems.size(), 3u);
   // The files that fail to load first, in name order, then the ones left out.
-  const std::string want[] = {levels + "/broken.json: level: ogiltig JSON",
+  const std::string want[] = {"level: ogiltig JSON: " + levels + "/broken.json:1:",
                               levels + "/aside.json: level aside: en egen bana är en huvudbana",
                               levels + "/test-gate.json: level test-gate: kampanjen har redan"};
   for (size_t i = 0; i < 3; i++) EXPECT_TRUE(g->ExtraProblems[i].starts_with(want[i])) << g->ExtraProblems[i];
@@ -88,13 +88,16 @@ TEST_F(ExtraLevelsTest, OwnLevelsAreExtraStagesAndBrokenOnesAreSkipped) {
   EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().Message());
 }
 
-TEST_F(ExtraLevelsTest, NoFolderNoExtras) {
-  std::filesystem::remove_all(tmp.Path() + "/data");
-  auto g = game();
-  ASSERT_TRUE(g);
-  EXPECT_TRUE(g->Extras.empty());
-  EXPECT_TRUE(g->ExtraProblems.empty());
-  EXPECT_TRUE(NewMapScene(*g)->msg.empty());
+// Neither a missing folder nor an empty one is a problem.
+TEST_F(ExtraLevelsTest, NoFolderOrAnEmptyOneNoExtras) {
+  for (bool remove : {false, true}) {
+    if (remove) std::filesystem::remove_all(tmp.Path() + "/data");
+    auto g = game();
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->Extras.empty());
+    EXPECT_TRUE(g->ExtraProblems.empty()) << g->ExtraProblems.front();
+    EXPECT_TRUE(NewMapScene(*g)->msg.empty());
+  }
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/format.hpp"
+#include "game/app.hpp"
 #include "game/game.hpp"
 #include "game_fixture.hpp"
+#include "minigame/carpick.hpp"
+#include "minigame/payer.hpp"
+#include "minigame/ticket.hpp"
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
@@ -16,6 +21,7 @@
 #include "scenes/settings_scene.hpp"
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
+#include "scenes/words_scene.hpp"
 #include "testutil.hpp"
 #include "ui/layout_probe.hpp"
 
@@ -342,6 +348,181 @@ TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   ASSERT_OK(tick());
   EXPECT_TRUE(std::dynamic_pointer_cast<MapScene>(g->scene));
   EXPECT_EQ(g->Progress->Levels["test-gate"].Attempts, 1);
+}
+
+// Leaving a level early keeps what the attempt learned, however it is left:
+// through the pause menu to the map, quitting from it, or closing the window.
+TEST_F(FlowTest, LeavingALevelKeepsWhatTheAttemptLearned) {
+  using platform::Key;
+  enum class way { leave, quit, close };
+  for (way w : {way::leave, way::quit, way::close}) {
+    SCOPED_TRACE(static_cast<int>(w));
+    Options o;
+    o.Save = dir + core::Sprintf("/left-%d.json", static_cast<int>(w));
+    auto game = gametest::MakeGame(o);
+    ASSERT_TRUE(game);
+    auto lvl = game->startLevel("test-gate");
+    ASSERT_TRUE(lvl.has_value());
+    game->scene = *lvl;
+    // What the run writes into the shared knowledge as it goes.
+    game->Know->AddProgress("出口");
+    game->Know->Learn("改札");
+    game->Know->Helps = 2;
+    ASSERT_OK(gametest::Tick(*game, {Key::Escape}));
+    ASSERT_OK(gametest::Tick(*game));
+    ASSERT_TRUE(std::dynamic_pointer_cast<PauseScene>(game->scene));
+    if (w == way::leave) {
+      ASSERT_OK(gametest::Tick(*game, {Key::ArrowDown}));
+      ASSERT_OK(gametest::Tick(*game, {Key::Enter}));
+    } else if (w == way::quit) {
+      for (int i = 0; i < 3; ++i) ASSERT_OK(gametest::Tick(*game, {Key::ArrowDown}));
+      ASSERT_OK(gametest::Tick(*game, {Key::Enter}));
+      auto st = gametest::Tick(*game, {Key::Enter});
+      ASSERT_FALSE(st.has_value());
+      EXPECT_TRUE(platform::IsTermination(st.error()));
+    } else {
+      GameApp(*game).Closing();
+    }
+    bool found = false;
+    auto saved = save::Load(o.Save, found);
+    ASSERT_OK(saved);
+    EXPECT_EQ(saved->Know.ProgressOf("出口"), 1);
+    EXPECT_TRUE(saved->Know.Knows("改札"));
+    EXPECT_EQ(saved->Know.Helps, 2);
+    // The level stays open, to start again with the same seed.
+    ASSERT_TRUE(saved->Current.has_value());
+    EXPECT_EQ(saved->Current->LevelID, "test-gate");
+  }
+}
+
+// A level pauses itself when the window loses the focus; the sound goes
+// quiet in the background unless the settings keep it.
+TEST_F(FlowTest, LosingTheFocusPausesTheLevelAndMutes) {
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  ASSERT_OK(tick());
+  EXPECT_DOUBLE_EQ(g->Audio.Master(), 0.8);
+  auto away = [&](bool lost) {
+    g->input.Devices = platform::InputSnapshot{};
+    g->input.Devices.Focused = false;
+    g->input.Devices.FocusLost = lost;
+    return g->Update();
+  };
+  ASSERT_OK(away(true));
+  EXPECT_DOUBLE_EQ(g->Audio.Master(), 0.0);
+  ASSERT_OK(away(false));
+  ASSERT_TRUE(std::dynamic_pointer_cast<PauseScene>(g->scene));
+  const double t = s->run->Time;
+  ASSERT_OK(away(false));
+  EXPECT_EQ(s->run->Time, t);
+  // Back in front: still paused, sound back.
+  ASSERT_OK(tick());
+  EXPECT_DOUBLE_EQ(g->Audio.Master(), 0.8);
+  EXPECT_TRUE(std::dynamic_pointer_cast<PauseScene>(g->scene));
+
+  // The settings' row keeps the sound playing in the background, and saves.
+  auto settings = std::make_shared<SettingsScene>();
+  g->scene = settings;
+  settings->sel = 6;
+  ASSERT_OK(tick({platform::Key::Enter}));
+  EXPECT_TRUE(g->State->Settings->BackgroundSound);
+  ASSERT_OK(away(true));
+  EXPECT_DOUBLE_EQ(g->Audio.Master(), 0.8);
+  bool found = false;
+  auto saved = save::Load(g->savePath, found);
+  ASSERT_OK(saved);
+  EXPECT_TRUE(saved->Settings->BackgroundSound);
+}
+
+// The mouse: menus choose the clicked row, the map's squares select a level
+// and start the selected one, the words screen's rows select and buy.
+TEST_F(FlowTest, MouseClicksMenusSquaresAndRows) {
+  auto click = [&](int x, int y) {
+    g->input.Devices = platform::InputSnapshot{};
+    g->input.Devices.MouseX = x, g->input.Devices.MouseY = y;
+    g->input.Devices.Clicked = g->input.Devices.MouseMoved = true;
+    return g->Update();
+  };
+  // The title's third row (settings) sits 12 pixels below the second.
+  auto title = std::make_shared<TitleScene>();
+  g->scene = title;
+  g->Draw();
+  ASSERT_OK(tick());
+  ASSERT_OK(click(60, 30 + 12 * 1 + 6 + 24 + 4));  // one premise line in the test texts
+  ASSERT_OK(tick());
+  EXPECT_TRUE(std::dynamic_pointer_cast<SettingsScene>(g->scene)) << title->sel;
+
+  // The map: a click on the second level's square selects it, a click on
+  // the first selects that, and a second click there starts it.
+  auto map = NewMapScene(*g);
+  g->scene = map;
+  ASSERT_GE(map->mains.size(), 2u);
+  const int n = static_cast<int>(map->mains.size());
+  const int x1 = 36 + 248 / (n - 1);
+  ASSERT_OK(click(x1, 120));
+  EXPECT_EQ(map->sel, 1);
+  ASSERT_OK(click(200, 60));  // nowhere: nothing changes
+  EXPECT_EQ(map->sel, 1);
+  ASSERT_OK(click(36, 108));
+  EXPECT_EQ(map->sel, 0);
+  EXPECT_TRUE(std::dynamic_pointer_cast<MapScene>(g->scene));
+  ASSERT_OK(click(36, 108));
+  ASSERT_OK(tick());
+  EXPECT_TRUE(std::dynamic_pointer_cast<LevelScene>(g->scene));
+
+  // The pause menu's second row leaves for the map.
+  ASSERT_OK(tick({platform::Key::Escape}));
+  ASSERT_OK(tick());
+  ASSERT_TRUE(std::dynamic_pointer_cast<PauseScene>(g->scene));
+  ASSERT_OK(click(100, 66 + 14 + 5));
+  ASSERT_OK(tick());
+  EXPECT_TRUE(std::dynamic_pointer_cast<MapScene>(g->scene));
+
+  // The words screen: the first click selects the row, the second buys.
+  auto words = NewWordsScene(*g);
+  g->scene = words;
+  ASSERT_GE(words->entries.size(), 2u);
+  ASSERT_OK(click(100, 30 + 12 + 3));
+  EXPECT_EQ(words->sel, 1);
+  EXPECT_TRUE(words->msg.empty());
+  ASSERT_OK(click(100, 30 + 12 + 3));
+  EXPECT_FALSE(words->msg.empty());  // bought, or what it would cost
+}
+
+// The minigames' choices under the mouse: a click on a destination, a way
+// to pay or a car moves the cursor there; a click beside them does nothing.
+TEST_F(FlowTest, MouseChoosesInTheMinigames) {
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  const rng::Seed seed = rng::FromInt(9);
+  const std::vector<std::string> party = {"Anna", "Björn"};
+  s->run->Mini = minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "渋谷", "上野"}, 5000, party);
+  EXPECT_TRUE(s->clickMini(100, 72 + 12 * 2 + 3));
+  EXPECT_EQ(std::get<minigame::Ticket>(s->run->Mini).Cursor, 2);
+  EXPECT_FALSE(s->clickMini(100, 60));  // the hint line above the rows
+  EXPECT_EQ(std::get<minigame::Ticket>(s->run->Mini).Cursor, 2);
+
+  minigame::Payer payer;
+  payer.Price = 300;
+  payer.Options = {{"Anna", false, 0, 1000}, {"Björn", false, 1, 2000}, {"", true, 0, 5000}};
+  s->run->Mini = payer;
+  EXPECT_TRUE(s->clickMini(60, 72 + 12 * 1 + 1));
+  EXPECT_EQ(std::get<minigame::Payer>(s->run->Mini).Cursor, 1);
+
+  s->run->Mini = minigame::NewCarPick(seed, 4, 2, 0);
+  const int n = static_cast<int>(std::get<minigame::CarPick>(s->run->Mini).Cars.size());
+  ASSERT_GE(n, 3);
+  const int w = std::min(64, 280 / n - 4);
+  EXPECT_TRUE(s->clickMini(20 + 2 * (w + 4) + 5, 90));
+  EXPECT_EQ(std::get<minigame::CarPick>(s->run->Mini).Cursor, 2);
+  EXPECT_FALSE(s->clickMini(20 + w + 1, 90));  // between two cars
+
+  // Through the scene: a click on a car boards it as Enter would.
+  g->input.Devices = platform::InputSnapshot{};
+  g->input.Devices.Clicked = true;
+  g->input.Devices.MouseX = 25, g->input.Devices.MouseY = 90;
+  ASSERT_OK(g->Update());
+  EXPECT_FALSE(std::holds_alternative<minigame::CarPick>(s->run->Mini));
 }
 
 // The pause menu keeps the frozen level's picture: every frame looks as the

@@ -11,8 +11,12 @@
 #include <sstream>
 
 #include "core/files.hpp"
+#include "game/locale.hpp"
+#include "game/start_error.hpp"
 #include "game_fixture.hpp"
+#include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
+#include "scenes/recover_scene.hpp"
 #include "scenes/settings_scene.hpp"
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
@@ -80,6 +84,231 @@ TEST_F(GameTest, FirstStartAsksForTheLanguageThenOffersTheTutorial) {
   ASSERT_TRUE(again);
   EXPECT_NE(dynamic_cast<TitleScene*>(again->scene.get()), nullptr);
   EXPECT_EQ(again->Assets->T("menu.quit"), "Quit");
+}
+
+// A damaged save no longer blocks the game: it asks, writes nothing until
+// the choice, and keeps the damaged file under a new name.
+TEST_F(GameTest, DamagedSaveOffersTheBackupOrAFreshStart) {
+  const std::string path = dir + "/save.json";
+  save::State good = save::New();
+  good.Progress.XP = 42;
+  good.Settings->Lang = "en";
+  ASSERT_OK(save::Store(path, good));
+  ASSERT_OK(save::Store(path, good));
+  const std::string damaged = "{\"knowledge\": {\"points\": -5}}";
+  ASSERT_OK(core::WriteFileAtomic(path, damaged));
+  auto readFile = [](const std::string& p) { return core::ReadWholeFile(p).value_or("<none>"); };
+
+  {
+    // -nosave may not move files: the start fails and says what to run.
+    Options o;
+    o.Save = path;
+    o.NoSave = true;
+    o.Mute = true;
+    auto g = New(o, Platform{});
+    ASSERT_FALSE(g.has_value());
+    const std::string& m = g.error().Message();
+    EXPECT_TRUE(m.starts_with("sparfilen " + path + " är trasig: ")) << m;
+    EXPECT_NE(m.find("säkerhetskopia: " + path + ".bak"), std::string::npos) << m;
+    EXPECT_NE(m.find("-recover backup"), std::string::npos) << m;
+  }
+
+  Options o;
+  o.Level = "test-gate";  // asked for, but the damaged save comes first
+  auto g = make(o);
+  ASSERT_TRUE(g);
+  auto* rs = dynamic_cast<RecoverScene*>(g->scene.get());
+  ASSERT_NE(rs, nullptr);
+  ASSERT_TRUE(g->damage.has_value());
+  EXPECT_TRUE(g->damage->backup);
+  for (int i = 0; i < 5; ++i) ASSERT_OK(tick(*g, {platform::Key::F11}));
+  EXPECT_EQ(readFile(path), damaged);  // nothing written before the choice
+  g->Draw();
+  ASSERT_OK(tick(*g, {platform::Key::Enter}));  // the backup is the first row
+  ASSERT_OK(tick(*g));
+  EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
+  EXPECT_EQ(g->Progress->XP, 42);
+  EXPECT_EQ(g->Assets->lang, "en");
+  EXPECT_FALSE(g->damage.has_value());
+  auto names = core::ListDir(dir, "save.json.damaged-*");
+  ASSERT_OK(names);
+  ASSERT_EQ(names->size(), 1u);
+  EXPECT_EQ(readFile(dir + "/" + (*names)[0]), damaged);
+  bool found = false;
+  auto now = save::Load(path, found);
+  ASSERT_OK(now);
+  EXPECT_EQ(now->Progress.XP, 42);
+
+  // From the command line, without asking: afresh leads to the language choice.
+  g.reset();  // one game per save
+  ASSERT_OK(core::WriteFileAtomic(path, damaged));
+  Options fresh;
+  fresh.Recover = "fresh";
+  auto f = make(fresh);
+  ASSERT_TRUE(f);
+  EXPECT_NE(dynamic_cast<LangScene*>(f->scene.get()), nullptr);
+  EXPECT_EQ(f->Progress->XP, 0);
+  names = core::ListDir(dir, "save.json.damaged-*");
+  ASSERT_OK(names);
+  EXPECT_EQ(names->size(), 2u);
+}
+
+// Without a backup the offer starts on "afresh", and the backup row cannot
+// be chosen.
+TEST_F(GameTest, DamagedSaveWithoutBackupOffersAFreshStart) {
+  const std::string path = dir + "/save.json";
+  ASSERT_OK(core::WriteFileAtomic(path, "{"));
+  auto g = make({});
+  ASSERT_TRUE(g);
+  ASSERT_TRUE(g->damage.has_value());
+  EXPECT_FALSE(g->damage->backup);
+  ASSERT_OK(tick(*g));
+  auto* rs = dynamic_cast<RecoverScene*>(g->scene.get());
+  ASSERT_NE(rs, nullptr);
+  EXPECT_EQ(rs->sel, 1);
+  ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
+  ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
+  EXPECT_EQ(rs->sel, 1);  // round past the quit row and the missing backup
+  ASSERT_OK(tick(*g, {platform::Key::Enter}));
+  ASSERT_OK(tick(*g));
+  EXPECT_NE(dynamic_cast<LangScene*>(g->scene.get()), nullptr);
+  EXPECT_EQ(core::ListDir(dir, "save.json.damaged-*").value_or(std::vector<std::string>{}).size(), 1u);
+}
+
+// The system's language, as the C library picks the messages' locale; the
+// language screen starts on it.
+TEST_F(GameTest, LanguageScreenPreselectsTheSystemLanguage) {
+  struct {
+    const char *all, *messages, *lang;
+    std::string want;
+  } cases[] = {
+      {nullptr, nullptr, "sv_SE.UTF-8", "sv"},
+      {nullptr, nullptr, "en_GB", "en"},
+      {nullptr, nullptr, "de_DE.UTF-8", ""},
+      {nullptr, nullptr, "C.UTF-8", ""},
+      {nullptr, "en_US.UTF-8", "sv_SE.UTF-8", "en"},  // LC_MESSAGES before LANG
+      {"sv_FI@euro", "en_US.UTF-8", "de_DE", "sv"},   // LC_ALL before both
+      {"", nullptr, "en", "en"},                      // an empty variable is not set
+      {nullptr, nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    testutil::ClearLocale();
+    if (c.all != nullptr) setenv("LC_ALL", c.all, 1);
+    if (c.messages != nullptr) setenv("LC_MESSAGES", c.messages, 1);
+    if (c.lang != nullptr) setenv("LANG", c.lang, 1);
+    EXPECT_EQ(SystemLanguage(), c.want) << (c.lang ? c.lang : "-");
+    EXPECT_EQ(LangScene().sel, c.want == "en" ? 1 : 0) << (c.lang ? c.lang : "-");
+  }
+  testutil::ClearLocale();
+  // Chosen from a preselected English, the title follows in English.
+  setenv("LANG", "en_US.UTF-8", 1);
+  auto g = make({});
+  testutil::ClearLocale();
+  ASSERT_TRUE(g);
+  ASSERT_OK(tick(*g, {platform::Key::Enter}));
+  EXPECT_EQ(g->State->Settings->Lang, "en");
+}
+
+// The message box of a failed start: the log's text, then what to do about
+// that kind of failure, in Swedish or (for any other language) English.
+TEST_F(GameTest, StartErrorBoxSaysWhatToDo) {
+  struct {
+    std::string message, lang, title, advice;
+  } cases[] = {
+      {"res: hittade ingen \"resources\"-mapp", "sv", "Ekiroam kunde inte starta", "EKIROAM_RESOURCES"},
+      {"res: hittade ingen \"resources\"-mapp", "en", "Ekiroam could not start", "Reinstall the game"},
+      {"sparfilen /s.json är från en nyare version (2 > 1)", "en", "Ekiroam could not start",
+       "newer version of the game"},
+      {"sparfilen /s.json är trasig: x; säkerhetskopia: /s.json.bak", "sv", "Ekiroam kunde inte starta",
+       "säkerhetskopian och kommandot"},
+      {"level 001: okänd ruta", "", "Ekiroam could not start", "files is damaged"},
+      {"okänd bana \"x\"", "de", "Ekiroam could not start", "standard error"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StartErrorTitle(c.lang), c.title);
+    const std::string text = StartErrorText(core::Error(c.message), c.lang);
+    EXPECT_NE(text.find("\n\n" + c.message + "\n\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.advice), std::string::npos) << text;
+  }
+}
+
+// Rebinding on the keys screen: the key works, every hint names it, a taken
+// key is refused with the action that has it, and the choice is saved.
+TEST_F(GameTest, RebindingAKeyChangesTheHints) {
+  using platform::Key;
+  auto g = make({});
+  ASSERT_TRUE(g);
+  g->State->Settings->Lang = "en";
+  g->applySettings();
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");
+  EXPECT_EQ(g->Assets->T("title.quit_confirm"), "Press Enter again to quit");
+  auto keys = std::make_shared<KeysScene>();
+  g->scene = keys;
+  for (int i = 0; i < static_cast<int>(Action::Help); ++i) ASSERT_OK(tick(*g, {Key::ArrowDown}));
+  ASSERT_EQ(keys->sel, static_cast<int>(Action::Help));
+  ASSERT_OK(tick(*g, {Key::Enter}));
+  EXPECT_TRUE(keys->waiting);
+  ASSERT_OK(tick(*g, {Key::M}));  // the minimap's
+  EXPECT_FALSE(keys->waiting);
+  EXPECT_TRUE(keys->refused);
+  EXPECT_EQ(keys->msg, "M is already the key for “Minimap”");
+  EXPECT_EQ(g->keys.Of(Action::Help)[0], Key::H);
+  ASSERT_OK(tick(*g, {Key::Enter}));
+  ASSERT_OK(tick(*g, {Key::J}));
+  EXPECT_FALSE(keys->refused);
+  EXPECT_EQ(g->keys.Of(Action::Help)[0], Key::J);
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "J: help");
+  Input in;
+  in.Keys = &g->keys;
+  in.Devices.Press(Key::J);
+  EXPECT_TRUE(helpJustPressed(in));
+  in.Devices = {};
+  in.Devices.Press(Key::H);
+  EXPECT_FALSE(helpJustPressed(in));
+  // Kept for the next start, the other keys as they were.
+  g.reset();  // one game per save
+  auto again = make({});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->keys.Of(Action::Help)[0], Key::J);
+  EXPECT_EQ(again->State->Settings->Keys.size(), 1u);
+  EXPECT_EQ(again->Assets->T("hud.help_prompt"), "J: help");
+  // A change of language fills the new texts with the same keys.
+  again->State->Settings->Lang = "sv";
+  again->applySettings();
+  EXPECT_EQ(again->Assets->T("hud.help_prompt"), "J: hjälp");
+  // Back to the defaults: the last row.
+  auto k2 = std::make_shared<KeysScene>();
+  again->scene = k2;
+  ASSERT_OK(tick(*again, {Key::ArrowUp}));
+  ASSERT_EQ(k2->sel, kActions);
+  ASSERT_OK(tick(*again, {Key::Enter}));
+  EXPECT_EQ(again->keys.Of(Action::Help)[0], Key::H);
+  EXPECT_TRUE(again->State->Settings->Keys.empty());
+  EXPECT_EQ(core::ReadWholeFile(dir + "/save.json").value_or("").find("\"keys\""), std::string::npos);
+}
+
+// The hints name the pad's buttons once the pad was used, and the keys
+// again after a key.
+TEST_F(GameTest, HintsFollowTheDeviceUsedLast) {
+  auto g = make({});
+  ASSERT_TRUE(g);
+  g->State->Settings->Lang = "en";
+  g->applySettings();
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");
+  g->scene = std::make_shared<CountingScene>();  // no menu to act on the presses
+  platform::PadState pad;
+  pad.ID = 3;
+  pad.Held[platform::PadA] = true;
+  pad.HeldTicks[platform::PadA] = 1;
+  g->input.Devices = {};
+  g->input.Devices.Pads.push_back(pad);
+  ASSERT_OK(g->Update());
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "Y: help");
+  EXPECT_EQ(g->Assets->T("title.quit_confirm"), "Press A again to quit");
+  ASSERT_OK(tick(*g));  // nothing pressed: the pad's names stay
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "Y: help");
+  ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");
 }
 
 TEST_F(GameTest, SmokeCounterAndSceneSwitches) {
@@ -157,6 +386,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
   ASSERT_TRUE(smoke);
   ASSERT_OK(tick(*smoke));
   EXPECT_FALSE(smoke->Idle());
+  smoke.reset();  // one game per save at a time
 
   o = {};
   o.Script = "wait 2";
@@ -168,6 +398,7 @@ TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
   ASSERT_OK(tick(*g));
   ASSERT_OK(tick(*g));
   EXPECT_TRUE(g->Idle());  // done, and no time limit to count towards
+  g.reset();
   o.ScriptTimeout = 60;
   o.Save = dir + "/limited.json";
   auto limited = make(o);
@@ -221,6 +452,9 @@ TEST_F(GameTest, StartErrors) {
   EXPECT_EQ(g.error().Message(), "script: 'wait N'");
   std::ofstream(dir + "/save.json") << "{broken";
   o.Script.clear();
+  // With -nosave nothing may be set aside, so a broken save still stops the
+  // start (without it the game offers to recover, see below).
+  o.NoSave = true;
   g = New(o, Platform{});
   ASSERT_FALSE(g.has_value());
   EXPECT_EQ(g.error().Message().rfind("sparfilen " + dir + "/save.json är trasig: ", 0), 0u);

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/tracker.hpp"
+#include "testutil.hpp"
+
 namespace ekiroam::game {
 namespace {
 
@@ -16,6 +23,15 @@ platform::PadState pad(int id = 1) {
 void holdButton(platform::PadState& p, int b, int ticks) {
   p.Held[static_cast<size_t>(b)] = ticks > 0;
   p.HeldTicks[static_cast<size_t>(b)] = ticks;
+}
+
+// The input of one tick in which one pad pressed the button.
+Input padPress(int b) {
+  Input in;
+  auto p = pad();
+  holdButton(p, b, 1);
+  in.Devices.Pads.push_back(p);
+  return in;
 }
 
 TEST(DirInput, SourcesAndPriorities) {
@@ -95,7 +111,7 @@ TEST(JustPressed, KeysScriptsAndButtons) {
       {"confirm by space", confirmJustPressed, "enter", Key::Space, platform::PadA},
       {"back", backJustPressed, "esc", Key::Escape, platform::PadB},
       {"help", helpJustPressed, "h", Key::H, platform::PadY},
-      {"words", wordsJustPressed, "l", Key::L, platform::PadRight},
+      {"words", wordsJustPressed, "l", Key::L, platform::PadY},
       {"map", mapJustPressed, "m", Key::M, platform::PadBack},
   };
   for (const auto& c : cases) {
@@ -191,18 +207,42 @@ TEST(MiniMoveXY, LeftBeatsRightUpBeatsDown) {
   EXPECT_EQ(miniMoveXY(pads), std::make_pair(1, 0));
 }
 
-TEST(GamepadJustPressed, WordsAndRightShareTheDpad) {
-  // D-pad right pressed: the words query fires, so a screen that asks for
-  // words first opens the words screen; movement reads the same button.
+// Every single-letter action has a pad button; the d-pad and the left stick
+// move through menus, the stick once per push.
+TEST(GamepadJustPressed, EveryActionHasAButtonAndTheStickMovesMenus) {
+  struct {
+    char letter;
+    int button;
+  } cases[] = {{'b', platform::PadX},   {'r', platform::PadX},  {'e', platform::PadX},
+               {'o', platform::PadX},   {'t', platform::PadLB}, {'i', platform::PadRB},
+               {'n', platform::PadLT},  {'p', platform::PadRT}, {'s', platform::PadStart},
+               {'g', platform::PadBack}};
+  for (const auto& c : cases) EXPECT_TRUE(letterJustPressed(padPress(c.button), c.letter)) << c.letter;
+  EXPECT_TRUE(pausePressed(padPress(platform::PadStart)));
+  // D-pad right moves; it no longer opens the words screen.
+  const Input right = padPress(platform::PadRight);
+  EXPECT_FALSE(wordsJustPressed(right));
+  EXPECT_EQ(miniMoveXY(right), (std::pair<int, int>{1, 0}));
+  EXPECT_FALSE(gamepadJustPressed(right, 99));
+
+  // The stick through the tracker: one step per push beyond half way.
+  platform::InputTracker t;
+  t.PadAdded(7);
+  t.PadAxis(7, 1, 0.8);
   Input in;
-  auto p = pad();
-  holdButton(p, platform::PadRight, 1);
-  in.Devices.Pads.push_back(p);
-  EXPECT_TRUE(gamepadJustPressed(in, platform::PadRight));
-  EXPECT_TRUE(wordsJustPressed(in));
-  EXPECT_EQ(dirInput(in), sim::DirRight);
-  EXPECT_FALSE(gamepadJustPressed(in, platform::PadLeft));
-  EXPECT_FALSE(gamepadJustPressed(in, 99));
+  in.Devices = t.Tick();
+  EXPECT_EQ(menuMove(in), 1);
+  t.PadAxis(7, 1, 0.45);  // still held: a little slack on the way back
+  in.Devices = t.Tick();
+  EXPECT_EQ(menuMove(in), 0);
+  t.PadAxis(7, 1, 0.0);
+  in.Devices = t.Tick();
+  t.PadAxis(7, 1, -0.9);
+  in.Devices = t.Tick();
+  EXPECT_EQ(menuMove(in), -1);
+  t.PadAxis(7, 0, -0.7);
+  in.Devices = t.Tick();
+  EXPECT_EQ(miniMoveXY(in).first, -1);
 }
 
 TEST(LetterJustPressed, ScriptOrKeyNoGamepad) {
@@ -224,6 +264,87 @@ TEST(LetterJustPressed, ScriptOrKeyNoGamepad) {
   f11.Devices.Press(Key::F11);
   EXPECT_TRUE(fullscreenJustPressed(f11));
   EXPECT_FALSE(fullscreenJustPressed(other));
+}
+
+// An AZERTY keyboard: A and Q, Z and W swapped, M where a US layout has
+// the semicolon; the labels follow.
+KeyLayout azerty() {
+  KeyLayout l;
+  l.KeyOfLetter = [](char c) {
+    switch (c) {
+      case 'a': return Key::Q;
+      case 'q': return Key::A;
+      case 'z': return Key::W;
+      case 'w': return Key::Z;
+      case 'm': return Key::Semicolon;
+      default: return static_cast<Key>(static_cast<int>(Key::A) + (c - 'a'));
+    }
+  };
+  l.Label = [](Key k) -> std::string {
+    switch (k) {
+      case Key::Q: return "A";
+      case Key::A: return "Q";
+      case Key::W: return "Z";
+      case Key::Z: return "W";
+      case Key::Semicolon: return "M";
+      case Key::M: return ",";
+      default: return "";
+    }
+  };
+  return l;
+}
+
+TEST(Bindings, DefaultsFollowTheLabelsExceptMovement) {
+  const KeyLayout fr = azerty();
+  const Bindings b = DefaultBindings(fr);
+  // Letters by label: the key printed M opens the minimap.
+  EXPECT_EQ(b.Of(Action::Minimap)[0], Key::Semicolon);
+  EXPECT_EQ(b.Of(Action::Help)[0], Key::H);
+  // Movement by position: Z Q S D on this keyboard.
+  EXPECT_EQ(b.Of(Action::Up)[1], Key::W);
+  EXPECT_EQ(b.Of(Action::Left)[1], Key::A);
+  Input in;
+  in.Keys = &b;
+  in.Devices.Press(Key::Semicolon);
+  EXPECT_TRUE(mapJustPressed(in));
+  in.Devices = {};
+  in.Devices.Press(Key::M);  // the comma on this keyboard
+  EXPECT_FALSE(mapJustPressed(in));
+  // The hints print the layout's letters.
+  auto names = KeyNames(b, fr);
+  EXPECT_EQ(names["key_minimap"], "M");
+  EXPECT_EQ(names["key2_up"] + names["key2_left"] + names["key2_down"] + names["key2_right"], "ZQSD");
+  EXPECT_EQ(names["key_confirm"], "Enter");
+  EXPECT_EQ(names["key_back"], "Esc");
+  EXPECT_EQ(names["key_up"], "↑");
+  EXPECT_EQ(names["key2_back"], "-");  // no second key
+}
+
+TEST(Bindings, BindRefusesTakenAndReservedKeysAndSavesOnlyChanges) {
+  const KeyLayout us;
+  Bindings b = DefaultBindings(us);
+  EXPECT_ERR(b.Bind(Action::Help, 0, Key::M), "tangenter: M används redan för minimap");
+  EXPECT_ERR(b.Bind(Action::Help, 1, Key::F11), "tangenter: F11 är helskärmstangenten");
+  EXPECT_ERR(b.Bind(Action::Help, 2, Key::J), "tangenter: ingen plats 2");
+  EXPECT_EQ(b.Of(Action::Help)[0], Key::H);  // unchanged
+  ASSERT_OK(b.Bind(Action::Help, 1, Key::J));
+  ASSERT_OK(b.Bind(Action::Help, 0, Key::J));  // the same key twice is one key
+  EXPECT_EQ(b.Of(Action::Help)[0], Key::J);
+  EXPECT_EQ(b.Of(Action::Help)[1], Key::Unknown);
+  ASSERT_OK(b.Bind(Action::Confirm, 1, Key::H));  // H is free again
+
+  auto saved = SavedBindings(b, us);
+  EXPECT_EQ(saved, (std::map<std::string, std::vector<std::string>>{{"confirm", {"Enter", "H"}},
+                                                                    {"help", {"J", ""}}}));
+  const Bindings back = BindingsFrom(saved, us);
+  EXPECT_EQ(back.Keys, b.Keys);
+  // Names no action or key has are passed over.
+  const Bindings odd = BindingsFrom({{"jump", {"Space"}}, {"words", {"NoSuchKey", "K"}}}, us);
+  EXPECT_EQ(odd.Of(Action::Words)[0], Key::Unknown);
+  EXPECT_EQ(odd.Of(Action::Words)[1], Key::K);
+  EXPECT_TRUE(SavedBindings(DefaultBindings(us), us).empty());
+  for (int k = 1; k < static_cast<int>(platform::KeyCount); ++k)
+    EXPECT_EQ(KeyFromID(KeyID(static_cast<Key>(k))), static_cast<Key>(k)) << k;
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST(OptionsTest, HelpText) {
              "quit\" (se internal/game/script); @FIL läser stegen ur filen FIL\n"),
       std::string::npos);
   EXPECT_NE(u.find("  -export-words string\n"), std::string::npos);
-  // 18 options and -export-words, two lines each.
-  EXPECT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + 19 * 2);
+  // 18 options, -export-words and -recover, two lines each.
+  EXPECT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + 20 * 2);
   EXPECT_TRUE(u.ends_with("  -version\n    \tskriv ut version och avsluta\n"));
 }
 

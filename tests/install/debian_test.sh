@@ -82,5 +82,6 @@ check "packaged man page is the English one" $?
 lintian --fail-on error,warning "$changes" >"$work/lintian.out" 2>&1
 rc=$?
 [ $rc -eq 0 ] && ! grep -q "^[EW]: " "$work/lintian.out"
-check "lintian: no error, no warning (rc=$rc: $(grep "^[EW]: " "$work/lintian.out" | head -5))" $?
+ok=$?
+check "lintian: no error, no warning (rc=$rc: $(grep "^[EW]: " "$work/lintian.out" | head -5))" $ok
 finish

@@ -18,7 +18,8 @@ done
 
 dest=$work/dest
 DESTDIR=$dest cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1
-check "cmake --install into DESTDIR ($(tail -2 "$work/install.log"))" $?
+ok=$?
+check "cmake --install into DESTDIR ($(tail -2 "$work/install.log"))" $ok
 usr=$dest/usr
 
 files=(
@@ -58,7 +59,8 @@ check "installed -smoke 3 from another folder (rc=$rc: $(tail -3 "$work/smoke.er
 (cd "$elsewhere" && "$usr/bin/ekiroam" -nosave -script-timeout 60 -script "wait 5; shot first.png; quit" >/dev/null 2>"$work/shot.err")
 rc=$?
 [ $rc -eq 0 ] && [ -s "$elsewhere/first.png" ]
-check "installed game draws its first screen (rc=$rc: $(tail -3 "$work/shot.err"))" $?
+ok=$?
+check "installed game draws its first screen (rc=$rc: $(tail -3 "$work/shot.err"))" $ok
 (cd "$elsewhere" && "$usr/bin/ekiroam-levelcheck" >"$work/lc.out" 2>&1)
 rc=$?
 check "installed ekiroam-levelcheck finds the installed levels (rc=$rc: $(tail -2 "$work/lc.out"))" $rc
@@ -66,7 +68,8 @@ check "installed ekiroam-levelcheck finds the installed levels (rc=$rc: $(tail -
 desktop-file-validate "$usr/share/applications/$app.desktop" >"$work/dfv.out" 2>&1
 rc=$?
 [ $rc -eq 0 ] && [ ! -s "$work/dfv.out" ]  # not even a hint
-check "desktop-file-validate (rc=$rc: $(cat "$work/dfv.out"))" $?
+ok=$?
+check "desktop-file-validate (rc=$rc: $(cat "$work/dfv.out"))" $ok
 grep -qx "Exec=ekiroam" "$usr/share/applications/$app.desktop" && grep -qx "Icon=$app" "$usr/share/applications/$app.desktop"
 check "desktop entry starts ekiroam with the themed icon" $?
 appstreamcli validate --pedantic --no-net "$usr/share/metainfo/$app.metainfo.xml" >"$work/asv.out" 2>&1
@@ -84,7 +87,8 @@ check "metainfo states the licences" $?
 for page in ekiroam ekiroam-levelcheck; do
   groff -k -man -Tutf8 -ww -z "$usr/share/man/man6/$page.6" >"$work/groff.out" 2>&1
   [ ! -s "$work/groff.out" ]
-  check "$page.6 renders cleanly ($(head -3 "$work/groff.out"))" $?
+  ok=$?
+  check "$page.6 renders cleanly ($(head -3 "$work/groff.out"))" $ok
   groff -k -man -Tutf8 -P-cbou "$usr/share/man/man6/$page.6" 2>/dev/null >"$work/$page.txt"
 done
 opts=$("$usr/bin/ekiroam" -h 2>&1 | sed -n 's/^  -\([a-z-]*\).*/\1/p')

@@ -29,6 +29,9 @@ TEST(LangDictionary, ParseErrors) {
   struct Case {
     std::string json, want;
   } cases[] = {
+      {R"({"アアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアア": {"kana":"あ","romaji":"a","en":"a","sv":"a","tier":1}})",
+       "lang: ordet \"アアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアアア\" är längre än 32 "
+       "tecken"},
       {"[1]", "lang: ogiltig ordbok: väntade objekt, fick lista"},
       {R"({"東京": 5})", "lang: ordet \"東京\": väntade objekt, fick tal"},
       {R"({"東京": {"kana":"とうきょう","romaji":"Tokyo","en":"Tokyo","sv":"Tokyo","tier":"1"}})",
@@ -267,6 +270,53 @@ std::string line(const std::vector<Shown>& l) {
     out += "]";
   }
   return out;
+}
+
+// A text drawn frame after frame is cut once, and again only when the
+// knowledge has learned something, or for another text or language.
+TEST(LangRender, CacheCutsOnceUntilTheKnowledgeChanges) {
+  Dictionary d = fixture();
+  Knowledge k;
+  RenderCache cache;
+  auto jp = [](const Rendering& r) {
+    std::string out;
+    for (const Shown& s : r.Japanese) out += "[" + s.Text + (s.Known ? "" : "?") + "]";
+    return out;
+  };
+  for (int frame = 0; frame < 100; ++frame)
+    EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口?][改札?]");
+  EXPECT_EQ(cache.Made(), 1);
+  k.Learn("出口");
+  EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口][改札?]");
+  EXPECT_EQ(cache.Made(), 2);
+  cache.Get(d, &k, "出口改札", "en");
+  cache.Get(d, &k, "出口", "sv");
+  cache.Get(d, &k, "出口改札", "sv");
+  EXPECT_EQ(cache.Made(), 4);
+  // Changed behind Learn's back (a new state read in its place).
+  k.Words["改札"] = true;
+  EXPECT_EQ(jp(cache.Get(d, &k, "出口改札", "sv")), "[出口][改札]");
+  EXPECT_EQ(cache.Made(), 5);
+  // The clock moving on (words falling due) draws it again, as does a grade.
+  k.Clock += 1000;
+  cache.Get(d, &k, "出口改札", "sv");
+  EXPECT_EQ(cache.Made(), 6);
+  ASSERT_TRUE(k.GradeWord("出口", GradeImplicit));
+  cache.Get(d, &k, "出口改札", "sv");
+  EXPECT_EQ(cache.Made(), 7);
+  // Older entries make way for newer ones.
+  for (int i = 0; i < 20; ++i) cache.Get(d, &k, core::Sprintf("%d番線", i), "sv");
+  cache.Get(d, &k, "出口改札", "sv");
+  EXPECT_EQ(cache.Made(), 28);
+  // What is due moves with the clock, and a grade takes it away again.
+  Knowledge fresh;
+  fresh.Learn("出口");
+  RenderCache due;
+  EXPECT_FALSE(due.Get(d, &fresh, "出口", "sv").HasDue);
+  fresh.EndLevel();
+  EXPECT_TRUE(due.Get(d, &fresh, "出口", "sv").HasDue);
+  ASSERT_TRUE(fresh.GradeWord("出口", GradeLapse));
+  EXPECT_FALSE(due.Get(d, &fresh, "出口", "sv").HasDue);
 }
 
 TEST(LangRender, Cases) {

@@ -31,8 +31,10 @@
 #include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
+#include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/map_scene.hpp"
+#include "scenes/recover_scene.hpp"
 #include "scenes/settings_scene.hpp"
 #include "scenes/skills_scene.hpp"
 #include "scenes/title_scene.hpp"
@@ -188,6 +190,7 @@ std::unique_ptr<Game> newGame(const std::string& lang, const std::string& save) 
   o.Mute = true;
   o.NoSave = true;
   o.Save = save;
+  o.Seed = 1;  // the walks meet the same crowd and signs on every run
   auto r = New(o, Platform{});
   EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().Message());
   if (!r) return nullptr;
@@ -260,12 +263,42 @@ void menus(Game& g, shooter& sh) {
   sh.shot("title quit", title);
   LangScene lang;
   sh.shot("language", lang);
+  // A damaged save, with and without a dated backup.
+  for (bool backup : {true, false}) {
+    g.damage =
+        SaveDamage{"/home/someone/.config/ekiroam/save.json",
+                   "sparfilen /home/someone/.config/ekiroam/save.json är trasig: parse error at line 1, "
+                   "column 14: syntax error while parsing object key - unexpected end of input",
+                   backup, backup ? *core::ParseRFC3339("2027-01-02T15:40:00+01:00") : core::Time{},
+                   "ekiroam -recover backup"};
+    RecoverScene recover;
+    sh.shot(backup ? "recover" : "recover without backup", recover);
+  }
+  g.damage.reset();
   auto map = NewMapScene(g);
   SettingsScene settings;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 8; ++i) {
     settings.sel = i;
     sh.over(core::Sprintf("settings row %d", i), map, settings);
   }
+  // The keys screen: the first rows, the last ones, waiting for a key and
+  // refusing one.
+  KeysScene keys;
+  sh.shot("keys", keys);
+  keys.sel = kActions;
+  keys.top = kActions + 1 - 10;
+  keys.msg = g.Assets->T("keys.defaults_done");
+  sh.shot("keys end", keys);
+  keys.sel = static_cast<int>(Action::Confirm);
+  keys.top = 0;
+  keys.slot = 1;
+  keys.waiting = true;
+  keys.msg = g.Assets->T("keys.press");
+  sh.shot("keys waiting", keys);
+  keys.waiting = false;
+  keys.refused = true;
+  keys.msg = core::Sprintf(g.Assets->T("keys.taken"), "W", g.Assets->T(ActionLabelKey(Action::NewGame)));
+  sh.shot("keys refused", keys);
   auto skills = NewSkillsScene(g);
   for (size_t i = 0; i < skills->skills.size(); ++i) {
     skills->sel = static_cast<int>(i);
@@ -598,6 +631,19 @@ std::vector<state> states() {
        }},
       {"minigames", minigames},
       {"results", results},
+      // The hints naming the pad's buttons, after the pad was used last.
+      {"pad hints",
+       [](Game& g, shooter& sh) {
+         g.padLast = true;
+         g.applyKeyNames();
+         clearStory(g);
+         menus(g, sh);
+         allOfMap(g, sh, true);
+         minigames(g, sh);
+         results(g, sh);
+         pauses(g, sh);
+         hudStates(g, sh, "001-flygplatsen");
+       }},
       {"pause", pauses},
       {"longest level name and destination",
        [](Game& g, shooter& sh) {

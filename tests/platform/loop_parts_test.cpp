@@ -101,6 +101,67 @@ TEST(InputTracker, KeysHeldPressedAndTapsBetweenTicks) {
   EXPECT_TRUE(t.Tick().Held.none());
 }
 
+// Losing the focus releases the keys (their key-ups go elsewhere) and is
+// reported once, also when the focus came back before the next tick.
+TEST(InputTracker, FocusLossIsReportedOnceAndReleasesKeys) {
+  InputTracker t;
+  t.KeyDown(Key::W);
+  EXPECT_TRUE(t.Tick().KeyHeld(Key::W));
+  t.Focus(false);
+  EXPECT_TRUE(t.FocusPending());
+  InputSnapshot s = t.Tick();
+  EXPECT_FALSE(s.KeyHeld(Key::W));
+  EXPECT_FALSE(s.Focused);
+  EXPECT_TRUE(s.FocusLost);
+  EXPECT_FALSE(t.FocusPending());
+  s = t.Tick();
+  EXPECT_FALSE(s.Focused);
+  EXPECT_FALSE(s.FocusLost);
+  t.Focus(false);  // a second loss while away is no news
+  EXPECT_FALSE(t.Tick().FocusLost);
+  t.Focus(true);
+  t.Focus(false);
+  t.Focus(true);
+  s = t.Tick();
+  EXPECT_TRUE(s.Focused);
+  EXPECT_TRUE(s.FocusLost);
+}
+
+// The pointer on the logical screen: window pixels through the scaled,
+// centred frame; the bars are off it. Moves and clicks last one tick.
+TEST(InputTracker, MouseOnTheLogicalScreen) {
+  struct {
+    Rect frame;
+    double px, py;
+    bool on;
+    int x, y;
+  } cases[] = {
+      {{0, 0, 1280, 720}, 640, 360, true, 160, 90},  // 4x, no bars
+      {{0, 0, 1280, 720}, 1279.9, 0, true, 319, 0},
+      {{0, 20, 640, 360}, 10, 10, false, -1, -1},  // on the bar above
+      {{0, 20, 640, 360}, 10, 21, true, 5, 0},
+      {{0, 20, 640, 360}, 10, 380, false, -1, -1},  // just below the frame
+  };
+  for (const auto& c : cases) {
+    int x = 0, y = 0;
+    EXPECT_EQ(ToLogical(c.frame, c.px, c.py, x, y), c.on) << c.px << "," << c.py;
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+  InputTracker t;
+  t.MouseClick(40, 50);
+  t.MouseMove(41, 52);
+  InputSnapshot s = t.Tick();
+  EXPECT_TRUE(s.Clicked);
+  EXPECT_TRUE(s.MouseMoved);
+  EXPECT_EQ(s.MouseX, 41);
+  EXPECT_EQ(s.MouseY, 52);
+  s = t.Tick();
+  EXPECT_FALSE(s.Clicked);
+  EXPECT_FALSE(s.MouseMoved);
+  EXPECT_EQ(s.MouseX, 41);  // the pointer stays where it is
+}
+
 TEST(InputTracker, PadButtonsCountHeldTicks) {
   InputTracker t;
   t.PadAdded(7);
@@ -242,6 +303,22 @@ TEST(PackFrame, WritesEachLayoutAndKeepsThePitch) {
     EXPECT_EQ(v[2] >> c.layout.RShift & 0xff, 100u) << c.what;
     EXPECT_EQ(out[8], 0xee) << c.what;
   }
+}
+
+TEST(WrapForBoxTest, BreaksAtBlanksCountingCharacters) {
+  struct {
+    std::string text;
+    int columns;
+    std::string want;
+  } cases[] = {
+      {"one two three", 7, "one two\nthree"},
+      {"one two three", 13, "one two three"},
+      {"åäö åäö", 3, "åäö\nåäö"},  // three letters, six bytes
+      {"a /a/very/long/path b", 4, "a\n/a/very/long/path\nb"},
+      {"first\n\nsecond line", 6, "first\n\nsecond\nline"},
+      {"", 5, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapForBox(c.text, c.columns), c.want) << c.text;
 }
 
 TEST(PresentPath, ACpuRasterizerGoesToTheWindowSurface) {

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/clock.hpp"
 #include "platform/platform.hpp"
@@ -102,6 +105,90 @@ TEST_F(Headless, LoopCanRunAgainAfterItEnded) {
     ASSERT_OK(platform::Run(app, WindowOptions{}));
     EXPECT_EQ(app.updates, 1);
   }
+}
+
+// The window's events as a desktop sends them, pushed through SDL's queue:
+// Alt+Enter, a loss of focus, a minimise (restored from another thread a
+// moment later) and finally closing the window.
+struct WindowEventsApp : App {
+  int updates = 0, draws = 0, step = 0;
+  int updatesAtMinimise = 0, drawsAtMinimise = 0, updatesAfterRestore = -1, drawsAfterRestore = -1;
+  bool closed = false, enterSeen = false, f11Seen = false, focusLostSeen = false;
+  std::thread restorer;
+  std::atomic<bool> restored{false};
+
+  static void push(Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+  }
+  static void pushKey(Uint32 type, SDL_Scancode sc, Uint16 mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.mod = mod;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
+
+  core::Status Update(const InputSnapshot& in) override {
+    updates++;
+    enterSeen = enterSeen || in.KeyPressed(Key::Enter);
+    if (in.KeyPressed(Key::F11)) f11Seen = true;
+    if (step == 0 && updates >= 2) {
+      pushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
+      pushKey(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT);
+      step = 1;
+    } else if (step == 1 && f11Seen) {
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+      push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+      updatesAtMinimise = updates;
+      drawsAtMinimise = draws;
+      restorer = std::thread([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        restored = true;
+        push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+      });
+      step = 2;
+    } else if (step == 2) {
+      // The loss of focus is told before the loop goes to sleep; the next
+      // tick comes only once the window is back.
+      if (in.FocusLost) focusLostSeen = true;
+      if (restored) {
+        updatesAfterRestore = updates;
+        drawsAfterRestore = draws;
+        push(SDL_QUIT);
+        step = 3;
+      }
+    }
+    if (updates > 600) return core::Fail(core::Error("stuck at step " + std::to_string(step)));
+    return core::Ok();
+  }
+  void Draw(gfx::Image& screen) override {
+    draws++;
+    screen.Fill(gfx::Black);
+  }
+  WindowState Window() const override { return {}; }
+  void Closing() override { closed = true; }
+};
+
+TEST_F(Headless, WindowEventsFocusMinimiseAltEnterAndClose) {
+  WindowEventsApp app;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_OK(platform::Run(app, WindowOptions{}));
+  if (app.restorer.joinable()) app.restorer.join();
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_TRUE(app.f11Seen);     // Alt+Enter is the full-screen key
+  EXPECT_FALSE(app.enterSeen);  // and never Enter
+  EXPECT_TRUE(app.focusLostSeen);
+  EXPECT_TRUE(app.closed);
+  EXPECT_GE(secs, 0.4);
+  // Minimised for 0.4 s: at a steady 60 Hz that would have been some 24
+  // ticks. Only the one that tells of the loss of focus ran, and nothing was
+  // drawn until the window came back.
+  EXPECT_LE(app.updatesAfterRestore - app.updatesAtMinimise, 4);
+  EXPECT_LE(app.drawsAfterRestore - app.drawsAtMinimise, 2);
 }
 
 // A virtual pad that SDL maps to the standard layout, handled from inside
@@ -209,6 +296,23 @@ TEST_F(Headless, GamepadsArriveInTheStandardLayout) {
   EXPECT_NEAR(held->Axis(1), -0.7, 0.001);
   EXPECT_DOUBLE_EQ(held->Axis(0), 0);
   EXPECT_TRUE(app.seen.back().Pads.empty());
+}
+
+// The layout questions answer from SDL's keymap (the dummy driver's is a US
+// one), also before any window is open.
+TEST_F(Headless, KeyLabelsAndLettersFromTheKeymap) {
+  EXPECT_EQ(KeyOfLetter('m'), Key::M);
+  EXPECT_EQ(KeyOfLetter('1'), Key::Unknown);
+  EXPECT_EQ(KeyLabel(Key::M), "M");
+  EXPECT_EQ(KeyLabel(Key::Enter), "Return");
+  EXPECT_EQ(KeyLabel(Key::Semicolon), ";");
+  EXPECT_EQ(KeyLabel(Key::Unknown), "");
+}
+
+// Headless runs must never stop at a message box nobody can close.
+TEST_F(Headless, NoMessageBoxUnderTheDummyDriver) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  EXPECT_FALSE(ShowError("Ekiroam", "kunde inte starta"));
 }
 
 TEST_F(Headless, AudioDeviceOpensUnderTheDummyDriver) {

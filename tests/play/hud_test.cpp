@@ -370,7 +370,7 @@ TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
   const IntRect at = *found;
   const int x = at.MinX + 3, m = at.MinY + 3;  // one floor: no name line
   auto cell = [&](int cx, int cy) { return img.At(x + 3 * cx + 1, m + 3 * cy + 1); };
-  EXPECT_EQ(cell(1, 1), (gfx::Color{255, 191, 140, 255}));  // Anna, orange, waits on the start
+  EXPECT_EQ(cell(1, 1), (gfx::Color{255, 153, 76, 255}));   // Anna, orange, waits on the start
   EXPECT_EQ(cell(2, 1), kDim);                              // floor seen beside it
   EXPECT_EQ(cell(0, 0), (gfx::Color{58, 68, 102, 255}));    // a wall beside it
   EXPECT_EQ(cell(1, 4), kWhite);                            // platform P with its train
@@ -451,12 +451,17 @@ TEST_F(HudTest, TipsShowOnceEachForSevenSecondsInTheFirstLevels) {
   EXPECT_EQ(done->tips.key, "");
 }
 
+// Every main level cleared: the beginner's tips are over.
+void noBeginnerTips(Game& g) {
+  for (const auto& l : g.Levels)
+    if (l->Kind == "main") g.Progress->Levels[l->ID].Cleared = true;
+  ASSERT_FALSE(g.WantsTips());
+}
+
 // The tip on words that come back shows on the first sign with a due word,
 // after the first level too, and no more once a word has been recalled.
 TEST_F(HudTest, TipOnTheFirstWordToRecall) {
-  for (const auto& l : g->Levels)  // past the levels of the beginner's tips
-    if (l->Kind == "main") g->Progress->Levels[l->ID].Cleared = true;
-  ASSERT_FALSE(g->WantsTips());
+  noBeginnerTips(*g);
   lang::Knowledge& k = *g->Know;
   k.Learn("改札");
   auto s = sceneOn(*g, station());
@@ -487,7 +492,7 @@ TEST_F(HudTest, TipOnTheFirstWordToRecall) {
 // The advertisement ticker of a crowded level carries the entry of the word
 // longest due.
 TEST_F(HudTest, TickerShowsTheWordLongestDue) {
-  g->Progress->Levels["001-flygplatsen"].Cleared = true;  // no tip in the ticker's place
+  noBeginnerTips(*g);  // no tip in the ticker's place
   lang::Knowledge& k = *g->Know;
   k.Learn("改札");
   k.EndLevel();

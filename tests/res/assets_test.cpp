@@ -77,6 +77,27 @@ TEST(AssetsTest, TileSheetHasTheCellsTheGameCuts) {
   }
 }
 
+// The leader is the traveller in a cap: every frame differs from the
+// traveller's, and only on the head's top rows, so the two stay one figure.
+TEST(AssetsTest, LeaderSheetIsTheTravellerInACap) {
+  const gfx::Image player = loadReal("sprites/player.png");
+  const gfx::Image leader = loadReal("sprites/leader.png");
+  ASSERT_EQ(leader.W, player.W);
+  ASSERT_EQ(leader.H, player.H);
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 3; ++col) {
+      int top = 0, below = 0;
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const auto a = player.At(16 * col + x, 16 * row + y), b = leader.At(16 * col + x, 16 * row + y);
+          const bool diff = a.R != b.R || a.G != b.G || a.B != b.B || a.A != b.A;
+          (y < 5 ? top : below) += diff;
+        }
+      EXPECT_GT(top, 4) << "row " << row << " column " << col;
+      EXPECT_EQ(below, 0) << "row " << row << " column " << col;
+    }
+}
+
 TEST(AssetsTest, PlayerSheetHasTwelveFrames) {
   const gfx::Image player = loadReal("sprites/player.png");
   ASSERT_EQ(player.W, 3 * 16);

@@ -151,6 +151,18 @@ TEST_F(SaveTest, StoreLeavesOutAbsentMembers) {
   ASSERT_OK(loaded);
   EXPECT_FALSE(loaded->Current.has_value());
   EXPECT_EQ(loaded->Settings, DefaultSettings());
+
+  // The newer settings members are written only once they are set, so a
+  // save that never had them is written as before.
+  s.Settings = DefaultSettings();
+  ASSERT_OK(Store(dir + "/save.json", s));
+  EXPECT_EQ(read(dir + "/save.json").find("backgroundSound"), std::string::npos);
+  s.Settings->BackgroundSound = true;
+  ASSERT_OK(Store(dir + "/save.json", s));
+  EXPECT_NE(read(dir + "/save.json").find("\"backgroundSound\": true"), std::string::npos);
+  loaded = Load(dir + "/save.json", found);
+  ASSERT_OK(loaded);
+  EXPECT_TRUE(loaded->Settings->BackgroundSound);
 }
 
 TEST_F(SaveTest, MissingFileGivesTheFreshState) {
@@ -324,6 +336,80 @@ TEST_F(SaveTest, FailedStoreKeepsFileAndState) {
   EXPECT_EQ(read(path), old);
   EXPECT_EQ(next.Version, 0);
   EXPECT_TRUE(next.SavedAt.IsZero());
+}
+
+// Each store keeps the file it replaces as the backup, but only a file that
+// loads: a damaged save never pushes out the last good backup.
+TEST_F(SaveTest, StoreKeepsThePreviousGoodFileAsBackup) {
+  const std::string path = dir + "/save.json", bak = path + ".bak";
+  EXPECT_EQ(BackupPath(path), bak);
+  State s = New();
+  s.Progress.XP = 1;
+  ASSERT_OK(Store(path, s));
+  EXPECT_FALSE(core::StatPath(bak).has_value());  // nothing to keep yet
+  const std::string first = read(path);
+  s.Progress.XP = 2;
+  ASSERT_OK(Store(path, s));
+  EXPECT_EQ(read(bak), first);
+  const std::string second = read(path);
+  s.Progress.XP = 3;
+  ASSERT_OK(Store(path, s));
+  EXPECT_EQ(read(bak), second);
+
+  write("save.json", "{\"version\": 1, \"wallet\": {\"cash\": \"many\"}}");
+  s.Progress.XP = 4;
+  ASSERT_OK(Store(path, s));
+  EXPECT_EQ(read(bak), second);
+}
+
+// Recovering sets the damaged file aside under a new name, never over
+// another file, and puts the backup or a fresh state in its place.
+TEST_F(SaveTest, RecoveryKeepsTheDamagedFileAndStartsFromTheBackupOrAfresh) {
+  const std::string path = dir + "/save.json";
+  State good = New();
+  good.Progress.XP = 77;
+  ASSERT_OK(Store(path, good));
+  ASSERT_OK(Store(path, good));  // now the backup holds it too
+  const std::string backup = read(path + ".bak");
+  const std::string damaged = "{\"version\": 1, \"progress\": ";
+  write("save.json", damaged);
+  bool found = false, bad = false;
+  ASSERT_FALSE(Load(path, found, &bad).has_value());
+  EXPECT_TRUE(bad);
+
+  std::string aside;
+  auto s = RecoverFromBackup(path, aside);
+  ASSERT_OK(s);
+  EXPECT_EQ(s->Progress.XP, 77);
+  EXPECT_TRUE(aside.starts_with(path + ".damaged-")) << aside;
+  EXPECT_EQ(read(aside), damaged);
+  EXPECT_EQ(read(path + ".bak"), backup);
+  auto again = Load(path, found);
+  ASSERT_OK(again);
+  EXPECT_EQ(again->Progress.XP, 77);
+
+  // Damaged again within the same second: the second file gets its own name.
+  write("save.json", "[]");
+  std::string aside2;
+  auto fresh = RecoverFresh(path, aside2);
+  ASSERT_OK(fresh);
+  EXPECT_EQ(fresh->Progress.XP, 0);
+  EXPECT_NE(aside2, aside);
+  EXPECT_EQ(read(aside2), "[]");
+  EXPECT_EQ(read(aside), damaged);
+  EXPECT_FALSE(core::StatPath(path).has_value());  // written by the game once it goes on
+
+  // Without a backup that loads, nothing is moved.
+  const std::string lone = dir + "/lone.json";
+  write("lone.json", damaged);
+  std::string none;
+  EXPECT_ERR(RecoverFromBackup(lone, none), "ingen säkerhetskopia: " + lone + ".bak finns inte");
+  EXPECT_EQ(read(lone), damaged);
+
+  // A newer save is not damaged: it is left for the newer program.
+  write("newer.json", R"({"version": 2})");
+  ASSERT_FALSE(Load(dir + "/newer.json", found, &bad).has_value());
+  EXPECT_FALSE(bad);
 }
 
 TEST(EndlessRecordsTest, AddEndlessKeepsTheBestFive) {

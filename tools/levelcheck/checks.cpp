@@ -28,6 +28,14 @@ void unknownIn(std::vector<std::string>& out, const lang::Dictionary& dict, cons
   out.push_back(core::Sprintf("%s %q: no dictionary word covers %s", where, text, pieces));
 }
 
+// The world map as the game builds it from the folder: every side level's
+// parent a main level, no gap in the main orders. Only when every file
+// loaded, as a refused one would leave gaps of its own.
+void checkMap(Report& r, const std::string& folder, bool allLoaded) {
+  if (!allLoaded) return;
+  if (auto st = level::ValidateMap(r.Levels); !st) r.Problems.push_back(folder + ": " + st.error().Message());
+}
+
 }  // namespace
 
 std::vector<std::string> UnknownSegments(const level::Level& l, const lang::Dictionary& dict) {
@@ -62,6 +70,7 @@ Report CheckLevels(const std::string& folder) {
   level::FolderCheck c = level::CheckFolder(folder, net);
   r.Levels = std::move(c.Levels);
   r.Problems.insert(r.Problems.end(), c.Problems.begin(), c.Problems.end());
+  checkMap(r, folder, c.Problems.empty());
   r.Warnings.insert(r.Warnings.end(), c.Warnings.begin(), c.Warnings.end());
 
   std::optional<lang::Dictionary> dict;

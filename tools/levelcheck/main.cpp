@@ -176,8 +176,8 @@ int run(int argc, char** argv) {
   const int glyphErrors = printGlyphProblems(*levels, folder);
   if (glyphErrors < 0) return 1;
   if (glyphErrors > 0) {
-    printLine(stdout, core::Sprintf("%d levels, %d warnings, %d errors", static_cast<int>(levels->size()), warnings,
-                                    glyphErrors));
+    printLine(stdout, core::Sprintf("%d levels, %d warnings, %d errors", static_cast<int>(levels->size()),
+                                    warnings, glyphErrors));
     return 1;
   }
   printLine(stdout, core::Sprintf("%d levels, %d warnings", static_cast<int>(levels->size()), warnings));

@@ -17,8 +17,8 @@ inline constexpr Option kOptions[] = {
      "after the checks, print per level its id, kind, par, texts, distinct words and new words, per word "
      "the journeys it appears in, and the campaign's sums"},
     {"learning", "",
-     "after the checks, play the campaign with a player who reads every sign and one who walks straight to "
-     "the train, and print how the review schedule spaces their words (M1 to M4), the reading player's last"},
+     "after the checks, play the whole campaign with a reading and a direct player and print how the "
+     "review schedule spaces their words (M1 to M4), the reading player's line last"},
     {"render", "DIR",
      "after the checks, write DIR/<id>-<floor>.png for every floor of every level, with its signs, gates, "
      "track numbers and stairs marked and a legend of its trains"},

@@ -7,6 +7,8 @@ art/palette.txt   the shared colours (one character each)
 art/tiles.txt     the 21 cells of resources/sprites/tiles.png, left to right
 art/player.txt    the 12 frames of player.png: rows down, up, left, right;
                   columns standing, step 1, step 2
+                  leader.png: the same frames with the leader's red cap
+                  (the hair of the head's top rows in the cap's colours)
 art/plane.txt     plane.png
 art/icon.txt      icon.png
 
@@ -36,6 +38,26 @@ def sheet(sprites, cols, cell):
     return img
 
 
+# The leader wears a red cap over the traveller's hair, so the figure the
+# player steers stands out from the followers and passers-by, who share the
+# traveller's frames.
+CAP_ROWS, BRIM_ROW = range(0, 4), 4
+CAP, BRIM = (228, 59, 68, 255), (150, 34, 58, 255)
+
+
+def leader_frames(player, pal):
+    hair = tuple(pal["H"]) if len(pal["H"]) == 4 else tuple(pal["H"]) + (255,)
+    out = []
+    for name, img in player:
+        frame = [list(row) for row in img]
+        for y in list(CAP_ROWS) + [BRIM_ROW]:
+            for x, px in enumerate(frame[y]):
+                if tuple(px) == hair:
+                    frame[y][x] = BRIM if y == BRIM_ROW else CAP
+        out.append((name, frame))
+    return out
+
+
 def load_all():
     pal = pa.load_palette()
     tiles = pa.load_sprites("tiles", pal)
@@ -47,17 +69,18 @@ def load_all():
         raise pa.ArtError(f"player.txt must hold 12 frames, holds {len(player)}")
     plane = pa.load_sprites("plane", pal)
     icon = pa.load_sprites("icon", pal)
-    return tiles, player, plane[0][1], icon[0][1]
+    return tiles, player, leader_frames(player, pal), plane[0][1], icon[0][1]
 
 
 def main():
     try:
-        tiles, player, plane, icon = load_all()
+        tiles, player, leader, plane, icon = load_all()
     except pa.ArtError as e:
         sys.exit(f"build_sprites: {e}")
     outputs = {
         "tiles.png": sheet(tiles, 21, (16, 16)),
         "player.png": sheet(player, 3, (16, 16)),
+        "leader.png": sheet(leader, 3, (16, 16)),
         "plane.png": plane,
         "icon.png": icon,
     }

@@ -1,0 +1,173 @@
+#include "game/bindings.hpp"
+
+#include "core/format.hpp"
+
+namespace ekiroam::game {
+
+using platform::Key;
+
+namespace {
+
+struct actionInfo {
+  const char* name;
+  const char* script;
+  char letter;  // the default key's label; 0 for the keys set by position
+};
+
+const actionInfo kInfo[kActions] = {
+    {"up", "up", 0},         {"down", "down", 0},   {"left", "left", 0},  {"right", "right", 0},
+    {"confirm", "enter", 0}, {"back", "esc", 0},    {"help", "h", 'h'},   {"minimap", "m", 'm'},
+    {"words", "l", 'l'},     {"shop", "b", 'b'},    {"retry", "r", 'r'},  {"skills", "t", 't'},
+    {"items", "i", 'i'},     {"phone", "p", 'p'},   {"mode", "n", 'n'},   {"settings", "s", 's'},
+    {"endless", "o", 'o'},   {"newgame", "g", 'g'}, {"export", "e", 'e'},
+};
+
+// clang-format off
+const char* const kKeyIDs[platform::KeyCount] = {
+    "",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
+    "V", "W", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Enter", "Space", "Escape", "Backspace", "Tab", "Delete", "Insert", "Home", "End", "PageUp", "PageDown",
+    "Up", "Down", "Left", "Right",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "ShiftLeft", "ShiftRight", "ControlLeft", "ControlRight", "AltLeft", "AltRight",
+    "Minus", "Equal", "Comma", "Period", "Slash", "Semicolon", "Quote", "BracketLeft", "BracketRight",
+    "Backslash", "Backquote",
+};
+// clang-format on
+
+const actionInfo& info(Action a) { return kInfo[static_cast<size_t>(a)]; }
+
+}  // namespace
+
+std::string_view ActionName(Action a) { return info(a).name; }
+std::string_view ScriptName(Action a) { return info(a).script; }
+std::string ActionLabelKey(Action a) { return std::string("keys.") + info(a).name; }
+
+std::string_view KeyID(Key k) {
+  const size_t i = static_cast<size_t>(k);
+  return i < platform::KeyCount ? kKeyIDs[i] : "";
+}
+
+Key KeyFromID(std::string_view id) {
+  if (id.empty()) return Key::Unknown;
+  for (size_t i = 1; i < platform::KeyCount; ++i)
+    if (id == kKeyIDs[i]) return static_cast<Key>(i);
+  return Key::Unknown;
+}
+
+Key KeyLayout::OfLetter(char letter) const {
+  if (KeyOfLetter)
+    if (Key k = KeyOfLetter(letter); k != Key::Unknown) return k;
+  if (letter < 'a' || letter > 'z') return Key::Unknown;
+  return static_cast<Key>(static_cast<int>(Key::A) + (letter - 'a'));
+}
+
+std::string KeyLayout::LabelOf(Key k) const {
+  if (Label)
+    if (std::string l = Label(k); !l.empty()) return l;
+  return std::string(KeyID(k));
+}
+
+Action Bindings::UserOf(Key k, Action except) const {
+  if (k == Key::Unknown) return Action::Count;
+  for (int a = 0; a < kActions; ++a) {
+    if (static_cast<Action>(a) == except) continue;
+    for (Key b : Keys[static_cast<size_t>(a)])
+      if (b == k) return static_cast<Action>(a);
+  }
+  return Action::Count;
+}
+
+core::Status Bindings::Bind(Action a, int slot, Key k) {
+  if (slot < 0 || slot >= kKeysPerAction) return core::Failf("tangenter: ingen plats %d", slot);
+  if (k == Key::F11) return core::Failf("tangenter: F11 är helskärmstangenten");
+  if (Action other = UserOf(k, a); other != Action::Count)
+    return core::Failf("tangenter: %s används redan för %s", KeyID(k), ActionName(other));
+  auto& keys = Keys[static_cast<size_t>(a)];
+  keys[static_cast<size_t>(slot)] = k;
+  // One key twice for the same action is one key.
+  if (keys[0] == keys[1]) keys[static_cast<size_t>(1 - slot)] = Key::Unknown;
+  return core::Ok();
+}
+
+Bindings DefaultBindings(const KeyLayout& layout) {
+  Bindings b;
+  auto set = [&](Action a, Key k1, Key k2) { b.Keys[static_cast<size_t>(a)] = {k1, k2}; };
+  set(Action::Up, Key::ArrowUp, Key::W);
+  set(Action::Down, Key::ArrowDown, Key::S);
+  set(Action::Left, Key::ArrowLeft, Key::A);
+  set(Action::Right, Key::ArrowRight, Key::D);
+  set(Action::Confirm, Key::Enter, Key::Space);
+  set(Action::Back, Key::Escape, Key::Unknown);
+  for (int a = 0; a < kActions; ++a)
+    if (char c = kInfo[a].letter; c != 0) set(static_cast<Action>(a), layout.OfLetter(c), Key::Unknown);
+  return b;
+}
+
+Bindings BindingsFrom(const std::map<std::string, std::vector<std::string>>& saved, const KeyLayout& layout) {
+  Bindings b = DefaultBindings(layout);
+  for (int a = 0; a < kActions; ++a) {
+    auto it = saved.find(kInfo[a].name);
+    if (it == saved.end()) continue;
+    std::array<Key, kKeysPerAction> keys{};
+    for (size_t i = 0; i < it->second.size() && i < keys.size(); ++i) keys[i] = KeyFromID(it->second[i]);
+    b.Keys[static_cast<size_t>(a)] = keys;
+  }
+  return b;
+}
+
+std::map<std::string, std::vector<std::string>> SavedBindings(const Bindings& b, const KeyLayout& layout) {
+  const Bindings def = DefaultBindings(layout);
+  std::map<std::string, std::vector<std::string>> out;
+  for (int a = 0; a < kActions; ++a) {
+    const auto& keys = b.Keys[static_cast<size_t>(a)];
+    if (keys == def.Keys[static_cast<size_t>(a)]) continue;
+    auto& ids = out[kInfo[a].name];
+    for (Key k : keys) ids.emplace_back(KeyID(k));
+  }
+  return out;
+}
+
+std::string HintName(Key k, const KeyLayout& layout) {
+  switch (k) {
+    case Key::Unknown: return "-";
+    case Key::Enter: return "Enter";
+    case Key::Escape: return "Esc";
+    case Key::ArrowUp: return "↑";
+    case Key::ArrowDown: return "↓";
+    case Key::ArrowLeft: return "←";
+    case Key::ArrowRight: return "→";
+    default: break;
+  }
+  std::string l = layout.LabelOf(k);
+  return l;
+}
+
+std::map<std::string, std::string> KeyNames(const Bindings& b, const KeyLayout& layout) {
+  std::map<std::string, std::string> out;
+  for (int a = 0; a < kActions; ++a) {
+    const auto& keys = b.Keys[static_cast<size_t>(a)];
+    const Key first = keys[0] != Key::Unknown ? keys[0] : keys[1];
+    out[std::string("key_") + kInfo[a].name] = HintName(first, layout);
+    // The second key too, for the hints that name both ("Arrows/WASD").
+    out[std::string("key2_") + kInfo[a].name] = HintName(keys[1], layout);
+  }
+  return out;
+}
+
+std::map<std::string, std::string> PadNames() {
+  static const char* const names[kActions] = {
+      "↑", "↓",  "←",  "→",  "A",  "B",     "Y", "Back", "Y", "X",
+      "X", "LB", "RB", "RT", "LT", "Start", "X", "Back", "X",
+  };
+  std::map<std::string, std::string> out;
+  for (int a = 0; a < kActions; ++a) {
+    out[std::string("key_") + kInfo[a].name] = names[a];
+    out[std::string("key2_") + kInfo[a].name] = a < 4 ? names[a] : "-";
+  }
+  return out;
+}
+
+}  // namespace ekiroam::game

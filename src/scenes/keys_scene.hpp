@@ -1,0 +1,26 @@
+// The keys screen, opened from the settings: every action with its two
+// keys; choosing a key waits for the next key pressed and binds it there,
+// refusing a key another action uses.
+#pragma once
+
+#include <string>
+
+#include "game/scene.hpp"
+
+namespace ekiroam::game {
+
+class KeysScene : public Scene {
+ public:
+  int sel = 0;   // the action, or the last row: back to the defaults
+  int slot = 0;  // which of its two keys
+  int top = 0;
+  bool waiting = false;  // for the key to bind
+  std::string msg;
+  bool refused = false;  // msg tells of a refusal
+
+  LoopRule Loop() const override { return LoopRule::Keep; }
+  void Draw(Game& g, gfx::Image& screen) override;
+  core::Status Update(Game& g) override;
+};
+
+}  // namespace ekiroam::game

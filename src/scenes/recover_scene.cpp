@@ -1,0 +1,80 @@
+#include "scenes/recover_scene.hpp"
+
+#include "core/format.hpp"
+#include "core/time.hpp"
+#include "game/game.hpp"
+#include "scenes/lang_scene.hpp"
+#include "scenes/scene_kit.hpp"
+#include "scenes/title_scene.hpp"
+#include "ui/colors.hpp"
+
+namespace ekiroam::game {
+
+namespace {
+
+// "2027-01-02 16:15" of a save's time stamp.
+std::string when(const core::Time& t) {
+  const std::string r = core::FormatRFC3339(t);
+  return r.size() >= 16 ? r.substr(0, 10) + " " + r.substr(11, 5) : r;
+}
+
+}  // namespace
+
+core::Status RecoverScene::Update(Game& g) {
+  if (!g.damage) return core::Ok();
+  const bool backup = g.damage->backup;
+  if (int d = menuMove(g.input); d != 0) {
+    sel = wrapIndex(sel + d, 3);
+    if (sel == 0 && !backup) sel = wrapIndex(sel + d, 3);  // no backup to choose
+  }
+  const bool clicked = pointAt(g.input, sel, 12, 308, rowsY - 2, 13, 3);
+  if (sel == 0 && !backup) sel = 1;
+  if (!confirmJustPressed(g.input) && !clicked) return core::Ok();
+  if (sel == 2) return std::unexpected(platform::Termination());
+  g.Play("confirm", 0.6);
+  auto aside = g.recoverSave(sel == 0);
+  if (!aside) {
+    msg = aside.error().Message();
+    return core::Ok();
+  }
+  if (sel == 0)
+    g.SetScene(std::make_shared<TitleScene>());
+  else
+    g.SetScene(std::make_shared<LangScene>());
+  return core::Ok();
+}
+
+void RecoverScene::Draw(Game& g, gfx::Image& s) {
+  const Assets& a = *g.Assets;
+  background(s);
+  gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
+  a.DrawBig(s, a.T("recover.title"), 8, 5, kRed);
+  if (!g.damage) return;
+  const SaveDamage& d = *g.damage;
+  auto lines = a.wrapLine({{a.T("recover.text"), kWhite}}, 300);
+  a.drawLines(s, lines, 10, 28);
+  int y = 28 + 12 * static_cast<int>(lines.size()) + 2;
+  auto why = a.wrapLine({{d.why, kDim}}, 300);
+  if (why.size() > 3) why.resize(3);
+  a.drawLines(s, why, 10, y);
+  y += 12 * static_cast<int>(why.size()) + 6;
+  rowsY = y;
+  const std::string rows[] = {d.backup ? a.T("recover.backup") : a.T("recover.no_backup"),
+                              a.T("recover.fresh"), a.T("menu.quit")};
+  for (int i = 0; i < 3; ++i, y += 13) {
+    if (i == 0 && !d.backup) {
+      a.Draw(s, a.fitText(rows[i], 280), 26, y, kDim);
+      continue;
+    }
+    menuRow(g, s, a.fitText(rows[i], 190), y, i == sel, 296, 13);
+    if (i == 0 && !d.backupSaved.IsZero()) {
+      const std::string w = when(d.backupSaved);
+      a.Draw(s, w, 304 - a.Width(w), y, i == sel ? kAccent : kDim);
+    }
+  }
+  if (!msg.empty()) a.Draw(s, a.fitText(core::Sprintf(a.T("recover.failed"), msg), 304), 8, y + 2, kRed);
+  a.Draw(s, a.T("recover.command"), 8, 156, kDim);
+  a.Draw(s, a.fitText(d.command, 296), 16, 168, kDim);
+}
+
+}  // namespace ekiroam::game

@@ -1,0 +1,21 @@
+// Shown instead of the title when the save file is damaged: start from the
+// backup, start afresh, or quit. Nothing is written before a choice.
+#pragma once
+
+#include <string>
+
+#include "game/scene.hpp"
+
+namespace ekiroam::game {
+
+class RecoverScene : public Scene {
+ public:
+  int sel = 0;      // 0 backup, 1 afresh, 2 quit
+  std::string msg;  // why the last choice failed
+  int rowsY = 0;    // where the choices were drawn last, for the mouse
+
+  void Draw(Game& g, gfx::Image& screen) override;
+  core::Status Update(Game& g) override;
+};
+
+}  // namespace ekiroam::game
