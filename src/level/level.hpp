@@ -169,6 +169,7 @@ struct Level {
   int Clutter = 0;
   int Noise = 0;
   Text Name;
+  Text Briefing;  // what is new in the level, on a card before it starts; empty: none
   int Difficulty = 0;
   Text Destination;
   std::string Station;

@@ -69,6 +69,7 @@ core::Status Decode(const Json& j, Level& l) {
       .Field("clutter", l.Clutter)
       .Field("noise", l.Noise)
       .Field("name", l.Name)
+      .Field("briefing", l.Briefing)
       .Field("difficulty", l.Difficulty)
       .Field("destination", l.Destination)
       .Field("station", l.Station)
@@ -145,7 +146,8 @@ namespace {
 // that is empty (the caller names the file itself).
 core::Result<Level> loadNamed(const std::string& folder, const std::string& name,
                               const std::shared_ptr<const nav::Network>& net,
-                              std::unordered_map<std::string, std::string>& fileOfID, std::string_view shownAs) {
+                              std::unordered_map<std::string, std::string>& fileOfID,
+                              std::string_view shownAs) {
   const std::string file = name + ".json";
   EK_ASSIGN_OR_RETURN(auto bytes, readLevelFile(core::JoinPath(folder, file)));
   EK_ASSIGN_OR_RETURN(auto l, Parse(bytes, shownAs));
@@ -204,7 +206,8 @@ core::Result<std::vector<LevelPtr>> LoadAll(const std::string& folder) {
   // file name; the first file seen holds each id.
   std::unordered_map<std::string, std::string> fileOfID;
   for (const std::string& name : names) {
-    EK_ASSIGN_OR_RETURN(auto l, loadNamed(folder, name, net, fileOfID, core::JoinPath(folder, name + ".json")));
+    EK_ASSIGN_OR_RETURN(auto l,
+                        loadNamed(folder, name, net, fileOfID, core::JoinPath(folder, name + ".json")));
     levels.push_back(std::make_shared<const Level>(std::move(l)));
   }
   EK_TRY(ValidateChains(levels));

@@ -487,7 +487,7 @@ void LevelScene::drawHUD(Game& g, gfx::Image& screen, const sim::Run& r) const {
   // The info box and, placed around it, the minimap.
   hintTop = kScreenH;
   hintRect = IntRect{};
-  if (r.Outcome != sim::OutcomePlaying || r.MiniOpen() || shop) {
+  if (r.Outcome != sim::OutcomePlaying || r.MiniOpen() || shop || briefing) {
     // No box this frame, so a tip must not make room for one.
     infoBox = IntRect{};
     return;
@@ -739,15 +739,35 @@ void LevelScene::drawTip(Game& g, gfx::Image& screen, const sim::Run& r) const {
   closePanel();
 }
 
+void LevelScene::drawBriefing(Game& g, gfx::Image& screen) const {
+  const Assets& a = *g.Assets;
+  const std::string text = level->Briefing.Get(a.lang);
+  auto lines = a.wrapLine(highlightLine(text, level->Destination.Get("ja"), kGreen, kWhite), 280);
+  const int h = std::min(144, 12 * static_cast<int>(lines.size()) + 44);
+  const int y = (kScreenH - h) / 2 + 6;
+  if (static_cast<int>(lines.size()) > (h - 44) / 12) lines.resize(static_cast<size_t>((h - 44) / 12));
+  gfx::FillRect(screen, 12, y, 296, h, kPanel);
+  gfx::FillRect(screen, 12, y, 296, 3, kAccent);
+  notePanel("briefing", 12, y, 296, h);
+  a.Draw(screen, a.T("brief.title"), 20, y + 6, kAccent);
+  a.drawLines(screen, lines, 20, y + 22);
+  a.Draw(screen, a.T("brief.hint"), 20, y + h - 16, kDim);
+  closePanel();
+}
+
 std::optional<IntRect> LevelScene::bandFor(int x0, int x1, int h, int gap) const {
   // Under the top bar (or under a box there); when that covers the party,
   // at the bottom (or above a box there).
   const bool box = infoBox.MaxY > infoBox.MinY;
   const int top = box && infoBox.MinY < 90 ? infoBox.MaxY + 2 : 26;
-  // Either place must also lie on the screen below the top bar.
-  if (IntRect r{x0, top, x1, top + h}; r.MaxY <= kScreenH && !coversParty(r)) return r;
+  // Either place must also lie on the screen below the top bar and keep
+  // clear of a box tall enough to reach the other half.
+  auto fits = [&](const IntRect& r) {
+    return r.MinY >= 24 && r.MaxY <= kScreenH && !(box && overlaps(r, infoBox)) && !coversParty(r);
+  };
+  if (IntRect r{x0, top, x1, top + h}; fits(r)) return r;
   const int low = (box && infoBox.MinY >= 90 ? infoBox.MinY : hintTop) - gap - h;
-  if (IntRect r{x0, low, x1, low + h}; low >= 24 && !coversParty(r)) return r;
+  if (IntRect r{x0, low, x1, low + h}; fits(r)) return r;
   return std::nullopt;
 }
 

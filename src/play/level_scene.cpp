@@ -23,6 +23,8 @@ std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const
   // the run rides the fresh copy first and the rest of the chain after it.
   s->run = sim::NewRun(*s->owned, opts);
   s->rng = rng::Seed{1, 2}.New();
+  // A level's card of what is new in it comes once, before its first run.
+  s->briefing = !s->endless && !s->owned->Briefing.Get(g.Assets->lang).empty() && !g.Progress->Briefed[id];
   s->rebind(g);
   return s;
 }
@@ -56,6 +58,15 @@ void LevelScene::followPlayer() {
 }
 
 core::Status LevelScene::Update(Game& g) {
+  if (briefing) {
+    // Any of the keys that go on closes it, Esc too: the card is skipped.
+    if (confirmJustPressed(g.input) || backJustPressed(g.input)) {
+      briefing = false;
+      g.Progress->Briefed[id] = true;
+      g.Save();
+    }
+    return core::Ok();
+  }
   // A player called away from the window finds the level paused, not lost.
   if (g.input.Devices.FocusLost && run->Outcome == sim::OutcomePlaying) {
     g.OpenOver(std::make_shared<PauseScene>(endless));

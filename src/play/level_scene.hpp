@@ -178,6 +178,7 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   sim::Camera cam;
   double animT = 0;
   bool hideMap = false;
+  bool briefing = false;  // the level's briefing card is up: the run waits for a key
   bool fastWait = false;  // time runs kWaitSpeed times as fast until the train comes
   static constexpr int kWaitSpeed = 4;
   std::optional<shopState> shop;
@@ -256,6 +257,7 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   void textsForLevel() const;
   void drawTicker(Game& g, gfx::Image& screen, const sim::Run& r) const;
   void drawTip(Game& g, gfx::Image& screen, const sim::Run& r) const;
+  void drawBriefing(Game& g, gfx::Image& screen) const;
   std::string tipText(const Assets& a, const std::string& key) const;
 
   // The script's questions.

@@ -27,6 +27,8 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
     g->scene = std::move(s);
   } else if (!opts.Level.empty()) {
     EK_ASSIGN_OR_RETURN(auto s, g->startLevel(opts.Level));
+    // Jumping straight into a level (tests, pictures) skips its briefing card.
+    if (auto* lvl = dynamic_cast<LevelScene*>(s.get())) lvl->briefing = false;
     g->scene = std::move(s);
   } else if (firstStart) {
     g->scene = std::make_shared<LangScene>();

@@ -367,8 +367,10 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
   const Assets& a = *g.Assets;
   drawWorld(g, screen, r);
   drawHUD(g, screen, r);
-  drawTicker(g, screen, r);
-  drawTip(g, screen, r);
+  if (!briefing) {
+    drawTicker(g, screen, r);
+    drawTip(g, screen, r);
+  }
 
   if (const IntRect at = bannerRect(a, r); at.MaxY > at.MinY) {
     const int x = at.MinX, y = at.MinY, w = at.MaxX - at.MinX;
@@ -381,6 +383,7 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
 
   if (r.MiniOpen()) drawMini(g, screen, r);
   if (shop) drawShop(g, screen);
+  if (briefing) drawBriefing(g, screen);
 }
 
 }  // namespace ekiroam::game

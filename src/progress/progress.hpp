@@ -49,6 +49,7 @@ struct Progress {
   std::map<std::string, LevelResult> Levels;
   bool StoryCleared = false;
   int NGPlus = 0;
+  std::map<std::string, bool> Briefed;  // levels whose briefing card was shown
 
   // Experience.
   int Level() const;
@@ -110,7 +111,8 @@ V& Fields(V& v, P& p) {
       .Field("equipped", p.Equipped)
       .Field("levels", p.Levels)
       .Field("storyCleared", p.StoryCleared)
-      .Field("ngPlus", p.NGPlus);
+      .Field("ngPlus", p.NGPlus)
+      .Optional("briefed", p.Briefed);
 }
 
 core::Status Decode(const core::json::Json& j, LevelResult& r);

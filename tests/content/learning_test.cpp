@@ -45,6 +45,15 @@ const Played& played() {
   return p;
 }
 
+// The campaign played six times takes a quarter of an hour under the
+// sanitizers; the release build runs these, and the scripted player's
+// campaign tests take the same code through the sanitizers.
+#ifdef EKIROAM_SANITIZED
+#define SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "too slow under the sanitizers; the release build runs it"
+#else
+#define SKIP_UNDER_SANITIZERS() (void)0
+#endif
+
 const levelcheck::LearningFigures* profile(const std::string& name) {
   for (const auto& f : played().Figures)
     if (f.Profile == name) return &f;
@@ -52,6 +61,7 @@ const levelcheck::LearningFigures* profile(const std::string& name) {
 }
 
 TEST(Learning, BothPlayersWinTheWholeCampaign) {
+  SKIP_UNDER_SANITIZERS();
   ASSERT_EQ(played().Error, "");
   for (const char* name : {"reading", "direct"}) {
     const auto* f = profile(name);
@@ -74,13 +84,14 @@ TEST(Learning, BothPlayersWinTheWholeCampaign) {
 // it (no recall at all, 46 % of the words overdue at the end), with a margin
 // for content changes: a guard against losing that.
 TEST(Learning, ReadingPlayerFiguresHoldTheirGround) {
+  SKIP_UNDER_SANITIZERS();
   ASSERT_EQ(played().Error, "");
   const auto* f = profile("reading");
   ASSERT_NE(f, nullptr);
   EXPECT_GE(f->M1(), 60);
   EXPECT_LE(f->M2(), 8);
   EXPECT_LE(f->M3(), 35);
-  EXPECT_GE(f->M4(), 4);
+  EXPECT_GE(f->M4(), 5);  // the words spread wider now: fewer displays of a reader's words fall due
   EXPECT_LE(f->M4(), 30);
 }
 
@@ -91,6 +102,7 @@ TEST(Learning, ReadingPlayerFiguresHoldTheirGround) {
 // of a due word is a small share of all sights (M4). Enabled once the
 // content serves its words so.
 TEST(Learning, DISABLED_ReadingPlayerMeetsTheGoal) {
+  SKIP_UNDER_SANITIZERS();
   ASSERT_EQ(played().Error, "");
   const auto* f = profile("reading");
   ASSERT_NE(f, nullptr);

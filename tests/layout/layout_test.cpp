@@ -549,6 +549,10 @@ void hudStates(Game& g, shooter& sh, const std::string& id) {
   if (!s) return;
   s->updateTips(g);
   sh.shot("level start " + id, *s);
+  if (s->briefing) {  // the card first, then the station under it
+    s->briefing = false;
+    sh.shot("level start after the briefing " + id, *s);
+  }
   sim::Run& r = *s->run;
   s->tips.key = "tip.due";  // the longest tip
   sh.shot("level tip on words that come back " + id, *s);
@@ -569,6 +573,7 @@ void walk(Game& g, shooter& sh, const std::string& id, bool crowded) {
   auto s = levelOf(g, id);
   if (!s) return;
   sim::Run& r = *s->run;
+  s->briefing = false;  // the walk steps the run itself; the card is drawn in the level-start states
   if (crowded)
     for (auto& m : r.Party.Members) m.Meters.Food = 10;
   testplay::Player w(r);

@@ -415,6 +415,34 @@ TEST_F(HudTest, RideAnnouncesTheNextStop) {
   EXPECT_EQ(last.find("次は"), std::string::npos) << last;
 }
 
+// A level's briefing card comes before its first run: the run waits under
+// it, Enter (or Esc) closes it, and the save remembers it was shown.
+TEST_F(HudTest, BriefingShowsOnceBeforeTheFirstRun) {
+  auto briefed = [] {
+    return station([](level::Level& l) { l.Briefing = {{"en", "New: the card"}, {"sv", "Nytt: kortet"}}; });
+  };
+  auto s = sceneOn(*g, briefed());
+  ASSERT_TRUE(s->briefing);
+  layoutProbe probe;
+  activeProbe = &probe;
+  gfx::Image img(320, 180);
+  s->Draw(*g, img);
+  activeProbe = nullptr;
+  bool shown = false;
+  for (const auto& t : probe.texts) shown = shown || t.text == s->level->Briefing.Get(g->Assets->lang);
+  EXPECT_TRUE(shown);
+  const double t0 = s->run->Time;
+  ASSERT_TRUE(s->Update(*g).has_value());
+  EXPECT_EQ(s->run->Time, t0);  // the run waits
+  g->input.Script.Keys = {"enter"};
+  ASSERT_TRUE(s->Update(*g).has_value());
+  g->input.Script.Reset();
+  EXPECT_FALSE(s->briefing);
+  EXPECT_TRUE(g->Progress->Briefed["draw-station"]);
+  EXPECT_FALSE(sceneOn(*g, briefed())->briefing);  // shown once
+  EXPECT_FALSE(sceneOn(*g, station())->briefing);  // a level without one has none
+}
+
 TEST_F(HudTest, TipsShowOnceEachForSevenSecondsInTheFirstLevels) {
   auto s = sceneOn(*g, station());
   s->updateTips(*g);
