@@ -1,5 +1,6 @@
 #include "game/flow.hpp"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -109,6 +110,15 @@ bool Game::isLastMain(const std::string& id) const {
   return last != nullptr && last->ID == id;
 }
 
+progress::Fares Game::journeyFares(const std::string& id) const {
+  std::vector<const level::Level*> legs;
+  for (const auto& l : level::ChainOf(Levels, id)) legs.push_back(l.get());
+  const level::Level* first = legs.empty() ? nullptr : legs.front();
+  const int party =
+      first == nullptr ? 1 : std::clamp(core::SatAdd(first->Party, Progress->NGPlus), 1, level::kMaxParty);
+  return progress::JourneyFares(legs, party);
+}
+
 LevelOutcome Game::levelEnded(const sim::Run& run, const std::string& id) {
   LevelOutcome out;
   for (const auto& d : run.NewDebuffs) Profile->Add(d.Kind, d.LevelsLeft);
@@ -118,6 +128,11 @@ LevelOutcome Game::levelEnded(const sim::Run& run, const std::string& id) {
   const bool cleared = run.Outcome == sim::OutcomeWon;
   out.FirstClear = Progress->RecordLevel(id, cleared, run.Stars, run.Score.Total);
   if (cleared) {
+    // The travel allowance: the fares back, and the day allowance on a
+    // first win; an endless goal rides its one level.
+    const progress::Fares fares =
+        Endless ? progress::JourneyFares({run.Level}, run.Party.Size()) : journeyFares(id);
+    out.Allowance = progress::PayAllowance(*Wallet, fares, out.FirstClear && !Endless);
     out.XP = progress::XPFor(run.Score.Total, run.Stars);
     out.LevelUps = Progress->AddXP(out.XP);
     if (out.FirstClear) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "progress/money.hpp"
+
 namespace ekiroam::game {
 
 // The booking of one level end, kept by the level scene and shown by the
@@ -20,6 +22,7 @@ struct LevelOutcome {
   bool StoryCleared = false;
   bool EndlessOver = false;
   bool EndlessBest = false;
+  progress::Allowance Allowance;  // paid on a win
 };
 
 }  // namespace ekiroam::game

@@ -177,6 +177,8 @@ struct Game {
   // Books the end of a level, won or lost: results, rewards, and one tick
   // of the knowledge's review clock.
   LevelOutcome levelEnded(const sim::Run& run, const std::string& id);
+  // The fares of the journey that starts at the level, for its party.
+  progress::Fares journeyFares(const std::string& id) const;
   // The calendar day of the review schedule now.
   int today() const;
   void newGamePlus();

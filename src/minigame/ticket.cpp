@@ -24,13 +24,22 @@ bool SeatPref::Satisfied(const std::vector<Seat>& assigned) const {
   }
 }
 
-Ticket NewTicket(rng::Seed seed, const std::string& dest, const std::vector<std::string>& pool, int cash,
-                 const std::vector<std::string>& members) {
+int OtherFare(int fare, int draw) {
+  const long long f = std::max(fare, 0);
+  const long long yen = (f * (50 + 2 * static_cast<long long>(draw)) / 100 + 5) / 10 * 10;
+  return static_cast<int>(std::clamp<long long>(yen, 10, 1'000'000));
+}
+
+Ticket NewTicket(rng::Seed seed, const std::string& dest, int fare, const std::vector<std::string>& pool,
+                 int cash, const std::vector<std::string>& members) {
   randSrc r = newRand(seed, "ticket");
   Ticket g;
   g.Cash = cash;
-  g.Options.push_back({dest, 140 + 10 * r.intn(49)});
-  for (const auto& name : pool) g.Options.push_back({name, 140 + 10 * r.intn(49)});
+  // The destination costs what the gates would charge for it; each draw
+  // stays taken so that the seat wishes come out as before.
+  r.intn(49);
+  g.Options.push_back({dest, std::max(fare, 0)});
+  for (const auto& name : pool) g.Options.push_back({name, OtherFare(fare, r.intn(49))});
   r.shuffle(static_cast<int>(g.Options.size()), [&](int i, int j) { std::swap(g.Options[i], g.Options[j]); });
   // Twelve seats: a bigger party could never be seated.
   int n = static_cast<int>(members.size());

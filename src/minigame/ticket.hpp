@@ -60,8 +60,14 @@ struct Ticket : Base {
   void Update(const Input& in, double dt) override;
 };
 
-// members: the names when the level has seat choice, else empty.
-Ticket NewTicket(rng::Seed seed, const std::string& dest, const std::vector<std::string>& pool, int cash,
-                 const std::vector<std::string>& members);
+// The fare of another destination on the machine's list: the journey's fare
+// times 0.5 to 1.46 by draw (0 to 48), rounded to 10 yen, so that the price
+// never tells the destination apart.
+int OtherFare(int fare, int draw);
+
+// fare: the journey's fare per person, as the gates charge it; members: the
+// names when the level has seat choice, else empty.
+Ticket NewTicket(rng::Seed seed, const std::string& dest, int fare, const std::vector<std::string>& pool,
+                 int cash, const std::vector<std::string>& members);
 
 }  // namespace ekiroam::minigame

@@ -275,6 +275,12 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
                   a.T("result.destination") + ")";
     add(langLine, kAccent);
     std::string rewards = core::Sprintf("+%d %s", oc.XP, a.T("map.xp"));
+    if (oc.Allowance.Fares + oc.Allowance.Day > 0) {
+      std::string money = core::Sprintf(a.T("result.allowance"), a.Yen(oc.Allowance.Paid()));
+      if (oc.Allowance.Repaid > 0)
+        money += " " + core::Sprintf(a.T("result.allowance_repaid"), a.Yen(oc.Allowance.Repaid));
+      rewards = money + core::Sprintf(a.T("result.cash_now"), a.Yen(run.Wallet->Cash)) + "  " + rewards;
+    }
     if (oc.LevelUps > 0) {
       rewards += core::Sprintf("  %s %d (+%d %s)", a.T("result.level_up"), g.Progress->Level(),
                                oc.LevelUps + oc.NewPoints, a.T("map.skill_points"));

@@ -20,6 +20,7 @@ struct Wallet {
   int TicketFare = 0;   // fare paid per person for it
   int TicketCount = 0;  // people the ticket covers
   int Spent = 0;        // money spent, ever (fares, kiosk, tickets; not top-ups)
+  int Owed = 0;         // an advance on the travel allowance still to pay back
 
   bool CardUsable() const { return !Phone || Battery > 0; }
   bool PayCard(int yen);
@@ -74,7 +75,8 @@ V& Fields(V& v, W& w) {
       .Field("ticket", w.Ticket)
       .Field("ticketFare", w.TicketFare)
       .Field("ticketCount", w.TicketCount)
-      .Field("spent", w.Spent);
+      .Field("spent", w.Spent)
+      .Field("owed", w.Owed);
 }
 template <class V, core::json::Of<Debuff> D>
 V& Fields(V& v, D& d) {

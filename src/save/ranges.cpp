@@ -53,6 +53,7 @@ core::Status CheckRanges(const State& s) {
   c.Int("wallet.ticketFare", w.TicketFare);
   c.Int("wallet.ticketCount", w.TicketCount);
   c.Int("wallet.spent", w.Spent);
+  c.Int("wallet.owed", w.Owed);
 
   for (size_t i = 0; i < s.Profile.Debuffs.size(); ++i)
     c.Int(core::Sprintf("profile.debuffs[%d].levelsLeft", static_cast<int>(i)),

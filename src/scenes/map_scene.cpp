@@ -114,6 +114,19 @@ core::Status MapScene::Update(Game& g) {
     g.OpenOver(NewItemsScene(g));
     return core::Ok();
   }
+  if (letterJustPressed(in, 'b')) {
+    // An advance on the allowance when the wallet cannot pay the journey.
+    if (const level::Level* l = current(); l != nullptr && open(g, l)) {
+      const int missing = progress::Shortfall(*g.Wallet, g.journeyFares(l->ID));
+      if (missing > 0) {
+        const int yen = progress::TakeAdvance(*g.Wallet, missing);
+        g.Save();
+        msg = core::Sprintf(g.Assets->T("map.advance_taken"), g.Assets->Yen(yen),
+                            g.Assets->Yen(g.Wallet->Owed));
+      }
+    }
+    return core::Ok();
+  }
   if (letterJustPressed(in, 'p')) {
     g.Wallet->Phone = !g.Wallet->Phone;
     g.Save();
@@ -261,9 +274,10 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
     }
   }
 
-  const std::string status =
-      core::Sprintf("%s %d  %s %d  %s %s", a.T("map.skill_points"), p.SkillPoints, a.T("words.points"),
-                    g.Know->Points, a.T("hud.cash"), a.Yen(g.Wallet->Cash));
+  std::string status = core::Sprintf("%s %d  %s %d  %s %s  %s %s", a.T("map.skill_points"), p.SkillPoints,
+                                     a.T("words.points"), g.Know->Points, a.T("hud.card"),
+                                     a.Yen(g.Wallet->Card), a.T("hud.cash"), a.Yen(g.Wallet->Cash));
+  if (g.Wallet->Owed > 0) status += core::Sprintf("  %s %s", a.T("map.owed"), a.Yen(g.Wallet->Owed));
   a.Draw(s, status, 8, 30, kDim);
   // The message beside it moves right when large figures make the status long.
   const int msgX = std::max(150, 8 + a.Width(status) + 8);
@@ -340,16 +354,24 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   // One pixel lower than the old place, so the detail line's box ends above it.
   a.Draw(s, a.T("map.hint"), 8, 157, kDim);
   a.Draw(s, a.T("map.hint2"), 8, 168, kDim);
-  if (cur != nullptr && !open(g, cur)) {
+  const bool isOpen = cur != nullptr && open(g, cur);
+  const int shortfall = isOpen ? progress::Shortfall(*g.Wallet, g.journeyFares(cur->ID)) : 0;
+  if (cur != nullptr && !isOpen) {
     // Beside the status, on a second line when the line below leaves room.
     auto lines = a.wrapLine({{a.T("map.locked"), kRed}}, 320 - msgX);
     if (lines.size() > 1 && (lines.size() > 2 || 8 + a.Width(phoneMode) + 8 > msgX))
       lines = {{{a.fitText(a.T("map.locked"), 320 - msgX), kRed}}};
     a.drawLines(s, lines, msgX, 30);
-  } else if (cur != nullptr && !msg.empty()) {
-    // A message (an error, the new-game-plus question) on a panel of its own
-    // under the status block, over the level line, so it is read whole.
-    auto lines = a.wrapLine({{msg, kRed}}, 296);
+  } else if (cur != nullptr && (!msg.empty() || shortfall > 0)) {
+    // A message (an error, the new-game-plus question, a wallet short of the
+    // journey's fares) on a panel of its own under the status block, over
+    // the level line, so it is read whole.
+    std::string text = msg;
+    if (text.empty()) {
+      const int adv = progress::AdvanceFor(shortfall);
+      text = core::Sprintf(a.T("map.short"), a.Yen(shortfall), a.Yen(adv), a.Yen(progress::AdvanceOwed(adv)));
+    }
+    auto lines = a.wrapLine({{text, kRed}}, 296);
     const int h = 12 * static_cast<int>(lines.size()) + 6;
     const int y = dy + (g.Profile->Debuffs.empty() ? 0 : 12) + 2;
     gfx::FillRect(s, 8, y, 304, h, kPanel);

@@ -67,7 +67,7 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
     const bool recall = page == 5;
     std::vector<line> lines;
     lines.push_back(
-        highlightLine("14番線 山手線 渋谷方面 → 南東口 改札", "渋谷", recall ? kAccent : kGreen, kDim));
+        highlightLine("14番線 山手線 渋谷方面 → 東南口 改札", "渋谷", recall ? kAccent : kGreen, kDim));
     std::vector<span> sample = {{"→ ", kDim}};
     if (!recall) {
       sample.push_back({a.T("tutorial.p2.sample"), kWhite});

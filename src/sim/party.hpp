@@ -91,7 +91,7 @@ struct Party {
 inline const std::vector<std::string> memberNames = {"Du", "Anna", "Ville", "Sara", "Omar"};
 inline const std::vector<std::string> memberGenders = {"", "f", "m", "f", "m"};
 
-inline constexpr int kioskPrice = 150;  // yen per member served
+inline constexpr int kioskPrice = 150;  // yen per member served: a can of tea or a rice ball
 
 // size is limited to 1 … 5.
 Party NewParty(int size, level::Point start, rng::Seed seed);

@@ -108,7 +108,13 @@ std::vector<std::string> Run::TerminalLines() const {
 
 void Run::tryBoard(const level::Train& train) {
   if (MiniOpen()) return;
-  if (Level->TicketRequired && train.Destination.Get("ja") != Wallet->Ticket) {
+  // A ticket holds for a train to its station, or for any train that calls
+  // at the journey's destination on the way.
+  const bool ticketHolds =
+      !Wallet->Ticket.empty() &&
+      (train.Destination.Get("ja") == Wallet->Ticket ||
+       (Wallet->Ticket == Level->Destination.Get("ja") && train.Verdict == nav::VerdictDirect));
+  if (Level->TicketRequired && !ticketHolds) {
     flash("hud.wrong_ticket");
     return;
   }
@@ -215,7 +221,7 @@ void Run::startMachine() {
   if (Level->IndividualCards && Party.Size() > 0) cash /= Party.Size();
   std::vector<std::string> names;
   if (Level->SeatSelection) names = Party.Names();
-  Mini = minigame::NewTicket(miniSeed(), dest, pool, cash, names);
+  Mini = minigame::NewTicket(miniSeed(), dest, Level->FareYen, pool, cash, names);
 }
 
 }  // namespace ekiroam::sim

@@ -23,8 +23,11 @@
 #include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
+#include "progress/catalog.hpp"
+#include "progress/money.hpp"
 #include "rng/rng.hpp"
 #include "run_peer.hpp"
+#include "sim/party.hpp"
 #include "sim/run.hpp"
 #include "testutil.hpp"
 
@@ -109,6 +112,21 @@ progress::Wallet newWallet() {
   w.Card = 2000;
   w.Cash = 5000;
   w.Battery = 100;
+  return w;
+}
+
+// The fares of the journey that starts at the level, as the game books them.
+progress::Fares faresOf(const level::Level& first) {
+  std::vector<const level::Level*> legs;
+  for (const auto& l : level::ChainOf(content().Levels, first.ID)) legs.push_back(l.get());
+  return progress::JourneyFares(legs, std::clamp(first.Party, 1, level::kMaxParty));
+}
+
+// A start wallet with the cash a journey dearer than it needs (a shinkansen
+// ticket), as a player who has earned it arrives; OneWalletPaysTheWholeCampaign
+// checks that he has.
+progress::Wallet walletFor(const level::Level& first, progress::Wallet w = newWallet()) {
+  w.Cash += progress::Shortfall(w, faresOf(first));
   return w;
 }
 
@@ -256,7 +274,7 @@ TEST_P(EveryJourney, IsWon) {
   ASSERT_NE(first, nullptr);
   for (uint64_t seed : {1, 2, 3}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    auto w = newWallet();
+    auto w = walletFor(*first);
     lang::Knowledge know;
     auto j = play(*first, seed, w, know);
     ASSERT_EQ(j.Stuck, "");
@@ -271,8 +289,9 @@ TEST_P(EveryJourney, IsWonAfterTopUp) {
   ASSERT_EQ(content().Error, "");
   const auto* first = find(GetParam());
   ASSERT_NE(first, nullptr);
-  auto w = newWallet();
-  w.Card = 0;
+  auto empty = newWallet();
+  empty.Card = 0;
+  auto w = walletFor(*first, empty);
   lang::Knowledge know;
   auto j = play(*first, 1, w, know);
   ASSERT_EQ(j.Stuck, "");
@@ -300,6 +319,75 @@ std::string testName(const testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, EveryJourney, testing::ValuesIn(journeyStarts()), testName);
+
+// The money of the whole campaign: one wallet, never topped up from outside,
+// plays the main story in order and then every side stage, paying every fare
+// and ticket, a kiosk meal for each traveller on every journey and three shop
+// items on the way, and taking the travel allowance each win pays. It never
+// runs short before a journey (the map would offer an advance) and finishes
+// with money left.
+TEST(CampaignTest, OneWalletPaysTheWholeCampaign) {
+  ASSERT_EQ(content().Error, "");
+  auto items = core::ReadWholeFile(kRes + "/data/items.json");
+  auto skills = core::ReadWholeFile(kRes + "/data/skills.json");
+  ASSERT_TRUE(items && skills);
+  auto catalog = progress::LoadCatalog(*skills, *items);
+  ASSERT_TRUE(catalog) << catalog.error().Message();
+  std::vector<const level::Level*> mains, sides;
+  for (const auto& l : content().Levels) {
+    if (l->Kind == "main") mains.push_back(l.get());
+    if (l->Kind == "side") sides.push_back(l.get());
+  }
+  auto byOrder = [](auto* a, auto* b) { return a->Order != b->Order ? a->Order < b->Order : a->ID < b->ID; };
+  std::sort(mains.begin(), mains.end(), byOrder);
+  std::sort(sides.begin(), sides.end(), byOrder);
+  std::vector<const level::Level*> campaign = mains;
+  campaign.insert(campaign.end(), sides.begin(), sides.end());
+  // A careful shopper: a water bottle early, trainers in the middle, a
+  // guidebook before the side stages.
+  const std::map<size_t, std::string> shopping = {
+      {2, "water-bottle"}, {mains.size() / 2, "trainers"}, {mains.size(), "guidebook"}};
+
+  auto w = newWallet();
+  lang::Knowledge know;
+  int lowest = w.Card + w.Cash, spentOnFood = 0, spentInShops = 0, allowances = 0;
+  int tightest = lowest;  // money beyond the fares of the journey about to start
+  std::string tightestAt;
+  for (size_t i = 0; i < campaign.size(); i++) {
+    const level::Level& first = *campaign[i];
+    SCOPED_TRACE(first.ID);
+    if (auto it = shopping.find(i); it != shopping.end()) {
+      const progress::Item* item = catalog->Item(it->second);
+      ASSERT_NE(item, nullptr) << it->second;
+      ASSERT_TRUE(w.PayCash(item->Price)) << "no money for the " << it->second << ": cash " << w.Cash;
+      spentInShops += item->Price;
+    }
+    const progress::Fares fares = faresOf(first);
+    ASSERT_EQ(progress::Shortfall(w, fares), 0)
+        << "a dead end: card " << w.Card << ", cash " << w.Cash << " for fares of " << fares.Total();
+    if (w.Card + w.Cash - fares.Total() < tightest) {
+      tightest = w.Card + w.Cash - fares.Total();
+      tightestAt = first.ID;
+    }
+    auto j = play(first, 1, w, know);
+    ASSERT_EQ(j.Stuck, "");
+    ASSERT_EQ(j.Run->Outcome, sim::OutcomeWon) << j.Run->LostReason;
+    const int party = j.Run->Party.Size();
+    ASSERT_TRUE(w.PayCash(sim::kioskPrice * party)) << "no money for food: cash " << w.Cash;
+    spentOnFood += sim::kioskPrice * party;
+    allowances += progress::PayAllowance(w, fares, true).Paid();
+    lowest = std::min(lowest, w.Card + w.Cash);
+  }
+  EXPECT_EQ(w.Owed, 0);
+  EXPECT_GT(w.Card + w.Cash, 0);
+  RecordProperty("money_left", w.Card + w.Cash);
+  RecordProperty("lowest", lowest);
+  RecordProperty("tightest", std::to_string(tightest) + " before " + tightestAt);
+  RecordProperty("food", spentOnFood);
+  RecordProperty("shops", spentInShops);
+  RecordProperty("allowances", allowances);
+  RecordProperty("spent", w.Spent);
+}
 
 // The journeys the table plays are the campaign's: main levels from order 0
 // and every side level hanging from a main one.

@@ -141,7 +141,8 @@ TEST(ContentTest, CommonStationWordsAreEntries) {
 }
 
 // Sign words stand on their own inside names, so a traveller reads them where
-// they stand: 空港 in 成田空港, 快速 in 中央線快速. And 方面 means "towards",
+// they stand: 空港 in 成田空港, 快速 in 中央線快速; a line's name stays whole
+// (中央・総武線 is no "central" Sobu Line). And 方面 means "towards",
 // not "bound for" (that is 行き).
 TEST(ContentTest, SignWordsAreCutOutOfNames) {
   const auto dict = loadDictionary();
@@ -150,7 +151,7 @@ TEST(ContentTest, SignWordsAreCutOutOfNames) {
     std::vector<std::string> words;
   } cases[] = {
       {"成田空港", {"成田", "空港"}},     {"羽田空港第2ターミナル", {"羽田", "空港", "第2ターミナル"}},
-      {"中央線快速", {"中央線", "快速"}}, {"中央・総武線各駅停車", {"中央", "総武線", "各駅停車"}},
+      {"中央線快速", {"中央線", "快速"}}, {"中央・総武線各駅停車", {"中央・総武線", "各駅停車"}},
       {"東京行き", {"東京", "行き"}},
   };
   for (const auto& c : cases) EXPECT_EQ(dict.WordsIn(c.text), c.words) << c.text;

@@ -93,6 +93,8 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   EXPECT_EQ(o1.XP, 0);
   EXPECT_FALSE(o1.FirstClear);
   EXPECT_EQ(g->Progress->Levels["test-kiosk"].Attempts, 1);
+  EXPECT_EQ(o1.Allowance.Paid(), 0);
+  const int cash = g->Wallet->Cash;
   // Every level end, won or lost, moves the review clock on.
   EXPECT_EQ(g->Know->Clock, 1);
   // Then the clear: score 95 and 2 stars give 9 + 50 experience.
@@ -107,6 +109,11 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   EXPECT_FALSE(o2.StoryCleared);
   EXPECT_FALSE(g->State->Current.has_value());
   EXPECT_EQ(g->Progress->Levels["test-kiosk"].Attempts, 2);
+  // The travel allowance: the fare back and the day allowance, in cash.
+  const int fare = g->LevelByID("test-kiosk")->FareYen;
+  EXPECT_EQ(o2.Allowance.Fares, fare);
+  EXPECT_EQ(o2.Allowance.Day, progress::kDayAllowance);
+  EXPECT_EQ(g->Wallet->Cash, cash + fare + progress::kDayAllowance);
   // A second clear gives experience again but never the rewards.
   int points = g->Progress->SkillPoints;
   LevelOutcome o3 = g->levelEnded(*won, "test-kiosk");
@@ -114,6 +121,8 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   EXPECT_TRUE(o3.NewItems.empty());
   EXPECT_EQ(o3.NewPoints, 0);
   EXPECT_EQ(g->Progress->SkillPoints, points);
+  EXPECT_EQ(o3.Allowance.Fares, fare);
+  EXPECT_EQ(o3.Allowance.Day, 0);
   EXPECT_EQ(g->Know->Clock, 3);
   bool found = false;
   auto saved = save::Load(dir + "/save.json", found);
@@ -487,7 +496,7 @@ TEST_F(FlowTest, MouseChoosesInTheMinigames) {
   ASSERT_TRUE(s);
   const rng::Seed seed = rng::FromInt(9);
   const std::vector<std::string> party = {"Anna", "Björn"};
-  s->run->Mini = minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party);
+  s->run->Mini = minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "渋谷", "上野"}, 5000, party);
   EXPECT_TRUE(s->clickMini(100, 72 + 12 * 2 + 3));
   EXPECT_EQ(std::get<minigame::Ticket>(s->run->Mini).Cursor, 2);
   EXPECT_FALSE(s->clickMini(100, 60));  // the hint line above the rows
@@ -587,6 +596,39 @@ TEST_F(FlowTest, MapSelectionAndLocks) {
   auto lvl = std::dynamic_pointer_cast<LevelScene>(g->scene);
   ASSERT_TRUE(lvl);
   EXPECT_EQ(lvl->id, "test-kiosk");
+}
+
+// A wallet that cannot pay the selected journey is told so on the map, and
+// B takes an advance that pays it; nothing is locked.
+TEST_F(FlowTest, MapOffersAnAdvanceWhenTheWalletIsShort) {
+  g->Wallet->Card = 0;
+  g->Wallet->Cash = 0;
+  auto m = NewMapScene(*g);
+  g->scene = m;
+  ASSERT_EQ(m->current()->ID, "test-gate");
+  const progress::Fares fares = g->journeyFares("test-gate");
+  ASSERT_GT(fares.Total(), 0);
+  auto texts = textsOf(*g, *m);
+  const int adv = progress::AdvanceFor(progress::Shortfall(*g->Wallet, fares));
+  EXPECT_GE(adv, 1000);
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+    return t.find(g->Assets->Yen(adv)) != std::string::npos;
+  })) << ::testing::PrintToString(texts);
+  ASSERT_OK(tick({platform::Key::B}));
+  EXPECT_EQ(g->Wallet->Cash, adv);
+  EXPECT_EQ(g->Wallet->Owed, progress::AdvanceOwed(adv));
+  EXPECT_EQ(progress::Shortfall(*g->Wallet, fares), 0);
+  // Paid up: a second B takes nothing more.
+  ASSERT_OK(tick({platform::Key::B}));
+  EXPECT_EQ(g->Wallet->Cash, adv);
+  bool found = false;
+  auto st = save::Load(dir + "/save.json", found);
+  ASSERT_OK(st);
+  EXPECT_EQ(st->Wallet.Owed, progress::AdvanceOwed(adv));
+  // The journey starts as ever.
+  ASSERT_OK(tick({platform::Key::Enter}));
+  ASSERT_OK(tick());
+  EXPECT_TRUE(std::dynamic_pointer_cast<LevelScene>(g->scene));
 }
 
 TEST_F(FlowTest, TutorialPagesAndEndingPhases) {

@@ -402,10 +402,10 @@ void minigames(Game& g, shooter& sh) {
     t.Penalty = 1;
     put(std::move(t), core::Sprintf("top-up stage %d", static_cast<int>(st)));
   }
-  put(minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party),
+  put(minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "渋谷", "上野"}, 5000, party),
       "ticket destinations");
   minigame::Ticket seats =
-      minigame::NewTicket(seed, "羽田空港", {"品川", "新宿", "渋谷", "上野"}, 5000, party);
+      minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "渋谷", "上野"}, 5000, party);
   seats.Stage = minigame::TicketChooseSeats;
   put(std::move(seats), "ticket seats");
   minigame::Payer payer;
@@ -620,6 +620,19 @@ std::vector<state> states() {
          g.Progress->NGPlus = 20;
          threeDebuffs(g);
          allOfMap(g, sh, true);
+       }},
+      {"an empty wallet: the map offers advances, a win repays one",
+       [](Game& g, shooter& sh) {
+         clearLevels(g, 18);
+         g.Wallet->Card = 0;
+         g.Wallet->Cash = 0;
+         allOfMap(g, sh, false);
+         g.Wallet->Owed = 2400;
+         result(g, sh, levelOf(g, "021-tokyo-shinkansen"), "won, repaying an advance", [](LevelScene& s) {
+           sim::Run& r = *s.run;
+           r.Time = 100;
+           sim::RunPeer::finish(r, r.Level->Trains.empty() ? nullptr : &r.Level->Trains[0], true, "");
+         });
        }},
       {"minigames", minigames},
       {"results", results},

@@ -10,15 +10,21 @@ namespace {
 const std::vector<std::string> pool = {"新宿", "渋谷", "品川", "上野"};
 const std::vector<std::string> three = {"Du", "Anna", "Ville"};
 
-TEST(Ticket, OptionsAreTheDestinationAndThePoolWithFaresInTenYenSteps) {
+// The destination costs the journey's fare; the others lie around it in
+// ten-yen steps.
+TEST(Ticket, OptionsAreTheDestinationAtItsFareAndThePoolAroundIt) {
   for (uint64_t s = 0; s < 30; s++) {
-    Ticket g = NewTicket(rng::FromInt(s), "東京", pool, 1000, {});
+    Ticket g = NewTicket(rng::FromInt(s), "東京", 3070, pool, 1000, {});
     ASSERT_EQ(g.Options.size(), 5u);
     std::vector<std::string> dests;
     for (const auto& o : g.Options) {
       dests.push_back(o.Dest);
-      EXPECT_GE(o.Fare, 140);
-      EXPECT_LE(o.Fare, 620);
+      if (o.Dest == "東京") {
+        EXPECT_EQ(o.Fare, 3070);
+        continue;
+      }
+      EXPECT_GE(o.Fare, 1530);
+      EXPECT_LE(o.Fare, 4490);
       EXPECT_EQ(o.Fare % 10, 0);
     }
     std::sort(dests.begin(), dests.end());
@@ -29,6 +35,13 @@ TEST(Ticket, OptionsAreTheDestinationAndThePoolWithFaresInTenYenSteps) {
     EXPECT_TRUE(g.Members.empty());
     EXPECT_TRUE(g.Prefs.empty());
   }
+}
+
+TEST(Ticket, OtherFaresScaleTheJourneysFare) {
+  struct Case {
+    int fare, draw, want;
+  } cases[] = {{3070, 0, 1540}, {3070, 48, 4480}, {170, 25, 170}, {0, 10, 10}, {-5, 3, 10}};
+  for (const auto& c : cases) EXPECT_EQ(OtherFare(c.fare, c.draw), c.want) << c.fare << " " << c.draw;
 }
 
 TEST(Ticket, AFareAboveTheCashCannotBeChosen) {
@@ -46,7 +59,7 @@ TEST(Ticket, AFareAboveTheCashCannotBeChosen) {
 
 TEST(Ticket, APartyOfThreeHasTwoWishesNeverBesideHimself) {
   for (uint64_t s = 0; s < 50; s++) {
-    Ticket g = NewTicket(rng::FromInt(s), "東京", pool, 1000, three);
+    Ticket g = NewTicket(rng::FromInt(s), "東京", 3070, pool, 1000, three);
     ASSERT_EQ(g.Prefs.size(), 2u);
     EXPECT_EQ(g.Prefs[0].Member, 1);
     EXPECT_EQ(g.Prefs[1].Member, 2);
@@ -123,7 +136,7 @@ TEST(Ticket, SeatCursorWraps) {
 }
 
 TEST(Ticket, CancelEndsWithoutChoice) {
-  Ticket g = NewTicket(rng::FromInt(1), "東京", pool, 1000, {});
+  Ticket g = NewTicket(rng::FromInt(1), "東京", 3070, pool, 1000, {});
   g.Update(Input{.Cancel = true}, 0);
   EXPECT_TRUE(g.Done());
   EXPECT_FALSE(g.Success());

@@ -323,7 +323,7 @@ TEST(MiniDraw, DueStopsAndDestinationsAreForRecall) {
   EXPECT_TRUE(texts.contains("Kanda"));
   EXPECT_FALSE(texts.contains("神田?"));
 
-  s->run->Mini = minigame::NewTicket(rng::FromInt(3), "東京", {"神田"}, 5000, {"Anna"});
+  s->run->Mini = minigame::NewTicket(rng::FromInt(3), "東京", 170, {"神田"}, 5000, {"Anna"});
   texts = drawn();
   EXPECT_TRUE(texts.contains("東京?"));
   EXPECT_TRUE(texts.contains("神田"));

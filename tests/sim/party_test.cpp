@@ -211,7 +211,7 @@ TEST(Party, KioskStopsAtTheFirstRefusedPayment) {
     return accepted++ < 2;
   });
   EXPECT_EQ(served, 2);
-  EXPECT_EQ(asked, (std::vector<int>{150, 150, 150}));
+  EXPECT_EQ(asked, (std::vector<int>{kioskPrice, kioskPrice, kioskPrice}));
   EXPECT_EQ(p.Members[0].Urge, UrgeNone);
   EXPECT_EQ(p.Members[1].Meters, (Meters{100, 100, 100}));
   EXPECT_EQ(p.Members[2].Urge, UrgeThirsty);

@@ -208,6 +208,39 @@ TEST(Boarding, TicketIsCheckedAtBoardingAndSpentWhenTheRideStarts) {
   EXPECT_EQ(w.TicketCount, 0);
 }
 
+// On a networked ticket level a ticket to the destination holds on every
+// right train that calls there, whatever its terminus; never on a train that
+// does not, nor a ticket to another station.
+TEST(Boarding, ATicketToTheDestinationHoldsOnEveryTrainCallingThere) {
+  auto lvl = Parse(LevelJSON({"########", "#STP.Q.#", "########"},
+                             R"("station":"a","to":"f","destination":{"ja":"品川"},"ticketRequired":true)",
+                             std::string("[") + kLoopToD + "," + kKeiyoToZ + "]"));
+  ASSERT_TRUE(lvl);
+  auto net = fixtureNetwork();
+  ASSERT_TRUE(net);
+  ASSERT_OK(lvl->Annotate(net));
+  const level::Train& loop = lvl->Trains[0];
+  const level::Train& keiyo = lvl->Trains[1];
+  ASSERT_EQ(loop.Verdict, nav::VerdictDirect);
+  ASSERT_NE(keiyo.Verdict, nav::VerdictDirect);
+  struct Case {
+    const char* ticket;
+    const level::Train* train;
+    bool boards;
+  } cases[] = {{"品川", &loop, true}, {"品川", &keiyo, false}, {"新橋", &loop, false}, {"", &loop, false}};
+  for (const auto& c : cases) {
+    Wallet w = simtest::MakeWallet(0, 1000);
+    w.Ticket = c.ticket;
+    w.TicketCount = 1;
+    RunOptions o;
+    o.Wallet = &w;
+    auto r = NewRun(*lvl, o);
+    RunPeer::tryBoard(*r, *c.train);
+    EXPECT_EQ(r->MiniKind() == MiniCarPick, c.boards) << c.ticket << " " << c.train->LineID;
+    EXPECT_EQ(r->FlashKey == "hud.wrong_ticket", !c.boards) << c.ticket << " " << c.train->LineID;
+  }
+}
+
 // Up to difficulty 3 each stop shows for three seconds even in a full car;
 // above it the crowd shortens the stops as before.
 TEST(Boarding, EasyLevelsShowEachStopForThreeSeconds) {

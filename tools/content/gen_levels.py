@@ -21,7 +21,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
 import check_content as cc  # noqa: E402
-from stationgen import NOTICES, Net, Station, T, dump  # noqa: E402
+from stationgen import NOT_AT, NOTICES, Net, Station, T, dump  # noqa: E402
 
 LEVELS = os.path.join(ROOT, "resources", "data", "levels")
 
@@ -48,7 +48,7 @@ KODAMA = ("こだま", "Kodama", "Kodama", "Kodama-tåget")
 NOZOMI_STOPS = ["tokyo", "shinagawa", "shin-yokohama", "nagoya", "kyoto", "shin-osaka"]
 HIKARI_STOPS = ["tokyo", "shinagawa", "shin-yokohama", "odawara", "shizuoka", "hamamatsu", "nagoya", "gifu-hashima", "maibara", "kyoto", "shin-osaka"]
 TOKKYU_TY = ["shibuya", "naka-meguro", "jiyugaoka", "musashi-kosugi", "kikuna", "yokohama"]
-KYUKO_TY = ["shibuya", "naka-meguro", "gakugei-daigaku", "toritsu-daigaku", "jiyugaoka", "denenchofu", "tamagawa",
+KYUKO_TY = ["shibuya", "naka-meguro", "gakugei-daigaku", "jiyugaoka", "denenchofu", "tamagawa",
             "musashi-kosugi", "hiyoshi", "tsunashima", "kikuna", "yokohama"]
 UP = ("上り", "inbound (up)", "mot Tokyo (uppåt)")
 DOWN = ("下り", "outbound (down)", "från Tokyo (nedåt)")
@@ -93,7 +93,7 @@ def kichijoji():
     """上り and 下り: the Chuo Line signs say which way is up (towards Tokyo)."""
     return Station({
         "meta": meta("016-kichijoji", T("吉祥寺", "Up or Down", "Uppåt eller nedåt"), "kokubunji", "kichijoji",
-                     difficulty=3, party=1, fareYen=220, parSec=240, melody="b", crowd=1, clutter=1,
+                     difficulty=3, party=1, fareYen=180, parSec=240, melody="b", crowd=1, clutter=1,
                      rewards={"skillPoints": 1}),
         "net": NET, "here": "kichijoji",
         "islands": [
@@ -118,8 +118,8 @@ def kichijoji():
 def shimbashi():
     """終点: the Ginza Line ends at Shibuya, and its trains say so."""
     return Station({
-        "meta": meta("017-shimbashi", T("新橋", "End of the Line", "Ändhållplatsen"), "shibuya", "shimbashi",
-                     difficulty=3, party=2, fareYen=180, parSec=240, melody="c", crowd=2, clutter=1,
+        "meta": meta("017-shimbashi", T("新橋", "End of the Line", "Slutstationen"), "shibuya", "shimbashi",
+                     difficulty=3, party=2, fareYen=210, parSec=240, melody="c", crowd=2, clutter=1,
                      rewards={"skillPoints": 1}),
         "net": NET, "here": "shimbashi", "below": True, "b1": True,
         "islands": [
@@ -128,7 +128,9 @@ def shimbashi():
               "notice": ("この電車は終点渋谷まで参ります", "This train runs to its last stop, Shibuya",
                          "Det här tåget går till slutstationen Shibuya")}),
         ],
-        "platform_len": 28, "west_exits": ["東口", "北口"], "east_exits": ["西口", "南口"],
+        "platform_len": 28,
+        "west_exits": [("銀座口", "Ginza exit", "Ginza-utgången"), ("汐留口", "Shiodome exit", "Shiodome-utgången")],
+        "east_exits": [("日比谷口", "Hibiya exit", "Hibiya-utgången"), ("烏森口", "Karasumori exit", "Karasumori-utgången")],
         "west_gates": [("銀座線改札", "Ginza Line gates", "Ginzalinjens spärrar")],
         "east_gates": [("汐留口", "Shiodome exit", "Shiodome-utgången")], "start": "b1", "start_side": "west",
         "fixed_signs": [
@@ -155,7 +157,11 @@ def tokyo_furikae():
             ({"track": 3, "line": "keihin-tohoku", "to": "omiya", "schedule": (70, 90, 26)}, None),
             (None, {"track": 6, "line": "keihin-tohoku", "to": "ofuna", "schedule": (25, 90, 26)}),
         ],
-        "platform_len": 34, "west_exits": ["丸の内", "中央口", "北口"], "east_exits": ["八重洲口", "南口"],
+        "platform_len": 34,
+        "west_exits": [("丸の内中央口", "Marunouchi central exit", "Marunouchi centrala utgången"),
+                       ("丸の内北口", "Marunouchi north exit", "Marunouchi norra utgången")],
+        "east_exits": [("八重洲中央口", "Yaesu central exit", "Yaesu centrala utgången"),
+                       ("八重洲南口", "Yaesu south exit", "Yaesu södra utgången")],
         "west_gates": ["中央改札", ("丸の内北口", "Marunouchi north exit", "Marunouchi norra utgången")],
         "east_gates": [("八重洲中央口", "Yaesu central exit", "Yaesu centrala utgången")],
         "start": "b1", "start_side": "west", "passage_stairs": ("east",),
@@ -215,7 +221,7 @@ def kyoto():
             ({"track": 13, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": HIKARI, "stops": HIKARI_STOPS, "schedule": (30, 90, 26)},
              {"track": 14, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": NOZOMI, "stops": NOZOMI_STOPS, "schedule": (75, 90, 26)}),
         ],
-        "platform_len": 34, "west_exits": ["中央口", ("烏丸口", "Karasuma exit", "Karasuma-utgången")],
+        "platform_len": 34, "west_exits": [("烏丸中央口", "Karasuma central exit", "Karasuma centrala utgången")],
         "east_exits": [("八条口", "Hachijo exit", "Hachijo-utgången"), "西口"],
         "west_gates": [("新幹線中央口", "Shinkansen central gates", "Shinkansens centrala spärrar")],
         "east_gates": [("新幹線八条口", "Shinkansen Hachijo gates", "Shinkansens Hachijo-spärrar")],
@@ -247,8 +253,8 @@ def osaka():
                      destination=motomachi, difficulty=4, fareYen=410, parSec=120, crowd=3, clutter=2, noise=2),
         "net": None, "here_ja": "大阪",
         "islands": [
-            ({"track": 1, "line_text": OSAKA_LOOP, "dest_text": place("京橋", "Kyobashi"), "schedule": (10, 70, 22)},
-             {"track": 2, "line_text": OSAKA_LOOP, "dest_text": place("西九条", "Nishikujo"), "schedule": (40, 70, 22)}),
+            ({"track": 1, "line_text": OSAKA_LOOP, "dest_text": place("西九条", "Nishikujo"), "schedule": (10, 70, 22)},
+             {"track": 2, "line_text": OSAKA_LOOP, "dest_text": place("京橋", "Kyobashi"), "schedule": (40, 70, 22)}),
             ({"track": 5, "line_text": OSAKA_LINE, "dest_text": place("西明石", "Nishi-Akashi"), "kind": FUTSU, "correct": True,
               "schedule": (30, 90, 26)},
              {"track": 6, "line_text": OSAKA_LINE, "dest_text": place("姫路", "Himeji"), "kind": ("新快速", "special rapid", "särskilt snabbtåg", "det särskilda snabbtåget"),
@@ -272,8 +278,8 @@ def osaka():
              "Kobelinjen mot Sannomiya, Motomachi och Kobe: spår 5 till 8"),
             ("停車駅 新快速 大阪・尼崎・芦屋・三ノ宮・神戸", "Special rapid stops: Osaka, Amagasaki, Ashiya, Sannomiya, Kobe",
              "Det särskilda snabbtåget stannar i Osaka, Amagasaki, Ashiya, Sannomiya, Kobe"),
-            ("停車駅 快速 大阪・尼崎・芦屋・三ノ宮・元町・神戸", "Rapid stops: Osaka, Amagasaki, Ashiya, Sannomiya, Motomachi, Kobe",
-             "Snabbtåget stannar i Osaka, Amagasaki, Ashiya, Sannomiya, Motomachi, Kobe"),
+            ("快速・普通は元町に止まります", "The rapid and the local stop at Motomachi",
+             "Snabbtåget och lokaltåget stannar i Motomachi"),
         ],
     })
 
@@ -348,8 +354,8 @@ def yokohama():
         "platform_len": 38, "west_width": 18, "min_height": 19,
         "west_exits": ["東口", ("きた東口", "North-east exit", "Nordöstra utgången")],
         "east_exits": ["西口", ("みなみ西口", "South-west exit", "Sydvästra utgången")],
-        "west_gates": [("東急線・みなとみらい線 中央改札", "Tokyu and Minatomirai Lines, central gates",
-                        "Tokyu- och Minatomirailinjerna, centrala spärrar")],
+        "west_gates": [("東急線・みなとみらい線 正面改札", "Tokyu and Minatomirai Lines, main gates",
+                        "Tokyu- och Minatomirailinjerna, huvudspärrarna")],
         "east_gates": [("東急線・みなとみらい線 南改札", "Tokyu and Minatomirai Lines, south gates",
                         "Tokyu- och Minatomirailinjerna, södra spärrar")],
         "start": "b1", "start_side": "west", "passage_stairs": ("east",),
@@ -373,8 +379,8 @@ def ikebukuro():
                      melody="b", crowd=3, clutter=3, noise=1, rewards={"skillPoints": 1}),
         "net": NET, "here": "ikebukuro", "b1": True,
         "islands": [
-            ({"track": 5, "line": "yamanote", "to": "ueno", "dir": ("外回り", "outer loop", "yttre slingan"), "schedule": (30, 90, 26)},
-             {"track": 7, "line": "yamanote", "to": "shibuya", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (70, 90, 26)}),
+            ({"track": 5, "line": "yamanote", "to": "shibuya", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (30, 90, 26)},
+             {"track": 7, "line": "yamanote", "to": "ueno", "dir": ("外回り", "outer loop", "yttre slingan"), "schedule": (70, 90, 26)}),
         ],
         "platform_len": 38, "west_width": 18, "min_height": 19,
         "west_exits": ["西口", ("東武", "Tobu", "Tobu")], "east_exits": ["東口", ("西武", "Seibu", "Seibu")],
@@ -388,8 +394,8 @@ def ikebukuro():
              "Seibu Ikebukuro-linjen: östra utgången; Tobu Tojo-linjen: västra utgången", 2),
             ("地下鉄 丸ノ内線 有楽町線 乗り換え", "Transfer: subway Marunouchi and Yurakucho Lines",
              "Byte: tunnelbanans Marunouchi- och Yurakucholinjer", 2),
-            ("山手線 7番線 新宿・渋谷方面 5番線 大塚・上野方面", "Yamanote Line: track 7 towards Shinjuku and Shibuya, track 5 towards Otsuka and Ueno",
-             "Yamanotelinjen: spår 7 mot Shinjuku och Shibuya, spår 5 mot Otsuka och Ueno", 2),
+            ("山手線 5番線 新宿・渋谷方面 7番線 大塚・上野方面", "Yamanote Line: track 5 towards Shinjuku and Shibuya, track 7 towards Otsuka and Ueno",
+             "Yamanotelinjen: spår 5 mot Shinjuku och Shibuya, spår 7 mot Otsuka och Ueno", 2),
             route_map("yamanote", "ikebukuro"),
         ],
     })
@@ -426,10 +432,10 @@ def hamamatsucho():
 
 
 def shibuya_tokyu():
-    """Train types: the 特急 passes 学芸大学, the 急行 and the 各駅停車 stop there."""
+    """Train types: the 特急 passes 学芸大学, the 急行 stops there."""
     return Station({
         "meta": meta("015-shibuya-tokyu", T("渋谷", "Express or Local", "Express eller lokaltåg"), "gakugei-daigaku",
-                     "shibuya", difficulty=3, party=2, fareYen=160, parSec=240, melody="c", crowd=2, clutter=1,
+                     "shibuya", difficulty=3, party=2, fareYen=180, parSec=240, melody="c", crowd=2, clutter=1,
                      rewards={"skillPoints": 1}),
         "net": NET, "here": "shibuya", "below": True, "b1": True, "floor_names": ["B5", "B3", "B1"],
         "islands": [
@@ -448,11 +454,12 @@ def shibuya_tokyu():
         "fixed_signs": [
             ("停車駅 特急 渋谷・中目黒・自由が丘・武蔵小杉・菊名・横浜", "Limited express stops: Shibuya, Naka-Meguro, Jiyugaoka, Musashi-Kosugi, Kikuna, Yokohama",
              "Snabbexpressen stannar i Shibuya, Naka-Meguro, Jiyugaoka, Musashi-Kosugi, Kikuna, Yokohama", 2),
-            ("停車駅 急行 渋谷・中目黒・学芸大学・都立大学・自由が丘", "Express stops: Shibuya, Naka-Meguro, Gakugei-Daigaku, Toritsu-Daigaku, Jiyugaoka",
-             "Expresståget stannar i Shibuya, Naka-Meguro, Gakugei-Daigaku, Toritsu-Daigaku, Jiyugaoka", 2),
-            ("各駅停車 全駅に止まります", "Local trains stop at every station", "Lokaltågen stannar vid alla stationer", 2),
-            ("特急 急行 各駅停車 停車駅にご注意ください", "Limited express, express, local: mind which stations they stop at",
-             "Snabbexpress, express, lokaltåg: se efter var de stannar", 2),
+            ("停車駅 急行 渋谷・中目黒・学芸大学・自由が丘・田園調布", "Express stops: Shibuya, Naka-Meguro, Gakugei-Daigaku, Jiyugaoka, Den-en-chofu",
+             "Expresståget stannar i Shibuya, Naka-Meguro, Gakugei-Daigaku, Jiyugaoka, Den-en-chofu", 2),
+            ("急行は学芸大学に止まります 特急は通過します", "The express stops at Gakugei-Daigaku; the limited express passes it",
+             "Expresståget stannar i Gakugei-Daigaku; snabbexpressen kör förbi", 2),
+            ("特急・急行 停車駅にご注意ください", "Limited express, express: mind which stations they stop at",
+             "Snabbexpress, express: se efter var de stannar", 2),
             ("5・6番線 副都心線 池袋・和光市方面", "Tracks 5 and 6, Fukutoshin Line towards Ikebukuro and Wakoshi",
              "Spår 5 och 6, Fukutoshinlinjen mot Ikebukuro och Wakoshi"),
             route_map("toyoko", "shibuya", 6),
@@ -469,9 +476,9 @@ def ueno_delay():
         "net": NET, "here": "ueno", "b1": True,
         "islands": [
             ({"track": 1, "line": "keihin-tohoku", "to": "omiya", "schedule": (30, 80, 24)},
-             {"track": 2, "line": "yamanote", "to": "ikebukuro", "schedule": (60, 80, 24)}),
+             {"track": 2, "line": "yamanote", "to": "ikebukuro", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (60, 80, 24)}),
             ({"track": 4, "line": "keihin-tohoku", "to": "ofuna", "schedule": (55, 90, 26)},
-             {"track": 3, "line": "yamanote", "to": "shinagawa", "schedule": (205, 230, 24),
+             {"track": 3, "line": "yamanote", "to": "shinagawa", "dir": ("外回り", "outer loop", "yttre slingan"), "schedule": (205, 230, 24),
               "notice": ("山手線 東京・品川方面 約15分遅れ", "Yamanote Line towards Tokyo and Shinagawa: about 15 minutes late",
                          "Yamanotelinjen mot Tokyo och Shinagawa: ungefär 15 minuter försenad")}),
         ],
@@ -498,7 +505,7 @@ def tokyo_shinkansen():
     """The shinkansen types: only the こだま and some ひかり stop at Odawara."""
     return Station({
         "meta": meta("021-tokyo-shinkansen", T("東京", "Nozomi, Hikari, Kodama", "Nozomi, Hikari, Kodama"), "odawara",
-                     "tokyo", next="021b-odawara", difficulty=4, party=3, fareYen=1520, parSec=240, melody="d",
+                     "tokyo", next="021b-odawara", difficulty=4, party=3, fareYen=3280, parSec=240, ticketRequired=True, melody="d",
                      crowd=2, clutter=2, noise=1, rewards={"skillPoints": 2}),
         "net": NET, "here": "tokyo", "b1": True,
         "islands": [
@@ -506,7 +513,8 @@ def tokyo_shinkansen():
               "skips": ("小田原", "Odawara"), "schedule": (25, 80, 24)},
              {"track": 15, "line": "tokaido-shinkansen", "to": "nagoya", "kind": KODAMA, "schedule": (95, 160, 26)}),
             ({"track": 16, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": HIKARI,
-              "stops": ["tokyo", "shinagawa", "shin-yokohama", "nagoya", "kyoto", "shin-osaka"], "skips": ("小田原", "Odawara"),
+              "stops": ["tokyo", "shinagawa", "shin-yokohama", "shizuoka", "hamamatsu", "nagoya", "kyoto", "shin-osaka"],
+              "skips": ("小田原", "Odawara"),
               "schedule": (45, 80, 24)},
              {"track": 17, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": HIKARI, "stops": HIKARI_STOPS,
               "schedule": (70, 120, 26)}),
@@ -516,22 +524,29 @@ def tokyo_shinkansen():
               "skips": ("小田原", "Odawara"), "schedule": (10, 80, 24)}),
         ],
         "platform_len": 38, "west_width": 16, "min_height": 18,
-        "west_exits": ["八重洲口", "南口"], "east_exits": ["丸の内", "北口"],
+        "west_exits": [("八重洲中央口", "Yaesu central exit", "Yaesu centrala utgången"),
+                       ("八重洲南口", "Yaesu south exit", "Yaesu södra utgången")],
+        "east_exits": [("丸の内中央口", "Marunouchi central exit", "Marunouchi centrala utgången"),
+                       ("丸の内北口", "Marunouchi north exit", "Marunouchi norra utgången")],
         "west_gates": [("東海道新幹線 中央乗り換え口", "Tokaido Shinkansen central transfer gates", "Tokaido Shinkansens centrala bytesspärrar"),
                        ("新幹線 南乗り換え口", "Shinkansen south transfer gates", "Shinkansens södra bytesspärrar")],
         "east_gates": [("新幹線 北乗り換え口", "Shinkansen north transfer gates", "Shinkansens norra bytesspärrar")],
         "start": "b1", "start_side": "east", "passage_stairs": ("west",),
         "fixed_signs": [
-            ("小田原に止まるのは こだま と一部の ひかり です", "Only the Kodama and some Hikari stop at Odawara",
+            ("小田原に止まるのはこだまと一部のひかりです", "Only the Kodama and some Hikari stop at Odawara",
              "Bara Kodama och vissa Hikari stannar i Odawara", 3),
             ("のぞみ 小田原は通過", "Nozomi: passes Odawara without stopping", "Nozomi: stannar inte i Odawara", 2),
             ("停車駅 こだま 品川・新横浜・小田原・熱海・三島", "Kodama stops: Shinagawa, Shin-Yokohama, Odawara, Atami, Mishima",
              "Kodama stannar i Shinagawa, Shin-Yokohama, Odawara, Atami, Mishima", 2),
             ("停車駅 ひかり 品川・新横浜・小田原・静岡・浜松", "Hikari stops: Shinagawa, Shin-Yokohama, Odawara, Shizuoka, Hamamatsu",
              "Hikari stannar i Shinagawa, Shin-Yokohama, Odawara, Shizuoka, Hamamatsu", 2),
-            ("新幹線 自由席 1・2・3号車 指定席 4〜16号車", "Shinkansen: unreserved cars 1 to 3, reserved cars 4 to 16",
-             "Shinkansen: oreserverade platser i vagn 1–3, reserverade i vagn 4–16", 2),
-            ("ICカードで新幹線に乗車できます", "You can ride the shinkansen on an IC card", "Du kan åka shinkansen med IC-kort", 2),
+            ("新幹線 自由席 1・2・3号車 指定席 4〜7・11〜16号車 グリーン車 8〜10号車",
+             "Shinkansen: unreserved cars 1 to 3, reserved cars 4 to 7 and 11 to 16, Green cars 8 to 10",
+             "Shinkansen: oreserverade platser i vagn 1–3, reserverade i vagn 4–7 och 11–16, första klass i vagn 8–10", 2),
+            ("新幹線には乗車券と特急券が必要です", "The shinkansen needs a basic ticket and an express ticket",
+             "Shinkansen kräver både färdbiljett och expressbiljett", 2),
+            ("自由席特急券 券売機でお求めください", "Unreserved express tickets: buy them at the ticket machines",
+             "Expressbiljetter utan platsbokning: köp dem i biljettautomaterna", 2),
             route_map("tokaido-shinkansen", "tokyo", 5),
         ],
     })
@@ -550,7 +565,7 @@ def odawara():
         "net": None, "here_ja": "小田原",
         "islands": [
             ({"track": 7, "line_text": ODAKYU_LINE, "dest_text": place("新宿", "Shinjuku"), "kind": KYUKO, "schedule": (15, 80, 24)},
-             {"track": 8, "line_text": ODAKYU_LINE, "dest_text": place("新宿", "Shinjuku"), "kind": FUTSU, "schedule": (45, 80, 24)}),
+             {"track": 8, "line_text": ODAKYU_LINE, "dest_text": place("新松田", "Shin-Matsuda"), "kind": KAKUTEI, "schedule": (45, 80, 24)}),
             ({"track": 10, "line_text": HAKONE_LINE, "dest_text": place("箱根湯本", "Hakone-Yumoto"), "kind": FUTSU, "correct": True,
               "schedule": (40, 90, 26)},
              {"track": 11, "line_text": HAKONE_LINE, "dest_text": place("入生田", "Iriuda"), "kind": FUTSU, "short": True,
@@ -615,10 +630,10 @@ def shinagawa():
                      crowd=3, clutter=1, rewards={"skillPoints": 1}),
         "net": NET, "here": "shinagawa", "b1": True,
         "islands": [
-            ({"track": 1, "line": "yamanote", "to": "shibuya", "dir": ("外回り", "outer loop", "yttre slingan"), "schedule": (20, 90, 26)},
-             {"track": 2, "line": "yamanote", "to": "ueno", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (50, 90, 26)}),
-            ({"track": 3, "line": "keihin-tohoku", "to": "omiya", "schedule": (35, 90, 26)},
-             {"track": 4, "line": "keihin-tohoku", "to": "ofuna", "schedule": (65, 90, 26)}),
+            ({"track": 1, "line": "yamanote", "to": "ueno", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (50, 90, 26)}, None),
+            ({"track": 3, "line": "yamanote", "to": "shibuya", "dir": ("外回り", "outer loop", "yttre slingan"), "schedule": (20, 90, 26)},
+             {"track": 4, "line": "keihin-tohoku", "to": "omiya", "schedule": (35, 90, 26)}),
+            ({"track": 5, "line": "keihin-tohoku", "to": "ofuna", "schedule": (65, 90, 26)}, None),
         ],
         "platform_len": 36, "west_width": 16,
         "west_exits": [("高輪口", "Takanawa exit", "Takanawa-utgången")], "east_exits": [("港南口", "Konan exit", "Konan-utgången")],
@@ -627,8 +642,8 @@ def shinagawa():
         "fixed_signs": [
             ("山手線 京浜東北線 田町・浜松町・東京方面", "Yamanote and Keihin-Tohoku Lines towards Tamachi, Hamamatsucho and Tokyo",
              "Yamanote- och Keihin-Tohokulinjerna mot Tamachi, Hamamatsucho och Tokyo", 3),
-            ("京浜東北線 4番線 川崎・横浜・大船方面", "Keihin-Tohoku Line track 4 towards Kawasaki, Yokohama and Ofuna",
-             "Keihin-Tohokulinjen spår 4 mot Kawasaki, Yokohama och Ofuna", 2),
+            ("京浜東北線 5番線 川崎・横浜・大船方面", "Keihin-Tohoku Line track 5 towards Kawasaki, Yokohama and Ofuna",
+             "Keihin-Tohokulinjen spår 5 mot Kawasaki, Yokohama och Ofuna", 2),
             ("京急線 乗り換え 羽田空港方面", "Transfer to the Keikyu Line towards Haneda Airport", "Byte till Keikyulinjen mot Haneda flygplats", 2),
             route_map("keihin-tohoku", "shinagawa"),
         ],
@@ -646,8 +661,8 @@ def akihabara():
             ({"track": 1, "line": "keihin-tohoku", "to": "omiya", "kind": KAISOKU, "stops": JK_RAPID_NORTH,
               "skips": ("御徒町", "Okachimachi"), "schedule": (25, 90, 26)},
              {"track": 2, "line": "yamanote", "to": "ikebukuro", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (60, 90, 26)}),
-            ({"track": 5, "line": "chuo-sobu-local", "to": "chiba", "kind": KAKUTEI, "schedule": (40, 90, 26)},
-             {"track": 6, "line": "chuo-sobu-local", "to": "mitaka", "kind": KAKUTEI, "schedule": (75, 90, 26)}),
+            ({"track": 5, "line": "chuo-sobu-local", "to": "mitaka", "kind": KAKUTEI, "schedule": (40, 90, 26)},
+             {"track": 6, "line": "chuo-sobu-local", "to": "chiba", "kind": KAKUTEI, "schedule": (75, 90, 26)}),
         ],
         "platform_len": 34, "west_width": 16,
         "west_exits": [("電気街口", "Electric Town exit", "Electric Town-utgången"), "中央口"], "east_exits": [("昭和通り口", "Showa-dori exit", "Showa-dori-utgången")],
@@ -665,24 +680,25 @@ def akihabara():
 
 
 def kawasaki():
-    """Kawasaki: south on the Keihin-Tohoku, past a train that ends at Sakuragicho."""
+    """Kawasaki: south on the Keihin-Tohoku from track 3; track 4 runs north."""
     return Station({
         "meta": meta("s15-kawasaki", T("川崎", "South to the Harbour", "Söderut mot hamnen"), "kannai", "kawasaki",
-                     kind="side", parent="019-ueno-delay", difficulty=4, party=3, fareYen=310, parSec=240, melody="d",
+                     kind="side", parent="019-ueno-delay", difficulty=4, party=3, fareYen=230, parSec=240, melody="d",
                      crowd=2, clutter=2, noise=1, rewards={"skillPoints": 1}),
         "net": NET, "here": "kawasaki", "b1": True,
         "islands": [
-            ({"track": 3, "line": "keihin-tohoku", "to": "sakuragicho", "short": True, "schedule": (30, 90, 26)},
+            ({"track": 3, "line": "keihin-tohoku", "to": "ofuna", "schedule": (75, 100, 28)},
              {"track": 4, "line": "keihin-tohoku", "to": "omiya", "schedule": (60, 90, 26)}),
-            ({"track": 5, "line": "keihin-tohoku", "to": "ofuna", "schedule": (75, 100, 28)}, None),
         ],
         "platform_len": 34, "west_width": 16,
         "west_exits": ["東口", "北口"], "east_exits": ["西口"],
         "west_gates": ["中央改札", ("北改札", "North gates", "Norra spärrarna")], "east_gates": [("西口改札", "West gates", "Västra spärrarna")],
         "start": "b1", "start_side": "east", "passage_stairs": ("west",),
         "fixed_signs": [
-            ("3番線の電車は桜木町止まりです 関内へは次の電車で", "The train on track 3 terminates at Sakuragicho: for Kannai take the next one",
-             "Tåget på spår 3 slutar i Sakuragicho: till Kannai, ta nästa tåg", 3),
+            ("3番線 京浜東北線 横浜・関内・大船方面 4番線 東京・大宮方面", "Keihin-Tohoku Line: track 3 towards Yokohama, Kannai and Ofuna; track 4 towards Tokyo and Omiya",
+             "Keihin-Tohokulinjen: spår 3 mot Yokohama, Kannai och Ofuna; spår 4 mot Tokyo och Omiya", 3),
+            ("南武線 5・6番線 登戸・立川方面", "Nambu Line, tracks 5 and 6: towards Noborito and Tachikawa",
+             "Nambulinjen, spår 5 och 6: mot Noborito och Tachikawa"),
             ("京浜東北線 横浜・桜木町・関内・大船方面", "Keihin-Tohoku Line towards Yokohama, Sakuragicho, Kannai and Ofuna",
              "Keihin-Tohokulinjen mot Yokohama, Sakuragicho, Kannai och Ofuna", 2),
             ("京急線 乗り換え 京急川崎駅", "Transfer to the Keikyu Line: Keikyu Kawasaki station", "Byte till Keikyulinjen: Keikyu Kawasaki station"),
@@ -736,6 +752,18 @@ TRAVEL_NOTICES = [
      "Automater för platsbiljetter: shinkansen och expressbiljetter"),
     ("当駅 発車時刻表", "This station: departure timetable", "Den här stationen: avgångstider"),
 ]
+
+# Where the traveller's notices are untrue: no card-only entrance or IC ride
+# behind the shinkansen gates, no subway at Kichijoji, Kawasaki, Shinagawa or
+# Odawara.
+SHINKANSEN_LEVELS = {"s07-kyoto", "021-tokyo-shinkansen"}
+NOT_AT.update({
+    "入口 ICカード専用": SHINKANSEN_LEVELS,
+    "ICカードで乗車できます": SHINKANSEN_LEVELS,
+    "地下鉄へお乗り換えのお客様はこちら": {"016-kichijoji", "s15-kawasaki", "s13-shinagawa", "021b-odawara"},
+})
+# A notice renamed in a library must be renamed in NOT_AT too.
+assert all(any(n[0] == k for n in NOTICES + TRAVEL_NOTICES) for k in NOT_AT), "NOT_AT names a notice no library has"
 
 # An accident that delays the Keihin-Tohoku Line, as the stations along it announce it.
 ACCIDENT = ("京浜東北線 人身事故のため遅延 振替輸送", "Keihin-Tohoku Line: delays after an accident; alternative transport",
@@ -799,7 +827,8 @@ LOCAL_NOTICES = {
         STORES,
         ("東急東横線 特急 急行 渋谷方面", "Tokyu Toyoko Line: limited express and express towards Shibuya",
          "Tokyu Toyoko-linjen: snabbexpress och expresståg mot Shibuya"),
-        ALL_RESERVED,
+        # The Tokyu 特急 needs no seat ticket; JR's limited expresses here do.
+        ("JR線の特急は全車指定席です", "JR limited expresses: all seats reserved", "JR:s snabbexpresser: alla platser är reserverade"),
     ],
     "s11-ikebukuro": [
         STORES,
@@ -885,7 +914,7 @@ class Campaign:
 
     def can_place(self, id, n):
         st = self.st.get(id)
-        if st is None or not st.free_spots or n[0] in self.texts[id]:
+        if st is None or not st.free_spots or n[0] in self.texts[id] or not st.allows(n[0]):
             return False
         return len((self.words[id] | self.learnt(n[0])) - self.seen_before(id)) <= NEW_WORDS_MAX
 

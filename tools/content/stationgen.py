@@ -16,7 +16,8 @@ NOTICES = [
     ("ドアが閉まります。ご注意ください", "The doors are closing. Please take care", "Dörrarna stängs. Se upp"),
     ("足元にご注意ください", "Please mind your step", "Se upp var ni sätter fötterna"),
     ("電車とホームの間にご注意ください", "Mind the gap between train and platform", "Se upp för glappet mellan tåg och plattform"),
-    ("優先席付近では携帯電話の電源をお切りください", "Near the priority seats, please switch your phone off", "Stäng av mobilen vid prioriterade platser"),
+    ("優先席付近では、混雑時には携帯電話の電源をお切りください", "Near the priority seats, please switch your phone off when it is crowded",
+     "Stäng av mobilen vid prioriterade platser när det är trångt"),
     ("女性専用車 平日の朝7時から9時まで", "Women-only car, weekday mornings 7 to 9", "Damvagn, vardagsmorgnar 7 till 9"),
     ("エスカレーターでは走らないでください", "Please do not run on the escalator", "Spring inte i rulltrappan"),
     ("エレベーターはこちら", "Lift this way", "Hiss åt det här hållet"),
@@ -42,7 +43,7 @@ NOTICES = [
     ("入場券 大人150円 こども70円", "Platform ticket: adults 150 yen, children 70 yen", "Plattformsbiljett: vuxna 150 yen, barn 70 yen"),
     ("払い戻しは窓口へ", "Refunds at the counter", "Återbetalning i luckan"),
     ("交番 駅前広場", "Police box, station square", "Polispost, stationstorget"),
-    ("観光案内所 英語", "Tourist information, English spoken", "Turistinformation, engelska"),
+    ("観光案内所 English", "Tourist information, English spoken", "Turistinformation, engelska"),
     ("タクシーのりば バスのりば", "Taxi stand, bus stops", "Taxihållplats, busshållplatser"),
     ("コンビニ 飲み物 おにぎり 弁当", "Mini-mart: drinks, rice balls, lunch boxes", "Närbutik: dryck, risbollar, matlådor"),
     ("駅弁 お土産 売店", "Station bento, souvenirs, kiosk", "Stationsbento, souvenirer, kiosk"),
@@ -55,11 +56,11 @@ NOTICES = [
     ("乗車位置 2列でお待ちください", "Boarding spot: please wait in two queues", "Påstigningsplats: vänta i två köer"),
     ("お客様へのご案内", "Information for passengers", "Information till resenärerna"),
     ("ICカード・スマホ タッチ", "IC card or phone: touch here", "IC-kort eller mobil: blippa här"),
-    ("きっぷは入れてください ICカードはタッチ", "Insert tickets, touch IC cards", "Stoppa in biljetter, blippa IC-kort"),
+    ("きっぷは投入口へ ICカードはタッチしてください", "Tickets into the slot, IC cards: please touch", "Biljetter i springan, IC-kort: blippa"),
     ("入場専用 出場できません", "Entry only, no exit", "Endast ingång, ingen utgång"),
     ("出場専用", "Exit only", "Endast utgång"),
     ("残高が不足しています チャージしてください", "Balance too low: please top up", "För lite pengar på kortet: ladda det"),
-    ("一方通行 右側通行", "One way, keep right", "Enkelriktat, håll till höger"),
+    ("右側通行にご協力ください", "Please keep to the right", "Håll till höger, tack"),
     ("駅員がお手伝いします お呼びください", "Station staff will help: please call", "Stationspersonalen hjälper till: kalla på dem"),
     ("携帯電話はマナーモードに", "Phones on silent mode, please", "Mobilen på ljudlöst, tack"),
     ("荷物 手荷物 コインロッカー", "Luggage, baggage, coin lockers", "Bagage, handbagage, förvaringsboxar"),
@@ -72,6 +73,21 @@ NOTICES = [
     ("先頭車両 最後尾", "Front car, rear of the train", "Främsta vagnen, tågets bakre del"),
     ("ベビーカーをご利用のお客様はエレベーターへ", "Passengers with pushchairs, please take the lift", "Resenärer med barnvagn, ta hissen"),
 ]
+
+# Notices that are untrue in some stations, by the levels that must not carry
+# them: no Tokyo Metro at Kichijoji, Kawasaki, Yokohama, Shinagawa or
+# Hamamatsucho (nor a transfer sign inside a Metro station), no women-only car
+# on the Ginza Line, the shinkansen, the monorail or the mountain railway, no
+# card-only notice on the shinkansen levels.
+METRO_FREE = {"016-kichijoji", "s15-kawasaki", "s09-yokohama", "s13-shinagawa", "s08-hamamatsucho", "s07-kyoto",
+              "s07b-osaka", "021b-odawara", "017-shimbashi", "018b-kanda-ginza", "s10b-shibuya-ginza"}
+NOT_AT = {
+    "地下鉄 東京メトロ 乗り換え": METRO_FREE,
+    # Behind the shinkansen gates a card alone rides nothing.
+    "ICカード・スマホ タッチ": {"s07-kyoto", "021-tokyo-shinkansen"},
+    "女性専用車 平日の朝7時から9時まで": {"017-shimbashi", "018b-kanda-ginza", "s10b-shibuya-ginza", "021-tokyo-shinkansen",
+                                "s07-kyoto", "s08-hamamatsucho", "021b-odawara"},
+}
 
 # Swedish and English words for the exits and gates used in several stations.
 EXIT_WORDS = {
@@ -520,8 +536,13 @@ class Station:
             ix = x + 1 if west else x - 1
             name, en, sv = words_of(name)
             arrow = "→" if west else "←"
-            L.sign(zc, ox, ys[0] - 1, T(f"{name} {arrow} ICカード・スマホ タッチ", f"{en} {arrow} touch IC card or phone",
-                                        f"{sv} {arrow} blippa IC-kort eller mobil"))
+            if s["meta"].get("ticketRequired"):
+                # Express gates take the fare and express tickets, not a card alone.
+                L.sign(zc, ox, ys[0] - 1, T(f"{name} {arrow} 乗車券・特急券", f"{en} {arrow} fare and express tickets",
+                                            f"{sv} {arrow} färd- och expressbiljett"))
+            else:
+                L.sign(zc, ox, ys[0] - 1, T(f"{name} {arrow} ICカード・スマホ タッチ", f"{en} {arrow} touch IC card or phone",
+                                            f"{sv} {arrow} blippa IC-kort eller mobil"))
             exits = s.get("west_exits" if west else "east_exits", [])
             back = "←" if west else "→"
             if exits:
@@ -546,13 +567,13 @@ class Station:
                 if not t:
                     continue
                 dj = t["dir"][0] if t.get("dir") else ""
-                parts_ja.append(f"{t['track']}番線 {dj}{self.line_ja(t)} {self.towards(t)}方面")
+                parts_ja.append(f"{t['track']}番線 {self.line_ja(t)} {dj + ' ' if dj else ''}{self.towards(t)}方面")
                 parts_en.append(f"track {t['track']} {self.line_en(t)} towards {self.towards_en(t)}")
                 parts_sv.append(f"spår {t['track']} {self.line_sv(t)} mot {self.towards_sv(t)}")
             if parts_ja:
                 for x in (self.x0 + 1,):
                     if L.free(zc, x, wy):
-                        L.sign(zc, x, wy, T("↑ " + "・".join(parts_ja), "↑ Stairs: " + ", ".join(parts_en),
+                        L.sign(zc, x, wy, T("↑ " + " ".join(parts_ja), "↑ Stairs: " + ", ".join(parts_en),
                                             "↑ Trappa: " + ", ".join(parts_sv)))
             # On the platform: what each track's train is, with the words that decide.
             for t, dy, xx in ((up, -1, xs[0] + 2), (lo, 1, xs[1] + 2)):
@@ -605,7 +626,13 @@ class Station:
                 if not self.place(T(*f[:3])):
                     raise SystemExit(f"{s['meta']['id']}: no room for {f[0]}")
 
+    def allows(self, ja):
+        """False for a notice that is untrue in this station (NOT_AT)."""
+        return self.spec["meta"]["id"] not in NOT_AT.get(ja, ())
+
     def place(self, text):
+        if not self.allows(text["ja"]):
+            return False
         while self.free_spots:
             z, x, y = self.free_spots.pop(0)
             if self.L.free(z, x, y):
@@ -634,7 +661,7 @@ class Station:
                     f"Spår {tr}: {kind[2] + ', ' if kind else ''}slutar i {ds}")
         if t.get("dir"):
             dj, dir_en, dir_sv = t["dir"]
-            return (f"{tr}番線 {dj} {line} {self.towards(t, 3)}方面",
+            return (f"{tr}番線 {line} {dj} {self.towards(t, 3)}方面",
                     f"Track {tr}: {dir_en}, {self.line_en(t)} towards {self.towards_en(t, 3)}",
                     f"Spår {tr}: {dir_sv}, {self.line_sv(t)} mot {self.towards_sv(t, 3)}")
         return (f"{tr}番線 {line} {kj}{dest}行き",
@@ -651,6 +678,13 @@ class Station:
         the_sv = kind[3] if kind else "tåget"
         if self.net and "line" in t and self.here and not t.get("short"):
             a = self.net.ahead(t["line"], self.here, t["to"], t.get("stops"))
+            if a and t.get("dir") and self.net.lines[t["line"]].get("loop"):
+                # A loop train is announced by its direction, not by a terminus.
+                nx = self.net.name(a[0])
+                dj, dir_en, dir_sv = t["dir"]
+                return (f"この電車は{self.line_ja(t)}{dj} {self.towards(t)}方面行きです。次は{nx['ja']}に止まります",
+                        f"This is the {self.line_en(t)}, {dir_en}, towards {self.towards_en(t)}. The next stop is {nx['en']}",
+                        f"Det här är {self.line_sv(t)}, {dir_sv}, mot {self.towards_sv(t)}. Nästa station är {nx['sv']}")
             if a:
                 nx = self.net.name(a[0])
                 return (f"この電車は{kj}{dest}行きです。次は{nx['ja']}に止まります",

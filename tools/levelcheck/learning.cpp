@@ -9,6 +9,7 @@
 #include "core/format.hpp"
 #include "lang/knowledge.hpp"
 #include "lang/review_quiz.hpp"
+#include "progress/money.hpp"
 #include "sim/run.hpp"
 
 namespace ekiroam::levelcheck {
@@ -153,14 +154,19 @@ void playCampaign(const std::vector<level::LevelPtr>& levels, const std::vector<
   for (size_t k = 0; k < order.size(); ++k) {
     const level::Level& first = *order[k];
     const int journey = static_cast<int>(k);
+    const auto chain = level::ChainOf(levels, first.ID);
+    // A journey dearer than the start wallet (a shinkansen ticket) starts with
+    // the cash it needs, as the travel allowance gives a player by then.
     progress::Wallet wallet = startWallet();
+    std::vector<const level::Level*> legs;
+    for (const auto& l : chain) legs.push_back(l.get());
+    wallet.Cash += progress::Shortfall(wallet, progress::JourneyFares(legs, first.Party));
     c.know.Today = static_cast<int>(std::floor(f.Minutes / kMinutesPerDay));
     sim::RunOptions o;
     o.Dict = &dict;
     o.Know = &c.know;
     o.Wallet = &wallet;
     o.Seed = rng::FromInt(seed * 1000 + k + 1);
-    const auto chain = level::ChainOf(levels, first.ID);
     for (size_t i = 1; i < chain.size(); i++) o.Chain.push_back(chain[i].get());
     const lang::Knowledge before = c.know;
     auto run = sim::NewRun(first, o);
