@@ -1,7 +1,6 @@
 #include "core/json.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -130,15 +129,6 @@ std::string place(std::string_view bytes, size_t offset, std::string_view name) 
   return out + std::to_string(line) + ":" + std::to_string(col) + ": ";
 }
 
-bool equalFold(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 template <class I>
 Status decodeInt(const Json& j, I& out) {
   if (j.is_number_unsigned()) {
@@ -219,7 +209,7 @@ const Json* Member(const Json& obj, std::string_view key) {
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     const std::string& k = it.key();
     if (k == key) return &it.value();
-    if (equalFold(k, key)) folded = &it.value();
+    if (EqualFold(k, key)) folded = &it.value();
   }
   return folded;
 }

@@ -1,16 +1,14 @@
 // Unknown keys: the report of a thread, the decoding path, the nearest key.
 #include <algorithm>
-#include <cctype>
 
 #include "core/json.hpp"
+#include "core/utf8.hpp"
 
 namespace ekiroam::core::json {
 
 namespace {
 
 thread_local KeyReport* active = nullptr;
-
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 // Levenshtein distance, ignoring ASCII case.
 size_t distance(std::string_view a, std::string_view b) {
@@ -21,17 +19,12 @@ size_t distance(std::string_view a, std::string_view b) {
     row[0] = i;
     for (size_t j = 1; j <= b.size(); ++j) {
       const size_t up = row[j];
-      const size_t cost = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+      const size_t cost = AsciiLower(a[i - 1]) == AsciiLower(b[j - 1]) ? 0 : 1;
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + cost});
       diag = up;
     }
   }
   return row[b.size()];
-}
-
-bool sameFold(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string pathText(const std::vector<std::string>& path, std::string_view key) {
@@ -77,7 +70,7 @@ void Object::reportUnknown() const {
   if (!isObject_ || report_ != active) return;
   for (auto it = j_->begin(); it != j_->end(); ++it) {
     const std::string& k = it.key();
-    if (std::any_of(asked_.begin(), asked_.end(), [&](std::string_view a) { return sameFold(a, k); }))
+    if (std::any_of(asked_.begin(), asked_.end(), [&](std::string_view a) { return EqualFold(a, k); }))
       continue;
     std::string text = pathText(report_->Path, k) + ": unknown key";
     if (std::string near = NearestKey(k, asked_); !near.empty()) text += ", did you mean " + near + "?";

@@ -137,4 +137,19 @@ bool IsKatakana(char32_t cp) { return inRanges(kKatakanaRanges, cp); }
 bool IsKana(char32_t cp) { return IsHiragana(cp) || IsKatakana(cp) || cp == 0x30FC; }
 bool IsJapanese(char32_t cp) { return IsKana(cp) || IsHan(cp); }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = AsciiLower(c);
+  return out;
+}
+
+bool EqualFold(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
 }  // namespace ekiroam::core

@@ -24,6 +24,12 @@ bool ValidUTF8(std::string_view s);
 // (C1 controls \u0080 to \u009F); everything else is kept as it is.
 std::string EscapeLine(std::string_view s);
 
+// ASCII letters folded to lower case; every other byte as it is.
+char AsciiLower(char c);
+std::string AsciiLower(std::string_view s);
+// a and b are the same text but for the case of ASCII letters.
+bool EqualFold(std::string_view a, std::string_view b);
+
 bool IsHan(char32_t cp);
 bool IsHiragana(char32_t cp);
 bool IsKatakana(char32_t cp);

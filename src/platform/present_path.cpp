@@ -3,33 +3,17 @@
 #include <array>
 
 #include "core/format.hpp"
+#include "core/utf8.hpp"
 
 namespace ekiroam::platform {
-
-namespace {
-
-bool containsFolded(std::string_view text, std::string_view word) {
-  if (word.size() > text.size()) return false;
-  for (size_t i = 0; i + word.size() <= text.size(); i++) {
-    bool same = true;
-    for (size_t j = 0; j < word.size() && same; j++) {
-      char a = text[i + j];
-      if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-      same = a == word[j];
-    }
-    if (same) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 bool SoftwareRasterizer(std::string_view glRenderer) {
   // Mesa's CPU drivers name themselves so; "software rasterizer" is the
   // old swrast and what some other stacks report.
   constexpr std::array<std::string_view, 4> names{"llvmpipe", "softpipe", "swrast", "software rasterizer"};
+  const std::string folded = core::AsciiLower(glRenderer);
   for (auto n : names)
-    if (containsFolded(glRenderer, n)) return true;
+    if (folded.find(n) != std::string::npos) return true;
   return false;
 }
 

@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
 #include "core/files.hpp"
+#include "core/utf8.hpp"
 
 namespace ekiroam::res {
 
@@ -104,11 +104,7 @@ core::Result<std::string> Path(Elems elems) {
 
 size_t SizeLimit(std::string_view name) {
   auto endsWith = [&](std::string_view suffix) {
-    if (name.size() < suffix.size()) return false;
-    for (size_t i = 0; i < suffix.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(name[name.size() - suffix.size() + i])) != suffix[i])
-        return false;
-    return true;
+    return name.size() >= suffix.size() && core::EqualFold(name.substr(name.size() - suffix.size()), suffix);
   };
   if (endsWith(".json")) return core::json::kMaxDataFile;
   if (endsWith(".ttf") || endsWith(".otf")) return kMaxFontFile;

@@ -176,6 +176,19 @@ TEST(JsonTest, BytesAfterTheValueAndBadBytes) {
   }
 }
 
+TEST(Utf8Test, AsciiFolding) {
+  EXPECT_EQ(AsciiLower("LLVMpipe (LLVM 15) Ä東京"), "llvmpipe (llvm 15) Ä東京");  // only ASCII letters fold
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"timeLimitSec", "TIMELIMITSEC", true}, {"x.JSON", "x.json", true}, {"", "", true},
+      {"ab", "abc", false},                   {"Ä", "ä", false},         {"a[", "A{", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EqualFold(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
 TEST(Utf8Test, EscapeLine) {
   struct Case {
     std::string in, out;
