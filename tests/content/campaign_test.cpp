@@ -27,6 +27,7 @@
 #include "progress/money.hpp"
 #include "rng/rng.hpp"
 #include "run_peer.hpp"
+#include "save/save.hpp"
 #include "sim/party.hpp"
 #include "sim/run.hpp"
 #include "testutil.hpp"
@@ -107,13 +108,8 @@ Journey play(const level::Level& first, uint64_t seed, progress::Wallet& wallet,
   return j;
 }
 
-progress::Wallet newWallet() {
-  progress::Wallet w;
-  w.Card = 2000;
-  w.Cash = 5000;
-  w.Battery = 100;
-  return w;
-}
+// The wallet of a new save.
+progress::Wallet newWallet() { return save::StartWallet(); }
 
 // The fares of the journey that starts at the level, as the game books them.
 progress::Fares faresOf(const level::Level& first) {

@@ -10,6 +10,7 @@
 #include "lang/knowledge.hpp"
 #include "lang/review_quiz.hpp"
 #include "progress/money.hpp"
+#include "save/save.hpp"
 #include "sim/run.hpp"
 
 namespace ekiroam::levelcheck {
@@ -23,14 +24,6 @@ constexpr int kMaxTicks = 60 * 900;  // a journey that takes longer has hung
 constexpr double kExploreShare = 0.9;
 
 double share(int n, int of) { return of > 0 ? 100.0 * n / of : 0; }
-
-progress::Wallet startWallet() {
-  progress::Wallet w;
-  w.Card = 2000;
-  w.Cash = 5000;
-  w.Battery = 100;
-  return w;
-}
 
 // The careful player, who stops on every sign tile it walks over and, as a
 // reader, first walks to the unread signs it can reach without a gate while
@@ -157,7 +150,7 @@ void playCampaign(const std::vector<level::LevelPtr>& levels, const std::vector<
     const auto chain = level::ChainOf(levels, first.ID);
     // A journey dearer than the start wallet (a shinkansen ticket) starts with
     // the cash it needs, as the travel allowance gives a player by then.
-    progress::Wallet wallet = startWallet();
+    progress::Wallet wallet = save::StartWallet();  // a new save's
     std::vector<const level::Level*> legs;
     for (const auto& l : chain) legs.push_back(l.get());
     wallet.Cash += progress::Shortfall(wallet, progress::JourneyFares(legs, first.Party));
