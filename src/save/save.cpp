@@ -117,15 +117,6 @@ void Settings::normalize() {
   Scale = std::clamp(Scale, 0, 6);
 }
 
-progress::Wallet StartWallet() {
-  progress::Wallet w{};
-  w.Card = 2000;
-  w.Cash = 5000;
-  w.Phone = false;
-  w.Battery = 100.0;
-  return w;
-}
-
 Settings DefaultSettings() {
   Settings s;
   s.Master = 8;

@@ -72,9 +72,8 @@ struct State {
 };
 
 Settings DefaultSettings();
-// The wallet of a first start and of every new-game-plus cycle: card 2000 yen,
-// cash 5000 yen, no phone, a full battery, no ticket, nothing spent.
-progress::Wallet StartWallet();
+// A new save starts with the wallet's own start.
+using progress::StartWallet;
 // The state of a first start.
 State New();
 
