@@ -92,8 +92,7 @@ core::Result<Goal> Plan(const std::vector<level::LevelPtr>& levels, const rng::S
                         const std::vector<std::string>& due) {
   auto pool = Pool(levels);
   if (pool.empty()) return Fail(core::Error("endless: inga nätkopplade banor"));
-  const level::LevelPtr& base =
-      pool[static_cast<size_t>(baseIndex(static_cast<int>(pool.size()), seed, step))];
+  const level::LevelPtr& base = pool[static_cast<size_t>(baseIndex(std::ssize(pool), seed, step))];
   auto candidates = Destinations(*base);
   if (candidates.empty()) return Failf("endless: %s har inga möjliga resmål", base->ID);
   const std::string& to = pickDestination(candidates, *base->Net, due, seed, step);
