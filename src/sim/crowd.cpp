@@ -107,7 +107,7 @@ const std::vector<PathCache::Dist>* PathCache::field(int to) {
     if (int a = index({x, y, z + 1}); a >= 0 && tiles_[a] == level::TileDown) reach({x, y, z + 1});
     if (int b = index({x, y, z - 1}); b >= 0 && tiles_[b] == level::TileUp) reach({x, y, z - 1});
   }
-  fieldOf_[to] = static_cast<int32_t>(fields_.size());
+  fieldOf_[to] = std::ssize(fields_);
   fields_.push_back(std::move(dist));
   return &fields_.back();
 }
