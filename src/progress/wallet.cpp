@@ -46,15 +46,6 @@ void Wallet::Drain(double dt) {
   if (Phone) Battery = std::max(0.0, Battery - dt / kBatterySecPerPercent);
 }
 
-Wallet StartWallet() {
-  Wallet w{};
-  w.Card = 2000;
-  w.Cash = 5000;
-  w.Phone = false;
-  w.Battery = 100.0;
-  return w;
-}
-
 const Stats* debuffStats(const DebuffKind& kind) {
   //                                                     speed thirst focus toilet luck
   static const std::map<DebuffKind, Stats> table = {

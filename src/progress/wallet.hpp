@@ -47,10 +47,6 @@ struct Wallet {
   bool operator==(const Wallet&) const = default;
 };
 
-// The wallet of a first start and of every new-game-plus cycle: card 2000 yen,
-// cash 5000 yen, no phone, a full battery, no ticket, nothing spent.
-Wallet StartWallet();
-
 // Five multipliers around 1, in the order of progress::StatNames.
 using Stats = std::array<double, 5>;
 enum StatIndex : int { StatSpeed = 0, StatThirst = 1, StatFocus = 2, StatToilet = 3, StatLuck = 4 };

@@ -117,6 +117,18 @@ void Settings::normalize() {
   Scale = std::clamp(Scale, 0, 6);
 }
 
+progress::Wallet StartWallet() {
+  progress::Wallet w{};
+  // The card holds the fare of the first card journey (Kanda, 180 yen) and
+  // little more, so the next one (Ueno) starts at a ticket machine: topping
+  // up is learnt where the game first asks for it. The rest is cash.
+  w.Card = 200;
+  w.Cash = 6800;
+  w.Phone = false;
+  w.Battery = 100.0;
+  return w;
+}
+
 Settings DefaultSettings() {
   Settings s;
   s.Master = 8;

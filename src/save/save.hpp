@@ -72,8 +72,9 @@ struct State {
 };
 
 Settings DefaultSettings();
-// A new save starts with the wallet's own start.
-using progress::StartWallet;
+// The wallet of a first start and of every new-game-plus cycle: card 200 yen,
+// cash 6800 yen, no phone, a full battery, no ticket, nothing spent.
+progress::Wallet StartWallet();
 // The state of a first start.
 State New();
 

@@ -91,7 +91,11 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   }
   if (!(r->opts.Speed > 0)) r->opts.Speed = 6;  // also catches NaN
   if (r->opts.Wallet == nullptr) {
-    r->ownWallet = std::make_unique<progress::Wallet>(progress::StartWallet());
+    r->ownWallet = std::make_unique<progress::Wallet>();
+    r->ownWallet->Card = 2000;
+    r->ownWallet->Cash = 5000;
+    r->ownWallet->Battery = 100;
+    r->ownWallet->Phone = false;
     r->opts.Wallet = r->ownWallet.get();
   }
   const RunOptions& o = r->opts;
