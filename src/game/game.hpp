@@ -29,12 +29,11 @@
 #include "sim/run.hpp"
 #include "ui/assets.hpp"
 #include "ui/audio.hpp"
+#include "ui/screen.hpp"
 
 namespace ekiroam::game {
 
-// The logical screen and the tick, as the platform defines them.
-inline constexpr int kScreenW = platform::ScreenW;
-inline constexpr int kScreenH = platform::ScreenH;
+// The tick, as the platform defines it.
 inline constexpr double kTick = platform::TickSec;
 
 // An endless run in progress.
