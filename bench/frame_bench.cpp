@@ -9,6 +9,7 @@
 #include "game/game.hpp"
 #include "gfx/image.hpp"
 #include "platform/platform.hpp"
+#include "play/start.hpp"
 #include "scenes/title_scene.hpp"
 
 namespace {
@@ -23,7 +24,7 @@ std::unique_ptr<game::Game> newGame(const std::string& level) {
   o.Save = "/nonexistent/ekiroam-bench/save.json";  // never read, never written
   o.Seed = 1;
   o.Level = level;
-  auto g = game::New(o, game::Platform{});
+  auto g = play::New(o, game::Platform{});
   if (!g) {
     std::fprintf(stderr, "game: %s\n", g.error().Message().c_str());
     std::abort();
@@ -65,7 +66,7 @@ BENCHMARK(BM_FrameShinjuku)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameTitle(benchmark::State& state) {
   auto g = newGame("");
-  g->scene = std::make_shared<game::TitleScene>();
+  g->scene = std::make_shared<scenes::TitleScene>();
   frames(state, *g);
 }
 BENCHMARK(BM_FrameTitle)->Unit(benchmark::kMicrosecond);
