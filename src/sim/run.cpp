@@ -544,7 +544,7 @@ void Run::readHere() {
   }
 }
 
-bool Run::canPassGate() const {
+bool Run::CanPassGate() const {
   if (opts.FreeGates) return true;
   if (Level->TicketRequired) {
     if (Wallet->Ticket.empty()) return false;
@@ -563,7 +563,7 @@ bool Run::CanEnter(level::Point p) {
   if (!Level->CanEnter(p)) return false;
   const char target = Level->At(p);
   const char here = Level->At(Player.Tile);
-  if (target == level::TileGate && here != level::TileGate && !canPassGate()) {
+  if (target == level::TileGate && here != level::TileGate && !CanPassGate()) {
     DeniedAt = Time;
     return false;
   }
@@ -584,7 +584,7 @@ bool Run::CanEnter(level::Point p) {
 bool Run::PathCanEnter(level::Point p) const {
   if (!Level->CanEnter(p)) return false;
   if (Level->At(p) != level::TileGate) return true;
-  return Level->At(Player.Tile) == level::TileGate || canPassGate();
+  return Level->At(Player.Tile) == level::TileGate || CanPassGate();
 }
 
 bool Run::NeedsStaff() const { return Level->OneWayGates && checkedIn && !StaffUnlocked; }

@@ -209,6 +209,9 @@ struct Run {
   void Step(double dt, Dir dir, bool act);
   bool CanEnter(level::Point p);
   bool PathCanEnter(level::Point p) const;
+  // The gates let the party through now: a ticket for each who needs one,
+  // or the fare on every card (and a phone card with battery).
+  bool CanPassGate() const;
   bool CheckedIn() const { return checkedIn; }
   bool NeedsStaff() const;
   bool AskHelp();
@@ -292,7 +295,6 @@ struct Run {
   // --- legs, walking, reading and grading (run.cpp)
   void startLeg(const level::Level& next);
   rng::Seed miniSeed();
-  bool canPassGate() const;
   void flash(const std::string& key);
   void checkIn();
   void arrive();
