@@ -119,6 +119,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   r->Wallet = o.Wallet;
   r->Dict = o.Dict;
   r->Know = o.Know;
+  r->Know->StartLevel();
   r->Seed = o.Seed;
   r->lastTile = spawn;
   r->timeLimit = lvl.TimeLimitSec;
@@ -429,7 +430,7 @@ void Run::stepStaff(double dt) {
 std::vector<std::string> Run::dueIn(std::string_view text) const {
   std::vector<std::string> out;
   for (const auto& w : Dict->WordsIn(text))
-    if (Know->Due(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+    if (Know->ForRecall(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
   return out;
 }
 
@@ -439,7 +440,7 @@ std::vector<std::string> Run::showKnown(std::string_view text) {
   for (const auto& w : Dict->WordsIn(text)) {
     if (!Know->Knows(w) || !seen.insert(w).second) continue;
     Recall.Shown = core::SatAdd(Recall.Shown, 1);
-    if (!Know->Due(w)) continue;
+    if (!Know->ForRecall(w)) continue;
     Recall.Held = core::SatAdd(Recall.Held, 1);
     due.push_back(w);
   }
@@ -597,7 +598,8 @@ bool Run::AskHelp() {
   if (SignRevealed(here)) return false;
   // Due words are told at once, each a lapse; the wait is for unknown words.
   if (auto due = dueIn(sign->Text.Get("ja")); !due.empty()) {
-    grade(due, lang::GradeLapse);
+    grade(due, lang::GradeLapse);  // those recalled earlier in the level keep that grade
+    for (const auto& w : due) Know->Reveal(w);
     dueRevealed[here] = true;
     if (samePoint(dueAt, here)) dueShown.clear();
     bool unknown = false;
