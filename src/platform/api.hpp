@@ -97,6 +97,9 @@ struct InputSnapshot {
   // last tick (even when it came back in between).
   bool Focused = true;
   bool FocusLost = false;
+  // The keyboard layout changed since the last tick: the keys' labels (and
+  // where each letter sits) may be others now.
+  bool KeymapChanged = false;
   // The mouse pointer on the logical screen (-1, -1 when off the frame);
   // moved since the last tick; the left button clicked since the last tick
   // (at MouseX, MouseY).

@@ -265,6 +265,7 @@ class Window {
         }
         in.KeyUp(KeyFromScancode(e.key.keysym.scancode));
         break;
+      case SDL_KEYMAPCHANGED: in.KeymapChanged(); break;
       case SDL_MOUSEMOTION:
         pointerSeen();
         mouse(e.motion.x, e.motion.y, false, in);

@@ -287,6 +287,51 @@ TEST_F(GameTest, RebindingAKeyChangesTheHints) {
   EXPECT_EQ(core::ReadWholeFile(dir + "/save.json").value_or("").find("\"keys\""), std::string::npos);
 }
 
+// The keyboard layout switched from US to Dvorak while the game runs: on
+// the system's word the default letters move to the keys that carry them
+// now, the player's own key stays where it is, and the hints read the new
+// labels.
+TEST_F(GameTest, AKeyboardLayoutSwitchedWhilePlayingIsFollowed) {
+  using platform::Key;
+  auto dvorak = std::make_shared<bool>(false);
+  const std::string us = "qwertyuiopasdfghjkl;zxcvbnm", dv = "',.pyfgcrlaoeuidhtns;qjkxbm";
+  auto keyAt = [](char c) {
+    return c == ';' ? Key::Semicolon : static_cast<Key>(static_cast<int>(Key::A) + (c - 'a'));
+  };
+  auto g = make({});
+  ASSERT_TRUE(g);
+  g->layout.KeyOfLetter = [=](char letter) {
+    const size_t i = (*dvorak ? dv : us).find(letter);
+    return i == std::string::npos ? Key::Unknown : keyAt(us[i]);
+  };
+  g->layout.Label = [=](Key k) {
+    for (size_t i = 0; i < us.size(); ++i)
+      if (keyAt(us[i]) == k) {
+        const char c = (*dvorak ? dv : us)[i];
+        return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      }
+    return std::string();
+  };
+  g->State->Settings->Lang = "en";
+  g->State->Settings->Keys = {{"help", {"J", ""}}};
+  g->applySettings();
+  g->scene = std::make_shared<CountingScene>();
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "J: help");
+  EXPECT_EQ(g->keys.Of(Action::Items)[0], Key::I);
+  *dvorak = true;
+  ASSERT_OK(tick(*g));  // nobody said so yet
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "J: help");
+  g->input.Devices = {};
+  g->input.Devices.KeymapChanged = true;
+  ASSERT_OK(g->Update());
+  EXPECT_EQ(g->keys.Of(Action::Help)[0], Key::J);
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");  // what Dvorak prints on that key
+  EXPECT_EQ(g->keys.Of(Action::Items)[0], Key::G);        // where Dvorak has its I
+  EXPECT_EQ(g->Assets->KeyNames["key_items"], "I");
+  EXPECT_EQ(g->Assets->KeyNames["key2_up"], ",");  // movement stays by position
+  EXPECT_TRUE(g->pictureStale);
+}
+
 // The hints name the pad's buttons once the pad was used, and the keys
 // again after a key.
 TEST_F(GameTest, HintsFollowTheDeviceUsedLast) {

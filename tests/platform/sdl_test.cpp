@@ -298,6 +298,34 @@ TEST_F(Headless, GamepadsArriveInTheStandardLayout) {
   EXPECT_TRUE(app.seen.back().Pads.empty());
 }
 
+// A keyboard layout switched while the game runs reaches it, once, as SDL
+// reports it: through the event queue.
+TEST_F(Headless, AKeymapChangeReachesTheGameOnce) {
+  struct KeymapApp : App {
+    int updates = 0, seenAt = 0, seen = 0;
+    core::Status Update(const InputSnapshot& in) override {
+      updates++;
+      if (updates == 2) {
+        SDL_Event e{};
+        e.type = SDL_KEYMAPCHANGED;
+        SDL_PushEvent(&e);
+      }
+      if (in.KeymapChanged) {
+        seen++;
+        if (seenAt == 0) seenAt = updates;
+      }
+      if (seenAt > 0 && updates == seenAt + 3) return std::unexpected(Termination());
+      if (updates > 600) return core::Fail(core::Error("the keymap change never arrived"));
+      return core::Ok();
+    }
+    void Draw(gfx::Image& screen) override { screen.Fill(gfx::Black); }
+    WindowState Window() const override { return {}; }
+  } app;
+  ASSERT_OK(platform::Run(app, WindowOptions{}));
+  EXPECT_GT(app.seenAt, 2);
+  EXPECT_EQ(app.seen, 1);
+}
+
 // The layout questions answer from SDL's keymap (the dummy driver's is a US
 // one), also before any window is open.
 TEST_F(Headless, KeyLabelsAndLettersFromTheKeymap) {
