@@ -158,6 +158,9 @@ struct WindowState {
   friend bool operator==(const WindowState&, const WindowState&) = default;
 };
 
+// The pointer hides itself after this long without moving (milliseconds).
+inline constexpr uint32_t kPointerHideMs = 3000;
+
 // How the window opens.
 struct WindowOptions {
   std::string Title = "Ekiroam";
@@ -165,6 +168,7 @@ struct WindowOptions {
   WindowState State;
   bool Resizable = true;
   bool VSync = true;
+  uint32_t PointerHideMs = kPointerHideMs;
 };
 
 // The regular end of the program: returned by Update to stop the loop with
