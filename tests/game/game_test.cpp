@@ -21,6 +21,8 @@
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
 #include "testutil.hpp"
+#include "ui/colors.hpp"
+#include "ui/pad_glyphs.hpp"
 
 namespace ekiroam::game {
 namespace {
@@ -348,10 +350,17 @@ TEST_F(GameTest, HintsFollowTheDeviceUsedLast) {
   g->input.Devices = {};
   g->input.Devices.Pads.push_back(pad);
   ASSERT_OK(g->Update());
-  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "Y: help");
-  EXPECT_EQ(g->Assets->T("title.quit_confirm"), "Press A again to quit");
+  const std::string y = PadGlyphText(PadGlyph::Y);
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), y + ": help");
+  EXPECT_EQ(g->Assets->T("title.quit_confirm"), "Press " + PadGlyphText(PadGlyph::A) + " again to quit");
+  // The fonts draw the button's picture in its place, in its own colours.
+  gfx::Image img(60, 14);
+  g->Assets->Draw(img, g->Assets->T("hud.help_prompt"), 1, 1, kDim);
+  const gfx::Image pic = PadGlyphPicture(PadGlyph::Y);
+  EXPECT_EQ(img.At(1 + 4, 2 + 4), pic.At(4, 4));
+  EXPECT_EQ(g->Assets->Width(y), pic.W + 1);
   ASSERT_OK(tick(*g));  // nothing pressed: the pad's names stay
-  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "Y: help");
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), y + ": help");
   ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
   EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");
 }
