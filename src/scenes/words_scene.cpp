@@ -12,7 +12,24 @@
 #include "scenes/word_search.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::ExportWords;
+using game::Game;
+using game::gamepadJustPressed;
+using game::Input;
+using game::menuMove;
+using game::ShortPath;
+using game::WordsPath;
+using ui::Assets;
+using ui::kAccent;
+using ui::kCyan;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kRed;
+using ui::kWhite;
+using ui::repeatText;
 
 namespace {
 
@@ -328,8 +345,13 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
     a.Draw(s, a.T("words.search_hint"), 8, 167, kDim);
     return;
   }
-  if (!msg.empty()) a.Draw(s, a.fitText(msg, 304), 8, 154, msgFailed ? kRed : kAccent);
+  // What the marks and LP mean, until a message takes the row.
+  if (!msg.empty()) {
+    a.Draw(s, a.fitText(msg, 304), 8, 154, msgFailed ? kRed : kAccent);
+  } else {
+    a.Draw(s, a.fitText(a.T("words.legend"), 304), 8, 154, kDim);
+  }
   a.Draw(s, a.T("words.hint"), 8, 167, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -9,7 +9,7 @@
 #include "ui/layout_probe.hpp"
 #include "ui/pad_glyphs.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 namespace {
 
@@ -201,4 +201,4 @@ const gfx::Image& Assets::LeaderFrame(sim::Dir facing, bool moving, double t) co
   return Leader[row][col];
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

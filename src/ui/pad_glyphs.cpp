@@ -5,7 +5,7 @@
 #include "core/utf8.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 namespace {
 
@@ -140,4 +140,4 @@ void AddPadGlyphs(gfx::Font& font) {
     font.SetPicture(kPadGlyphFirst + static_cast<char32_t>(i), PadGlyphPicture(static_cast<PadGlyph>(i)));
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

@@ -10,7 +10,7 @@
 #include "gfx/font.hpp"
 #include "gfx/image.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 enum class PadGlyph : int {
   A,
@@ -41,4 +41,4 @@ gfx::Image PadGlyphPicture(PadGlyph g);
 // Teaches the font every pad glyph.
 void AddPadGlyphs(gfx::Font& font);
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

@@ -14,6 +14,7 @@
 #include "game/locale.hpp"
 #include "game/start_error.hpp"
 #include "game_fixture.hpp"
+#include "play/start.hpp"
 #include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/recover_scene.hpp"
@@ -25,6 +26,15 @@
 #include "ui/pad_glyphs.hpp"
 
 namespace ekiroam::game {
+
+using play::New;
+using scenes::KeysScene;
+using scenes::LangScene;
+using scenes::RecoverScene;
+using scenes::SettingsScene;
+using scenes::TitleScene;
+using scenes::TutorialScene;
+
 namespace {
 
 class GameTest : public ::testing::Test {
@@ -350,13 +360,14 @@ TEST_F(GameTest, HintsFollowTheDeviceUsedLast) {
   g->input.Devices = {};
   g->input.Devices.Pads.push_back(pad);
   ASSERT_OK(g->Update());
-  const std::string y = PadGlyphText(PadGlyph::Y);
+  using ui::PadGlyph;
+  const std::string y = ui::PadGlyphText(PadGlyph::Y);
   EXPECT_EQ(g->Assets->T("hud.help_prompt"), y + ": help");
-  EXPECT_EQ(g->Assets->T("title.quit_confirm"), "Press " + PadGlyphText(PadGlyph::A) + " again to quit");
+  EXPECT_EQ(g->Assets->T("title.quit_confirm"), "Press " + ui::PadGlyphText(PadGlyph::A) + " again to quit");
   // The fonts draw the button's picture in its place, in its own colours.
   gfx::Image img(60, 14);
-  g->Assets->Draw(img, g->Assets->T("hud.help_prompt"), 1, 1, kDim);
-  const gfx::Image pic = PadGlyphPicture(PadGlyph::Y);
+  g->Assets->Draw(img, g->Assets->T("hud.help_prompt"), 1, 1, ui::kDim);
+  const gfx::Image pic = ui::PadGlyphPicture(PadGlyph::Y);
   EXPECT_EQ(img.At(1 + 4, 2 + 4), pic.At(4, 4));
   EXPECT_EQ(g->Assets->Width(y), pic.W + 1);
   ASSERT_OK(tick(*g));  // nothing pressed: the pad's names stay
