@@ -40,7 +40,7 @@ std::string firstRune(const std::string& s) {
 
 void drawMeters(const Assets& a, gfx::Image& screen, const sim::Run& r) {
   const auto& members = r.Party.Members;
-  const int n = static_cast<int>(std::ssize(members));
+  const int n = std::ssize(members);
   for (int i = 0; i < n; ++i) {
     const sim::Member& m = members[static_cast<size_t>(i)];
     int x = kWideRight + kMeterW * (i - n);
@@ -162,13 +162,14 @@ void Hud::drawTop(Game& g, gfx::Image& screen, const sim::Run& r, const sceneVie
   const progress::Wallet& w = *r.Wallet;
   const bool limited = r.TimeLimit() >= 1;
   const double left = limited ? std::max(0.0, r.TimeLimit() - r.Time) : 0;
+  const int members = std::ssize(r.Party.Members);
   hudTopKey key{&v.level,
                 a.lang,
                 r.Player.Tile.Z,
                 r.LegNo(),
                 r.Legs(),
                 v.endless ? v.endlessStep : -1,
-                static_cast<int>(std::ssize(r.Party.Members)),
+                members,
                 know.Level(),
                 know.Count(),
                 know.ShowsDestinationJP(),
@@ -266,7 +267,7 @@ infoMeta Hud::writeBox(Game& g, const sim::Run& r, const sceneView& v) {
 
 std::pair<int, int> Hud::placeBox(const sim::Run& r, const sceneView& v, const world::WorldFrame& seen,
                                   int extra) {
-  int h = kLineH * static_cast<int>(std::ssize(boxLines_)) + extra;
+  int h = kLineH * std::ssize(boxLines_) + extra;
   int y = kScreenH - h;
   auto [lx, ly] = r.Player.WorldPos(kTile);
   if (kScreenH - h < static_cast<int>(std::trunc(ly - v.cam.Y)) + 32) y = kHudBarH;
@@ -287,7 +288,7 @@ std::pair<int, int> Hud::placeBox(const sim::Run& r, const sceneView& v, const w
   const int fit = (std::max(below, above) - extra) / kLineH;
   if (fit >= 1) {
     if (std::ssize(boxLines_) > fit) boxLines_.resize(static_cast<size_t>(fit));
-    h = kLineH * static_cast<int>(std::ssize(boxLines_)) + extra;
+    h = kLineH * std::ssize(boxLines_) + extra;
     return {below >= above ? kScreenH - h : kHudBarH, h};
   }
   if (!seen.Party.empty() && !Overlaps(other, seen.Party[0])) return {other.MinY, h};
@@ -320,7 +321,7 @@ std::string modeHintText(const Assets& a, const sim::Run& r, const level::Level&
   if (correct.empty()) return "";
   std::string text = core::Sprintf("%s %s %s %s", a.T("hud.take"), core::AsciiLower(a.T("hud.track")),
                                    correct[0]->Track, correct[0]->Line.Get("romaji"));
-  if (correct.size() >= 2) text += core::Sprintf(" (+%d)", static_cast<int>(std::ssize(correct)) - 1);
+  if (correct.size() >= 2) text += core::Sprintf(" (+%d)", std::ssize(correct) - 1);
   return text;
 }
 

@@ -190,7 +190,7 @@ std::optional<IntRect> Minimap::Draw(const Assets& a, gfx::Image& screen, const 
                                      const sceneView& v, const frame& f) {
   const level::Level& lvl = v.level;
   const int rowW = updateRows(a, r, lvl);
-  const int trains = static_cast<int>(std::ssize(deps_));
+  const int trains = std::ssize(deps_);
   const minimapSize size = minimapSizeOf(lvl.Width(), lvl.Height(), lvl.NumFloors(), trains);
 
   // The panel keeps clear of the party, the info box, the track hint, the

@@ -27,7 +27,7 @@ Shop OpenShop(Game& g, const level::Level& lvl, const sim::Run& r) {
   if (ids.empty()) {
     std::vector<const progress::Item*> pool = g.Catalog.Purchasable();
     rng::Rand rand = r.Seed.Derive("shop").New();
-    rand.Shuffle(static_cast<int>(std::ssize(pool)), [&](int i, int j) {
+    rand.Shuffle(std::ssize(pool), [&](int i, int j) {
       std::swap(pool[static_cast<size_t>(i)], pool[static_cast<size_t>(j)]);
     });
     for (size_t i = 0; i < pool.size() && i < 5; ++i) ids.push_back(pool[i]->ID);
@@ -40,7 +40,7 @@ Shop OpenShop(Game& g, const level::Level& lvl, const sim::Run& r) {
 
 bool Shop::Update(Game& g) {
   if (backJustPressed(g.input) || letterJustPressed(g.input, 'b')) return false;
-  const int n = static_cast<int>(std::ssize(items));
+  const int n = std::ssize(items);
   if (n == 0) return true;
   cursor = core::WrapIndex(cursor + menuMove(g.input), n);
   if (!confirmJustPressed(g.input)) return true;

@@ -222,7 +222,7 @@ bandsFrame Tips::Draw(Game& g, gfx::Image& screen, const sim::Run& r, const scen
   const Assets& a = *g.Assets;
   bandsFrame out;
   const std::vector<line>* lines = key.empty() ? nullptr : &linesFor(a, v.level);
-  out.tip = tipRect(r, f, lines != nullptr ? static_cast<int>(std::ssize(*lines)) : 0);
+  out.tip = tipRect(r, f, lines != nullptr ? std::ssize(*lines) : 0);
   out.ticker = tickerRect(r, v, f);
   if (!v.briefing) {
     if (shown(out.ticker)) drawTicker(g, screen, r, out.ticker.MinY);
@@ -250,7 +250,7 @@ void DrawBriefing(const Assets& a, gfx::Image& screen, const level::Level& lvl) 
   const int x = kCardX + kMargin;
   auto lines =
       a.wrapLine(highlightLine(text, lvl.Destination.Get("ja"), kGreen, kWhite), kCardW - 2 * kMargin);
-  const int h = std::min(144, kLineH * static_cast<int>(std::ssize(lines)) + 44);
+  const int h = std::min<int>(144, kLineH * std::ssize(lines) + 44);
   const int y = (kScreenH - h) / 2 + 6;
   if (std::ssize(lines) > (h - 44) / kLineH) lines.resize(static_cast<size_t>((h - 44) / kLineH));
   gfx::FillRect(screen, kCardX, y, kCardW, h, kPanel);

@@ -360,7 +360,7 @@ void drawLeaderMark(gfx::Image& screen, int x, int above) {
 void drawFollowers(const worldCtx& c, WorldFrame& f, double animT) {
   const sim::Mover& lead = c.run.Player;
   const auto& members = c.run.Party.Members;
-  for (int i = static_cast<int>(std::ssize(members)) - 1; i >= 1; --i) {
+  for (int i = std::ssize(members) - 1; i >= 1; --i) {
     auto [from, to] = c.run.Party.FollowerTiles(i);
     if (from.Z != c.z && to.Z != c.z) continue;
     double x = from.X * kTile + (to.X - from.X) * kTile * lead.Progress;
