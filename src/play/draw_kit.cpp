@@ -1,5 +1,7 @@
 #include "play/draw_kit.hpp"
 
+#include "core/utf8.hpp"
+
 namespace ekiroam::play {
 
 bool translationShown(const lang::Rendering& r) {
@@ -13,6 +15,11 @@ bool translationShown(const lang::Rendering& r) {
       return i != r.Japanese.size() || j != r.Translated.size();
     if (r.Japanese[i].Text[ci++] != r.Translated[j].Text[cj++]) return true;
   }
+}
+
+std::string_view firstRune(std::string_view s) {
+  if (s.empty()) return s;
+  return s.substr(0, core::DecodeRune(s, 0).second);
 }
 
 }  // namespace ekiroam::play

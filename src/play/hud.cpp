@@ -5,6 +5,7 @@
 
 #include "core/format.hpp"
 #include "core/utf8.hpp"
+#include "play/draw_kit.hpp"
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 #include "ui/screen.hpp"
@@ -32,11 +33,6 @@ namespace {
 
 constexpr gfx::Color kTopBand{24, 20, 37, 200};
 constexpr int kMeterW = 14;  // one member's need meters at the right end of the top bar
-
-std::string firstRune(const std::string& s) {
-  if (s.empty()) return "";
-  return s.substr(0, core::DecodeRune(s, 0).second);
-}
 
 void drawMeters(const Assets& a, gfx::Image& screen, const sim::Run& r) {
   const auto& members = r.Party.Members;

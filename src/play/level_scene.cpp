@@ -9,7 +9,6 @@
 #include "play/mini_draw.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
-#include "ui/layout_probe.hpp"
 
 namespace ekiroam::play {
 

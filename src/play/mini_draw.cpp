@@ -8,7 +8,6 @@
 
 #include "core/format.hpp"
 #include "core/overloaded.hpp"
-#include "core/utf8.hpp"
 #include "game/game.hpp"
 #include "minigame/carpick.hpp"
 #include "minigame/crowd.hpp"
@@ -47,11 +46,6 @@ constexpr gfx::Color kPink{255, 150, 200, 255};
 const char* crowdName(int c) {
   static const char* names[3] = {"low", "mid", "high"};
   return names[std::clamp(c, 0, 2)];
-}
-
-std::string firstRune(const std::string& s) {
-  if (s.empty()) return "";
-  return s.substr(0, core::DecodeRune(s, 0).second);
 }
 
 struct miniCtx {
