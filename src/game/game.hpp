@@ -11,6 +11,7 @@
 
 #include "core/error.hpp"
 #include "core/files.hpp"
+#include "endless/endless.hpp"
 #include "game/bindings.hpp"
 #include "game/flow.hpp"
 #include "game/input.hpp"
@@ -28,12 +29,11 @@
 #include "sim/run.hpp"
 #include "ui/assets.hpp"
 #include "ui/audio.hpp"
+#include "ui/screen.hpp"
 
 namespace ekiroam::game {
 
-// The logical screen and the tick, as the platform defines them.
-inline constexpr int kScreenW = platform::ScreenW;
-inline constexpr int kScreenH = platform::ScreenH;
+// The tick, as the platform defines it.
 inline constexpr double kTick = platform::TickSec;
 
 // An endless run in progress.
@@ -42,6 +42,7 @@ struct EndlessRun {
   int Step = 0;
   int Score = 0;
   int Goals = 0;
+  endless::Arrival From;  // where the last reached goal ended; the next starts near it
 };
 
 // What the entry hands to New besides the options.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/format.hpp"
+#include "core/utf8.hpp"
 #include "game/game.hpp"
 #include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
@@ -18,6 +19,18 @@ using ui::kGreen;
 using ui::kLine;
 using ui::kWhite;
 using ui::repeatText;
+
+namespace {
+
+// A skill group in the player's language ("Chizu" is the map group); the
+// catalogue's own name where the texts have none.
+std::string branchName(const Assets& a, const std::string& branch) {
+  const std::string key = "skills.branch." + core::AsciiLower(branch);
+  std::string name = a.T(key);
+  return name == key ? branch : name;
+}
+
+}  // namespace
 
 std::shared_ptr<SkillsScene> NewSkillsScene(Game& g) {
   auto s = std::make_shared<SkillsScene>();
@@ -63,7 +76,7 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
     const progress::Skill& sk = skills[static_cast<size_t>(i)];
     const int y = 30 + 12 * row;
     if (i == sel) gfx::FillRect(s, 4, y - 1, 312, 12, kLine);
-    a.Draw(s, a.fitText(sk.Branch, 70), 8, y, kDim);
+    a.Draw(s, a.fitText(branchName(a, sk.Branch), 70), 8, y, kDim);
     const bool owned = p.Has(sk.ID);
     gfx::Color c = owned ? kGreen : p.CanUnlock(g.Catalog, sk.ID) ? kAccent : kDim;
     a.Draw(s, a.fitText(sk.Name.Get(a.lang), 108), 80, y, c);
@@ -81,7 +94,12 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
   }
   if (!skills.empty())
     a.drawLines(s, a.wrapLine({{skills[static_cast<size_t>(sel)].Desc.Get(a.lang), kWhite}}, 304), 8, 130);
-  if (!msg.empty()) a.Draw(s, msg, 8, 154, kAccent);
+  // What the dots and SP mean, until a message takes the row.
+  if (!msg.empty()) {
+    a.Draw(s, msg, 8, 154, kAccent);
+  } else {
+    a.Draw(s, a.fitText(a.T("skills.legend"), 304), 8, 154, kDim);
+  }
   a.Draw(s, a.T("skills.hint"), 8, 167, kDim);
 }
 

@@ -345,7 +345,12 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
     a.Draw(s, a.T("words.search_hint"), 8, 167, kDim);
     return;
   }
-  if (!msg.empty()) a.Draw(s, a.fitText(msg, 304), 8, 154, msgFailed ? kRed : kAccent);
+  // What the marks and LP mean, until a message takes the row.
+  if (!msg.empty()) {
+    a.Draw(s, a.fitText(msg, 304), 8, 154, msgFailed ? kRed : kAccent);
+  } else {
+    a.Draw(s, a.fitText(a.T("words.legend"), 304), 8, 154, kDim);
+  }
   a.Draw(s, a.T("words.hint"), 8, 167, kDim);
 }
 

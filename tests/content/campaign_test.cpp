@@ -15,6 +15,7 @@
 
 #include "careful_player.hpp"
 #include "core/files.hpp"
+#include "core/utf8.hpp"
 #include "lang/dictionary.hpp"
 #include "lang/knowledge.hpp"
 #include "level/level.hpp"
@@ -260,6 +261,33 @@ TEST(CampaignTest, JourneyWithLegsIsWon) {
   EXPECT_LT(w.Card, 2000);
 }
 
+// The card lesson happens where it is taught: a new save's card pays Kanda's
+// gates, and what is left cannot pay Ueno's, so the player tops up there
+// from the cash the wallet holds, and needs no advance.
+TEST(CampaignTest, UenoStartsWithACardThatNeedsToppingUp) {
+  ASSERT_EQ(content().Error, "");
+  auto w = newWallet();
+  lang::Knowledge know;
+  for (const char* id : {"001-flygplatsen", "002-kanda"}) {
+    SCOPED_TRACE(id);
+    const auto* l = find(id);
+    ASSERT_NE(l, nullptr);
+    auto j = play(*l, 1, w, know);
+    ASSERT_EQ(j.Stuck, "");
+    expectWon(*j.Run, id);
+    EXPECT_EQ(j.Run->TopUps, 0) << "the first card journey needs no machine";
+  }
+  const auto* ueno = find("003-ueno");
+  ASSERT_NE(ueno, nullptr);
+  ASSERT_FALSE(ueno->TicketRequired);
+  EXPECT_LT(w.Card, ueno->FareYen) << "the card still pays Ueno's gates";
+  ASSERT_EQ(progress::Shortfall(w, faresOf(*ueno)), 0);
+  auto j = play(*ueno, 1, w, know);
+  ASSERT_EQ(j.Stuck, "");
+  expectWon(*j.Run, ueno->ID);
+  EXPECT_EQ(j.Run->TopUps, 1);
+}
+
 // Every journey of the campaign (main and side levels with their legs), from
 // three seeds so that crowds and cars come out differently.
 class EveryJourney : public testing::TestWithParam<std::string> {};
@@ -387,6 +415,47 @@ TEST(CampaignTest, OneWalletPaysTheWholeCampaign) {
 
 // The journeys the table plays are the campaign's: main levels from order 0
 // and every side level hanging from a main one.
+// The Japanese words of a text: each run of kana and kanji.
+std::vector<std::string> japaneseRuns(const std::string& text) {
+  std::vector<std::string> out;
+  std::u32string run;
+  for (char32_t c : core::DecodeUTF8(text + " ")) {
+    if (c >= 0x3040 && c < 0xA000) {
+      run += c;
+    } else if (!run.empty()) {
+      out.push_back(core::EncodeUTF8(run));
+      run.clear();
+    }
+  }
+  return out;
+}
+
+// Each main journey opens with a card of what is new in it, in both
+// languages, and each Japanese word the card names is one the journey shows
+// (on a sign, a board or as a destination), so the card is true to it.
+TEST(CampaignTest, EveryMainLevelOpensWithABriefingTrueToItsStation) {
+  ASSERT_EQ(content().Error, "");
+  for (const auto& l : content().Levels) {
+    if (l->Kind != "main") continue;
+    SCOPED_TRACE(l->ID);
+    std::string shown;
+    for (const auto& leg : level::ChainOf(content().Levels, l->ID)) {
+      shown += leg->Destination.Get("ja") + "\n";
+      for (const auto& sign : leg->Signs) shown += sign.Text.Get("ja") + "\n";
+      for (const auto& t : leg->Trains)
+        shown += t.BoardText() + "\n" + t.Line.Get("ja") + "\n" + t.Destination.Get("ja") + "\n";
+    }
+    for (const char* lang : {"en", "sv"}) {
+      auto it = l->Briefing.find(lang);  // not Get: it would fall back to English
+      const std::string text = it == l->Briefing.end() ? "" : it->second;
+      EXPECT_FALSE(text.empty()) << "no briefing in " << lang;
+      for (const auto& word : japaneseRuns(text))
+        EXPECT_NE(shown.find(word), std::string::npos)
+            << lang << ": " << word << " is shown nowhere in the journey";
+    }
+  }
+}
+
 TEST(CampaignTest, TableCoversTheCampaign) {
   ASSERT_EQ(content().Error, "");
   const auto starts = journeyStarts();

@@ -337,6 +337,11 @@ void menus(Game& g, shooter& sh) {
     skills->msg = g.Assets->T(i % 2 ? "skills.need_req" : "skills.already");
     sh.shot(core::Sprintf("skills row %d", static_cast<int>(i)), *skills);
   }
+  skills->msg.clear();  // the legend of the dots takes the message row
+  sh.shot("skills legend", *skills);
+  // A legend is there to be read whole: it never needs the two dots.
+  for (const char* key : {"skills.legend", "words.legend"})
+    EXPECT_LE(g.Assets->Width(g.Assets->T(key)), 304) << key << " in " << g.Assets->lang;
   auto items = NewItemsScene(g);
   sh.shot("items", *items);
   if (!items->items.empty()) {

@@ -13,7 +13,6 @@
 namespace ekiroam::play {
 
 using game::Game;
-using game::kScreenH;
 using game::kTick;
 using ui::activeProbe;
 using ui::Assets;
@@ -23,6 +22,7 @@ using ui::kDim;
 using ui::kGreen;
 using ui::kLine;
 using ui::kRed;
+using ui::kScreenH;
 using ui::kWhite;
 using ui::layoutProbe;
 using ui::line;
@@ -566,10 +566,14 @@ TEST_F(HudTest, TipOnTheFirstWordToRecall) {
   EXPECT_EQ(later->tips.key, "");
 }
 
-// The advertisement ticker of a crowded level carries the entry of the word
-// longest due.
+// The advertisement ticker of a crowded level runs the language's
+// advertisements in their order, up to the first number missing, and then
+// the entry of the word longest due.
 TEST_F(HudTest, TickerShowsTheWordLongestDue) {
   noBeginnerTips(*g);  // no tip in the ticker's place
+  g->Assets->Text["hud.ad_1"] = "大セール 半額！";
+  g->Assets->Text["hud.ad_2"] = "駅弁";
+  g->Assets->Text["hud.ad_4"] = "ポイント2倍";  // after the gap: not shown
   lang::Knowledge& k = *g->Know;
   k.Learn("改札");
   k.EndLevel();
@@ -584,9 +588,10 @@ TEST_F(HudTest, TickerShowsTheWordLongestDue) {
   activeProbe = nullptr;
   const std::string entry = core::Sprintf(a().T("hud.ad_word"), "改札", "kaisatsu",
                                           g->Assets->Dict->Lookup("改札")->Translation(a().lang));
+  const std::string want = "大セール 半額！   ★   駅弁   ★   " + entry + "   ★   ";
   bool found = false;
-  for (const auto& t : probe.texts) found = found || t.text.find(entry) != std::string::npos;
-  EXPECT_TRUE(found) << entry;
+  for (const auto& t : probe.texts) found = found || t.text == want;
+  EXPECT_TRUE(found) << want;
 }
 
 }  // namespace
