@@ -12,6 +12,7 @@
 #include "game/app.hpp"
 #include "game/game.hpp"
 #include "gfx/image.hpp"
+#include "gfx/png.hpp"
 #include "minigame/carpick.hpp"
 #include "minigame/crowd.hpp"
 #include "minigame/payer.hpp"
@@ -59,13 +60,18 @@ void frames(benchmark::State& state, game::Game& g, const InputAt& input = noInp
   game::GameApp app(g);
   gfx::Image screen(platform::ScreenW, platform::ScreenH);
   long tick = 0;
+  int64_t drawn = 0;
   auto frame = [&] {
     auto st = app.Update(input(tick++));
-    if (app.PictureChanged()) app.Draw(screen);
+    if (app.PictureChanged()) {
+      app.Draw(screen);
+      drawn++;
+    }
     return st;
   };
   // Settle first: the scene's first frames build what it keeps.
   for (int i = 0; i < 240; i++) (void)frame();
+  drawn = 0;
   bench::Timings t;
   const bool sites = std::getenv("EKIROAM_ALLOC_SITES") != nullptr;
   bench::TraceAllocations(sites);
@@ -76,6 +82,7 @@ void frames(benchmark::State& state, game::Game& g, const InputAt& input = noInp
     t.Stop();
   }
   if (sites) bench::PrintAllocationSites();
+  state.counters["drawn_per_frame"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::Heap().Allocations - allocs0) / static_cast<double>(state.iterations());
   t.Report(state);
@@ -177,6 +184,10 @@ std::vector<sceneCase> sceneCases() {
                                    auto g = newGame(c.level);
                                    if (c.setup) c.setup(*g);
                                    frames(state, *g, c.input);
+                                   // EKIROAM_SCENE_SHOTS=DIR: the last frame of each, to look at.
+                                   if (const char* dir = std::getenv("EKIROAM_SCENE_SHOTS")) {
+                                     (void)gfx::SavePNG(std::string(dir) + "/" + c.name + ".png", g->frame);
+                                   }
                                  })
         ->Iterations(1200)
         ->Unit(benchmark::kMicrosecond);
