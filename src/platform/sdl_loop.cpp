@@ -177,7 +177,7 @@ class Window {
       SDL_Rect rects[4];
       for (size_t i = 0; i < bars.size(); i++) rects[i] = {bars[i].X, bars[i].Y, bars[i].W, bars[i].H};
       SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
-      SDL_RenderFillRects(ren_, rects, static_cast<int>(bars.size()));
+      SDL_RenderFillRects(ren_, rects, std::ssize(bars));
     }
     const SDL_Rect dst{r.X, r.Y, r.W, r.H};
     SDL_RenderCopy(ren_, tex_, nullptr, &dst);

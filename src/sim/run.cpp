@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <set>
 
 #include "core/format.hpp"
@@ -153,9 +154,9 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   return r;
 }
 
-int Run::Legs() const { return static_cast<int>(opts.Chain.size()) + 1; }
+int Run::Legs() const { return std::ssize(opts.Chain) + 1; }
 
-bool Run::IsLastLeg() const { return LegIndex >= static_cast<int>(opts.Chain.size()); }
+bool Run::IsLastLeg() const { return LegIndex >= std::ssize(opts.Chain); }
 
 level::Text Run::FinalDestination() const {
   if (!opts.Chain.empty() && opts.Chain.back() != nullptr) return opts.Chain.back()->Destination;
@@ -252,14 +253,14 @@ bool Run::isInside(level::Point p) const {
 void Run::Step(double dt, Dir dir, bool actPressed) {
   if (Outcome != OutcomePlaying || MiniOpen()) return;
   Time += dt;
-  if (!opts.InfiniteBattery && Wallet->Phone) Wallet->Battery = std::max(0.0, Wallet->Battery - dt / 9);
+  if (!opts.InfiniteBattery) Wallet->Drain(dt);
 
   const level::Point oldTile = Player.Tile;
   const char oldLetter = Level->At(oldTile);
 
   // Speed: needs, stats, the phone, a rescan, lanes.
   double speed = Party.SpeedFactor() * baseSpeed * Stats[StatSpeed];
-  if (Wallet->Phone && Wallet->Battery > 0) speed *= 1.1;
+  if (Wallet->PhoneOn()) speed *= 1.1;
   if (Time < RescanUntil) speed = 0;
   WrongLane = false;
   if (oldLetter == level::TileLaneLeft) WrongLane = dir == DirDown || dir == DirRight;
@@ -357,16 +358,9 @@ void Run::checkIn() {
   if (Level->OneWayGates) checkedIn = true;
   if (Level->TicketRequired || opts.FreeGates) return;
   const int fare = Level->FareYen;
-  if ((!Wallet->Phone || Wallet->Battery > 0) && Wallet->Card >= fare) {
-    Wallet->Card -= fare;
-    Wallet->Spent = core::SatAdd(Wallet->Spent, fare);
-    if (Level->IndividualCards) {
-      // The gate already made sure every follower's card holds the fare.
-      for (size_t i = 1; i < Party.Members.size(); i++) {
-        Party.Members[i].Card -= fare;
-        Wallet->Spent = core::SatAdd(Wallet->Spent, fare);
-      }
-    }
+  if (Wallet->PayCard(fare) && Level->IndividualCards) {
+    // The gate already made sure every follower's card holds the fare.
+    for (auto& m : Party.Members | std::views::drop(1)) Wallet->PayMember(m.Card, fare);
   }
   if (Wallet->Phone) {
     auto g = Seed.Derive(core::Sprintf("rescan:%d", GatePasses)).New();
@@ -498,7 +492,7 @@ void Run::gradeTicket(const minigame::Ticket& g) {
 // getting off elsewhere once it was shown forgets it. Every other stop the
 // train reached was passed over.
 void Run::gradeRide(const minigame::Ride& g) {
-  const int reached = std::min(g.Index, static_cast<int>(g.Stops.size()) - 1);
+  const int reached = std::min<int>(g.Index, std::ssize(g.Stops) - 1);
   for (int i = 0; i <= reached; i++) showKnown(g.Stops[i]);
   if (g.Dest >= 0 && g.Dest <= reached)
     grade(dueIn(g.Stops[g.Dest]), g.Success() ? lang::GradeExplicit : lang::GradeLapse);
@@ -557,8 +551,7 @@ bool Run::canPassGate() const {
     if (Level->IndividualCards && Wallet->TicketCount < Party.Size()) return false;
     return true;
   }
-  if (Wallet->Phone && Wallet->Battery <= 0) return false;
-  if (Wallet->Card < Level->FareYen) return false;
+  if (!Wallet->CanPayCard(Level->FareYen)) return false;
   if (Level->IndividualCards) {
     for (size_t i = 1; i < Party.Members.size(); i++)
       if (Party.Members[i].Card < Level->FareYen) return false;
@@ -639,9 +632,9 @@ double Run::HelpWait() const {
   return std::max(2.0, 6 - 0.8 * Know->Level()) / Stats[StatFocus];
 }
 
-int Run::ToiletCount() const { return static_cast<int>(Party.NeedsToilet().size()); }
+int Run::ToiletCount() const { return std::ssize(Party.NeedsToilet()); }
 double Run::ToiletWait() const { return 3.0 * ToiletCount(); }
-int Run::KioskCount() const { return static_cast<int>(Party.NeedsKiosk().size()); }
+int Run::KioskCount() const { return std::ssize(Party.NeedsKiosk()); }
 int Run::KioskPrice() const { return kioskPrice * KioskCount(); }
 
 }  // namespace ekiroam::sim

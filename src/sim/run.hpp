@@ -246,13 +246,7 @@ struct Run {
   std::vector<const level::Train*> NextTrains() const;
   std::vector<std::string> TerminalLines() const;
 
-  // --- scoring and the end (score.cpp)
-
-  // --- the kiosk (wallet.cpp)
-
-  // --- the crowd (crowd.cpp)
-
-  // --- minigames (step_mini.cpp)
+  // --- one tick while a minigame is open (step_mini.cpp)
   void StepMini(double dt, const minigame::Input& in);
 
  private:
@@ -294,6 +288,8 @@ struct Run {
   std::unique_ptr<lang::Dictionary> ownDict;
   std::unique_ptr<lang::Knowledge> ownKnow;
   std::unique_ptr<progress::Wallet> ownWallet;
+
+  // --- legs, walking, reading and grading (run.cpp)
   void startLeg(const level::Level& next);
   rng::Seed miniSeed();
   bool canPassGate() const;
@@ -315,6 +311,8 @@ struct Run {
   void act();
   bool isInside(level::Point p) const;
   bool standingOn(level::Point at) const;
+
+  // --- boarding, the ride and the ticket machine (trains.cpp)
   void tryBoard(const level::Train& train);
   void carPicked(const minigame::Car& car, int early);
   void startRide();
@@ -323,14 +321,28 @@ struct Run {
   // preferDue, those holding due words come first.
   std::vector<std::string> stationPool(const std::string& exclude, int n, bool preferDue = false) const;
   void startMachine();
+
+  // --- what a finished minigame does to the run, one per game (step_mini.cpp)
+  void endMini(const minigame::TopUp& g);
+  void endMini(const minigame::Payer& g);
+  void endMini(const minigame::CarPick& g);
+  void endMini(const minigame::Crowd& g);
+  void endMini(const minigame::Ride& g);
+  void endMini(const minigame::Ticket& g);
+
+  // --- the limits, the end and the score (score.cpp)
   void checkLimits();
   void finish(const level::Train* train, bool won, const std::string& reason);
   void computeScore();
   std::vector<Debuff> earnedDebuffs();
+
+  // --- the kiosk (kiosk.cpp)
   void buyAtKiosk();
   std::vector<minigame::PayOption> payOptions() const;
   void purchaseAtKiosk(const std::function<bool(int)>& pay);
   std::function<bool(int)> payFrom(int member);
+
+  // --- the crowd (crowd.cpp)
   void stepNPCs(double dt);
 };
 
