@@ -33,7 +33,7 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   g->input.Keys = &g->keys;
 
   // Assets.
-  EK_ASSIGN_OR_RETURN(auto assets, LoadAssets());
+  EK_ASSIGN_OR_RETURN(auto assets, ui::LoadAssets());
   g->Assets = std::move(assets);
 
   // The frame and the counters.
@@ -50,9 +50,9 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   // Audio, absent when muted. Reading and decoding the clips runs beside
   // the catalogue and the levels; its error still comes first.
   auto audioLoad = std::async(std::launch::async, [&opts, &plat] {
-    return newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : OutputFactory([] {
-                      return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
-                    }));
+    return ui::newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : ui::OutputFactory([] {
+                          return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
+                        }));
   });
   auto cat = loadCatalog();
   core::Result<std::vector<level::LevelPtr>> levels = std::vector<level::LevelPtr>{};
@@ -225,9 +225,9 @@ void Game::Draw() {
 void Game::drawSaveNotice(gfx::Image& screen) const {
   if (saveError.empty()) return;
   const int y = kScreenH - 14;
-  gfx::FillRect(screen, 0, y, kScreenW, 14, kBg);
-  gfx::FillRect(screen, 0, y, kScreenW, 1, kRed);
-  Assets->Draw(screen, Assets->fitText(Assets->T("notice.save_failed"), kScreenW - 8), 4, y + 2, kRed);
+  gfx::FillRect(screen, 0, y, kScreenW, 14, ui::kBg);
+  gfx::FillRect(screen, 0, y, kScreenW, 1, ui::kRed);
+  Assets->Draw(screen, Assets->fitText(Assets->T("notice.save_failed"), kScreenW - 8), 4, y + 2, ui::kRed);
 }
 
 void Game::SetScene(std::shared_ptr<Scene> s) {

@@ -58,6 +58,24 @@ struct PixelLayout {
 // Writes the frame's rows into dst (pitch bytes apart) in that layout.
 void PackFrame(const gfx::Image& frame, uint8_t* dst, int pitch, PixelLayout layout);
 
+// The parts of frame that differ from shown (the pixels of the frame on
+// screen, as Image.Pix): bands of whole changed rows, each narrowed to the
+// columns that changed in it, rows a few apart joined into one band, into
+// bands (cleared first, its room kept). All of the frame when shown is of
+// another size; none when nothing differs.
+void ChangedBands(const gfx::Image& frame, const std::vector<uint8_t>& shown, std::vector<Rect>& bands);
+
+// The window pixels that show part src of a frame drawn over the whole of
+// fit (nearest neighbour: window pixel x shows frame column
+// (x − fit.X) · frameW / fit.W, rows alike).
+Rect WindowPart(Rect src, int frameW, int frameH, Rect fit);
+
+// Writes part src of the frame, scaled to fit as WindowPart places it, into
+// the window pixels at dst (pitch bytes a row, four bytes a pixel, in that
+// layout). row is scratch space kept by the caller between calls.
+void PackScaled(const gfx::Image& frame, Rect src, Rect fit, uint8_t* dst, int pitch, PixelLayout layout,
+                std::vector<uint32_t>& row);
+
 // A point of the window's output (pixels) on the logical screen shown in
 // frame; false (and -1, -1) when it lies on the black bars.
 bool ToLogical(const Rect& frame, double px, double py, int& x, int& y);

@@ -6,7 +6,7 @@
 #include "gfx/image.hpp"
 #include "level/level.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
 
 // The colour of the line a train runs on; absent off the network or when the
 // line names none.
@@ -19,4 +19,4 @@ struct minimapSize {
 };
 minimapSize minimapSizeOf(int W, int H, int floors, int trains);
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -13,7 +13,25 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::kScreenW;
+using ui::closePanel;
+using ui::highlightLine;
+using ui::kAccent;
+using ui::kBg;
+using ui::kCyan;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kPanel;
+using ui::kRed;
+using ui::kTile;
+using ui::kWhite;
+using ui::notePanel;
+using ui::recallLine;
+using ui::shownLine;
+using ui::span;
 
 namespace {
 
@@ -806,4 +824,4 @@ IntRect LevelScene::tickerRect(const sim::Run& r) const {
   return bandFor(0, 320, 14, 0).value_or(IntRect{0, top, 320, top + 14});
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

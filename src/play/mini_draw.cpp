@@ -22,7 +22,20 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using ui::closePanel;
+using ui::kAccent;
+using ui::kCyan;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kPanel;
+using ui::kRed;
+using ui::kWhite;
+using ui::notePanel;
+using ui::recallLine;
+using ui::shownLine;
 
 namespace {
 
@@ -353,4 +366,4 @@ void LevelScene::drawMini(Game& g, gfx::Image& screen, const sim::Run& r) const 
   closePanel();
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

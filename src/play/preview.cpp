@@ -7,7 +7,19 @@
 #include "play/level_scene.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::kScreenW;
+using ui::kAccent;
+using ui::kBg;
+using ui::kCyan;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kPanel;
+using ui::kTile;
+using ui::kWhite;
+using ui::LoadAssets;
 
 namespace {
 
@@ -168,4 +180,4 @@ std::vector<FloorPicture> RenderLevel(Game& g, const level::LevelPtr& lvl) {
   return out;
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -13,7 +13,19 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::kScreenW;
+using game::kTick;
+using ui::closePanel;
+using ui::followerTint;
+using ui::kAccent;
+using ui::kBg;
+using ui::kPanel;
+using ui::kTile;
+using ui::MelodyFor;
+using ui::noteKeepClear;
+using ui::notePanel;
 
 namespace {
 
@@ -386,4 +398,4 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
   if (briefing) drawBriefing(g, screen);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

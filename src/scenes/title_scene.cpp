@@ -11,7 +11,15 @@
 #include "scenes/tutorial_scene.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using game::kScreenW;
+using game::kTick;
+using ui::Assets;
+using ui::kAccent;
+using ui::kDim;
+using ui::kWhite;
 
 namespace {
 
@@ -90,4 +98,4 @@ void TitleScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, tx.hint, 8, 168, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

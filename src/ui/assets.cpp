@@ -8,7 +8,7 @@
 #include "res/res.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 namespace {
 
@@ -198,4 +198,4 @@ const gfx::Image& Assets::LeaderFrame(sim::Dir facing, bool moving, double t) co
   return Leader[row][col];
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

@@ -14,6 +14,7 @@
 #include "game/locale.hpp"
 #include "game/start_error.hpp"
 #include "game_fixture.hpp"
+#include "play/start.hpp"
 #include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/recover_scene.hpp"
@@ -23,6 +24,15 @@
 #include "testutil.hpp"
 
 namespace ekiroam::game {
+
+using play::New;
+using scenes::KeysScene;
+using scenes::LangScene;
+using scenes::RecoverScene;
+using scenes::SettingsScene;
+using scenes::TitleScene;
+using scenes::TutorialScene;
+
 namespace {
 
 class GameTest : public ::testing::Test {

@@ -258,7 +258,8 @@ TEST_F(Headless, PresenterSkipsAFrameThatIsOnScreenAlready) {
   // The window shows b scaled 2x in its own colours, between black bars.
   auto win = (*p)->ReadBack();
   ASSERT_OK(win);
-  if ((*p)->Renderer() != "software") GTEST_SKIP() << "only the software renderer reads back";
+  if ((*p)->Renderer() != "surface" && (*p)->Renderer() != "software")
+    GTEST_SKIP() << "only the window surface and the software renderer read back";
   EXPECT_EQ(win->At(0, 0), gfx::Black);
   EXPECT_EQ(win->At(639, 399), gfx::Black);
   EXPECT_EQ(win->At(11, 31), (gfx::Color{200, 100, 50, 255}));

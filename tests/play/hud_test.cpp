@@ -10,7 +10,23 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::Game;
+using game::kScreenH;
+using game::kTick;
+using ui::activeProbe;
+using ui::Assets;
+using ui::kAccent;
+using ui::kBg;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kRed;
+using ui::kWhite;
+using ui::layoutProbe;
+using ui::line;
+
 namespace {
 
 using drawtest::makeGame;
@@ -579,4 +595,4 @@ TEST_F(HudTest, TickerShowsTheWordLongestDue) {
 }
 
 }  // namespace
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play
