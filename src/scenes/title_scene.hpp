@@ -20,6 +20,9 @@ class TitleScene : public Scene {
   LoopRule Loop() const override { return LoopRule::MapMusic; }
   void Draw(Game& g, gfx::Image& screen) override;
   core::Status Update(Game& g) override;
+  // The train is all that moves: 40 pixels a second, so one or two ticks in
+  // three leave it where it is.
+  int QuietTicks() const override;
 
  private:
   // The texts of the screen, built once per change of the texts: the title
