@@ -22,6 +22,7 @@
 #include "platform/platform.hpp"
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
+#include "play/start.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/map_scene.hpp"
 #include "scenes/title_scene.hpp"
@@ -39,7 +40,7 @@ std::unique_ptr<game::Game> newGame(const std::string& level) {
   o.Save = "/nonexistent/ekiroam-bench/save.json";  // never read, never written
   o.Seed = 1;
   o.Level = level;
-  auto g = game::New(o, game::Platform{});
+  auto g = play::New(o, game::Platform{});
   if (!g) {
     std::fprintf(stderr, "game: %s\n", g.error().Message().c_str());
     std::abort();
@@ -95,14 +96,14 @@ BENCHMARK(BM_FrameShinjuku)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameTitle(benchmark::State& state) {
   auto g = newGame("");
-  g->scene = std::make_shared<game::TitleScene>();
+  g->scene = std::make_shared<scenes::TitleScene>();
   frames(state, *g);
 }
 BENCHMARK(BM_FrameTitle)->Unit(benchmark::kMicrosecond);
 
 // ---- every moving scene, and the still ones answering a key now and then
 
-game::LevelScene& levelScene(game::Game& g) { return dynamic_cast<game::LevelScene&>(*g.scene); }
+play::LevelScene& levelScene(game::Game& g) { return dynamic_cast<play::LevelScene&>(*g.scene); }
 
 // The leader walks a square, a second and a half a side, so the walk, the
 // camera and the reading of signs run, over ground walked before.
@@ -141,7 +142,7 @@ std::vector<sceneCase> sceneCases() {
   std::vector<std::string> stops;
   for (int i = 0; i < 40; i++) stops.push_back(i % 2 ? "浜松町" : "天王洲アイル");
   return {
-      {"title", "", [](game::Game& g) { g.scene = std::make_shared<game::TitleScene>(); }},
+      {"title", "", [](game::Game& g) { g.scene = std::make_shared<scenes::TitleScene>(); }},
       {"level", "011-shinjuku", nullptr},
       {"level_walk", "011-shinjuku", nullptr, walkSquare},
       {"ride", "011-shinjuku",
@@ -164,12 +165,12 @@ std::vector<sceneCase> sceneCases() {
       {"shop", "011-shinjuku", [](game::Game& g) { levelScene(g).openShop(g); },
        pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
       {"result", "011-shinjuku", [](game::Game& g) { levelScene(g).run->Outcome = sim::OutcomeLost; }},
-      {"ending", "", [](game::Game& g) { g.scene = game::NewEndingScene(g); }},
-      {"pause", "011-shinjuku", [](game::Game& g) { g.OpenOver(std::make_shared<game::PauseScene>(false)); },
+      {"ending", "", [](game::Game& g) { g.scene = scenes::NewEndingScene(g); }},
+      {"pause", "011-shinjuku", [](game::Game& g) { g.OpenOver(std::make_shared<play::PauseScene>(false)); },
        pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
-      {"map", "", [](game::Game& g) { g.scene = game::NewMapScene(g); },
+      {"map", "", [](game::Game& g) { g.scene = scenes::NewMapScene(g); },
        pressEverySecond(platform::Key::ArrowRight, platform::Key::ArrowLeft)},
-      {"words", "", [](game::Game& g) { g.scene = game::NewWordsScene(g); },
+      {"words", "", [](game::Game& g) { g.scene = scenes::NewWordsScene(g); },
        pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
   };
 }

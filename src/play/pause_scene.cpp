@@ -10,7 +10,23 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::Game;
+using game::kScreenH;
+using game::kScreenW;
+using scenes::NewMapScene;
+using scenes::pointAt;
+using scenes::SettingsScene;
+using scenes::wrapIndex;
+using ui::Assets;
+using ui::closePanel;
+using ui::kAccent;
+using ui::kDim;
+using ui::kLine;
+using ui::kPanel;
+using ui::kWhite;
+using ui::notePanel;
 
 core::Status PauseScene::Update(Game& g) {
   if (backJustPressed(g.input) || pausePressed(g.input)) {
@@ -78,4 +94,4 @@ void PauseScene::Draw(Game& g, gfx::Image& s) {
   closePanel();
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -10,7 +10,22 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using game::kScreenH;
+using game::kScreenW;
+using game::kTick;
+using ui::Assets;
+using ui::closePanel;
+using ui::followerTint;
+using ui::kAccent;
+using ui::kBg;
+using ui::kDim;
+using ui::kGreen;
+using ui::kPanel;
+using ui::kWhite;
+using ui::notePanel;
 
 std::shared_ptr<EndingScene> NewEndingScene(Game& g) {
   auto e = std::make_shared<EndingScene>();
@@ -140,4 +155,4 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.T("ending.hint"), 8, 168, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -8,7 +8,15 @@
 #include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using ui::Assets;
+using ui::kAccent;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kWhite;
 
 namespace {
 
@@ -119,4 +127,4 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.T("items.hint"), 8, 167, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

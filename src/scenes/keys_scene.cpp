@@ -7,7 +7,23 @@
 #include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Action;
+using game::ActionLabelKey;
+using game::Game;
+using game::Input;
+using game::kActions;
+using game::kKeysPerAction;
+using ui::Assets;
+using ui::kAccent;
+using ui::kBg;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kRed;
+using ui::kTopBar;
+using ui::kWhite;
 
 namespace {
 
@@ -116,4 +132,4 @@ void KeysScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.fitText(a.T("keys.hint"), 304), 8, 168, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -8,7 +8,17 @@
 #include "scenes/title_scene.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using game::kScreenW;
+using game::SaveDamage;
+using ui::Assets;
+using ui::kAccent;
+using ui::kDim;
+using ui::kRed;
+using ui::kTopBar;
+using ui::kWhite;
 
 namespace {
 
@@ -77,4 +87,4 @@ void RecoverScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.fitText(d.command, 296), 16, 168, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

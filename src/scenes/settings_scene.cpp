@@ -9,7 +9,17 @@
 #include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using game::kScreenH;
+using game::kScreenW;
+using ui::Assets;
+using ui::kAccent;
+using ui::kDim;
+using ui::kLine;
+using ui::kTopBar;
+using ui::kWhite;
 
 namespace {
 
@@ -88,4 +98,4 @@ void SettingsScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.T("settings.hint"), 8, 168, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

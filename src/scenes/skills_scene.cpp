@@ -9,7 +9,16 @@
 #include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using ui::Assets;
+using ui::kAccent;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kWhite;
+using ui::repeatText;
 
 namespace {
 
@@ -94,4 +103,4 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.T("skills.hint"), 8, 167, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -11,7 +11,15 @@
 #include "scenes/tutorial_scene.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using game::kScreenW;
+using game::kTick;
+using ui::Assets;
+using ui::kAccent;
+using ui::kDim;
+using ui::kWhite;
 
 namespace {
 
@@ -60,7 +68,7 @@ core::Status TitleScene::Update(Game& g) {
 
 int TitleScene::QuietTicks() const {
   // The cars' pixel columns, rounded as drawing rounds them.
-  return TicksAlike(t, kTick, [](double at) {
+  return game::TicksAlike(t, kTick, [](double at) {
     const double x = trainX(at);
     return std::array<long, 3>{std::lround(x), std::lround(x + 16), std::lround(x + 32)};
   });
@@ -101,4 +109,4 @@ void TitleScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, tx.hint, 8, 168, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -12,7 +12,24 @@
 #include "scenes/word_search.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::ExportWords;
+using game::Game;
+using game::gamepadJustPressed;
+using game::Input;
+using game::menuMove;
+using game::ShortPath;
+using game::WordsPath;
+using ui::Assets;
+using ui::kAccent;
+using ui::kCyan;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kRed;
+using ui::kWhite;
+using ui::repeatText;
 
 namespace {
 
@@ -337,4 +354,4 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.T("words.hint"), 8, 167, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -9,7 +9,7 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 std::vector<span> shownLine(const std::vector<lang::Shown>& pieces, gfx::Color c, bool readings) {
   std::vector<span> out;
@@ -179,4 +179,4 @@ std::string Assets::fitText(const std::string& s, int W) const {
   return cut;
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui
