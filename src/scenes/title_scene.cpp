@@ -14,11 +14,11 @@
 namespace ekiroam::scenes {
 
 using game::Game;
-using game::kScreenW;
 using game::kTick;
 using ui::Assets;
 using ui::kAccent;
 using ui::kDim;
+using ui::kScreenW;
 using ui::kWhite;
 
 namespace {
