@@ -12,9 +12,9 @@
 namespace ekiroam::play {
 
 using game::Game;
-using game::kScreenH;
-using game::kScreenW;
 using ui::Assets;
+using ui::kScreenH;
+using ui::kScreenW;
 using ui::line;
 using ui::span;
 

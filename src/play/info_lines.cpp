@@ -12,7 +12,6 @@
 
 namespace ekiroam::play {
 
-using game::kWideW;
 using ui::highlightLine;
 using ui::kAccent;
 using ui::kCyan;
@@ -21,6 +20,7 @@ using ui::kGreen;
 using ui::kLine;
 using ui::kRed;
 using ui::kWhite;
+using ui::kWideW;
 using ui::recallLine;
 using ui::shownLine;
 

@@ -24,13 +24,13 @@
 
 namespace ekiroam::play {
 
-using game::kLineH;
 using ui::closePanel;
 using ui::kAccent;
 using ui::kCyan;
 using ui::kDim;
 using ui::kGreen;
 using ui::kLine;
+using ui::kLineH;
 using ui::kPanel;
 using ui::kRed;
 using ui::kWhite;

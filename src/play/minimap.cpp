@@ -11,17 +11,17 @@
 
 namespace ekiroam::play {
 
-using game::kInset;
-using game::kLineH;
-using game::kWideRight;
 using ui::closePanel;
 using ui::followerTint;
 using ui::kAccent;
 using ui::kDim;
 using ui::kGreen;
+using ui::kInset;
+using ui::kLineH;
 using ui::kPanel;
 using ui::kTile;
 using ui::kWhite;
+using ui::kWideRight;
 using ui::notePanel;
 
 namespace {

@@ -10,14 +10,14 @@
 
 namespace ekiroam::play {
 
-using game::kLineH;
-using game::kMargin;
 using scenes::effectText;
 using ui::closePanel;
 using ui::kAccent;
 using ui::kDim;
 using ui::kGreen;
 using ui::kLine;
+using ui::kLineH;
+using ui::kMargin;
 using ui::kPanel;
 using ui::kWhite;
 using ui::notePanel;

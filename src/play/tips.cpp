@@ -12,20 +12,20 @@
 
 namespace ekiroam::play {
 
-using game::kInset;
-using game::kLineH;
-using game::kMargin;
-using game::kTextW;
 using game::kTick;
-using game::kWideRight;
-using game::kWideW;
 using ui::closePanel;
 using ui::highlightLine;
 using ui::kAccent;
 using ui::kDim;
 using ui::kGreen;
+using ui::kInset;
+using ui::kLineH;
+using ui::kMargin;
 using ui::kPanel;
+using ui::kTextW;
 using ui::kWhite;
+using ui::kWideRight;
+using ui::kWideW;
 using ui::notePanel;
 
 namespace {

@@ -10,8 +10,6 @@
 namespace ekiroam::world {
 
 using game::Game;
-using game::kScreenH;
-using game::kScreenW;
 using ui::Assets;
 using ui::kAccent;
 using ui::kBg;
@@ -20,6 +18,8 @@ using ui::kDim;
 using ui::kGreen;
 using ui::kLine;
 using ui::kPanel;
+using ui::kScreenH;
+using ui::kScreenW;
 using ui::kTile;
 using ui::kWhite;
 using ui::LoadAssets;

@@ -11,8 +11,6 @@
 
 namespace ekiroam::world {
 
-using game::kScreenH;
-using game::kScreenW;
 using game::kTick;
 using ui::Assets;
 using ui::followerTint;
@@ -22,6 +20,8 @@ using ui::kCyan;
 using ui::kDim;
 using ui::kPanel;
 using ui::kRed;
+using ui::kScreenH;
+using ui::kScreenW;
 using ui::kTile;
 using ui::MelodyFor;
 using ui::noteKeepClear;

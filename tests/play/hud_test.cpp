@@ -14,7 +14,6 @@
 namespace ekiroam::play {
 
 using game::Game;
-using game::kScreenH;
 using game::kTick;
 using ui::activeProbe;
 using ui::Assets;
@@ -24,6 +23,7 @@ using ui::kDim;
 using ui::kGreen;
 using ui::kLine;
 using ui::kRed;
+using ui::kScreenH;
 using ui::kWhite;
 using ui::layoutProbe;
 using ui::line;
