@@ -265,8 +265,10 @@ std::pair<int, int> Hud::placeBox(const sim::Run& r, const sceneView& v, const w
                                   int extra) {
   int h = kLineH * std::ssize(boxLines_) + extra;
   int y = kScreenH - h;
+  // A box at the bottom that would come closer than a tile under the
+  // leader's feet goes to the top.
   auto [lx, ly] = r.Player.WorldPos(kTile);
-  if (kScreenH - h < static_cast<int>(std::trunc(ly - v.cam.Y)) + 32) y = kHudBarH;
+  if (kScreenH - h < static_cast<int>(std::trunc(ly - v.cam.Y)) + 2 * kTile) y = kHudBarH;
   // Never over the party: the box goes to the half of the screen they are
   // not in, and where both would cover someone, to the one that keeps the
   // leader in sight.

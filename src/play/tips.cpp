@@ -61,7 +61,7 @@ bool shown(const IntRect& r) { return r.MaxY > r.MinY; }
 // Under the top bar, or under a box there.
 int topBand(const frame& f) {
   const IntRect& box = f.hud.infoBox;
-  return shown(box) && box.MinY < 90 ? box.MaxY + 2 : kHudBarH + 2;
+  return shown(box) && box.MinY < kScreenH / 2 ? box.MaxY + 2 : kHudBarH + 2;
 }
 
 bool playing(const sim::Run& r) { return !r.MiniOpen() && r.Outcome == sim::OutcomePlaying; }
@@ -140,7 +140,7 @@ std::optional<IntRect> bandFor(const frame& f, int x0, int x1, int h, int gap) {
   };
   const int top = topBand(f);
   if (IntRect r{x0, top, x1, top + h}; fits(r)) return r;
-  const int low = (shown(box) && box.MinY >= 90 ? box.MinY : f.hud.hintTop) - gap - h;
+  const int low = (shown(box) && box.MinY >= kScreenH / 2 ? box.MinY : f.hud.hintTop) - gap - h;
   if (IntRect r{x0, low, x1, low + h}; fits(r)) return r;
   return std::nullopt;
 }
