@@ -34,9 +34,9 @@ uint64_t hashOf(std::string_view s) {
 
 bool isStation(const Entry& e) { return e.Kind == "station"; }
 
-// Learned in the level that just ended: due at its end, but a question a
-// minute after learning it is no spaced recall, and the next level's signs
-// may well ask it first.
+// Learned since the level end before (in the level that just ended, or
+// bought before it): due at this end, but a question a minute after learning
+// it is no spaced recall, and the next level's signs may well ask it first.
 bool justLearned(const Knowledge& know, const std::string& w) {
   auto it = know.Reviews.find(w);
   if (it == know.Reviews.end()) return false;  // no schedule (an older save): due since ever

@@ -31,10 +31,10 @@ struct ReviewItem {
 };
 
 // Up to n due words that the dictionary holds, most overdue first (equal
-// ones in an order drawn from the seed), leaving out the words learned in
-// the level just ended, each with its meaning and two others
-// that are no meaning of the word (in either language), of words of the same
-// kind where there are enough. The same inputs give the same review.
+// ones in an order drawn from the seed), leaving out the words learned since
+// the level end before this one, each with its meaning and two others that
+// are no meaning of the word (in either language), of words of the same kind
+// where there are enough. The same inputs give the same review.
 std::vector<ReviewItem> PickReview(const Dictionary& dict, const Knowledge& know, std::string_view lang,
                                    uint64_t seed, int n = kReviewItems);
 
