@@ -13,8 +13,6 @@
 namespace ekiroam::play {
 
 using game::Game;
-using game::kScreenH;
-using game::kScreenW;
 using scenes::NewMapScene;
 using scenes::pointAt;
 using scenes::SettingsScene;
@@ -25,6 +23,8 @@ using ui::kAccent;
 using ui::kDim;
 using ui::kLine;
 using ui::kPanel;
+using ui::kScreenH;
+using ui::kScreenW;
 using ui::kWhite;
 using ui::notePanel;
 

@@ -13,8 +13,6 @@
 namespace ekiroam::scenes {
 
 using game::Game;
-using game::kScreenH;
-using game::kScreenW;
 using game::kTick;
 using ui::Assets;
 using ui::closePanel;
@@ -24,6 +22,8 @@ using ui::kBg;
 using ui::kDim;
 using ui::kGreen;
 using ui::kPanel;
+using ui::kScreenH;
+using ui::kScreenW;
 using ui::kWhite;
 using ui::notePanel;
 

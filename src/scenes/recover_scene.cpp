@@ -11,12 +11,12 @@
 namespace ekiroam::scenes {
 
 using game::Game;
-using game::kScreenW;
 using game::SaveDamage;
 using ui::Assets;
 using ui::kAccent;
 using ui::kDim;
 using ui::kRed;
+using ui::kScreenW;
 using ui::kTopBar;
 using ui::kWhite;
 

@@ -30,7 +30,7 @@ inline void menuRow(game::Game& g, gfx::Image& s, const std::string& text, int y
 inline void listFrame(const ui::Assets& a, gfx::Image& s, const std::string& title,
                       const std::string& summary) {
   s.Fill(ui::kBg);
-  gfx::FillRect(s, 0, 0, game::kScreenW, 22, ui::kTopBar);
+  gfx::FillRect(s, 0, 0, ui::kScreenW, 22, ui::kTopBar);
   a.DrawBig(s, title, 8, 5, ui::kWhite);
   a.Draw(s, summary, 312 - a.Width(summary), 6, ui::kAccent);
 }

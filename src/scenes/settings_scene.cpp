@@ -12,12 +12,12 @@
 namespace ekiroam::scenes {
 
 using game::Game;
-using game::kScreenH;
-using game::kScreenW;
 using ui::Assets;
 using ui::kAccent;
 using ui::kDim;
 using ui::kLine;
+using ui::kScreenH;
+using ui::kScreenW;
 using ui::kTopBar;
 using ui::kWhite;
 

@@ -11,7 +11,6 @@
 namespace ekiroam::scenes {
 
 using game::Game;
-using game::kScreenW;
 using ui::Assets;
 using ui::closePanel;
 using ui::highlightLine;
@@ -20,6 +19,7 @@ using ui::kBg;
 using ui::kDim;
 using ui::kGreen;
 using ui::kPanel;
+using ui::kScreenW;
 using ui::kTopBar;
 using ui::kWhite;
 using ui::line;
