@@ -475,7 +475,8 @@ def hamamatsucho():
     return Station({
         "meta": meta("s08-hamamatsucho", T("浜松町", "Pay the Difference", "Betala mellanskillnaden"), "haneda-t1",
                      "hamamatsucho", kind="side", parent="012-ikebukuro", difficulty=4, party=3, individualCards=True,
-                     fareYen=520, parSec=240, melody="a", crowd=2, clutter=1, briefing=BRIEF["s08-hamamatsucho"], rewards={"skillPoints": 2}),
+                     fareYen=520, parSec=240, melody="a", crowd=2, clutter=1, briefing=BRIEF["s08-hamamatsucho"],
+                     rewards={"skillPoints": 2}),
         "net": NET, "here": "hamamatsucho", "b1": True, "floor_names": ["1F", "2F", "3F"],
         "islands": [
             ({"track": 1, "line": "monorail", "to": "haneda-t2", "cars": 6, "kind": ("空港快速", "airport rapid", "flygsnabbtåg", "flygsnabbtåget"),
