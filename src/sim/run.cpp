@@ -604,7 +604,12 @@ bool Run::AskHelp() {
     if (samePoint(dueAt, here)) dueShown.clear();
     bool unknown = false;
     for (const auto& w : Dict->WordsIn(sign->Text.Get("ja"))) unknown = unknown || !Know->Knows(w);
-    if (!unknown) return true;
+    // Nothing left to translate: the sign reads as helped, so it offers no
+    // second (waited) help for words the player already knows.
+    if (!unknown) {
+      Revealed[here] = true;
+      return true;
+    }
   }
   const double dur = HelpWait();
   Help = HelpState{true, here, dur, dur};

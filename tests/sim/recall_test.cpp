@@ -101,6 +101,9 @@ TEST_F(Recall, HelpRevealsDueWordsAtOnceAsLapses) {
     ASSERT_TRUE(r->AskHelp());
     EXPECT_TRUE(r->DueRevealed(kSign));
     EXPECT_EQ(r->Help.Active, c.waits);
+    // With no unknown word the sign is translated at once and asks no more.
+    EXPECT_EQ(r->SignRevealed(kSign), !c.waits);
+    EXPECT_EQ(r->AskHelp(), false);
     EXPECT_EQ(know.Reviews["出口"].Lapses, 1);
     EXPECT_EQ(know.Reviews["出口"].Due, 4);
     EXPECT_TRUE(know.Knows("出口"));
