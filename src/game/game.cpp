@@ -158,7 +158,8 @@ namespace {
 
 // Anything down or moved on a device this tick.
 bool devicesActive(const platform::InputSnapshot& in) {
-  if (in.Held.any() || in.Pressed.any() || in.MouseMoved || in.Clicked) return true;
+  // A new keyboard layout renames the keys in the hints.
+  if (in.Held.any() || in.Pressed.any() || in.MouseMoved || in.Clicked || in.KeymapChanged) return true;
   for (const auto& p : in.Pads) {
     for (bool b : p.Held)
       if (b) return true;
@@ -202,6 +203,7 @@ core::Status Game::Update() {
     applySettings();
     Save();
   }
+  if (input.Devices.KeymapChanged) followKeymap();
   if (script) EK_TRY(script->tick(*this));
   // The hints follow the device the player used last.
   bool pad = padLast;
@@ -314,6 +316,13 @@ core::Result<std::string> Game::recoverSave(bool fromBackup) {
   applySettings();
   Save();
   return aside;
+}
+
+void Game::followKeymap() {
+  // The player's own keys stay where they are; the default letters move to
+  // the keys that carry them now, and every hint reads the new labels.
+  keys = BindingsFrom(State->Settings ? State->Settings->Keys : save::DefaultSettings().Keys, layout);
+  applyKeyNames();
 }
 
 void Game::applyKeyNames() {

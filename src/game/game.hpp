@@ -157,6 +157,8 @@ struct Game {
   void applyVolumes();
   // The key names of the hints, for the keyboard or the pad.
   void applyKeyNames();
+  // The keyboard layout changed: the default letters and the names again.
+  void followKeymap();
   // Sets the damaged save aside and goes on from its backup or from a fresh
   // state, which is then saved; gives where the damaged file went.
   core::Result<std::string> recoverSave(bool fromBackup);

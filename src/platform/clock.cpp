@@ -179,6 +179,24 @@ bool ToLogical(const Rect& frame, double px, double py, int& x, int& y) {
   return true;
 }
 
+bool PointerRest::Seen(uint64_t now) {
+  last_ = now;
+  const bool show = !shown_;
+  shown_ = true;
+  return show;
+}
+
+bool PointerRest::Rest(uint64_t now) {
+  if (!shown_ || now - last_ < hideMs_) return false;
+  shown_ = false;
+  return true;
+}
+
+int64_t PointerRest::UntilHide(uint64_t now) const {
+  if (!shown_) return -1;
+  return now - last_ >= hideMs_ ? 0 : static_cast<int64_t>(hideMs_ - (now - last_));
+}
+
 namespace {
 
 // Characters, not bytes: UTF-8 continuation bytes do not count.

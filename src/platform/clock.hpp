@@ -80,8 +80,25 @@ void PackScaled(const gfx::Image& frame, Rect src, Rect fit, uint8_t* dst, int p
 // frame; false (and -1, -1) when it lies on the black bars.
 bool ToLogical(const Rect& frame, double px, double py, int& x, int& y);
 
-// The pointer hides itself after this long without moving.
-inline constexpr uint32_t kPointerHideMs = 3000;
+// Whether the mouse pointer shows: it comes back on every move or click and
+// hides itself once it has rested hideMs. Times are milliseconds of one
+// steady clock; the pointer counts as just seen at the start.
+class PointerRest {
+ public:
+  explicit PointerRest(uint64_t hideMs = kPointerHideMs) : hideMs_(hideMs) {}
+  // The pointer moved or clicked at now; true when it must be shown again.
+  bool Seen(uint64_t now);
+  // True when it must be hidden now (once per rest).
+  bool Rest(uint64_t now);
+  bool Shown() const { return shown_; }
+  // Milliseconds until Rest hides it; -1 while it is hidden.
+  int64_t UntilHide(uint64_t now) const;
+
+ private:
+  uint64_t hideMs_;
+  uint64_t last_ = 0;
+  bool shown_ = true;
+};
 
 // A message box's text broken at blanks into lines of at most columns
 // characters (a longer word, a path say, stands alone on its line); the

@@ -3,6 +3,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <clocale>
@@ -66,6 +67,8 @@ class Window {
     win_ = SDL_CreateWindow(opt.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (win_ == nullptr) return core::Failf("sdl: fönster: %s", SDL_GetError());
     applied_ = opt.State;
+    pointer_ = PointerRest(opt.PointerHideMs);
+    pointer_.Seen(SDL_GetTicks64());
     // The game reads keys, not text: with text input on, an input method
     // (a Japanese one, say) could swallow the key presses.
     SDL_StopTextInput();
@@ -288,6 +291,7 @@ class Window {
         }
         in.KeyUp(KeyFromScancode(e.key.keysym.scancode));
         break;
+      case SDL_KEYMAPCHANGED: in.KeymapChanged(); break;
       case SDL_MOUSEMOTION:
         pointerSeen();
         mouse(e.motion.x, e.motion.y, false, in);
@@ -337,18 +341,18 @@ class Window {
   }
 
   void pointerSeen() {
-    lastPointer_ = SDL_GetTicks64();
-    if (!pointerShown_) SDL_ShowCursor(SDL_ENABLE);
-    pointerShown_ = true;
+    if (pointer_.Seen(SDL_GetTicks64())) SDL_ShowCursor(SDL_ENABLE);
   }
 
  public:
   // Hides the pointer once it has rested a while.
   void RestPointer() {
-    if (pointerShown_ && SDL_GetTicks64() - lastPointer_ >= kPointerHideMs) {
-      SDL_ShowCursor(SDL_DISABLE);
-      pointerShown_ = false;
-    }
+    if (pointer_.Rest(SDL_GetTicks64())) SDL_ShowCursor(SDL_DISABLE);
+  }
+  // How long an idle loop may sleep before the pointer is due to hide.
+  int IdleWait(int ms) const {
+    const int64_t hide = pointer_.UntilHide(SDL_GetTicks64());
+    return hide >= 0 && hide < ms ? static_cast<int>(std::max<int64_t>(hide, 1)) : ms;
   }
 
  private:
@@ -466,8 +470,7 @@ class Window {
   bool stale_ = true;                    // the screen no longer shows shown_
   bool hidden_ = false;                  // minimised or hidden, as the window events tell
   bool altEnter_ = false;                // Enter went down with Alt: its release ends F11
-  bool pointerShown_ = true;
-  Uint64 lastPointer_ = 0;  // when the pointer last moved
+  PointerRest pointer_;
   std::map<int, SDL_GameController*> pads_;
   WindowState applied_;
   bool vsync_ = false;
@@ -566,7 +569,7 @@ core::Status Run(App& app, const WindowOptions& options) {
       // Nothing moves until the player does: wait for an event (waking now
       // and then all the same), then run one tick for it. The time spent
       // waiting is not owed to the game.
-      win.WaitForEvent(kIdleWakeMs);
+      win.WaitForEvent(win.IdleWait(kIdleWakeMs));
       last = SDL_GetPerformanceCounter();
       elapsed = FrameClock::Tick;
       continue;

@@ -119,6 +119,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   r->Wallet = o.Wallet;
   r->Dict = o.Dict;
   r->Know = o.Know;
+  r->Know->StartLevel();
   r->Seed = o.Seed;
   r->lastTile = spawn;
   r->timeLimit = lvl.TimeLimitSec;
@@ -429,7 +430,7 @@ void Run::stepStaff(double dt) {
 std::vector<std::string> Run::dueIn(std::string_view text) const {
   std::vector<std::string> out;
   for (const auto& w : Dict->WordsIn(text))
-    if (Know->Due(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+    if (Know->ForRecall(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
   return out;
 }
 
@@ -439,7 +440,7 @@ std::vector<std::string> Run::showKnown(std::string_view text) {
   for (const auto& w : Dict->WordsIn(text)) {
     if (!Know->Knows(w) || !seen.insert(w).second) continue;
     Recall.Shown = core::SatAdd(Recall.Shown, 1);
-    if (!Know->Due(w)) continue;
+    if (!Know->ForRecall(w)) continue;
     Recall.Held = core::SatAdd(Recall.Held, 1);
     due.push_back(w);
   }
@@ -544,7 +545,7 @@ void Run::readHere() {
   }
 }
 
-bool Run::canPassGate() const {
+bool Run::CanPassGate() const {
   if (opts.FreeGates) return true;
   if (Level->TicketRequired) {
     if (Wallet->Ticket.empty()) return false;
@@ -563,7 +564,7 @@ bool Run::CanEnter(level::Point p) {
   if (!Level->CanEnter(p)) return false;
   const char target = Level->At(p);
   const char here = Level->At(Player.Tile);
-  if (target == level::TileGate && here != level::TileGate && !canPassGate()) {
+  if (target == level::TileGate && here != level::TileGate && !CanPassGate()) {
     DeniedAt = Time;
     return false;
   }
@@ -584,7 +585,7 @@ bool Run::CanEnter(level::Point p) {
 bool Run::PathCanEnter(level::Point p) const {
   if (!Level->CanEnter(p)) return false;
   if (Level->At(p) != level::TileGate) return true;
-  return Level->At(Player.Tile) == level::TileGate || canPassGate();
+  return Level->At(Player.Tile) == level::TileGate || CanPassGate();
 }
 
 bool Run::NeedsStaff() const { return Level->OneWayGates && checkedIn && !StaffUnlocked; }
@@ -597,7 +598,8 @@ bool Run::AskHelp() {
   if (SignRevealed(here)) return false;
   // Due words are told at once, each a lapse; the wait is for unknown words.
   if (auto due = dueIn(sign->Text.Get("ja")); !due.empty()) {
-    grade(due, lang::GradeLapse);
+    grade(due, lang::GradeLapse);  // those recalled earlier in the level keep that grade
+    for (const auto& w : due) Know->Reveal(w);
     dueRevealed[here] = true;
     if (samePoint(dueAt, here)) dueShown.clear();
     bool unknown = false;

@@ -209,14 +209,18 @@ struct Run {
   void Step(double dt, Dir dir, bool act);
   bool CanEnter(level::Point p);
   bool PathCanEnter(level::Point p) const;
+  // The gates let the party through now: a ticket for each who needs one,
+  // or the fare on every card (and a phone card with battery).
+  bool CanPassGate() const;
   bool CheckedIn() const { return checkedIn; }
   bool NeedsStaff() const;
   bool AskHelp();
   const level::SignText* SignHere() const;
   bool SignRevealed(level::Point p) const;
-  // The due known words of the sign or board under the standing leader, in
-  // text order without repeats: shown in Japanese for recall. Help reveals
-  // them at once (a lapse each); walking on grades them recalled.
+  // The known words of the sign or board under the standing leader that are
+  // shown in Japanese for recall (due, or due when the level started), in
+  // text order without repeats. Help reveals them at once (a lapse each for
+  // those still due); walking on grades the due ones recalled.
   std::vector<std::string> DueHere() const;
   // Help revealed the due words of the sign at p in this leg.
   bool DueRevealed(level::Point p) const;
@@ -292,7 +296,6 @@ struct Run {
   // --- legs, walking, reading and grading (run.cpp)
   void startLeg(const level::Level& next);
   rng::Seed miniSeed();
-  bool canPassGate() const;
   void flash(const std::string& key);
   void checkIn();
   void arrive();
@@ -301,8 +304,9 @@ struct Run {
   void stepToilet(double dt);
   void stepStaff(double dt);
   void readHere();
+  // The words of text shown for recall, in text order without repeats.
   std::vector<std::string> dueIn(std::string_view text) const;
-  // Counts a display of text's known words; gives the due ones.
+  // Counts a display of text's known words; gives those shown for recall.
   std::vector<std::string> showKnown(std::string_view text);
   void grade(const std::vector<std::string>& words, lang::Grade g);
   void gradeLeft();

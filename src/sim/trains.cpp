@@ -201,8 +201,9 @@ std::vector<std::string> Run::stationPool(const std::string& exclude, int n, boo
   auto g = Seed.Derive("pool:" + exclude).New();
   g.Shuffle(std::ssize(words), [&words](int a, int b) { std::swap(words[a], words[b]); });
   if (preferDue)
-    std::stable_partition(words.begin(), words.end(),
-                          [this](const std::string& w) { return !dueIn(w).empty(); });
+    std::stable_partition(words.begin(), words.end(), [this](const std::string& w) {
+      return std::ranges::any_of(Dict->WordsIn(w), [this](const std::string& x) { return Know->Due(x); });
+    });
   if (std::ssize(words) > n) words.resize(std::max(0, n));
   return words;
 }

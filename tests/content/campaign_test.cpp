@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "careful_player.hpp"
+#include "autoplay/careful_player.hpp"
 #include "core/files.hpp"
 #include "core/utf8.hpp"
 #include "lang/dictionary.hpp"
@@ -44,7 +44,7 @@ std::string resources() {
   return env && *env ? env : EKIROAM_SOURCE_DIR "/resources";
 }
 const std::string kRes = resources();
-using testplay::kTick;
+using autoplay::kTick;
 // A run of the longest journey takes about two minutes; fifteen is a hang.
 constexpr int kMaxTicks = 60 * 900;
 
@@ -94,7 +94,7 @@ struct Journey {
 // Plays the journey that starts at the level (its legs from ChainOf) with
 // the real dictionary and a wallet as a new game would have it.
 Journey play(const level::Level& first, uint64_t seed, progress::Wallet& wallet, lang::Knowledge& know,
-             const testplay::TrainChoice& choice = testplay::rightTrain) {
+             const autoplay::TrainChoice& choice = autoplay::RightTrain) {
   sim::RunOptions o;
   o.Dict = &content().Dict;
   o.Know = &know;
@@ -104,7 +104,7 @@ Journey play(const level::Level& first, uint64_t seed, progress::Wallet& wallet,
   for (size_t i = 1; i < chain.size(); i++) o.Chain.push_back(chain[i].get());
   Journey j;
   j.Run = sim::NewRun(first, o);
-  testplay::Player p(*j.Run, choice);
+  autoplay::Player p(*j.Run, choice);
   if (!p.Play(kMaxTicks)) j.Stuck = p.Stuck;
   return j;
 }

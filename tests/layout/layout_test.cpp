@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "careful_player.hpp"
+#include "autoplay/careful_player.hpp"
 #include "core/format.hpp"
 #include "game/game.hpp"
 #include "gfx/png.hpp"
@@ -612,7 +612,7 @@ void walk(Game& g, shooter& sh, const std::string& id, bool crowded) {
   s->briefing = false;  // the walk steps the run itself; the card is drawn in the level-start states
   if (crowded)
     for (auto& m : r.Party.Members) m.Meters.Food = 10;
-  testplay::Player w(r);
+  autoplay::Player w(r);
   for (int tick = 0; tick < 60 * 240 && r.Outcome == sim::OutcomePlaying; ++tick) {
     s->updateEffects(g);
     s->updateTips(g);

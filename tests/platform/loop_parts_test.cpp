@@ -163,6 +163,28 @@ TEST(InputTracker, MouseOnTheLogicalScreen) {
   EXPECT_EQ(s.MouseX, 41);  // the pointer stays where it is
 }
 
+// The pointer: shown from the start and on every move, hidden once it has
+// rested the whole delay, each change told once.
+TEST(PointerRest, HidesAfterRestingAndShowsOnAMove) {
+  PointerRest p(3000);
+  EXPECT_TRUE(p.Shown());
+  EXPECT_FALSE(p.Seen(1000));  // shown already: nothing to do
+  EXPECT_EQ(p.UntilHide(1500), 2500);
+  EXPECT_FALSE(p.Rest(3999));
+  EXPECT_TRUE(p.Shown());
+  EXPECT_TRUE(p.Rest(4000));
+  EXPECT_FALSE(p.Shown());
+  EXPECT_EQ(p.UntilHide(4000), -1);
+  EXPECT_FALSE(p.Rest(9000));  // hidden once, not again
+  EXPECT_TRUE(p.Seen(9000));   // a move brings it back
+  EXPECT_FALSE(p.Rest(11999));
+  EXPECT_FALSE(p.Seen(11000));  // moving on keeps it and starts the rest anew
+  EXPECT_FALSE(p.Rest(13999));
+  EXPECT_EQ(p.UntilHide(13999), 1);
+  EXPECT_TRUE(p.Rest(14000));
+  EXPECT_EQ(p.UntilHide(20000), -1);
+}
+
 TEST(InputTracker, PadButtonsCountHeldTicks) {
   InputTracker t;
   t.PadAdded(7);
