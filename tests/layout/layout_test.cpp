@@ -28,7 +28,6 @@
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
-#include "play/start.hpp"
 #include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
@@ -41,6 +40,7 @@
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
 #include "scenes/words_scene.hpp"
+#include "start/start.hpp"
 #include "testutil.hpp"
 #include "ui/layout_probe.hpp"
 
@@ -222,7 +222,7 @@ std::unique_ptr<Game> newGame(const std::string& lang, const std::string& save) 
   o.NoSave = true;
   o.Save = save;
   o.Seed = 1;  // the walks meet the same crowd and signs on every run
-  auto r = New(o, Platform{});
+  auto r = start::New(o, Platform{});
   EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().Message());
   if (!r) return nullptr;
   std::unique_ptr<Game> g = std::move(*r);

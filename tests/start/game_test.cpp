@@ -14,26 +14,26 @@
 #include "game/locale.hpp"
 #include "game/start_error.hpp"
 #include "game_fixture.hpp"
-#include "play/start.hpp"
 #include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/recover_scene.hpp"
 #include "scenes/settings_scene.hpp"
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
+#include "start/start.hpp"
 #include "testutil.hpp"
 #include "ui/colors.hpp"
 #include "ui/pad_glyphs.hpp"
 
 namespace ekiroam::game {
 
-using play::New;
 using scenes::KeysScene;
 using scenes::LangScene;
 using scenes::RecoverScene;
 using scenes::SettingsScene;
 using scenes::TitleScene;
 using scenes::TutorialScene;
+using start::New;
 
 namespace {
 

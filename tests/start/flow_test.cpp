@@ -14,7 +14,6 @@
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
-#include "play/start.hpp"
 #include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
@@ -23,13 +22,13 @@
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
 #include "scenes/words_scene.hpp"
+#include "start/start.hpp"
 #include "testutil.hpp"
 #include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
 using play::LevelScene;
-using play::New;
 using play::newLevelSceneFor;
 using play::PauseScene;
 using play::ResultScene;
@@ -42,6 +41,7 @@ using scenes::NewWordsScene;
 using scenes::SettingsScene;
 using scenes::TitleScene;
 using scenes::TutorialScene;
+using start::New;
 using ui::activeProbe;
 using ui::layoutProbe;
 
