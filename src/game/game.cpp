@@ -171,15 +171,25 @@ bool devicesActive(const platform::InputSnapshot& in) {
 
 }  // namespace
 
-bool Game::Idle() const {
+bool Game::Idle() const { return scene && scene->Still() && leftAlone(); }
+
+bool Game::leftAlone() const {
   // A script still at work, a script's time limit and the smoke countdown
   // all count ticks.
   const bool counting = smokeLeft > 0 || (script && (!script->done() || script->limitTicks > 0));
-  return scene && scene->Still() && !next && !counting && !devicesActive(input.Devices);
+  return !next && !counting && !devicesActive(input.Devices);
 }
 
 core::Status Game::Update() {
-  if (!Idle()) pictureStale = true;
+  EK_TRY(step());
+  quietTicks = scene && leftAlone() ? scene->QuietTicks() : 0;
+  return core::Ok();
+}
+
+core::Status Game::step() {
+  // A tick the scene foretold as quiet changes nothing, unless input came.
+  const bool quiet = quietTicks > 0 && leftAlone();
+  if (!Idle() && !quiet) pictureStale = true;
   if (smokeLeft > 0) {
     --smokeLeft;
     if (smokeLeft == 0) return std::unexpected(platform::Termination());

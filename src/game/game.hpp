@@ -118,6 +118,9 @@ struct Game {
   // The frame may no longer show the state: set by every tick that could
   // have changed the picture, cleared by Draw.
   bool pictureStale = true;
+  // The ticks after the last one that leave the picture as it is, without
+  // input: the scene's QuietTicks when nothing else counts ticks.
+  int quietTicks = 0;
 
   // The platform's side: this tick's input, the window wanted, the version.
   game::Input input;
@@ -137,6 +140,13 @@ struct Game {
   // switch, nothing counting ticks (a script, its time limit, -smoke), no
   // key or button down.
   bool Idle() const;
+  // Ticks to come that change nothing on screen without input (see
+  // Scene::QuietTicks): the loop may wait them out.
+  int QuietTicks() const { return quietTicks; }
+  // No switch pending, nothing counting ticks, no key or button down.
+  bool leftAlone() const;
+  // Update's tick itself.
+  core::Status step();
   // The notice of a failed save, over whatever the frame shows.
   void drawSaveNotice(gfx::Image& screen) const;
   // Requests a switch at the start of the next tick and picks the loop.

@@ -25,6 +25,9 @@ namespace {
 
 bool anyResult(const Game& g) { return !g.Progress->Levels.empty() || g.Progress->TotalStars() > 0; }
 
+// Where the first car of the train runs at time t.
+double trainX(double t) { return std::fmod(40.0 * t, 416.0) - 48.0; }
+
 }  // namespace
 
 core::Status TitleScene::Update(Game& g) {
@@ -63,6 +66,14 @@ core::Status TitleScene::Update(Game& g) {
   return core::Ok();
 }
 
+int TitleScene::QuietTicks() const {
+  // The cars' pixel columns, rounded as drawing rounds them.
+  return game::TicksAlike(t, kTick, [](double at) {
+    const double x = trainX(at);
+    return std::array<long, 3>{std::lround(x), std::lround(x + 16), std::lround(x + 32)};
+  });
+}
+
 const TitleScene::texts& TitleScene::textsFor(const Game& g) {
   const Assets& a = *g.Assets;
   const bool any = anyResult(g);
@@ -84,7 +95,7 @@ void TitleScene::Draw(Game& g, gfx::Image& s) {
   const texts& tx = textsFor(g);
   background(s);
   for (int x = 0; x < kScreenW; x += 16) gfx::DrawImageAt(s, a.Rails, x, 152);
-  double first = std::fmod(40.0 * t, 416.0) - 48.0;
+  const double first = trainX(t);
   for (int c = 0; c < 3; ++c) gfx::DrawImageAt(s, a.Train, first + 16.0 * c, 140);
 
   a.DrawBig(s, tx.title, 16, 8, kAccent);

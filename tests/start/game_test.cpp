@@ -444,6 +444,38 @@ TEST_F(GameTest, AStillSceneIsIdleAndUndrawnUntilInputComes) {
   EXPECT_TRUE(g->pictureStale);
 }
 
+TEST_F(GameTest, TheTitleIsDrawnOnlyInTicksThatMoveItsTrain) {
+  auto g = make({});
+  ASSERT_TRUE(g);
+  g->scene = std::make_shared<TitleScene>();
+  ASSERT_OK(tick(*g));
+  g->Draw();
+  gfx::Image shown = g->frame, now = g->frame;
+  int drawn = 0;
+  for (int i = 0; i < 120; ++i) {
+    // A key now and then: its tick is drawn, quiet or not.
+    const bool key = i % 50 == 49;
+    if (key) {
+      ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
+      EXPECT_TRUE(g->pictureStale) << i;
+    } else {
+      ASSERT_OK(tick(*g));
+    }
+    EXPECT_FALSE(g->Idle());
+    if (g->pictureStale) {
+      g->Draw();
+      shown = g->frame;
+      drawn++;
+    }
+    // Whatever the tick, a full draw now paints what is on screen.
+    g->scene->Draw(*g, now);
+    ASSERT_EQ(now.Pix, shown.Pix) << "tick " << i;
+  }
+  // 40 pixels a second for two seconds: about 80 of the 120 ticks move it.
+  EXPECT_GE(drawn, 78);
+  EXPECT_LE(drawn, 84);
+}
+
 TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
   Options o;
   o.Smoke = 100;

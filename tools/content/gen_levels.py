@@ -748,10 +748,14 @@ def kawasaki():
 
 def build_all():
     out = []
-    for f in (kichijoji, shimbashi, tokyo_furikae, kanda_ginza, kyoto, osaka, shinjuku, shibuya_ginza, yokohama, ikebukuro, hamamatsucho,
-              shibuya_tokyu, ueno_delay, tokyo_shinkansen, odawara, yotsuya,
-              shinagawa, akihabara, kawasaki):
+    for i, f in enumerate((kichijoji, shimbashi, tokyo_furikae, kanda_ginza, kyoto, osaka, shinjuku, shibuya_ginza, yokohama,
+                           ikebukuro, hamamatsucho, shibuya_tokyu, ueno_delay, tokyo_shinkansen, odawara, yotsuya,
+                           shinagawa, akihabara, kawasaki)):
         st = f()
+        # Each concourse its own look: the furniture and the gates' places go
+        # round at different strides, so no pair repeats within fifteen stations.
+        st.hall = st.spec.get("hall", Station.HALLS[i % len(Station.HALLS)])
+        st.gates_at = st.spec.get("gates_at", Station.GATE_PLACES[i % len(Station.GATE_PLACES)])
         st.build()
         out.append(st)
     return out
