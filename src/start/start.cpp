@@ -36,10 +36,10 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
   } else if (opts.Ending) {
     g->scene = NewEndingScene(*g);
   } else if (opts.Endless) {
-    EK_ASSIGN_OR_RETURN(auto s, g->startEndless());
+    EK_ASSIGN_OR_RETURN(auto s, game::StartEndless(*g));
     g->scene = std::move(s);
   } else if (!opts.Level.empty()) {
-    EK_ASSIGN_OR_RETURN(auto s, g->startLevel(opts.Level));
+    EK_ASSIGN_OR_RETURN(auto s, game::StartLevel(*g, opts.Level));
     // Jumping straight into a level (tests, pictures) skips its briefing card.
     if (auto* lvl = dynamic_cast<LevelScene*>(s.get())) lvl->briefing = false;
     g->scene = std::move(s);
