@@ -1,14 +1,13 @@
-// The minigame screens laid over the station: the card charger, the ticket
-// machine with its seat map, the kiosk payment, the choice of car, the push
-// into a full car and the ride with its stop display. Each has a big
-// Japanese heading as a real station would show, a title in the player's
-// language, the game's state and a key hint. They only read the game.
+// Each minigame screen has a big Japanese heading as a real station would
+// show, a title in the player's language, the game's state and a key hint.
+// They only read the run.
+#include "play/mini_draw.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 #include "core/format.hpp"
 #include "core/overloaded.hpp"
-#include "core/utf8.hpp"
 #include "game/game.hpp"
 #include "minigame/carpick.hpp"
 #include "minigame/crowd.hpp"
@@ -18,9 +17,10 @@
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
 #include "play/draw_kit.hpp"
-#include "play/level_scene.hpp"
+#include "play/frame.hpp"
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
+#include "world/world_view.hpp"
 
 namespace ekiroam::play {
 
@@ -30,6 +30,7 @@ using ui::kCyan;
 using ui::kDim;
 using ui::kGreen;
 using ui::kLine;
+using ui::kLineH;
 using ui::kPanel;
 using ui::kRed;
 using ui::kWhite;
@@ -45,11 +46,6 @@ constexpr gfx::Color kPink{255, 150, 200, 255};
 const char* crowdName(int c) {
   static const char* names[3] = {"low", "mid", "high"};
   return names[std::clamp(c, 0, 2)];
-}
-
-std::string firstRune(const std::string& s) {
-  if (s.empty()) return "";
-  return s.substr(0, core::DecodeRune(s, 0).second);
 }
 
 struct miniCtx {
@@ -134,8 +130,7 @@ std::string prefText(const Assets& a, const minigame::Ticket& t, const minigame:
     case minigame::PrefLeft: return a.T("seat.left");
     case minigame::PrefRight: return a.T("seat.right");
     case minigame::PrefBeside: {
-      std::string who =
-          p.With >= 0 && static_cast<size_t>(p.With) < t.Members.size() ? t.Members[p.With] : "";
+      std::string who = p.With >= 0 && p.With < std::ssize(t.Members) ? t.Members[p.With] : "";
       return core::Sprintf(a.T("seat.with"), who);
     }
   }
@@ -144,8 +139,7 @@ std::string prefText(const Assets& a, const minigame::Ticket& t, const minigame:
 
 void drawSeats(const miniCtx& c, const minigame::Ticket& t, int x, int y) {
   const Assets& a = c.a;
-  std::string current =
-      t.Current >= 0 && static_cast<size_t>(t.Current) < t.Members.size() ? t.Members[t.Current] : "";
+  std::string current = t.Current >= 0 && t.Current < std::ssize(t.Members) ? t.Members[t.Current] : "";
   a.Draw(c.screen, core::Sprintf(a.T("mini.seat.hint"), current), x, y, kDim);
   a.Draw(c.screen, a.T("seat.front"), x + 2, y + 14, kDim);
   for (int r = 0; r < 3; ++r) {
@@ -159,15 +153,14 @@ void drawSeats(const miniCtx& c, const minigame::Ticket& t, int x, int y) {
         gfx::FillRect(c.screen, bx, by, 22, 2, kAccent);
         gfx::FillRect(c.screen, bx, by + 16, 22, 2, kAccent);
       }
-      if (owner >= 0 && static_cast<size_t>(owner) < t.Members.size())
+      if (owner >= 0 && owner < std::ssize(t.Members))
         a.Draw(c.screen, firstRune(t.Members[owner]), bx + 8, y + 29 + 21 * r, kWhite);
     }
   }
   a.Draw(c.screen, a.T("mini.seat.prefs"), x + 120, y + 16, kDim);
   for (size_t i = 0; i < t.Prefs.size(); ++i) {
     const auto& p = t.Prefs[i];
-    std::string who =
-        p.Member >= 0 && static_cast<size_t>(p.Member) < t.Members.size() ? t.Members[p.Member] : "";
+    std::string who = p.Member >= 0 && p.Member < std::ssize(t.Members) ? t.Members[p.Member] : "";
     a.Draw(c.screen, who + ": " + prefText(a, t, p), x + 120, y + 28 + 12 * static_cast<int>(i),
            p.Member == t.Current ? kAccent : kWhite);
   }
@@ -211,8 +204,7 @@ void drawPayer(const miniCtx& c, const minigame::Payer& p) {
     a.Draw(c.screen, text, c.left(), ry, col);
   }
   if (p.Refused)
-    a.Draw(c.screen, a.T("mini.payer.short"), c.left(), c.y0 + 48 + 12 * static_cast<int>(p.Options.size()),
-           kRed);
+    a.Draw(c.screen, a.T("mini.payer.short"), c.left(), c.y0 + 48 + kLineH * std::ssize(p.Options), kRed);
   c.hint("mini.payer.hint");
 }
 
@@ -231,7 +223,7 @@ void drawCarPick(const miniCtx& c, const minigame::CarPick& cp) {
   } else {
     a.Draw(c.screen, a.T("mini.car.pick"), c.left(), c.y0 + 32, kDim);
   }
-  const int n = static_cast<int>(cp.Cars.size());
+  const int n = std::ssize(cp.Cars);
   const int w = std::min(64, (c.x1 - c.x0 - 16) / std::max(1, n) - 4);
   for (int i = 0; i < n; ++i) {
     const auto& car = cp.Cars[static_cast<size_t>(i)];
@@ -293,9 +285,9 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   // The line's colour as a stripe under the panel's edge and along the stops,
   // as a train's door display shows it.
   const level::Train* train = c.run.PendingTrain;
-  const std::optional<gfx::Color> stripe = train != nullptr ? lineColor(c.lvl, *train) : std::nullopt;
+  const std::optional<gfx::Color> stripe = train != nullptr ? world::LineColor(c.lvl, *train) : std::nullopt;
   if (stripe) gfx::FillRect(c.screen, c.x0, c.y0 + 3, c.x1 - c.x0, 3, *stripe);
-  const int n = static_cast<int>(r.Stops.size());
+  const int n = std::ssize(r.Stops);
   for (int i = 0; i < n; ++i) {
     if (i + 1 < n) gfx::FillRect(c.screen, c.x0 + 14 + 22 * i, c.y0 + 67, 14, 2, stripe.value_or(kLine));
   }
@@ -329,11 +321,11 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   // has its own line above it when it is needed.
   auto lines = a.wrapLine({{hint, kGreen}}, c.x1 - 8 - c.left());
   if (lines.size() > 2) lines.resize(2);
-  const int hintY = c.y1 - 4 - 12 * static_cast<int>(lines.size());
+  const int hintY = c.y1 - 4 - kLineH * std::ssize(lines);
   a.drawLines(c.screen, lines, c.left(), hintY);
   if (r.NeedsLetPass()) {
     const auto pass = a.wrapLine({{a.T("mini.ride.let_pass"), kRed}}, c.x1 - 8 - c.left());
-    a.drawLines(c.screen, pass, c.left(), hintY - 2 - 12 * static_cast<int>(pass.size()));
+    a.drawLines(c.screen, pass, c.left(), hintY - 2 - kLineH * std::ssize(pass));
   } else if (r.Crowd > 0)
     a.Draw(
         c.screen,
@@ -343,20 +335,52 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
 
 }  // namespace
 
-void LevelScene::drawMini(Game& g, gfx::Image& screen, const sim::Run& r) const {
+void DrawMinigame(const Assets& a, gfx::Image& screen, const sim::Run& r) {
   if (!r.MiniOpen()) return;
-  gfx::FillRect(screen, 12, 28, 296, 142, kPanel);
-  gfx::FillRect(screen, 12, 28, 296, 3, kAccent);
-  notePanel("minigame", 12, 28, 296, 142);
-  miniCtx c{*g.Assets, screen, r, *level, 12, 28, 308, 170};
+  gfx::FillRect(screen, kCardX, kCardY, kCardW, kCardH, kPanel);
+  gfx::FillRect(screen, kCardX, kCardY, kCardW, 3, kAccent);
+  notePanel("minigame", kCardX, kCardY, kCardW, kCardH);
+  miniCtx c{a, screen, r, *r.Level, kCardX, kCardY, kCardX + kCardW, kCardY + kCardH};
   std::visit(core::Overloaded{[](std::monostate) {}, [&](const minigame::TopUp& t) { drawTopUp(c, t); },
                               [&](const minigame::Ticket& t) { drawTicket(c, t); },
                               [&](const minigame::Payer& p) { drawPayer(c, p); },
                               [&](const minigame::CarPick& p) { drawCarPick(c, p); },
                               [&](const minigame::Crowd& p) { drawCrowd(c, p); },
-                              [&](const minigame::Ride& r) { drawRide(c, r); }},
+                              [&](const minigame::Ride& ride) { drawRide(c, ride); }},
              r.Mini);
   closePanel();
+}
+
+bool ClickMinigame(sim::Run& r, int x, int y) {
+  // Where the screens above draw their choices: rows a line apart from y 72
+  // in the card from x 12 to 308; cars side by side from x 20 at y 84.
+  auto rowAt = [&](int n, int x1) {
+    return x >= 18 && x < x1 && y >= 71 ? ((y - 71) / kLineH < n ? (y - 71) / kLineH : -1) : -1;
+  };
+  int want = -1, n = 0;
+  minigame::Input step;
+  const int* cursor = nullptr;
+  if (auto* tk = std::get_if<minigame::Ticket>(&r.Mini); tk && tk->Stage == minigame::TicketChooseDest) {
+    n = std::ssize(tk->Options);
+    want = rowAt(n, 302);
+    step.Move = 1;
+    cursor = &tk->Cursor;
+  } else if (auto* pay = std::get_if<minigame::Payer>(&r.Mini)) {
+    n = std::ssize(pay->Options);
+    want = rowAt(n, 238);
+    step.MoveX = 1;
+    cursor = &pay->Cursor;
+  } else if (auto* cp = std::get_if<minigame::CarPick>(&r.Mini); cp && cp->Alighting <= minigame::timeEps) {
+    n = std::ssize(cp->Cars);
+    const int w = std::min(64, 280 / std::max(1, n) - 4);
+    if (y >= 84 && y < 117 && x >= 20 && (x - 20) % (w + 4) < w) want = (x - 20) / (w + 4);
+    if (want >= n) want = -1;
+    step.MoveX = 1;
+    cursor = &cp->Cursor;
+  }
+  if (want < 0 || cursor == nullptr) return false;
+  for (int i = 0; i < n && *cursor != want; ++i) r.StepMini(0, step);
+  return *cursor == want;
 }
 
 }  // namespace ekiroam::play

@@ -583,7 +583,7 @@ void pauses(Game& g, shooter& sh) {
 void hudStates(Game& g, shooter& sh, const std::string& id) {
   auto s = levelOf(g, id);
   if (!s) return;
-  s->updateTips(g);
+  s->tips.Update(g, *s->run, s->endless);
   sh.shot("level start " + id, *s);
   if (s->briefing) {  // the card first, then the station under it
     s->briefing = false;
@@ -593,7 +593,7 @@ void hudStates(Game& g, shooter& sh, const std::string& id) {
   s->tips.key = "tip.due";  // the longest tip
   sh.shot("level tip on words that come back " + id, *s);
   r.Time = 8;
-  s->updateTips(g);
+  s->tips.Update(g, *s->run, s->endless);
   for (const char* flash : {"hud.gate_denied", "hud.missed_train", "hud.wrong_ticket"}) {
     r.FlashKey = flash;
     r.FlashAt = r.Time;
@@ -614,8 +614,8 @@ void walk(Game& g, shooter& sh, const std::string& id, bool crowded) {
     for (auto& m : r.Party.Members) m.Meters.Food = 10;
   autoplay::Player w(r);
   for (int tick = 0; tick < 60 * 240 && r.Outcome == sim::OutcomePlaying; ++tick) {
-    s->updateEffects(g);
-    s->updateTips(g);
+    s->world.Update(g, *s->run);
+    s->tips.Update(g, *s->run, s->endless);
     if (r.MiniOpen())
       r.StepMini(1.0 / 60, w.Decide());
     else if (!w.Walk())

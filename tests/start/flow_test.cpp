@@ -12,6 +12,7 @@
 #include "minigame/payer.hpp"
 #include "minigame/ticket.hpp"
 #include "play/level_scene.hpp"
+#include "play/mini_draw.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
 #include "run_peer.hpp"
@@ -28,6 +29,7 @@
 
 namespace ekiroam::game {
 
+using play::ClickMinigame;
 using play::LevelScene;
 using play::newLevelSceneFor;
 using play::PauseScene;
@@ -517,25 +519,25 @@ TEST_F(FlowTest, MouseChoosesInTheMinigames) {
   const rng::Seed seed = rng::FromInt(9);
   const std::vector<std::string> party = {"Anna", "Björn"};
   s->run->Mini = minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "渋谷", "上野"}, 5000, party);
-  EXPECT_TRUE(s->clickMini(100, 72 + 12 * 2 + 3));
+  EXPECT_TRUE(ClickMinigame(*s->run, 100, 72 + 12 * 2 + 3));
   EXPECT_EQ(std::get<minigame::Ticket>(s->run->Mini).Cursor, 2);
-  EXPECT_FALSE(s->clickMini(100, 60));  // the hint line above the rows
+  EXPECT_FALSE(ClickMinigame(*s->run, 100, 60));  // the hint line above the rows
   EXPECT_EQ(std::get<minigame::Ticket>(s->run->Mini).Cursor, 2);
 
   minigame::Payer payer;
   payer.Price = 300;
   payer.Options = {{"Anna", false, 0, 1000}, {"Björn", false, 1, 2000}, {"", true, 0, 5000}};
   s->run->Mini = payer;
-  EXPECT_TRUE(s->clickMini(60, 72 + 12 * 1 + 1));
+  EXPECT_TRUE(ClickMinigame(*s->run, 60, 72 + 12 * 1 + 1));
   EXPECT_EQ(std::get<minigame::Payer>(s->run->Mini).Cursor, 1);
 
   s->run->Mini = minigame::NewCarPick(seed, 4, 2, 0);
   const int n = static_cast<int>(std::get<minigame::CarPick>(s->run->Mini).Cars.size());
   ASSERT_GE(n, 3);
   const int w = std::min(64, 280 / n - 4);
-  EXPECT_TRUE(s->clickMini(20 + 2 * (w + 4) + 5, 90));
+  EXPECT_TRUE(ClickMinigame(*s->run, 20 + 2 * (w + 4) + 5, 90));
   EXPECT_EQ(std::get<minigame::CarPick>(s->run->Mini).Cursor, 2);
-  EXPECT_FALSE(s->clickMini(20 + w + 1, 90));  // between two cars
+  EXPECT_FALSE(ClickMinigame(*s->run, 20 + w + 1, 90));  // between two cars
 
   // Through the scene: a click on a car boards it as Enter would.
   g->input.Devices = platform::InputSnapshot{};
