@@ -27,7 +27,10 @@ std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const
   // the run rides the fresh copy first and the rest of the chain after it.
   s->run = sim::NewRun(*s->owned, opts);
   // A level's card of what is new in it comes once, before its first run.
-  s->briefing = !s->endless && !s->owned->Briefing.Get(g.Assets->lang).empty() && !g.Progress->Briefed[id];
+  // Looked up without inserting: a card not yet shown leaves no entry in the save.
+  const auto briefed = g.Progress->Briefed.find(id);
+  const bool shown = briefed != g.Progress->Briefed.end() && briefed->second;
+  s->briefing = !s->endless && !s->owned->Briefing.Get(g.Assets->lang).empty() && !shown;
   s->rebind(g);
   return s;
 }

@@ -506,6 +506,7 @@ TEST_F(HudTest, BriefingShowsOnceBeforeTheFirstRun) {
   };
   auto s = sceneOn(*g, briefed());
   ASSERT_TRUE(s->briefing);
+  EXPECT_FALSE(g->Progress->Briefed.contains("draw-station"));  // nothing saved until it is shown
   layoutProbe probe;
   activeProbe = &probe;
   gfx::Image img(320, 180);
@@ -521,7 +522,7 @@ TEST_F(HudTest, BriefingShowsOnceBeforeTheFirstRun) {
   ASSERT_TRUE(s->Update(*g).has_value());
   g->input.Script.Reset();
   EXPECT_FALSE(s->briefing);
-  EXPECT_TRUE(g->Progress->Briefed["draw-station"]);
+  EXPECT_TRUE(g->Progress->Briefed.at("draw-station"));
   EXPECT_FALSE(sceneOn(*g, briefed())->briefing);  // shown once
   EXPECT_FALSE(sceneOn(*g, station())->briefing);  // a level without one has none
 }
