@@ -120,7 +120,11 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
       break;
     }
   }
-  c.hint("mini.cancel");
+  // A new player is told how to pick; feeding the notes has its own line.
+  const char* hint = "mini.list.hint";
+  if (t.Stage == minigame::TopUpMenu) hint = "mini.grid.hint";
+  if (t.Stage == minigame::TopUpInsert) hint = "mini.cancel";
+  c.hint(hint);
 }
 
 std::string prefText(const Assets& a, const minigame::Ticket& t, const minigame::SeatPref& p) {
@@ -185,7 +189,7 @@ void drawTicket(const miniCtx& c, const minigame::Ticket& t) {
     std::string fare = core::Sprintf("%d円", o.Fare);
     a.Draw(c.screen, fare, c.x1 - 10 - a.Width(fare), ry, o.Fare > t.Cash ? kDim : kWhite);
   }
-  c.hint("mini.cancel");
+  c.hint("mini.list.hint");
 }
 
 void drawPayer(const miniCtx& c, const minigame::Payer& p) {

@@ -6,6 +6,8 @@
 #include "core/format.hpp"
 #include "draw_fixture.hpp"
 #include "minigame/ride.hpp"
+#include "minigame/ticket.hpp"
+#include "minigame/topup.hpp"
 #include "play/draw_kit.hpp"
 #include "play/tips.hpp"
 #include "ui/colors.hpp"
@@ -496,6 +498,41 @@ TEST_F(HudTest, RideAnnouncesTheNextStop) {
   const std::string last = drawn(2);
   EXPECT_NE(last.find("田町"), std::string::npos) << last;
   EXPECT_EQ(last.find("次は"), std::string::npos) << last;
+}
+
+// The machines say how to pick, not only how to leave: the button grid moves
+// both ways, the lists up and down; feeding the notes keeps its own line.
+TEST_F(HudTest, TicketMachinesSayHowToPick) {
+  auto s = sceneOn(*g, station());
+  const rng::Seed seed = rng::FromInt(3);
+  auto topUp = [&](minigame::TopUpStage st) {
+    minigame::TopUp t = minigame::NewTopUp(seed, 5000, {"Anna", "Björn"});
+    t.Stage = st;
+    return sim::MiniGame(std::move(t));
+  };
+  struct Case {
+    const char* name;
+    sim::MiniGame mini;
+    const char* hint;
+  } cases[] = {
+      {"top-up buttons", topUp(minigame::TopUpMenu), "mini.grid.hint"},
+      {"top-up amounts", topUp(minigame::TopUpAmount), "mini.list.hint"},
+      {"top-up card", topUp(minigame::TopUpPickMember), "mini.list.hint"},
+      {"top-up notes", topUp(minigame::TopUpInsert), "mini.cancel"},
+      {"ticket", minigame::NewTicket(seed, "品川", 200, {"新宿", "渋谷"}, 5000, {"Anna"}), "mini.list.hint"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s->run->Mini = std::move(c.mini);
+    layoutProbe probe;
+    activeProbe = &probe;
+    gfx::Image img(320, 180);
+    s->Draw(*g, img);
+    activeProbe = nullptr;
+    bool shown = false;
+    for (const auto& t : probe.texts) shown = shown || t.text == g->Assets->T(c.hint);
+    EXPECT_TRUE(shown) << g->Assets->T(c.hint);
+  }
 }
 
 // A level's briefing card comes before its first run: the run waits under
