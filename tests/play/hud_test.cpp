@@ -44,6 +44,18 @@ std::string text(const line& l) {
   return s;
 }
 
+// Every text one frame of the scene draws, each between "|" marks.
+std::string drawnTexts(Game& g, LevelScene& s) {
+  layoutProbe probe;
+  activeProbe = &probe;
+  gfx::Image img(320, 180);
+  s.Draw(g, img);
+  activeProbe = nullptr;
+  std::string all;
+  for (const auto& t : probe.texts) all += t.text + "|";
+  return all;
+}
+
 // The first run time from `from` on, in 1/100 s, at which train P is in the
 // phase and (when secs > 0) has about that many seconds left.
 double timeWhen(const LevelScene& s, level::Phase phase, double secs = -1, double from = 0) {
@@ -483,14 +495,7 @@ TEST_F(HudTest, RideAnnouncesTheNextStop) {
     minigame::Ride ride = minigame::NewRideStops(rng::FromInt(1), {"新橋", "浜松町", "田町"}, 2, 0);
     ride.Index = index;
     s->run->Mini = std::move(ride);
-    layoutProbe probe;
-    activeProbe = &probe;
-    gfx::Image img(320, 180);
-    s->Draw(*g, img);
-    activeProbe = nullptr;
-    std::string all;
-    for (const auto& t : probe.texts) all += t.text + "|";
-    return all;
+    return drawnTexts(*g, *s);
   };
   const std::string first = drawn(0);
   EXPECT_NE(first.find("新橋"), std::string::npos) << first;
@@ -524,14 +529,8 @@ TEST_F(HudTest, TicketMachinesSayHowToPick) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     s->run->Mini = std::move(c.mini);
-    layoutProbe probe;
-    activeProbe = &probe;
-    gfx::Image img(320, 180);
-    s->Draw(*g, img);
-    activeProbe = nullptr;
-    bool shown = false;
-    for (const auto& t : probe.texts) shown = shown || t.text == g->Assets->T(c.hint);
-    EXPECT_TRUE(shown) << g->Assets->T(c.hint);
+    const std::string all = drawnTexts(*g, *s);
+    EXPECT_NE(all.find("|" + g->Assets->T(c.hint) + "|"), std::string::npos) << all;
   }
 }
 
