@@ -210,11 +210,12 @@ bool tileLines(infoCtx& c) {
   }
 }
 
-// 5. Any other tile: why the last gate said no, for two seconds.
-void refusalLines(infoCtx& c) {
+// 3a. Why the last gate said no, for two seconds: over a sign or machine
+// underfoot too, or the player in front of the gates never learns why.
+bool refusalLines(infoCtx& c) {
   const Assets& a = c.a;
   const sim::Run& r = c.r;
-  if (r.DeniedAt < 0 || r.Time - r.DeniedAt >= 2) return;
+  if (r.DeniedAt < 0 || r.Time - r.DeniedAt >= 2) return false;
   const progress::Wallet& w = *r.Wallet;
   std::string why;
   auto missing = r.MembersWithoutFare();
@@ -232,6 +233,7 @@ void refusalLines(infoCtx& c) {
     why = a.T("hud.gate_denied");
   }
   c.say(why, kRed, kRed);
+  return true;
 }
 
 }  // namespace
@@ -242,7 +244,7 @@ infoMeta WriteInfo(boxWriter& out, const Assets& a, const sim::Run& r, const sce
   const level::Point L = r.Player.Tile;
   c.hint = lang::ShowEnglish(v.level.ID, L.X, L.Y, v.level.Difficulty);
   const level::SignText* sign = !r.Player.Moving() ? v.level.SignAt(L) : nullptr;
-  if (!platformLines(c) && !trainNearLines(c, sign) && !signLines(c, sign) && !tileLines(c)) refusalLines(c);
+  if (!platformLines(c) && !trainNearLines(c, sign) && !refusalLines(c) && !signLines(c, sign)) tileLines(c);
   return c.meta;
 }
 

@@ -51,7 +51,7 @@ std::string drawnTexts(Game& g, LevelScene& s) {
   gfx::Image img(320, 180);
   s.Draw(g, img);
   activeProbe = nullptr;
-  std::string all;
+  std::string all = "|";
   for (const auto& t : probe.texts) all += t.text + "|";
   return all;
 }
@@ -206,6 +206,23 @@ TEST_F(HudTest, KioskGateAndRefusalLines) {
   // Two seconds later the refusal is forgotten.
   s->run->Time = 6.6;
   EXPECT_TRUE(s->hud.InfoLines(a(), *s->run, s->View()).lines.empty());
+
+  // Refused while standing on a sign in front of the gates: the reason wins
+  // for its two seconds, then the sign is read again.
+  auto onSign = sceneOn(*g, station([](level::Level& l) {
+    l.TicketRequired = true;
+    l.Signs[0].X = 3, l.Signs[0].Y = 2;
+  }));
+  onSign->run->Time = 5;
+  onSign->run->DeniedAt = 4.5;
+  standOn(*onSign, {3, 2, 0});
+  r = onSign->hud.InfoLines(a(), *onSign->run, onSign->View());
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_EQ(text(r.lines[0]), a().T("hud.need_ticket"));
+  onSign->run->Time = 6.6;
+  r = onSign->hud.InfoLines(a(), *onSign->run, onSign->View());
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_NE(text(r.lines[0]), a().T("hud.need_ticket"));
 }
 
 // The waits the info box promises are the run's own, debuffs included: a
