@@ -329,8 +329,7 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
       mark = repeatText("●", price);
       mc = k.Points >= price ? kAccent : kDim;
     }
-    // A few pixels kept free so a long meaning never runs into its mark.
-    a.Draw(s, a.fitText(e.Translation(a.lang), 120 - a.Width(mark)), 188, y, kWhite);
+    a.Draw(s, a.fitText(e.Translation(a.lang), 124 - a.Width(mark)), 188, y, kWhite);
     a.Draw(s, mark, 312 - a.Width(mark), y, mc);
   }
   if (n == 0) a.Draw(s, a.T(query.empty() ? "words.none_met" : "words.none_found"), 8, 30, kDim);

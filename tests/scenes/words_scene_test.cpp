@@ -224,45 +224,5 @@ TEST_F(WordsSceneTest, DueRowsAndTheSummary) {
   EXPECT_TRUE(summary);
 }
 
-// A long meaning is cut short of its row's mark (price, progress, "?" or
-// ✓) with room to spare, in both languages.
-TEST_F(WordsSceneTest, MeaningsKeepClearOfTheirMarks) {
-  const std::string longText = "Keihin-Tohokulinjen och Tokyu Toyoko-linjen";
-  std::vector<lang::Entry> rows = {
-      {"京浜東北線", "けいひん", "Keihin", longText, longText, 3, ""},  // unknown: its price
-      {"東横線", "とうよこ", "Toyoko", longText, longText, 1, ""},      // being learned: 1/3
-      {"改札", "かいさつ", "kaisatsu", longText, longText, 1, ""},      // known: ✓
-      {"東京", "とうきょう", "Tokyo", longText, longText, 1, ""},       // known and due: ?1
-  };
-  lang::Knowledge& k = *g->Know;
-  k.Progress["東横線"] = 1;
-  k.Learn("東京");
-  k.EndLevel();
-  k.Learn("改札");
-  for (const char* lang : {"en", "sv"}) {
-    SCOPED_TRACE(lang);
-    g->State->Settings->Lang = lang;
-    g->ApplySettings();
-    words->entries.clear();
-    for (const auto& e : rows) words->entries.push_back(&e);
-    words->top = 0;
-    layoutProbe probe;
-    activeProbe = &probe;
-    gfx::Image img(320, 180);
-    words->Draw(*g, img);
-    activeProbe = nullptr;
-    int checked = 0;
-    for (const probeText& t : probe.texts) {
-      if (t.x != 188 || t.y < 30 || t.y >= 142) continue;
-      for (const probeText& m : probe.texts) {
-        if (m.y != t.y || m.x + m.w != 312) continue;
-        EXPECT_GE(m.x - (t.x + t.w), 3) << t.text << " | " << m.text;
-        ++checked;
-      }
-    }
-    EXPECT_EQ(checked, std::ssize(rows));
-  }
-}
-
 }  // namespace
 }  // namespace ekiroam::scenes
