@@ -87,6 +87,8 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   std::vector<level::LevelPtr> chain;
 
   LoopRule Loop() const override { return LoopRule::Keep; }
+  // The briefing card and the shop hold the run: nothing moves until a key.
+  bool Still() const override { return briefing || shop.has_value(); }
   core::Status Update(Game& g) override;
   // The frame in its order: the world, the HUD, the bands, the minimap, a
   // minigame, the shop and the briefing card, each given what the frame
