@@ -21,6 +21,7 @@
 #include "game/flow.hpp"
 #include "game/game.hpp"
 #include "game/scene.hpp"
+#include "lang/render.hpp"
 #include "level/level.hpp"
 #include "play/frame.hpp"
 #include "play/hud.hpp"
@@ -81,6 +82,7 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   Tips tips;
   Minimap minimap;
   std::optional<Shop> shop;
+  lang::RenderCache miniRenders;  // the Japanese texts of the minigame cards
 
   // The levels the run points into: the first leg and the rest of the chain.
   level::LevelPtr owned;
