@@ -15,7 +15,6 @@
 #include "play/mini_draw.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
-#include "play/start.hpp"
 #include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
@@ -24,6 +23,7 @@
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
 #include "scenes/words_scene.hpp"
+#include "start/start.hpp"
 #include "testutil.hpp"
 #include "ui/layout_probe.hpp"
 
@@ -31,7 +31,6 @@ namespace ekiroam::game {
 
 using play::ClickMinigame;
 using play::LevelScene;
-using play::New;
 using play::newLevelSceneFor;
 using play::PauseScene;
 using play::ResultScene;
@@ -44,6 +43,7 @@ using scenes::NewWordsScene;
 using scenes::SettingsScene;
 using scenes::TitleScene;
 using scenes::TutorialScene;
+using start::New;
 using ui::activeProbe;
 using ui::layoutProbe;
 
@@ -62,7 +62,7 @@ class FlowTest : public ::testing::Test {
 
   core::Status tick(std::initializer_list<platform::Key> keys = {}) { return gametest::Tick(*g, keys); }
   std::shared_ptr<LevelScene> start(const std::string& id) {
-    auto s = g->startLevel(id);
+    auto s = game::StartLevel(*g, id);
     EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().Message());
     if (!s) return nullptr;
     g->scene = *s;
@@ -84,7 +84,7 @@ class FlowTest : public ::testing::Test {
 };
 
 TEST_F(FlowTest, StartLevelChoosesTheSeedAndRemembersTheStart) {
-  EXPECT_ERR(g->startLevel("nope"), "okänd bana \"nope\"");
+  EXPECT_ERR(game::StartLevel(*g, "nope"), "okänd bana \"nope\"");
   auto first = start("test-gate");
   ASSERT_TRUE(first);
   ASSERT_TRUE(g->State->Current.has_value());
@@ -110,7 +110,7 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   EXPECT_FALSE(g->Progress->Unlocked(g->Levels, "test-last"));
   // A failed attempt first: an attempt, nothing else.
   auto lost = endedRun("test-kiosk", false, 500, 0);
-  LevelOutcome o1 = g->levelEnded(*lost, "test-kiosk");
+  LevelOutcome o1 = game::LevelEnded(*g, *lost, "test-kiosk");
   EXPECT_EQ(o1.XP, 0);
   EXPECT_FALSE(o1.FirstClear);
   EXPECT_EQ(g->Progress->Levels["test-kiosk"].Attempts, 1);
@@ -121,7 +121,7 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   // Then the clear: score 95 and 2 stars give 9 + 50 experience.
   auto won = endedRun("test-kiosk", true, 95, 2);
   g->State->Current = save::RunRef{"test-kiosk", {}, {}};
-  LevelOutcome o2 = g->levelEnded(*won, "test-kiosk");
+  LevelOutcome o2 = game::LevelEnded(*g, *won, "test-kiosk");
   EXPECT_EQ(o2.XP, 59);
   EXPECT_TRUE(o2.FirstClear);
   EXPECT_EQ(o2.NewItems, (std::vector<std::string>{"cap"}));
@@ -137,7 +137,7 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   EXPECT_EQ(g->Wallet->Cash, cash + fare + progress::kDayAllowance);
   // A second clear gives experience again but never the rewards.
   int points = g->Progress->SkillPoints;
-  LevelOutcome o3 = g->levelEnded(*won, "test-kiosk");
+  LevelOutcome o3 = game::LevelEnded(*g, *won, "test-kiosk");
   EXPECT_FALSE(o3.FirstClear);
   EXPECT_TRUE(o3.NewItems.empty());
   EXPECT_EQ(o3.NewPoints, 0);
@@ -152,13 +152,13 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   // The day the schedule counts in reaches the knowledge with a run's options.
   g->fixedDay = 41;
   std::vector<level::LevelPtr> chain;
-  g->runOptions("test-kiosk", rng::FromInt(1), chain);
+  game::NewRunOptions(*g, "test-kiosk", rng::FromInt(1), chain);
   EXPECT_EQ(g->Know->Today, 41);
   // The last main level completes the story once.
   auto last = endedRun("test-last", true, 10, 1);
-  EXPECT_TRUE(g->isLastMain("test-last"));
-  EXPECT_TRUE(g->levelEnded(*last, "test-last").StoryCleared);
-  EXPECT_FALSE(g->levelEnded(*last, "test-last").StoryCleared);
+  EXPECT_TRUE(game::IsLastMain(*g, "test-last"));
+  EXPECT_TRUE(game::LevelEnded(*g, *last, "test-last").StoryCleared);
+  EXPECT_FALSE(game::LevelEnded(*g, *last, "test-last").StoryCleared);
 }
 
 // Counters a save holds at their largest values stay there: clearing a
@@ -174,7 +174,7 @@ TEST_F(FlowTest, CountersAtTheirLimitsStayThere) {
   g->Wallet->Card = kMax;
   g->Wallet->Cash = kMax;
   auto won = endedRun("test-kiosk", true, kMax, 3);
-  LevelOutcome o = g->levelEnded(*won, "test-kiosk");
+  LevelOutcome o = game::LevelEnded(*g, *won, "test-kiosk");
   EXPECT_EQ(o.NewPoints, 2);
   EXPECT_EQ(g->Progress->SkillPoints, kMax);
   EXPECT_EQ(g->Progress->XP, kMax);
@@ -197,7 +197,7 @@ TEST_F(FlowTest, DebuffsAreMergedThenCountedDown) {
   g->Profile->Add("tired", 3);
   auto run = endedRun("test-gate", false, 0, 0);
   run->NewDebuffs = {{"tired", 1}, {"sore_feet", 2}};
-  g->levelEnded(*run, "test-gate");
+  game::LevelEnded(*g, *run, "test-gate");
   ASSERT_EQ(g->Profile->Debuffs.size(), 2u);
   EXPECT_EQ(g->Profile->Debuffs[0].Kind, "tired");
   EXPECT_EQ(g->Profile->Debuffs[0].LevelsLeft, 2);
@@ -207,7 +207,7 @@ TEST_F(FlowTest, DebuffsAreMergedThenCountedDown) {
 TEST_F(FlowTest, EndlessGoalsLeadOnUntilOneFails) {
   g->Endless = EndlessRun{rng::FromInt(3), 0, 0, 0, {}};
   LevelOutcome won;
-  g->endlessGoalEnded(*endedRun("test-gate", true, 120, 3), won);
+  game::EndlessGoalEnded(*g, *endedRun("test-gate", true, 120, 3), won);
   EXPECT_FALSE(won.EndlessOver);
   ASSERT_TRUE(g->Endless.has_value());
   EXPECT_EQ(g->Endless->Step, 1);
@@ -215,7 +215,7 @@ TEST_F(FlowTest, EndlessGoalsLeadOnUntilOneFails) {
   EXPECT_EQ(g->Endless->Score, 120);
   EXPECT_EQ(g->Endless->From.Base, "test-gate");  // the next goal is planned from near here
   LevelOutcome lost;
-  g->endlessGoalEnded(*endedRun("test-gate", false, 0, 0), lost);
+  game::EndlessGoalEnded(*g, *endedRun("test-gate", false, 0, 0), lost);
   EXPECT_TRUE(lost.EndlessOver);
   EXPECT_TRUE(lost.EndlessBest);
   EXPECT_FALSE(g->Endless.has_value());
@@ -225,7 +225,7 @@ TEST_F(FlowTest, EndlessGoalsLeadOnUntilOneFails) {
   // A journey that failed its first goal records nothing.
   g->Endless = EndlessRun{rng::FromInt(4), 0, 0, 0, {}};
   LevelOutcome none;
-  g->endlessGoalEnded(*endedRun("test-gate", false, 0, 0), none);
+  game::EndlessGoalEnded(*g, *endedRun("test-gate", false, 0, 0), none);
   EXPECT_TRUE(none.EndlessOver);
   EXPECT_FALSE(none.EndlessBest);
   EXPECT_EQ(g->State->Endless.size(), 1u);
@@ -238,8 +238,8 @@ TEST_F(FlowTest, AnEndlessGoalRidesNoLegChain) {
   for (auto& l : g->Levels)
     if (l->ID == "test-gate") l = withNext;
   std::vector<level::LevelPtr> chain;
-  EXPECT_EQ(g->runOptions("test-gate", rng::FromInt(1), chain).Chain.size(), 1u);
-  EXPECT_EQ(g->runOptions("test-gate", rng::FromInt(1), chain, true).Chain.size(), 0u);
+  EXPECT_EQ(game::NewRunOptions(*g, "test-gate", rng::FromInt(1), chain).Chain.size(), 1u);
+  EXPECT_EQ(game::NewRunOptions(*g, "test-gate", rng::FromInt(1), chain, true).Chain.size(), 0u);
   EXPECT_TRUE(chain.empty());
   auto goal = newLevelSceneFor(*g, withNext, "test-gate", rng::FromInt(1), 0);
   EXPECT_TRUE(goal->endless);
@@ -248,7 +248,7 @@ TEST_F(FlowTest, AnEndlessGoalRidesNoLegChain) {
 
 TEST_F(FlowTest, AFailedEndlessStartLeavesNoEndlessRun) {
   // The test levels have no network, so no goal can be planned.
-  auto s = g->startEndless();
+  auto s = game::StartEndless(*g);
   ASSERT_FALSE(s.has_value());
   EXPECT_FALSE(g->Endless.has_value());
 }
@@ -386,7 +386,7 @@ TEST_F(FlowTest, LeavingALevelKeepsWhatTheAttemptLearned) {
     o.Save = dir + core::Sprintf("/left-%d.json", static_cast<int>(w));
     auto game = gametest::MakeGame(o);
     ASSERT_TRUE(game);
-    auto lvl = game->startLevel("test-gate");
+    auto lvl = game::StartLevel(*game, "test-gate");
     ASSERT_TRUE(lvl.has_value());
     game->scene = *lvl;
     // What the run writes into the shared knowledge as it goes.
@@ -636,7 +636,7 @@ TEST_F(FlowTest, MapOffersAnAdvanceWhenTheWalletIsShort) {
   auto m = NewMapScene(*g);
   g->scene = m;
   ASSERT_EQ(m->current()->ID, "test-gate");
-  const progress::Fares fares = g->journeyFares("test-gate");
+  const progress::Fares fares = game::JourneyFares(*g, "test-gate");
   ASSERT_GT(fares.Total(), 0);
   auto texts = textsOf(*g, *m);
   const int adv = progress::AdvanceFor(progress::Shortfall(*g->Wallet, fares));
