@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "core/format.hpp"
@@ -9,8 +10,11 @@
 #include "game/game.hpp"
 #include "game_fixture.hpp"
 #include "minigame/carpick.hpp"
+#include "minigame/crowd.hpp"
 #include "minigame/payer.hpp"
+#include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
+#include "minigame/topup.hpp"
 #include "play/level_scene.hpp"
 #include "play/mini_draw.hpp"
 #include "play/pause_scene.hpp"
@@ -548,6 +552,151 @@ TEST_F(FlowTest, MouseChoosesInTheMinigames) {
   g->input.Devices.MouseX = 25, g->input.Devices.MouseY = 90;
   ASSERT_OK(g->Update());
   EXPECT_FALSE(std::holds_alternative<minigame::CarPick>(s->run->Mini));
+}
+
+// Every choice of every minigame card can be clicked: a click in the middle
+// of its box moves the cursor there, and the card then draws the selection
+// inside that box (only the two boxes whose selection changed differ from
+// the picture with the first choice selected), so the drawing and the hit
+// areas keep to one geometry.
+TEST_F(FlowTest, EveryMinigameChoiceIsClickableWhereItIsDrawn) {
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  const rng::Seed seed = rng::FromInt(9);
+  const std::vector<std::string> party = {"Anna", "Björn"};
+  auto ticket = [&] {
+    return minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "渋谷", "上野"}, 5000, party);
+  };
+  struct Case {
+    const char* what;
+    std::function<sim::MiniGame()> make;
+    std::function<int(const sim::Run&)> cursor;
+  } cases[] = {
+      {"ticket destinations", ticket,
+       [](const sim::Run& r) { return std::get<minigame::Ticket>(r.Mini).Cursor; }},
+      {"seats",
+       [&] {
+         auto t = ticket();
+         t.Stage = minigame::TicketChooseSeats;
+         t.Seat = {0, 0};
+         return t;
+       },
+       [](const sim::Run& r) {
+         const auto& t = std::get<minigame::Ticket>(r.Mini);
+         return t.Seat.Row * 4 + t.Seat.Col;
+       }},
+      {"top-up: whose card",
+       [&] {
+         return minigame::NewTopUp(seed, 5000, {"Anna", "Björn", "Cilla"});
+       },
+       [](const sim::Run& r) { return std::get<minigame::TopUp>(r.Mini).Cursor; }},
+      {"top-up: the buttons", [&] { return minigame::NewTopUp(seed, 5000, {}); },
+       [](const sim::Run& r) { return std::get<minigame::TopUp>(r.Mini).Cursor; }},
+      {"top-up: how much",
+       [&] {
+         auto t = minigame::NewTopUp(seed, 5000, {});
+         t.Stage = minigame::TopUpAmount;
+         return t;
+       },
+       [](const sim::Run& r) { return std::get<minigame::TopUp>(r.Mini).Cursor; }},
+      {"paying",
+       [] {
+         minigame::Payer payer;
+         payer.Price = 300;
+         payer.Options = {{"Anna", false, 0, 1000}, {"Björn", false, 1, 2000}, {"", true, 0, 5000}};
+         return payer;
+       },
+       [](const sim::Run& r) { return std::get<minigame::Payer>(r.Mini).Cursor; }},
+      {"cars", [&] { return minigame::NewCarPick(seed, 4, 2, 0); },
+       [](const sim::Run& r) { return std::get<minigame::CarPick>(r.Mini).Cursor; }},
+  };
+  auto picture = [&] {
+    gfx::Image img(320, 180);
+    play::DrawMinigame(*g->Assets, img, *s->run, s->miniRenders);
+    return img;
+  };
+  for (const Case& c : cases) {
+    s->run->Mini = c.make();
+    const std::vector<play::MiniBox> boxes = play::MinigameChoices(*s->run);
+    ASSERT_GE(boxes.size(), 3u) << c.what;
+    gfx::Image first;
+    for (int i = 0; i < std::ssize(boxes); ++i) {
+      s->run->Mini = c.make();
+      const play::MiniBox& b = boxes[static_cast<size_t>(i)];
+      ASSERT_TRUE(ClickMinigame(*s->run, b.X + b.W / 2, b.Y + b.H / 2)) << c.what << " " << i;
+      ASSERT_EQ(c.cursor(*s->run), i) << c.what;
+      if (i == 0) {
+        first = picture();
+        continue;
+      }
+      const gfx::Image now = picture();
+      int inside = 0, outside = 0;
+      for (int y = 0; y < now.H; ++y)
+        for (int x = 0; x < now.W; ++x)
+          if (now.At(x, y) != first.At(x, y)) (b.Has(x, y) || boxes[0].Has(x, y) ? inside : outside)++;
+      EXPECT_GT(inside, 0) << c.what << " " << i << ": the selection is not drawn in its box";
+      EXPECT_EQ(outside, 0) << c.what << " " << i << ": the selection is drawn outside its box";
+    }
+    // Beside every choice, nothing is chosen and the cursor stays.
+    s->run->Mini = c.make();
+    const int was = c.cursor(*s->run);
+    EXPECT_FALSE(ClickMinigame(*s->run, boxes[0].X - 2, boxes[0].Y - 2)) << c.what;
+    EXPECT_EQ(c.cursor(*s->run), was) << c.what;
+  }
+
+  // The top-up machine sulking after a wrong button moves for no click.
+  auto sulking = minigame::NewTopUp(seed, 5000, {});
+  sulking.Penalty = 1;
+  s->run->Mini = sulking;
+  const play::MiniBox other = play::MinigameChoices(*s->run)[1];
+  EXPECT_FALSE(ClickMinigame(*s->run, other.X + 2, other.Y + 2));
+  EXPECT_EQ(std::get<minigame::TopUp>(s->run->Mini).Cursor, 0);
+
+  // The ride: only the stop the train stands at gets the party off; the push
+  // into a full car counts anywhere on its bar.
+  s->run->Mini = minigame::NewRide(seed, "東京", {"品川", "新宿", "渋谷", "上野"}, 4, true, 0);
+  const auto stops = play::MinigameChoices(*s->run);
+  ASSERT_EQ(stops.size(), 4u);
+  EXPECT_FALSE(ClickMinigame(*s->run, stops[1].X + 5, stops[1].Y + 5));
+  EXPECT_TRUE(ClickMinigame(*s->run, stops[0].X + 5, stops[0].Y + 5));
+  s->run->Mini = minigame::NewCrowd(seed, 3, 1, 0);
+  const auto bar = play::MinigameChoices(*s->run);
+  ASSERT_EQ(bar.size(), 1u);
+  EXPECT_TRUE(ClickMinigame(*s->run, bar[0].X + bar[0].W - 1, bar[0].Y));
+  EXPECT_FALSE(ClickMinigame(*s->run, bar[0].X, bar[0].Y + bar[0].H));
+  // The money goes in while the button is held on the machine's slot, and
+  // not while it is held elsewhere.
+  auto feeding = minigame::NewTopUp(seed, 5000, {});
+  feeding.Stage = minigame::TopUpInsert;
+  feeding.Amount = 1000;
+  s->run->Mini = feeding;
+  const int cardBefore = g->Wallet->Card;
+  auto holdAt = [&](int x, int y, int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      g->input.Devices = platform::InputSnapshot{};
+      g->input.Devices.MouseHeld = true;
+      g->input.Devices.MouseX = x, g->input.Devices.MouseY = y;
+      ASSERT_OK(g->Update());
+    }
+  };
+  holdAt(160, 40, 30);  // on the card's heading
+  ASSERT_TRUE(std::holds_alternative<minigame::TopUp>(s->run->Mini));
+  EXPECT_EQ(std::get<minigame::TopUp>(s->run->Mini).Fill, 0);
+  ASSERT_TRUE(play::HoldingInMinigame(*s->run, 160, 80));
+  holdAt(160, 80, 30);
+  ASSERT_TRUE(std::holds_alternative<minigame::TopUp>(s->run->Mini));
+  EXPECT_GT(std::get<minigame::TopUp>(s->run->Mini).Fill, 0.3);
+  holdAt(160, 80, 60);
+  EXPECT_FALSE(std::holds_alternative<minigame::TopUp>(s->run->Mini));
+  EXPECT_EQ(g->Wallet->Card, cardBefore + 1000);
+
+  // Through the scene: a click on the stop the train stands at gets off.
+  s->run->Mini = minigame::NewRide(seed, "東京", {"品川", "新宿", "渋谷", "上野"}, 4, true, 0);
+  g->input.Devices = platform::InputSnapshot{};
+  g->input.Devices.Clicked = true;
+  g->input.Devices.MouseX = stops[0].X + 5, g->input.Devices.MouseY = stops[0].Y + 5;
+  ASSERT_OK(g->Update());
+  EXPECT_FALSE(std::holds_alternative<minigame::Ride>(s->run->Mini));
 }
 
 // The pause menu keeps the frozen level's picture: every frame looks as the
