@@ -49,13 +49,13 @@ core::Result<std::shared_ptr<Scene>> Game::startLevel(const std::string& id) {
     EK_ASSIGN_OR_RETURN(auto fresh, level::LoadFile(core::JoinPath(Assets->LevelsDir, id + ".json")));
     lvl = std::move(fresh);
   }
-  auto scene = openLevel(*this, std::move(lvl), id, seed, -1);
+  auto opened = openLevel(*this, std::move(lvl), id, seed, -1);
   save::RunRef ref;
   ref.LevelID = id;
   ref.Seed = seed;
   State->Current = ref;
   Save();
-  return scene;
+  return opened;
 }
 
 sim::RunOptions Game::runOptions(const std::string& id, const rng::Seed& seed,
@@ -178,9 +178,9 @@ core::Result<std::shared_ptr<Scene>> Game::startEndless() {
   // The run exists only once its first goal could be planned, so a failed
   // start leaves no stale endless run behind.
   std::optional<EndlessRun> before = std::exchange(Endless, er);
-  auto scene = endlessGoalScene();
-  if (!scene) Endless = std::move(before);
-  return scene;
+  auto goal = endlessGoalScene();
+  if (!goal) Endless = std::move(before);
+  return goal;
 }
 
 core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
