@@ -82,9 +82,10 @@ void frames(benchmark::State& state, game::Game& g, const InputAt& input = noInp
     t.Stop();
   }
   if (sites) bench::PrintAllocationSites();
+  // Counted before the counters themselves allocate.
+  const int64_t allocs = bench::Heap().Allocations - allocs0;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
   state.counters["drawn_per_frame"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::Heap().Allocations - allocs0) / static_cast<double>(state.iterations());
   t.Report(state);
 }
 

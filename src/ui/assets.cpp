@@ -129,7 +129,7 @@ core::Status Assets::LoadLang(const std::string& code) {
 
 void Assets::SetKeyNames(std::map<std::string, std::string> names) {
   KeyNames = std::move(names);
-  Text = RawText;
+  Text = decltype(Text)(RawText.begin(), RawText.end());
   ++TextsVersion;
   for (auto& [key, text] : Text) {
     for (size_t at = text.find("{key"); at != std::string::npos; at = text.find("{key", at)) {
@@ -146,9 +146,11 @@ void Assets::SetKeyNames(std::map<std::string, std::string> names) {
   }
 }
 
-std::string Assets::T(const std::string& key) const {
-  auto it = Text.find(key);
-  return it == Text.end() ? key : it->second;
+const std::string& Assets::T(std::string_view key) const {
+  if (auto it = Text.find(key); it != Text.end()) return it->second;
+  auto it = missing_.find(key);
+  if (it == missing_.end()) it = missing_.emplace(std::string(key), std::string(key)).first;
+  return it->second;
 }
 
 std::string Assets::Yen(int amount) const {
@@ -156,9 +158,9 @@ std::string Assets::Yen(int amount) const {
   return core::Sprintf(it != Text.end() ? it->second : std::string("%d¥"), amount);
 }
 
-std::string Assets::TN(const std::string& key, int n) const {
+const std::string& Assets::TN(std::string_view key, int n) const {
   if (n == 1)
-    if (auto it = Text.find(key + ".one"); it != Text.end()) return it->second;
+    if (auto it = Text.find(std::string(key) + ".one"); it != Text.end()) return it->second;
   return T(key);
 }
 

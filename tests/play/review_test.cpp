@@ -93,6 +93,7 @@ class ResultReviewTest : public ::testing::Test {
     lang::Knowledge& k = *g->Know;
     k.Learn("東京");
     k.Learn("改札");
+    k.EndLevel();  // learned a level before this one: due at its end
   }
   // Ends the run, books it as the game does and opens the result screen.
   std::unique_ptr<ResultScene> finish(bool won) {
@@ -111,7 +112,7 @@ class ResultReviewTest : public ::testing::Test {
 };
 
 TEST_F(ResultReviewTest, AllRightEarnsALanguagePoint) {
-  auto r = finish(true);  // the level end makes both words due
+  auto r = finish(true);  // both words due, a level overdue
   lang::Knowledge& k = *g->Know;
   ASSERT_EQ(k.DueWords().size(), 2u);
   const int points = k.Points;
