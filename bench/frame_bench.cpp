@@ -22,11 +22,11 @@
 #include "platform/platform.hpp"
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
-#include "play/start.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/map_scene.hpp"
 #include "scenes/title_scene.hpp"
 #include "scenes/words_scene.hpp"
+#include "start/start.hpp"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::unique_ptr<game::Game> newGame(const std::string& level) {
   o.Save = "/nonexistent/ekiroam-bench/save.json";  // never read, never written
   o.Seed = 1;
   o.Level = level;
-  auto g = play::New(o, game::Platform{});
+  auto g = start::New(o, game::Platform{});
   if (!g) {
     std::fprintf(stderr, "game: %s\n", g.error().Message().c_str());
     std::abort();

@@ -8,9 +8,9 @@
 #include "game/game.hpp"
 #include "platform/api.hpp"
 #include "play/level_scene.hpp"
-#include "play/start.hpp"
 #include "rng/rng.hpp"
 #include "sim/crowd.hpp"
+#include "start/start.hpp"
 
 namespace {
 
@@ -43,7 +43,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     bench::ResetPeak();
     const int64_t base = bench::Heap().Live;
     t.Start();
-    auto g = play::New(o, silentPlatform());
+    auto g = start::New(o, silentPlatform());
     if (!g) {
       state.SkipWithError(g.error().Message().c_str());
       return;
@@ -67,7 +67,7 @@ double pathTableMB(const play::LevelScene& s) {
 
 void levelScene(benchmark::State& state, const level::LevelPtr& lvl) {
   bench::UseRepoResources();
-  auto g = play::New(benchOptions(), silentPlatform());
+  auto g = start::New(benchOptions(), silentPlatform());
   if (!g) {
     state.SkipWithError(g.error().Message().c_str());
     return;

@@ -131,12 +131,12 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
 
   // The window scale, the settings, and where saves go.
   g->flagScale = opts.Scale >= 2 ? opts.Scale : 1;
-  g->applySettings();
+  g->ApplySettings();
   if (!opts.NoSave && !g->damage) g->savePath = path;
   g->exportPath = opts.ExportWords;
   if (g->damage && !opts.Recover.empty()) {
     // Chosen on the command line: no need to ask.
-    EK_TRY(g->recoverSave(opts.Recover == "backup"));
+    EK_TRY(g->RecoverSave(opts.Recover == "backup"));
     found = opts.Recover == "backup";
   }
 
@@ -144,7 +144,7 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   // Words known from the start have no schedule yet: they are due at once.
   for (const auto& w : opts.Know)
     if (g->Know->Learn(w)) g->Know->Reviews.erase(w);
-  g->Know->Today = g->today();
+  g->Know->Today = Today(*g);
   if (opts.Points > 0) g->Know->Points = opts.Points;
   for (const auto& k : opts.Debuffs) g->Profile->Add(k, 1);
   if (opts.Phone) g->Wallet->Phone = true;
@@ -210,7 +210,7 @@ core::Status Game::step() {
   }
   if (fullscreenJustPressed(input)) {
     State->Settings->Fullscreen = !State->Settings->Fullscreen;
-    applySettings();
+    ApplySettings();
     Save();
   }
   if (input.Devices.KeymapChanged) followKeymap();
@@ -280,7 +280,7 @@ void Game::Save() {
   }
 }
 
-void Game::applySettings() {
+void Game::ApplySettings() {
   if (!State->Settings) State->Settings = save::DefaultSettings();
   const save::Settings& s = *State->Settings;
   applyVolumes();
@@ -311,7 +311,7 @@ std::string RecoverAdvice(const std::string& path, bool backup, const Options& o
                        keep);
 }
 
-core::Result<std::string> Game::recoverSave(bool fromBackup) {
+core::Result<std::string> Game::RecoverSave(bool fromBackup) {
   if (!damage) return core::Failf("sparfilen är inte trasig");
   const std::string path = damage->path;
   std::string aside;
@@ -323,7 +323,7 @@ core::Result<std::string> Game::recoverSave(bool fromBackup) {
   *State = std::move(s);
   damage.reset();
   savePath = path;
-  applySettings();
+  ApplySettings();
   Save();
   return aside;
 }

@@ -22,7 +22,7 @@ std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const
   s->endless = endlessStep >= 0;
   s->endlessStep = std::max(0, endlessStep);
   s->owned = std::move(lvl);
-  sim::RunOptions opts = g.runOptions(id, seed, s->chain, s->endless);
+  sim::RunOptions opts = game::NewRunOptions(g, id, seed, s->chain, s->endless);
   // The chain from the loaded list starts with the loaded copy of this level;
   // the run rides the fresh copy first and the rest of the chain after it.
   s->run = sim::NewRun(*s->owned, opts);
@@ -42,7 +42,7 @@ void LevelScene::rebind(Game& g) {
   cam = sim::NewCamera(kScreenW, kScreenH, kTile * w, kTile * h);
   cam.Margin = kTile;
   world.Build(*run);
-  g.startChatter(level->Noise);
+  game::StartChatter(g, level->Noise);
   followPlayer();
 }
 
@@ -142,8 +142,8 @@ core::Status LevelScene::Update(Game& g) {
   }
   if (run->Outcome != sim::OutcomePlaying && !booked) {
     booked = true;
-    outcome = g.levelEnded(*run, id);
-    if (endless) g.endlessGoalEnded(*run, outcome);
+    outcome = game::LevelEnded(g, *run, id);
+    if (endless) game::EndlessGoalEnded(g, *run, outcome);
     g.OpenOver(std::make_shared<ResultScene>(*run, outcome, id, endless));
   }
   return core::Ok();

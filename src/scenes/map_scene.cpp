@@ -141,7 +141,7 @@ core::Status MapScene::Update(Game& g) {
   if (letterJustPressed(in, 'b')) {
     // An advance on the allowance when the wallet cannot pay the journey.
     if (const level::Level* l = current(); l != nullptr && open(g, l)) {
-      const int missing = progress::Shortfall(*g.Wallet, g.journeyFares(l->ID));
+      const int missing = progress::Shortfall(*g.Wallet, game::JourneyFares(g, l->ID));
       if (missing > 0) {
         const int yen = progress::TakeAdvance(*g.Wallet, missing);
         g.Save();
@@ -155,12 +155,12 @@ core::Status MapScene::Update(Game& g) {
     g.Wallet->Phone = !g.Wallet->Phone;
     g.Save();
   } else if (letterJustPressed(in, 'n')) {
-    g.toggleMode();
+    game::ToggleMode(g);
   } else if (letterJustPressed(in, 's')) {
     g.OpenOver(std::make_shared<SettingsScene>());
     return core::Ok();
   } else if (story && letterJustPressed(in, 'o')) {
-    auto s = g.startEndless();
+    auto s = game::StartEndless(g);
     if (s)
       g.SetScene(std::move(*s));
     else
@@ -168,7 +168,7 @@ core::Status MapScene::Update(Game& g) {
     return core::Ok();
   } else if (story && letterJustPressed(in, 'g')) {
     if (confirmNG) {
-      g.newGamePlus();
+      game::NewGamePlus(g);
       g.SetScene(NewMapScene(g));
     } else {
       confirmNG = true;
@@ -223,7 +223,7 @@ core::Status MapScene::Update(Game& g) {
   if (conf) {
     if (const level::Level* l = current()) {
       if (open(g, l)) {
-        auto s = g.startLevel(l->ID);
+        auto s = game::StartLevel(g, l->ID);
         if (s)
           g.SetScene(std::move(*s));
         else
@@ -379,7 +379,7 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.T("map.hint"), 8, 157, kDim);
   a.Draw(s, a.T("map.hint2"), 8, 168, kDim);
   const bool isOpen = cur != nullptr && open(g, cur);
-  const int shortfall = isOpen ? progress::Shortfall(*g.Wallet, g.journeyFares(cur->ID)) : 0;
+  const int shortfall = isOpen ? progress::Shortfall(*g.Wallet, game::JourneyFares(g, cur->ID)) : 0;
   if (cur != nullptr && !isOpen) {
     // Beside the status, on a second line when the line below leaves room.
     auto lines = a.wrapLine({{a.T("map.locked"), kRed}}, 320 - msgX);

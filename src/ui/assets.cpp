@@ -179,12 +179,12 @@ int Assets::Width(std::string_view text) const { return Font.Width(text); }
 
 namespace {
 // The frame of a sheet's row (facing) and column (standing or a step).
-std::pair<int, int> frameOf(sim::Dir facing, bool moving, double t) {
+std::pair<int, int> frameOf(level::Dir facing, bool moving, double t) {
   int row = 0;
   switch (facing) {
-    case sim::DirUp: row = 1; break;
-    case sim::DirLeft: row = 2; break;
-    case sim::DirRight: row = 3; break;
+    case level::DirUp: row = 1; break;
+    case level::DirLeft: row = 2; break;
+    case level::DirRight: row = 3; break;
     default: row = 0; break;
   }
   int col = 0;
@@ -193,12 +193,12 @@ std::pair<int, int> frameOf(sim::Dir facing, bool moving, double t) {
 }
 }  // namespace
 
-const gfx::Image& Assets::PlayerFrame(sim::Dir facing, bool moving, double t) const {
+const gfx::Image& Assets::PlayerFrame(level::Dir facing, bool moving, double t) const {
   auto [row, col] = frameOf(facing, moving, t);
   return Player[row][col];
 }
 
-const gfx::Image& Assets::LeaderFrame(sim::Dir facing, bool moving, double t) const {
+const gfx::Image& Assets::LeaderFrame(level::Dir facing, bool moving, double t) const {
   auto [row, col] = frameOf(facing, moving, t);
   return Leader[row][col];
 }

@@ -17,7 +17,6 @@
 #include "lang/dictionary.hpp"
 #include "lang/render.hpp"
 #include "level/level.hpp"
-#include "sim/movement.hpp"
 
 namespace ekiroam::ui {
 
@@ -82,8 +81,8 @@ struct Assets {
   void Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   void DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   int Width(std::string_view text) const;
-  const gfx::Image& PlayerFrame(sim::Dir facing, bool moving, double t) const;
-  const gfx::Image& LeaderFrame(sim::Dir facing, bool moving, double t) const;
+  const gfx::Image& PlayerFrame(level::Dir facing, bool moving, double t) const;
+  const gfx::Image& LeaderFrame(level::Dir facing, bool moving, double t) const;
 
   // Text layout in the small font.
   std::vector<line> wrapLine(const std::vector<span>& spans, int width) const;

@@ -147,7 +147,8 @@ std::vector<FloorPicture> RenderLevel(Game& g, const level::LevelPtr& lvl) {
   const Assets& a = *g.Assets;
   // A run of the level as the level screen starts it, for the trains' phases.
   std::vector<level::LevelPtr> chain;
-  const std::unique_ptr<sim::Run> run = sim::NewRun(*lvl, g.runOptions(lvl->ID, rng::Seed{1, 2}, chain));
+  const std::unique_ptr<sim::Run> run =
+      sim::NewRun(*lvl, game::NewRunOptions(g, lvl->ID, rng::Seed{1, 2}, chain));
   WorldView view;
   view.Build(*run);
   const level::Level& l = *lvl;

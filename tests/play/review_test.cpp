@@ -98,7 +98,7 @@ class ResultReviewTest : public ::testing::Test {
   // Ends the run, books it as the game does and opens the result screen.
   std::unique_ptr<ResultScene> finish(bool won) {
     sim::RunPeer::finish(*s->run, won ? &s->level->Trains[0] : nullptr, won, won ? "" : "result.lost_time");
-    s->outcome = g->levelEnded(*s->run, s->id);
+    s->outcome = game::LevelEnded(*g, *s->run, s->id);
     return std::make_unique<ResultScene>(*s->run, s->outcome, s->id, false);
   }
   void press(ResultScene& r, std::initializer_list<const char*> keys) {
