@@ -227,7 +227,7 @@ void Game::drawSaveNotice(gfx::Image& screen) const {
   const int y = kScreenH - 14;
   gfx::FillRect(screen, 0, y, kScreenW, 14, kBg);
   gfx::FillRect(screen, 0, y, kScreenW, 1, kRed);
-  Assets->Draw(screen, Assets->fitText(Assets->T("notice.save_failed"), kScreenW - 8), 4, y + 2, kRed);
+  Assets->Draw(screen, Assets->fitText(Assets->T("notice.save_failed"), kWideW), kInset, y + 2, kRed);
 }
 
 void Game::SetScene(std::shared_ptr<Scene> s) {

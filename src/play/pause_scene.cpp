@@ -63,7 +63,7 @@ void PauseScene::Draw(Game& g, gfx::Image& s) {
   gfx::FillRect(s, 0, 0, kScreenW, kScreenH, gfx::Color{0, 0, 0, 120});
   // The panel grows downwards to hold every line of the hint below the entries.
   auto lines = a.wrapLine({{a.T(confirm ? "pause.quit_confirm" : "pause.hint"), kDim}}, 224);
-  const int h = std::max(104, 68 + 4 * 14 + 2 + 12 * static_cast<int>(lines.size()) + 3 - 40);
+  const int h = std::max(104, 68 + 4 * 14 + 2 + heightOf(lines) + 3 - 40);
   gfx::FillRect(s, 40, 40, 240, h, kPanel);
   gfx::FillRect(s, 40, 40, 240, 2, kAccent);
   notePanel("pause", 40, 40, 240, h);

@@ -111,7 +111,7 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     auto l1 = a.wrapLine({{items, kAccent}}, 272);
     auto story = a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272);
     // The items take the lines the story leaves; a longer list ends in two dots.
-    const int room = std::max(1, (160 - 11 - 4 - 12 * static_cast<int>(story.size()) - y) / 12 + 1);
+    const int room = std::max(1, (160 - 11 - 4 - heightOf(story) - y) / 12 + 1);
     if (static_cast<int>(l1.size()) > room) {
       std::string rest;
       for (size_t i = static_cast<size_t>(room) - 1; i < l1.size(); ++i)
@@ -120,11 +120,11 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
       l1.back() = {{a.fitText(rest, 272), kAccent}};
     }
     a.drawLines(s, l1, 24, y);
-    y += 12 * static_cast<int>(l1.size()) + 4;
+    y += heightOf(l1) + 4;
     a.drawLines(s, story, 24, y);
     closePanel();
   } else if (phase == 2) {
-    notePanel("credits", 0, 0, 320, 160, false, true);
+    notePanel("credits", 0, 0, kScreenW, 160, false, true);
     for (size_t i = 0; i < lines.size(); ++i) {
       int y = kScreenH + 12 * static_cast<int>(i) - static_cast<int>(std::floor(14 * t));
       if (y < -12 || y > kScreenH) continue;
@@ -134,10 +134,10 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     }
     // The lines come up from behind the ground, never over the key hint.
     gfx::FillRect(s, 0, 160, kScreenW, 20, kBg);
-    notePanel("ground", 0, 160, 320, 20);
+    notePanel("ground", 0, 160, kScreenW, 20);
     closePanel();
   }
-  a.Draw(s, a.T("ending.hint"), 8, 168, kDim);
+  a.Draw(s, a.T("ending.hint"), kMargin, kHintY, kDim);
 }
 
 }  // namespace ekiroam::game

@@ -80,20 +80,20 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
   listFrame(a, s, a.T("items.title"),
             core::Sprintf("%d/%d %s   %s %s", owned, static_cast<int>(g.Catalog.Items.size()),
                           a.T("items.owned"), a.T("hud.cash"), a.Yen(g.Wallet->Cash)));
-  if (items.empty()) a.Draw(s, a.T("items.none"), 8, 30, kDim);
+  if (items.empty()) a.Draw(s, a.T("items.none"), kMargin, 30, kDim);
   for (int row = 0; row < 8 && top + row < static_cast<int>(items.size()); ++row) {
     const int i = top + row;
     const progress::Item& it = items[static_cast<size_t>(i)];
     const int y = 30 + 12 * row;
-    if (i == sel) gfx::FillRect(s, 4, y - 1, 312, 12, kLine);
-    a.Draw(s, a.T("slot." + it.Slot), 8, y, kDim);
+    if (i == sel) gfx::FillRect(s, kInset, y - 1, kWideW, kLineH, kLine);
+    a.Draw(s, a.T("slot." + it.Slot), kMargin, y, kDim);
     const progress::Item* worn = g.Progress->Worn(g.Catalog, it.Slot);
     const bool wearing = worn != nullptr && worn->ID == it.ID;
     a.Draw(s, a.fitText(it.Name.Get(a.lang), 88), 60, y, wearing ? kGreen : kWhite);
     std::string right = wearing ? a.T("items.wearing") : "";
     int rightW = right.empty() ? 0 : a.Width(right) + 4;
     a.Draw(s, a.fitText(effectText(g, it.Effect), 162 - rightW), 150, y, kDim);
-    if (wearing) a.Draw(s, right, 312 - a.Width(right), y, kGreen);
+    if (wearing) a.Draw(s, right, kTextRight - a.Width(right), y, kGreen);
   }
   progress::Aggregate agg = g.Effects();
   std::vector<std::string> stat;
@@ -106,7 +106,7 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
       core::Sprintf("%s: %s %.0f%%", a.T("items.total"), stat[0], agg.Stats[0] * 100)};
   for (size_t k = 1; k < stat.size(); ++k) {
     std::string part = core::Sprintf("%s %.0f%%", stat[k], agg.Stats[k] * 100);
-    if (a.Width(totals.back() + "  " + part) <= 304)
+    if (a.Width(totals.back() + "  " + part) <= kTextW)
       totals.back() += "  " + part;
     else
       totals.push_back(part);
@@ -114,9 +114,9 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
   if (totals.size() > 2) totals.resize(2);
   const int totalsY = totals.size() > 1 ? 130 : 134;
   for (size_t k = 0; k < totals.size(); ++k)
-    a.Draw(s, totals[k], 8, totalsY + 12 * static_cast<int>(k), kDim);
-  if (!msg.empty()) a.Draw(s, msg, 8, 154, kAccent);
-  a.Draw(s, a.T("items.hint"), 8, 167, kDim);
+    a.Draw(s, totals[k], kMargin, totalsY + 12 * static_cast<int>(k), kDim);
+  if (!msg.empty()) a.Draw(s, msg, kMargin, kMessageY, kAccent);
+  a.Draw(s, a.T("items.hint"), kMargin, kHintY - 1, kDim);
 }
 
 }  // namespace ekiroam::game

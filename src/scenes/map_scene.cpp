@@ -216,11 +216,11 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   const progress::Progress& p = *g.Progress;
   s.Fill(kBg);
-  gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
-  a.DrawBig(s, a.T("game.title"), 8, 5, kWhite);
+  gfx::FillRect(s, 0, 0, kScreenW, kTopBarH, kTopBar);
+  a.DrawBig(s, a.T("game.title"), kMargin, 5, kWhite);
   std::string head = core::Sprintf("%s %d  %s %d/%d  ★ %d", a.T("map.level"), p.Level(), a.T("map.xp"), p.XP,
                                    core::SatAdd(p.XP, progress::XPToNext(p.XP)), p.TotalStars());
-  a.Draw(s, head, 312 - a.Width(head), 6, kAccent);
+  a.Draw(s, head, kTextRight - a.Width(head), 6, kAccent);
 
   auto ns = nodes(*this);
   // Lines: main to main, main to its sides.
@@ -278,14 +278,14 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
                                      a.T("words.points"), g.Know->Points, a.T("hud.card"),
                                      a.Yen(g.Wallet->Card), a.T("hud.cash"), a.Yen(g.Wallet->Cash));
   if (g.Wallet->Owed > 0) status += core::Sprintf("  %s %s", a.T("map.owed"), a.Yen(g.Wallet->Owed));
-  a.Draw(s, status, 8, 30, kDim);
+  a.Draw(s, status, kMargin, 30, kDim);
   // The message beside it moves right when large figures make the status long.
-  const int msgX = std::max(150, 8 + a.Width(status) + 8);
+  const int msgX = std::max(150, kMargin + a.Width(status) + 8);
   std::string mode = g.Mode == nav::ModeSigns ? "signs" : "list";
   const std::string phoneMode =
       core::Sprintf(a.T("menu.phone"), a.T(g.Wallet->Phone ? "menu.on" : "menu.off")) + "   " +
       core::Sprintf(a.T("menu.mode"), a.T("mode." + mode));
-  a.Draw(s, phoneMode, 8, 42, kDim);
+  a.Draw(s, phoneMode, kMargin, 42, kDim);
   int dy = 54;
   if (p.StoryCleared) {
     std::string endless = a.T("map.endless");
@@ -296,14 +296,14 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
     // Both entries on one line when they fit; otherwise the new-game-plus
     // entry (with its key) stands at the right of the line above, or on a
     // line of its own, never cut away.
-    if (a.Width(endless + "   " + ng) <= 304) {
-      a.Draw(s, endless + "   " + ng, 8, 54, kAccent);
-    } else if (8 + a.Width(phoneMode) + 12 <= 312 - a.Width(ng)) {
-      a.Draw(s, a.fitText(endless, 304), 8, 54, kAccent);
-      a.Draw(s, ng, 312 - a.Width(ng), 42, kAccent);
+    if (a.Width(endless + "   " + ng) <= kTextW) {
+      a.Draw(s, endless + "   " + ng, kMargin, 54, kAccent);
+    } else if (kMargin + a.Width(phoneMode) + 12 <= kTextRight - a.Width(ng)) {
+      a.Draw(s, a.fitText(endless, kTextW), kMargin, 54, kAccent);
+      a.Draw(s, ng, kTextRight - a.Width(ng), 42, kAccent);
     } else {
-      a.Draw(s, a.fitText(endless, 304), 8, 54, kAccent);
-      a.Draw(s, a.fitText(ng, 304), 8, 66, kAccent);
+      a.Draw(s, a.fitText(endless, kTextW), kMargin, 54, kAccent);
+      a.Draw(s, a.fitText(ng, kTextW), kMargin, 66, kAccent);
       dy = 78;
     }
     dy = std::max(dy, 66);
@@ -316,14 +316,14 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
       line += core::Sprintf("%s (%d)", a.T("debuff." + d.Kind), d.LevelsLeft);
     }
     // A long list is cut at the screen's edge; the level nodes lie below.
-    a.Draw(s, a.fitText(line, 304), 8, dy, kRed);
+    a.Draw(s, a.fitText(line, kTextW), kMargin, dy, kRed);
   }
 
   if (cur != nullptr) {
     std::string name = cur->Name.Get(a.lang) + "  " + cur->Name.Get("ja");
     if (cur->Kind == "side") name = a.T("map.side") + ": " + name;
     if (isExtra(cur)) name = a.T("map.extra") + ": " + name;
-    a.Draw(s, name, 8, 134, kWhite);
+    a.Draw(s, name, kMargin, 134, kWhite);
     auto chain = g.ChainOf(cur->ID);
     const level::Level* last = chain.empty() ? cur : chain.back().get();
     int diff = std::clamp(cur->Difficulty, 0, 5);
@@ -339,28 +339,28 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
       if (chain.size() > 1)
         info += core::Sprintf("   %s %d", a.T("map.transfers"), static_cast<int>(chain.size()) - 1);
       if (g.State->Current && g.State->Current->LevelID == cur->ID) info += "   " + a.T("map.resume");
-      return a.fitFigures(info, 304);
+      return a.fitFigures(info, kTextW);
     };
     // Still too long: the difficulty moves up to the end of the name line.
     std::string info = detail(true, true);
     if (info.ends_with("..")) info = detail(false, true);
-    if (info.ends_with("..") && 8 + a.Width(name) + 12 + a.Width(stars) <= 312) {
-      a.Draw(s, stars, 312 - a.Width(stars), 134, kDim);
+    if (info.ends_with("..") && kMargin + a.Width(name) + 12 + a.Width(stars) <= kTextRight) {
+      a.Draw(s, stars, kTextRight - a.Width(stars), 134, kDim);
       info = detail(true, false);
       if (info.ends_with("..")) info = detail(false, false);
     }
-    a.Draw(s, info, 8, 146, kDim);
+    a.Draw(s, info, kMargin, 146, kDim);
   }
   // One pixel lower than the old place, so the detail line's box ends above it.
-  a.Draw(s, a.T("map.hint"), 8, 157, kDim);
-  a.Draw(s, a.T("map.hint2"), 8, 168, kDim);
+  a.Draw(s, a.T("map.hint"), kMargin, 157, kDim);
+  a.Draw(s, a.T("map.hint2"), kMargin, kHintY, kDim);
   const bool isOpen = cur != nullptr && open(g, cur);
   const int shortfall = isOpen ? progress::Shortfall(*g.Wallet, g.journeyFares(cur->ID)) : 0;
   if (cur != nullptr && !isOpen) {
     // Beside the status, on a second line when the line below leaves room.
-    auto lines = a.wrapLine({{a.T("map.locked"), kRed}}, 320 - msgX);
-    if (lines.size() > 1 && (lines.size() > 2 || 8 + a.Width(phoneMode) + 8 > msgX))
-      lines = {{{a.fitText(a.T("map.locked"), 320 - msgX), kRed}}};
+    auto lines = a.wrapLine({{a.T("map.locked"), kRed}}, kScreenW - msgX);
+    if (lines.size() > 1 && (lines.size() > 2 || kMargin + a.Width(phoneMode) + 8 > msgX))
+      lines = {{{a.fitText(a.T("map.locked"), kScreenW - msgX), kRed}}};
     a.drawLines(s, lines, msgX, 30);
   } else if (cur != nullptr && (!msg.empty() || shortfall > 0)) {
     // A message (an error, the new-game-plus question, a wallet short of the
@@ -372,11 +372,11 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
       text = core::Sprintf(a.T("map.short"), a.Yen(shortfall), a.Yen(adv), a.Yen(progress::AdvanceOwed(adv)));
     }
     auto lines = a.wrapLine({{text, kRed}}, 296);
-    const int h = 12 * static_cast<int>(lines.size()) + 6;
+    const int h = heightOf(lines) + 6;
     const int y = dy + (g.Profile->Debuffs.empty() ? 0 : 12) + 2;
-    gfx::FillRect(s, 8, y, 304, h, kPanel);
-    gfx::FillRect(s, 8, y, 2, h, kRed);
-    notePanel("message", 8, y, 304, h);
+    gfx::FillRect(s, kMargin, y, kTextW, h, kPanel);
+    gfx::FillRect(s, kMargin, y, 2, h, kRed);
+    notePanel("message", kMargin, y, kTextW, h);
     a.drawLines(s, lines, 14, y + 3);
     closePanel();
   }

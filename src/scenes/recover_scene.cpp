@@ -47,17 +47,17 @@ core::Status RecoverScene::Update(Game& g) {
 void RecoverScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   background(s);
-  gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
-  a.DrawBig(s, a.T("recover.title"), 8, 5, kRed);
+  gfx::FillRect(s, 0, 0, kScreenW, kTopBarH, kTopBar);
+  a.DrawBig(s, a.T("recover.title"), kMargin, 5, kRed);
   if (!g.damage) return;
   const SaveDamage& d = *g.damage;
   auto lines = a.wrapLine({{a.T("recover.text"), kWhite}}, 300);
   a.drawLines(s, lines, 10, 28);
-  int y = 28 + 12 * static_cast<int>(lines.size()) + 2;
+  int y = 28 + heightOf(lines) + 2;
   auto why = a.wrapLine({{d.why, kDim}}, 300);
   if (why.size() > 3) why.resize(3);
   a.drawLines(s, why, 10, y);
-  y += 12 * static_cast<int>(why.size()) + 6;
+  y += heightOf(why) + 6;
   rowsY = y;
   const std::string rows[] = {d.backup ? a.T("recover.backup") : a.T("recover.no_backup"),
                               a.T("recover.fresh"), a.T("menu.quit")};
@@ -72,9 +72,10 @@ void RecoverScene::Draw(Game& g, gfx::Image& s) {
       a.Draw(s, w, 304 - a.Width(w), y, i == sel ? kAccent : kDim);
     }
   }
-  if (!msg.empty()) a.Draw(s, a.fitText(core::Sprintf(a.T("recover.failed"), msg), 304), 8, y + 2, kRed);
-  a.Draw(s, a.T("recover.command"), 8, 156, kDim);
-  a.Draw(s, a.fitText(d.command, 296), 16, 168, kDim);
+  if (!msg.empty())
+    a.Draw(s, a.fitText(core::Sprintf(a.T("recover.failed"), msg), kTextW), kMargin, y + 2, kRed);
+  a.Draw(s, a.T("recover.command"), kMargin, 156, kDim);
+  a.Draw(s, a.fitText(d.command, kTextW - 8), 16, kHintY, kDim);
 }
 
 }  // namespace ekiroam::game

@@ -29,9 +29,9 @@ inline void menuRow(Game& g, gfx::Image& s, const std::string& text, int y, bool
 // The shared look of the list screens.
 inline void listFrame(const Assets& a, gfx::Image& s, const std::string& title, const std::string& summary) {
   s.Fill(kBg);
-  gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
-  a.DrawBig(s, title, 8, 5, kWhite);
-  a.Draw(s, summary, 312 - a.Width(summary), 6, kAccent);
+  gfx::FillRect(s, 0, 0, kScreenW, kTopBarH, kTopBar);
+  a.DrawBig(s, title, kMargin, 5, kWhite);
+  a.Draw(s, summary, kTextRight - a.Width(summary), 6, kAccent);
 }
 
 // The mouse on a menu of n rows from y0, h apart, between x0 and x1: the

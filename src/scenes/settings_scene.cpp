@@ -54,8 +54,8 @@ core::Status SettingsScene::Update(Game& g) {
 void SettingsScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   background(s);
-  gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
-  a.DrawBig(s, a.T("settings.title"), 8, 5, kWhite);
+  gfx::FillRect(s, 0, 0, kScreenW, kTopBarH, kTopBar);
+  a.DrawBig(s, a.T("settings.title"), kMargin, 5, kWhite);
   const save::Settings st = g.State->Settings ? *g.State->Settings : save::DefaultSettings();
   const char* labels[] = {"settings.master",     "settings.effects", "settings.music",
                           "settings.lang",       "settings.scale",   "settings.fullscreen",
@@ -85,7 +85,7 @@ void SettingsScene::Draw(Game& g, gfx::Image& s) {
       a.Draw(s, a.T(on ? "menu.on" : "menu.off"), 130, y, kWhite);
     }
   }
-  a.Draw(s, a.T("settings.hint"), 8, 168, kDim);
+  a.Draw(s, a.T("settings.hint"), kMargin, kHintY, kDim);
 }
 
 }  // namespace ekiroam::game

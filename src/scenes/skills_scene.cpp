@@ -53,8 +53,8 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
     const int i = top + row;
     const progress::Skill& sk = skills[static_cast<size_t>(i)];
     const int y = 30 + 12 * row;
-    if (i == sel) gfx::FillRect(s, 4, y - 1, 312, 12, kLine);
-    a.Draw(s, a.fitText(sk.Branch, 70), 8, y, kDim);
+    if (i == sel) gfx::FillRect(s, kInset, y - 1, kWideW, kLineH, kLine);
+    a.Draw(s, a.fitText(sk.Branch, 70), kMargin, y, kDim);
     const bool owned = p.Has(sk.ID);
     gfx::Color c = owned ? kGreen : p.CanUnlock(g.Catalog, sk.ID) ? kAccent : kDim;
     a.Draw(s, a.fitText(sk.Name.Get(a.lang), 108), 80, y, c);
@@ -68,12 +68,13 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
       a.Draw(s, a.fitText(req, 80), 190, y, kDim);
     }
     std::string mark = owned ? "✓" : repeatText("●", sk.Cost);
-    a.Draw(s, mark, 312 - a.Width(mark), y, c);
+    a.Draw(s, mark, kTextRight - a.Width(mark), y, c);
   }
   if (!skills.empty())
-    a.drawLines(s, a.wrapLine({{skills[static_cast<size_t>(sel)].Desc.Get(a.lang), kWhite}}, 304), 8, 130);
-  if (!msg.empty()) a.Draw(s, msg, 8, 154, kAccent);
-  a.Draw(s, a.T("skills.hint"), 8, 167, kDim);
+    a.drawLines(s, a.wrapLine({{skills[static_cast<size_t>(sel)].Desc.Get(a.lang), kWhite}}, kTextW), kMargin,
+                130);
+  if (!msg.empty()) a.Draw(s, msg, kMargin, kMessageY, kAccent);
+  a.Draw(s, a.T("skills.hint"), kMargin, kHintY - 1, kDim);
 }
 
 }  // namespace ekiroam::game

@@ -33,7 +33,7 @@ core::Status TitleScene::Update(Game& g) {
     confirm = false;
   }
   if (backJustPressed(g.input)) confirm = false;
-  const int rowsY = 30 + 12 * static_cast<int>(textsFor(g).premise.size()) + 6;
+  const int rowsY = 30 + heightOf(textsFor(g).premise) + 6;
   const int before = sel;
   const bool clicked = pointAt(g.input, sel, 12, 142, rowsY - 2, 12, 4);
   if (sel != before) confirm = false;
@@ -75,19 +75,21 @@ void TitleScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   const texts& tx = textsFor(g);
   background(s);
-  for (int x = 0; x < kScreenW; x += 16) gfx::DrawImageAt(s, a.Rails, x, 152);
-  double first = std::fmod(40.0 * t, 416.0) - 48.0;
-  for (int c = 0; c < 3; ++c) gfx::DrawImageAt(s, a.Train, first + 16.0 * c, 140);
+  for (int x = 0; x < kScreenW; x += kTile) gfx::DrawImageAt(s, a.Rails, x, 152);
+  // A train of three cars crosses from beyond the left edge to beyond the right one.
+  constexpr double kTrainW = 3.0 * kTile;
+  double first = std::fmod(40.0 * t, kScreenW + 2 * kTrainW) - kTrainW;
+  for (int c = 0; c < 3; ++c) gfx::DrawImageAt(s, a.Train, first + double{kTile} * c, 140);
 
   a.DrawBig(s, tx.title, 16, 8, kAccent);
-  a.Draw(s, tx.ver, 312 - a.Width(tx.ver), 10, kDim);
+  a.Draw(s, tx.ver, kTextRight - a.Width(tx.ver), 10, kDim);
 
   a.drawLines(s, tx.premise, 16, 30);
-  int y = 30 + 12 * static_cast<int>(tx.premise.size()) + 6;
+  int y = 30 + heightOf(tx.premise) + 6;
   for (int i = 0; i < 4; ++i)
     menuRow(g, s, tx.entries[static_cast<size_t>(i)], y + 12 * i, i == sel, 130, 12);
   if (confirm) a.Draw(s, tx.quitConfirm, 26, y + 12 * 4 + 2, kAccent);
-  a.Draw(s, tx.hint, 8, 168, kDim);
+  a.Draw(s, tx.hint, kMargin, kHintY, kDim);
 }
 
 }  // namespace ekiroam::game

@@ -247,7 +247,7 @@ core::Status WordsScene::Update(Game& g) {
   if (!typing) {
     bool clicked = false;
     const int shown = std::min(kWordRows, n - top);
-    if (int row = pointerRow(in, 4, 316, 29, 12, shown, clicked); row >= 0 && clicked) {
+    if (int row = pointerRow(in, kInset, kWideRight, 29, 12, shown, clicked); row >= 0 && clicked) {
       buy = sel == top + row;
       sel = top + row;
     }
@@ -291,9 +291,9 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
   for (; row < kWordRows && top + row < n; ++row) {
     const lang::Entry& e = *entries[static_cast<size_t>(top + row)];
     const int y = 30 + 12 * row;
-    if (top + row == sel) gfx::FillRect(s, 4, y - 1, 312, 12, kLine);
+    if (top + row == sel) gfx::FillRect(s, kInset, y - 1, kWideW, kLineH, kLine);
     const bool known = k.Knows(e.Word);
-    a.Draw(s, a.fitText(e.Word, 64), 8, y, known ? kAccent : kWhite);
+    a.Draw(s, a.fitText(e.Word, 64), kMargin, y, known ? kAccent : kWhite);
     // The reading in kana, unless the word is written in kana itself.
     if (e.Kana != e.Word) a.Draw(s, a.fitText(e.Kana, 60), 72, y, kCyan);
     a.Draw(s, a.fitText(e.Romaji, 56), 132, y, kDim);
@@ -313,23 +313,24 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
       mc = k.Points >= price ? kAccent : kDim;
     }
     a.Draw(s, a.fitText(e.Translation(a.lang), 124 - a.Width(mark)), 188, y, kWhite);
-    a.Draw(s, mark, 312 - a.Width(mark), y, mc);
+    a.Draw(s, mark, kTextRight - a.Width(mark), y, mc);
   }
-  if (n == 0) a.Draw(s, a.T(query.empty() ? "words.none_met" : "words.none_found"), 8, 30, kDim);
-  if (n > kWordRows) a.Draw(s, core::Sprintf("%d-%d / %d", top + 1, top + row, n), 8, 142, kDim);
+  if (n == 0) a.Draw(s, a.T(query.empty() ? "words.none_met" : "words.none_found"), kMargin, 30, kDim);
+  if (n > kWordRows) a.Draw(s, core::Sprintf("%d-%d / %d", top + 1, top + row, n), kMargin, 142, kDim);
   // What the list shows, each with its key.
   std::string search =
       query.empty() ? a.T("words.search") : a.fitText(core::Sprintf(a.T("words.searching"), query), 90);
   std::string state = core::Sprintf("%s  %s  %s", core::Sprintf(a.T("words.sort"), a.T(orderKey(order))),
                                     a.T(metOnly ? "words.filter_met" : "words.filter_all"), search);
-  a.Draw(s, state, 312 - a.Width(state), 142, kDim);
+  a.Draw(s, state, kTextRight - a.Width(state), 142, kDim);
   if (typing) {
-    a.Draw(s, a.fitText(core::Sprintf(a.T("words.search_field"), query + "_"), 304), 8, 154, kWhite);
-    a.Draw(s, a.T("words.search_hint"), 8, 167, kDim);
+    a.Draw(s, a.fitText(core::Sprintf(a.T("words.search_field"), query + "_"), kTextW), kMargin, kMessageY,
+           kWhite);
+    a.Draw(s, a.T("words.search_hint"), kMargin, kHintY - 1, kDim);
     return;
   }
-  if (!msg.empty()) a.Draw(s, a.fitText(msg, 304), 8, 154, msgFailed ? kRed : kAccent);
-  a.Draw(s, a.T("words.hint"), 8, 167, kDim);
+  if (!msg.empty()) a.Draw(s, a.fitText(msg, kTextW), kMargin, kMessageY, msgFailed ? kRed : kAccent);
+  a.Draw(s, a.T("words.hint"), kMargin, kHintY - 1, kDim);
 }
 
 }  // namespace ekiroam::game

@@ -18,6 +18,7 @@
 #include "lang/render.hpp"
 #include "level/level.hpp"
 #include "sim/movement.hpp"
+#include "ui/screen.hpp"
 
 namespace ekiroam::game {
 
@@ -32,6 +33,9 @@ struct span {
   gfx::Color col;
 };
 using line = std::vector<span>;
+
+// The height of lines of the small font drawn one below the other.
+inline int heightOf(const std::vector<line>& lines) { return kLineH * static_cast<int>(lines.size()); }
 
 struct Assets {
   std::string ResDir;
