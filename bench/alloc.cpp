@@ -17,7 +17,7 @@ std::atomic<int64_t> allocations{0}, live{0}, peak{0};
 
 // Where allocations come from while tracing is on: call stacks counted in a
 // fixed table (the hook itself must not allocate).
-constexpr int kDepth = 10, kSlots = 512;
+constexpr int kDepth = 14, kSlots = 512;
 struct Site {
   void* frames[kDepth];
   int depth;

@@ -5,6 +5,8 @@
 //   ekiroam_floor present   a still 320×180 frame presented at 60 Hz, scaled as the game scales it
 //   ekiroam_floor wake      a 60 Hz wake-up that presents nothing
 //   ekiroam_floor wait      waits for events only
+//   ekiroam_floor MODE sound  the same with a sound device open as the game opens it
+//                             (44100 Hz, 16-bit stereo, 1024 frames), fed silence
 //
 // Runs until it is killed or its window is closed. The window size is the
 // game's: SCALE (default 4) times 320×180.
@@ -39,6 +41,19 @@ int main(int argc, char** argv) {
   const char* scaleText = std::getenv("SCALE");
   const int scale = scaleText != nullptr && std::atoi(scaleText) > 0 ? std::atoi(scaleText) : 4;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  if (argc > 2 && std::strcmp(argv[2], "sound") == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 1;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = [](void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<size_t>(len)); };
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (dev == 0) return 1;
+    SDL_PauseAudioDevice(dev, 0);
+  }
   SDL_Window* win = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
                                      180 * scale, SDL_WINDOW_RESIZABLE);
   if (win == nullptr) return 1;

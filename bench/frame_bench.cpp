@@ -1,15 +1,30 @@
 // One tick plus one draw of the screens that are on most: a level (011-shinjuku)
-// and the title screen, with the allocations of each frame; and the final copy
-// of the frame into a window, with SDL's dummy video driver.
+// and the title screen, with the allocations of each frame; the same for every
+// moving scene (BM_Scene/...), where a steady frame should allocate nothing;
+// and the final copy of the frame into a window, with SDL's dummy video driver.
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bench_util.hpp"
 #include "game/app.hpp"
 #include "game/game.hpp"
 #include "gfx/image.hpp"
+#include "minigame/carpick.hpp"
+#include "minigame/crowd.hpp"
+#include "minigame/payer.hpp"
+#include "minigame/ride.hpp"
+#include "minigame/ticket.hpp"
+#include "minigame/topup.hpp"
 #include "platform/platform.hpp"
+#include "play/level_scene.hpp"
+#include "play/pause_scene.hpp"
+#include "scenes/ending_scene.hpp"
+#include "scenes/map_scene.hpp"
 #include "scenes/title_scene.hpp"
+#include "scenes/words_scene.hpp"
 
 namespace {
 
@@ -31,24 +46,32 @@ std::unique_ptr<game::Game> newGame(const std::string& level) {
   return std::move(*g);
 }
 
-// Runs frames of g as the loop does, timing each and counting its allocations.
-void frames(benchmark::State& state, game::Game& g) {
+// This tick's input: nothing, or keys held and pressed by a scene's pattern.
+using InputAt = std::function<platform::InputSnapshot(long tick)>;
+
+platform::InputSnapshot noInput(long) { return {}; }
+
+// Runs frames of g as the loop does, timing each and counting its
+// allocations: one tick, and a draw when the game says the picture may have
+// changed (a still screen is not drawn again until input comes).
+void frames(benchmark::State& state, game::Game& g, const InputAt& input = noInput) {
   game::GameApp app(g);
   gfx::Image screen(platform::ScreenW, platform::ScreenH);
-  platform::InputSnapshot none;
+  long tick = 0;
+  auto frame = [&] {
+    auto st = app.Update(input(tick++));
+    if (app.PictureChanged()) app.Draw(screen);
+    return st;
+  };
   // Settle first: the scene's first frames build what it keeps.
-  for (int i = 0; i < 120; i++) {
-    (void)app.Update(none);
-    app.Draw(screen);
-  }
+  for (int i = 0; i < 240; i++) (void)frame();
   bench::Timings t;
   const bool sites = std::getenv("EKIROAM_ALLOC_SITES") != nullptr;
   bench::TraceAllocations(sites);
   const int64_t allocs0 = bench::Heap().Allocations;
   for (auto _ : state) {
     t.Start();
-    if (auto st = app.Update(none); !st) state.SkipWithError(st.error().Message().c_str());
-    app.Draw(screen);
+    if (auto st = frame(); !st) state.SkipWithError(st.error().Message().c_str());
     t.Stop();
   }
   if (sites) bench::PrintAllocationSites();
@@ -69,6 +92,96 @@ void BM_FrameTitle(benchmark::State& state) {
   frames(state, *g);
 }
 BENCHMARK(BM_FrameTitle)->Unit(benchmark::kMicrosecond);
+
+// ---- every moving scene, and the still ones answering a key now and then
+
+game::LevelScene& levelScene(game::Game& g) { return dynamic_cast<game::LevelScene&>(*g.scene); }
+
+// The leader walks a square, a second and a half a side, so the walk, the
+// camera and the reading of signs run, over ground walked before.
+platform::InputSnapshot walkSquare(long tick) {
+  static constexpr platform::Key side[] = {platform::Key::ArrowRight, platform::Key::ArrowDown,
+                                           platform::Key::ArrowLeft, platform::Key::ArrowUp};
+  platform::InputSnapshot in;
+  in.Hold(side[(tick / 90) % 4]);
+  return in;
+}
+
+// A key pressed once a second: a still screen's cursor moving to and fro.
+InputAt pressEverySecond(platform::Key a, platform::Key b) {
+  return [a, b](long tick) {
+    platform::InputSnapshot in;
+    if (tick % 60 == 0) in.Press((tick / 60) % 2 == 0 ? a : b);
+    return in;
+  };
+}
+
+// A minigame open over the level, kept open: the run does not step it
+// towards its end without the player's answer, or it is long enough.
+void withMini(game::Game& g, sim::MiniGame m) { levelScene(g).run->Mini = std::move(m); }
+
+struct sceneCase {
+  const char* name;
+  const char* level;  // started at this level, "" for the title
+  std::function<void(game::Game&)> setup;
+  InputAt input = noInput;
+};
+
+const std::vector<std::string> kParty = {"Anna", "Björn", "Cecilia", "Davidsson"};
+
+std::vector<sceneCase> sceneCases() {
+  const rng::Seed seed = rng::FromInt(9);
+  std::vector<std::string> stops;
+  for (int i = 0; i < 40; i++) stops.push_back(i % 2 ? "浜松町" : "天王洲アイル");
+  return {
+      {"title", "", [](game::Game& g) { g.scene = std::make_shared<game::TitleScene>(); }},
+      {"level", "011-shinjuku", nullptr},
+      {"level_walk", "011-shinjuku", nullptr, walkSquare},
+      {"ride", "011-shinjuku",
+       [=](game::Game& g) { withMini(g, minigame::NewRideStops(seed, stops, 39, 2)); }},
+      {"carpick", "011-shinjuku", [=](game::Game& g) { withMini(g, minigame::NewCarPick(seed, 8, 2, 0)); }},
+      {"crowd", "011-shinjuku", [=](game::Game& g) { withMini(g, minigame::NewCrowd(seed, 3, 2, 1.0)); }},
+      {"ticket", "011-shinjuku",
+       [=](game::Game& g) {
+         withMini(g,
+                  minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "渋谷", "上野"}, 5000, kParty));
+       }},
+      {"topup", "011-shinjuku", [=](game::Game& g) { withMini(g, minigame::NewTopUp(seed, 5000, kParty)); }},
+      {"payer", "011-shinjuku",
+       [](game::Game& g) {
+         minigame::Payer pay;
+         pay.Price = 300;
+         pay.Options = {{"Anna", false, 0, 100}, {"Davidsson", false, 3, 2000}, {"", true, 0, 5000}};
+         withMini(g, std::move(pay));
+       }},
+      {"shop", "011-shinjuku", [](game::Game& g) { levelScene(g).openShop(g); },
+       pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
+      {"result", "011-shinjuku", [](game::Game& g) { levelScene(g).run->Outcome = sim::OutcomeLost; }},
+      {"ending", "", [](game::Game& g) { g.scene = game::NewEndingScene(g); }},
+      {"pause", "011-shinjuku", [](game::Game& g) { g.OpenOver(std::make_shared<game::PauseScene>(false)); },
+       pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
+      {"map", "", [](game::Game& g) { g.scene = game::NewMapScene(g); },
+       pressEverySecond(platform::Key::ArrowRight, platform::Key::ArrowLeft)},
+      {"words", "", [](game::Game& g) { g.scene = game::NewWordsScene(g); },
+       pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
+  };
+}
+
+// BM_Scene/<name>: a fixed number of frames, so that every run counts the
+// same frames of the same scene (a ride, say, must not reach its end).
+[[maybe_unused]] const bool sceneBenchmarks = [] {
+  for (sceneCase c : sceneCases()) {
+    benchmark::RegisterBenchmark(("BM_Scene/" + std::string(c.name)).c_str(),
+                                 [c](benchmark::State& state) {
+                                   auto g = newGame(c.level);
+                                   if (c.setup) c.setup(*g);
+                                   frames(state, *g, c.input);
+                                 })
+        ->Iterations(1200)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 // The frame into a window of w × h (range 0 and 1). Every other frame
 // differs, as a moving scene's frames do; with range 2 set every frame is

@@ -8,8 +8,9 @@
 #
 # Beside the game the same run measures the floor of this stack, a minimal
 # SDL2 program (bench/floor.cpp): a still frame presented at 60 Hz, a 60 Hz
-# wake-up with no present, and a pure event wait. Each scene's cost is also
-# printed as a multiple of the presenting floor.
+# wake-up with no present, and a pure event wait (also with a sound device
+# open, fed silence: the least a screen with sound can cost). Each scene's
+# cost is also printed as a multiple of the presenting floor.
 #
 #   bench/idle.sh [BINARY [FLOOR]]   (default build/ekiroam build/bench/ekiroam_floor; IDLE_SECONDS=30)
 set -euo pipefail
@@ -85,6 +86,7 @@ floors() {
   local label=$1
   base=""
   run "$label floor: event wait" "$floor" wait
+  run "$label floor: event wait, sound open" "$floor" wait sound
   run "$label floor: 60 Hz wake-up" "$floor" wake
   run "$label floor: still frame at 60 Hz" "$floor" present
   base=$last

@@ -56,7 +56,41 @@ int baseIndex(int n, const rng::Seed& seed, int step) {
   return r;
 }
 
+int Hops(const nav::Network& net, const std::string& a, const std::string& b) {
+  if (a == b) return net.Station(a) != nullptr ? 0 : -1;
+  int best = -1;
+  for (const nav::Line* l : net.LinesAt(a)) {
+    for (int d : {1, -1}) {
+      const int k = l->distance(a, b, d);
+      if (k > 0 && (best < 0 || k < best)) best = k;
+    }
+  }
+  return best;
+}
+
 namespace {
+
+// The base for the step: with an arrival, the levels nearest to it (other
+// than the one just played, and with somewhere to go) share one draw; with
+// none near, or no arrival, the plain rotation of baseIndex.
+const level::LevelPtr& pickBase(const std::vector<level::LevelPtr>& pool, const rng::Seed& seed, int step,
+                                const Arrival& from) {
+  std::vector<const level::LevelPtr*> nearest;
+  int best = -1;
+  if (!from.Station.empty()) {
+    for (const auto& b : pool) {
+      if (b->ID == from.Base || Destinations(*b).empty()) continue;
+      const int hops = Hops(*b->Net, b->Station, from.Station);
+      if (hops < 0 || (best >= 0 && hops > best)) continue;
+      if (hops < best || best < 0) nearest.clear();
+      best = hops;
+      nearest.push_back(&b);
+    }
+  }
+  if (nearest.empty()) return pool[static_cast<size_t>(baseIndex(static_cast<int>(pool.size()), seed, step))];
+  const int n = static_cast<int>(nearest.size());
+  return *nearest[static_cast<size_t>(draw(seed, core::Sprintf("endless:near:%d", step), n))];
+}
 
 std::string jaName(const nav::Network& net, const std::string& id) {
   const auto* st = net.Station(id);
@@ -89,13 +123,14 @@ const std::string& pickDestination(const std::vector<std::string>& candidates, c
 }  // namespace
 
 core::Result<Goal> Plan(const std::vector<level::LevelPtr>& levels, const rng::Seed& seed, int step,
-                        const std::vector<std::string>& due) {
+                        const std::vector<std::string>& due, const Arrival& from) {
   auto pool = Pool(levels);
   if (pool.empty()) return Fail(core::Error("endless: inga nätkopplade banor"));
-  const level::LevelPtr& base =
-      pool[static_cast<size_t>(baseIndex(static_cast<int>(pool.size()), seed, step))];
+  const level::LevelPtr& base = pickBase(pool, seed, step, from);
   auto candidates = Destinations(*base);
   if (candidates.empty()) return Failf("endless: %s har inga möjliga resmål", base->ID);
+  // Not straight back to the station just reached, when there is elsewhere to go.
+  if (candidates.size() > 1) std::erase(candidates, from.Station);
   const std::string& to = pickDestination(candidates, *base->Net, due, seed, step);
 
   // A copy owns its trains, so annotating it leaves the base's verdicts alone.

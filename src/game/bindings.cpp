@@ -15,11 +15,11 @@ struct actionInfo {
 };
 
 const actionInfo kInfo[kActions] = {
-    {"up", "up", 0},         {"down", "down", 0},   {"left", "left", 0},  {"right", "right", 0},
-    {"confirm", "enter", 0}, {"back", "esc", 0},    {"help", "h", 'h'},   {"minimap", "m", 'm'},
-    {"words", "l", 'l'},     {"shop", "b", 'b'},    {"retry", "r", 'r'},  {"skills", "t", 't'},
-    {"items", "i", 'i'},     {"phone", "p", 'p'},   {"mode", "n", 'n'},   {"settings", "s", 's'},
-    {"endless", "o", 'o'},   {"newgame", "g", 'g'}, {"export", "e", 'e'},
+    {"up", "up", 0},         {"down", "down", 0},   {"left", "left", 0},   {"right", "right", 0},
+    {"confirm", "enter", 0}, {"back", "esc", 0},    {"help", "h", 'h'},    {"minimap", "m", 'm'},
+    {"wait", "z", 'z'},      {"words", "l", 'l'},   {"shop", "b", 'b'},    {"retry", "r", 'r'},
+    {"skills", "t", 't'},    {"items", "i", 'i'},   {"phone", "p", 'p'},   {"mode", "n", 'n'},
+    {"settings", "s", 's'},  {"endless", "o", 'o'}, {"newgame", "g", 'g'}, {"export", "e", 'e'},
 };
 
 // clang-format off
@@ -103,6 +103,18 @@ Bindings DefaultBindings(const KeyLayout& layout) {
   set(Action::Back, Key::Escape, Key::Unknown);
   for (int a = 0; a < kActions; ++a)
     if (char c = kInfo[a].letter; c != 0) set(static_cast<Action>(a), layout.OfLetter(c), Key::Unknown);
+  // A letter whose key walks would do both at once (wait, then walk on and
+  // stop waiting): its US place serves instead when that is free. S stays
+  // on the key that walks down on a US keyboard, as it always has.
+  for (int a = 0; a < kActions; ++a) {
+    const char c = kInfo[a].letter;
+    if (c == 0) continue;
+    auto& keys = b.Keys[static_cast<size_t>(a)];
+    const Key us = KeyLayout{}.OfLetter(c);
+    const Action user = b.UserOf(keys[0], static_cast<Action>(a));
+    if (user <= Action::Right && us != keys[0] && b.UserOf(us, static_cast<Action>(a)) == Action::Count)
+      keys[0] = us;
+  }
   return b;
 }
 
@@ -159,8 +171,8 @@ std::map<std::string, std::string> KeyNames(const Bindings& b, const KeyLayout& 
 
 std::map<std::string, std::string> PadNames() {
   static const char* const names[kActions] = {
-      "↑", "↓",  "←",  "→",  "A",  "B",     "Y", "Back", "Y", "X",
-      "X", "LB", "RB", "RT", "LT", "Start", "X", "Back", "X",
+      "↑", "↓", "←",  "→",  "A",  "B",  "Y",     "Back", "X",    "Y",
+      "X", "X", "LB", "RB", "RT", "LT", "Start", "X",    "Back", "X",
   };
   std::map<std::string, std::string> out;
   for (int a = 0; a < kActions; ++a) {

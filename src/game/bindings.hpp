@@ -24,6 +24,7 @@ enum class Action : int {
   Back,
   Help,
   Minimap,
+  Wait,
   Words,
   Shop,
   Retry,
@@ -75,7 +76,9 @@ struct Bindings {
 };
 
 // Arrows and W S A D by position; Enter and Space, Escape; every letter
-// action on the key labelled with its letter.
+// action on the key labelled with its letter, or, where that key walks (Z
+// on an AZERTY keyboard sits where W does), on the key at the letter's
+// place on a US keyboard when no other action has it.
 Bindings DefaultBindings(const KeyLayout& layout);
 // The defaults with the player's choices (action name → key names) over
 // them; unknown actions and keys are passed over.

@@ -185,7 +185,8 @@ core::Result<std::shared_ptr<Scene>> Game::startEndless() {
 
 core::Result<std::shared_ptr<Scene>> Game::endlessGoalScene() {
   if (!Endless) return core::Failf("endless: inget oändligt lopp pågår");
-  EK_ASSIGN_OR_RETURN(auto goal, endless::Plan(Levels, Endless->Seed, Endless->Step, Know->DueWords()));
+  EK_ASSIGN_OR_RETURN(auto goal,
+                      endless::Plan(Levels, Endless->Seed, Endless->Step, Know->DueWords(), Endless->From));
   rng::Seed seed = Endless->Seed.Derive(core::Sprintf("run:%d", Endless->Step));
   return openLevel(*this, goal.Level, goal.Base, seed, Endless->Step);
 }
@@ -212,6 +213,7 @@ void Game::endlessGoalEnded(const sim::Run& run, LevelOutcome& out) {
   if (run.Outcome == sim::OutcomeWon) {
     Endless->Goals = core::SatAdd(Endless->Goals, 1);
     Endless->Score = core::SatAdd(Endless->Score, run.Score.Total);
+    Endless->From = endless::Arrival{run.Level->To, run.Level->ID};
     ++Endless->Step;
     return;
   }

@@ -11,6 +11,7 @@
 
 #include "core/error.hpp"
 #include "core/files.hpp"
+#include "endless/endless.hpp"
 #include "game/bindings.hpp"
 #include "game/flow.hpp"
 #include "game/input.hpp"
@@ -41,6 +42,7 @@ struct EndlessRun {
   int Step = 0;
   int Score = 0;
   int Goals = 0;
+  endless::Arrival From;  // where the last reached goal ended; the next starts near it
 };
 
 // What the entry hands to New besides the options.

@@ -114,7 +114,7 @@ bool mapJustPressed(const Input& in) {
 }
 
 bool waitJustPressed(const Input& in) {
-  return in.Script.Pressed("z") || in.Devices.KeyPressed(Key::Z) || gamepadJustPressed(in, platform::PadX);
+  return actionJustPressed(in, Action::Wait) || gamepadJustPressed(in, platform::PadX);
 }
 
 bool confirmHeld(const Input& in) {

@@ -50,7 +50,7 @@ bool backJustPressed(const Input& in);     // "esc", Escape, button 1
 bool helpJustPressed(const Input& in);     // "h", H, button 3
 bool wordsJustPressed(const Input& in);    // "l", L, button 3 (Y: no screen asks for help and words both)
 bool mapJustPressed(const Input& in);      // "m", M, button 8
-bool waitJustPressed(const Input& in);     // "z", Z, button 2
+bool waitJustPressed(const Input& in);     // "z", Z, button 2 (a wait on the platform)
 // "enter" or the scripted hold, Enter or Space held, button 0 held.
 bool confirmHeld(const Input& in);
 // −1, 0 or +1: scripted "up"/"down" first, then Arrow Up/W, Arrow Down/S,

@@ -7,6 +7,20 @@ namespace ekiroam::platform {
 
 namespace {
 float clampVolume(double v) { return static_cast<float>(std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0)); }
+
+// Adds n samples of src at volume to acc: each rounded half away from zero,
+// as lroundf would, but inline (the library call was most of the mixing).
+void addScaled(int32_t* acc, const int16_t* src, size_t n, float volume) {
+  if (volume == 1.0f) {
+    for (size_t i = 0; i < n; i++) acc[i] += src[i];
+    return;
+  }
+  for (size_t i = 0; i < n; i++) {
+    // The float product is exact in a double, and so is adding the half.
+    const double p = static_cast<double>(static_cast<float>(src[i]) * volume);
+    acc[i] += static_cast<int32_t>(p < 0 ? p - 0.5 : p + 0.5);
+  }
+}
 }  // namespace
 
 Mixer::Mixer() {
@@ -61,12 +75,13 @@ void Mixer::Mix(int16_t* out, int frames) {
   for (Voice& v : voices_) {
     const PCM& pcm = *v.pcm;
     const size_t total = pcm.size() / 2;
-    size_t i = 0;
-    while (i < n && v.frame < total) {
-      acc_[i] += static_cast<int32_t>(std::lround(pcm[v.frame * 2] * v.volume));
-      acc_[i + 1] += static_cast<int32_t>(std::lround(pcm[v.frame * 2 + 1] * v.volume));
-      i += 2;
-      if (++v.frame == total && v.loop) v.frame = 0;
+    // In stretches up to the clip's end, again from its start when it loops.
+    for (size_t i = 0; i < n && v.frame < total;) {
+      const size_t count = std::min((n - i) / 2, total - v.frame);
+      addScaled(acc_.data() + i, pcm.data() + v.frame * 2, count * 2, v.volume);
+      i += count * 2;
+      v.frame += count;
+      if (v.frame == total && v.loop) v.frame = 0;
     }
   }
   // Players that reached their end are done.

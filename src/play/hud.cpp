@@ -20,9 +20,9 @@ namespace {
 constexpr gfx::Color kTopBand{24, 20, 37, 200};
 constexpr int kTipSec = 7;
 
-const std::vector<std::string> kAds = {"大セール 半額！",   "新発売 ラーメン",       "免税 お土産",
-                                       "駅弁 人気No.1",     "本日限り 特価",         "ポイント2倍",
-                                       "新宿 ショッピング", "温泉 旅行 キャンペーン"};
+// The advertisements of the ticker are texts hud.ad_1, hud.ad_2, … up to
+// the first number the language lacks.
+std::string adKey(int i) { return "hud.ad_" + std::to_string(i); }
 
 std::string firstRune(const std::string& s) {
   if (s.empty()) return "";
@@ -627,8 +627,7 @@ void LevelScene::drawTicker(Game& g, gfx::Image& screen, const sim::Run& r) cons
   if (texts.tickerW < 0 || texts.tickerLang != a.lang) {
     texts.ticker.clear();
     texts.tickerLang = a.lang;
-    for (size_t i = 0; i < kAds.size(); ++i) texts.ticker += (i ? "   ★   " : "") + kAds[i];
-    texts.ticker += "   ★   ";
+    for (int i = 1; a.Text.contains(adKey(i)); ++i) texts.ticker += a.T(adKey(i)) + "   ★   ";
     // Between the advertisements, the entry of the word longest due: a word
     // the station's signs may not bring back.
     if (const lang::Entry* e = longestDue(*a.Dict, *g.Know))

@@ -119,8 +119,11 @@ void Settings::normalize() {
 
 progress::Wallet StartWallet() {
   progress::Wallet w{};
-  w.Card = 2000;
-  w.Cash = 5000;
+  // The card holds the fare of the first card journey (Kanda, 180 yen) and
+  // little more, so the next one (Ueno) starts at a ticket machine: topping
+  // up is learnt where the game first asks for it. The rest is cash.
+  w.Card = 200;
+  w.Cash = 6800;
   w.Phone = false;
   w.Battery = 100.0;
   return w;

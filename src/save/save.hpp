@@ -72,8 +72,8 @@ struct State {
 };
 
 Settings DefaultSettings();
-// The wallet of a first start and of every new-game-plus cycle: card 2000 yen,
-// cash 5000 yen, no phone, a full battery, no ticket, nothing spent.
+// The wallet of a first start and of every new-game-plus cycle: card 200 yen,
+// cash 6800 yen, no phone, a full battery, no ticket, nothing spent.
 progress::Wallet StartWallet();
 // The state of a first start.
 State New();

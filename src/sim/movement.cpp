@@ -1,8 +1,7 @@
 #include "sim/movement.hpp"
 
 #include <algorithm>
-#include <deque>
-#include <unordered_map>
+#include <vector>
 
 namespace ekiroam::sim {
 
@@ -96,18 +95,21 @@ bool Fog::Seen(level::Point p) const {
 }
 
 void Fog::Reveal(const level::Level& lvl, level::Point start) {
-  // Distances are kept per call in a small map: the walk only touches the
-  // tiles within Radius steps.
-  std::unordered_map<int64_t, int> dist;
-  auto key = [](level::Point p) {
-    return (static_cast<int64_t>(p.Z) << 40) ^ (static_cast<int64_t>(p.Y + 1048576) << 20) ^
-           static_cast<int64_t>(p.X + 1048576);
+  // The walk stays on start's floor and within Radius steps of it: the
+  // distances fit a square window around start. The window and the queue
+  // are kept between calls, so a step of the leader allocates nothing.
+  const int r = std::max(Radius, 0), side = 2 * r + 1;
+  thread_local std::vector<int> dist;
+  thread_local std::vector<level::Point> queue;
+  dist.assign(static_cast<size_t>(side) * static_cast<size_t>(side), -1);
+  auto distAt = [&](level::Point p) -> int& {
+    return dist[static_cast<size_t>((p.Y - start.Y + r) * side + (p.X - start.X + r))];
   };
-  std::deque<level::Point> queue{start};
-  dist[key(start)] = 0;
-  while (!queue.empty()) {
-    level::Point q = queue.front();
-    queue.pop_front();
+  queue.clear();
+  queue.push_back(start);
+  distAt(start) = 0;
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const level::Point q = queue[head];
     mark(q);
     char t = lvl.At(q);
     if (t == level::TileDown) {
@@ -127,8 +129,8 @@ void Fog::Reveal(const level::Level& lvl, level::Point start) {
         if (lvl.At(n) == level::TileWall) mark(n);
       }
     }
-    int d = dist[key(q)];
-    if (d >= Radius) continue;
+    const int d = distAt(q);
+    if (d >= r) continue;
     static constexpr int dx[] = {1, -1, 0, 0};
     static constexpr int dy[] = {0, 0, 1, -1};
     for (int k = 0; k < 4; k++) {
@@ -136,8 +138,9 @@ void Fog::Reveal(const level::Level& lvl, level::Point start) {
       n.X += dx[k];
       n.Y += dy[k];
       if (lvl.At(n) == level::TileWall) continue;
-      if (dist.contains(key(n))) continue;
-      dist[key(n)] = d + 1;
+      int& nd = distAt(n);
+      if (nd >= 0) continue;
+      nd = d + 1;
       queue.push_back(n);
     }
   }

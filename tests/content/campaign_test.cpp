@@ -260,6 +260,33 @@ TEST(CampaignTest, JourneyWithLegsIsWon) {
   EXPECT_LT(w.Card, 2000);
 }
 
+// The card lesson happens where it is taught: a new save's card pays Kanda's
+// gates, and what is left cannot pay Ueno's, so the player tops up there
+// from the cash the wallet holds, and needs no advance.
+TEST(CampaignTest, UenoStartsWithACardThatNeedsToppingUp) {
+  ASSERT_EQ(content().Error, "");
+  auto w = newWallet();
+  lang::Knowledge know;
+  for (const char* id : {"001-flygplatsen", "002-kanda"}) {
+    SCOPED_TRACE(id);
+    const auto* l = find(id);
+    ASSERT_NE(l, nullptr);
+    auto j = play(*l, 1, w, know);
+    ASSERT_EQ(j.Stuck, "");
+    expectWon(*j.Run, id);
+    EXPECT_EQ(j.Run->TopUps, 0) << "the first card journey needs no machine";
+  }
+  const auto* ueno = find("003-ueno");
+  ASSERT_NE(ueno, nullptr);
+  ASSERT_FALSE(ueno->TicketRequired);
+  EXPECT_LT(w.Card, ueno->FareYen) << "the card still pays Ueno's gates";
+  ASSERT_EQ(progress::Shortfall(w, faresOf(*ueno)), 0);
+  auto j = play(*ueno, 1, w, know);
+  ASSERT_EQ(j.Stuck, "");
+  expectWon(*j.Run, ueno->ID);
+  EXPECT_EQ(j.Run->TopUps, 1);
+}
+
 // Every journey of the campaign (main and side levels with their legs), from
 // three seeds so that crowds and cars come out differently.
 class EveryJourney : public testing::TestWithParam<std::string> {};

@@ -301,8 +301,8 @@ TEST(ContentTest, UiTextJapaneseIsCovered) {
 }
 
 // The Japanese written into the code: every string literal under src/ with a
-// Japanese character, plus what the screens draw around the run (ticker
-// advertisements, minigame headings, badges, the tutorial's sample sign).
+// Japanese character, plus what the screens draw around the run (minigame
+// headings, badges, the tutorial's sample sign).
 TEST(ContentTest, CodeJapaneseIsCovered) {
   const auto dict = loadDictionary();
   std::vector<Shown> texts;
@@ -331,26 +331,8 @@ TEST(ContentTest, CodeJapaneseIsCovered) {
   EXPECT_TRUE(found.count("チャージ")) << "no Japanese found in src/minigame/topup.hpp";
   EXPECT_TRUE(found.count("定期券"));
 
-  for (const char* s : {"売店",
-                        "%d円",
-                        "%d円  (%d¥)",
-                        "ピッ！  ",
-                        "支払い",
-                        "乗車",
-                        "女性専用",
-                        "満員",
-                        "次は",
-                        "飲",
-                        "食",
-                        "大セール 半額！",
-                        "新発売 ラーメン",
-                        "免税 お土産",
-                        "駅弁 人気No.1",
-                        "本日限り 特価",
-                        "ポイント2倍",
-                        "新宿 ショッピング",
-                        "温泉 旅行 キャンペーン",
-                        "14番線 山手線 渋谷方面 → 南東口 改札"}) {
+  for (const char* s : {"売店", "%d円", "%d円  (%d¥)", "ピッ！  ", "支払い", "乗車", "女性専用", "満員",
+                        "次は", "飲", "食", "14番線 山手線 渋谷方面 → 南東口 改札"}) {
     add(texts, "screens", s);
   }
   expectCovered(dict, texts);

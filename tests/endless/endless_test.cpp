@@ -264,6 +264,56 @@ TEST(EndlessTest, DrawsFromTheLabelledStreams) {
   }
 }
 
+TEST(EndlessTest, HopsCountStopsOnTheBestSharedLine) {
+  const auto& net = *network();
+  struct {
+    const char *a, *b;
+    int want;
+  } cases[] = {
+      {"b", "b", 0},        {"b", "c", 1},
+      {"c", "b", 1},        {"a", "e", 4},
+      {"x", "b", 1},        {"y", "b", 2},
+      {"x", "c", -1},  // no line serves both
+      {"b", "nowhere", -1}, {"nowhere", "nowhere", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Hops(net, c.a, c.b), c.want) << c.a << " to " << c.b;
+}
+
+// After a goal the next one starts from the level nearest to where it
+// ended (never the level just played) and does not send the player back
+// to the station just reached.
+TEST(EndlessTest, TheNextGoalStartsNearWhereTheLastEnded) {
+  auto baseX = networked("base-x", "x", "y", {{"hill", "y"}, {"hill", "b"}});
+  std::vector<level::LevelPtr> levels = {baseB(), baseD(), baseX, stuck()};
+  struct {
+    Arrival from;
+    const char* want;
+  } cases[] = {
+      {{"d", "base-b"}, "base-d"},  // a level at the very station
+      {{"c", "base-b"}, "base-d"},  // one stop away; x is on another line
+      {{"y", "base-d"}, "base-x"},  // x is one stop from y, b two
+      {{"e", "base-d"}, "base-b"},  // d is nearer but was just played
+      {{"x", "base-b"}, "base-x"},  // stuck is at x too, but has nowhere to go
+  };
+  for (const auto& c : cases) {
+    for (uint64_t s = 0; s < 8; ++s) {
+      auto g = Plan(levels, rng::FromInt(s), 1, {}, c.from);
+      ASSERT_OK(g);
+      EXPECT_EQ(g->Base, c.want) << "from " << c.from.Station << " seed " << s;
+      EXPECT_NE(g->Level->To, c.from.Station) << "seed " << s;
+    }
+  }
+  // Nothing near the arrival: the plain rotation, as without one.
+  levels.pop_back();  // stuck, which the rotation would fail on
+  for (int step = 1; step < 6; ++step) {
+    auto far = Plan(levels, rng::FromInt(2), step, {}, Arrival{"nowhere", "base-b"});
+    auto plain = Plan(levels, rng::FromInt(2), step);
+    ASSERT_OK(far);
+    ASSERT_OK(plain);
+    EXPECT_EQ(far->Base, plain->Base);
+  }
+}
+
 // Endless mode must be able to start from the shipped levels.
 TEST(EndlessTest, PlansOnTheGameLevels) {
   auto levels = level::LoadAll(std::string(EKIROAM_SOURCE_DIR) + "/resources/data/levels");
@@ -274,6 +324,27 @@ TEST(EndlessTest, PlansOnTheGameLevels) {
       auto g = Plan(*levels, rng::FromInt(s), step);
       ASSERT_OK(g);
       EXPECT_FALSE(g->Level->To.empty());
+    }
+  }
+}
+
+// A journey on the shipped levels reads as one trip: every goal after the
+// first starts on a line that serves the station the last one reached.
+TEST(EndlessTest, AJourneyOnTheGameLevelsGoesOnFromWhereItArrived) {
+  auto levels = level::LoadAll(std::string(EKIROAM_SOURCE_DIR) + "/resources/data/levels");
+  ASSERT_OK(levels);
+  for (uint64_t s = 0; s < 6; ++s) {
+    Arrival from;
+    for (int step = 0; step < 12; ++step) {
+      auto g = Plan(*levels, rng::FromInt(s), step, {}, from);
+      ASSERT_OK(g);
+      if (step > 0) {
+        EXPECT_NE(g->Base, from.Base) << "seed " << s << " step " << step;
+        EXPECT_GE(Hops(*g->Level->Net, g->Level->Station, from.Station), 0)
+            << "seed " << s << " step " << step << ": from " << from.Station << " on to "
+            << g->Level->Station;
+      }
+      from = Arrival{g->Level->To, g->Base};
     }
   }
 }

@@ -184,7 +184,7 @@ TEST_F(FlowTest, DebuffsAreMergedThenCountedDown) {
 }
 
 TEST_F(FlowTest, EndlessGoalsLeadOnUntilOneFails) {
-  g->Endless = EndlessRun{rng::FromInt(3), 0, 0, 0};
+  g->Endless = EndlessRun{rng::FromInt(3), 0, 0, 0, {}};
   LevelOutcome won;
   g->endlessGoalEnded(*endedRun("test-gate", true, 120, 3), won);
   EXPECT_FALSE(won.EndlessOver);
@@ -192,6 +192,7 @@ TEST_F(FlowTest, EndlessGoalsLeadOnUntilOneFails) {
   EXPECT_EQ(g->Endless->Step, 1);
   EXPECT_EQ(g->Endless->Goals, 1);
   EXPECT_EQ(g->Endless->Score, 120);
+  EXPECT_EQ(g->Endless->From.Base, "test-gate");  // the next goal is planned from near here
   LevelOutcome lost;
   g->endlessGoalEnded(*endedRun("test-gate", false, 0, 0), lost);
   EXPECT_TRUE(lost.EndlessOver);
@@ -201,7 +202,7 @@ TEST_F(FlowTest, EndlessGoalsLeadOnUntilOneFails) {
   EXPECT_EQ(g->State->BestEndless()->Goals, 1);
   EXPECT_EQ(g->State->BestEndless()->Score, 120);
   // A journey that failed its first goal records nothing.
-  g->Endless = EndlessRun{rng::FromInt(4), 0, 0, 0};
+  g->Endless = EndlessRun{rng::FromInt(4), 0, 0, 0, {}};
   LevelOutcome none;
   g->endlessGoalEnded(*endedRun("test-gate", false, 0, 0), none);
   EXPECT_TRUE(none.EndlessOver);
@@ -304,7 +305,7 @@ TEST_F(FlowTest, ResultShowsWhatThisRunSpent) {
 }
 
 TEST_F(FlowTest, AnEndlessGoalsTopBarKeepsItsOwnNumber) {
-  g->Endless = EndlessRun{rng::FromInt(3), 2, 0, 0};
+  g->Endless = EndlessRun{rng::FromInt(3), 2, 0, 0, {}};
   auto goal = newLevelSceneFor(*g, std::make_shared<level::Level>(*g->LevelByID("test-gate")), "test-gate",
                                rng::FromInt(1), 2);
   EXPECT_TRUE(anyStartsWith(textsOf(*g, *goal), "#3 "));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files.hpp"
+#include "core/json.hpp"
 #include "platform/tracker.hpp"
 #include "testutil.hpp"
 
@@ -113,6 +115,7 @@ TEST(JustPressed, KeysScriptsAndButtons) {
       {"help", helpJustPressed, "h", Key::H, platform::PadY},
       {"words", wordsJustPressed, "l", Key::L, platform::PadY},
       {"map", mapJustPressed, "m", Key::M, platform::PadBack},
+      {"wait", waitJustPressed, "z", Key::Z, platform::PadX},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(c.query(Input{})) << c.what;
@@ -318,6 +321,53 @@ TEST(Bindings, DefaultsFollowTheLabelsExceptMovement) {
   EXPECT_EQ(names["key_back"], "Esc");
   EXPECT_EQ(names["key_up"], "↑");
   EXPECT_EQ(names["key2_back"], "-");  // no second key
+  // The key labelled Z walks up here: waiting goes to the key where a US
+  // keyboard has Z, which this one labels W.
+  EXPECT_EQ(b.Of(Action::Wait)[0], Key::Z);
+  EXPECT_EQ(names["key_wait"], "W");
+  EXPECT_EQ(b.UserOf(Key::W, Action::Up), Action::Count);
+  // On a US keyboard S still walks down and opens the settings, as ever.
+  const Bindings us = DefaultBindings(KeyLayout{});
+  EXPECT_EQ(us.Of(Action::Wait)[0], Key::Z);
+  EXPECT_EQ(us.Of(Action::Settings)[0], Key::S);
+}
+
+// Waiting on the platform is an action like the others: rebound, its key
+// waits and the old one no longer does.
+TEST(Bindings, TheWaitKeyIsBoundLikeEveryAction) {
+  Bindings b = DefaultBindings(KeyLayout{});
+  ASSERT_OK(b.Bind(Action::Wait, 0, Key::Q));
+  Input in;
+  in.Keys = &b;
+  in.Devices.Press(Key::Q);
+  EXPECT_TRUE(waitJustPressed(in));
+  in.Devices = {};
+  in.Devices.Press(Key::Z);
+  EXPECT_FALSE(waitJustPressed(in));
+  EXPECT_EQ(KeyNames(b, KeyLayout{})["key_wait"], "Q");
+  EXPECT_EQ(PadNames()["key_wait"], "X");
+  EXPECT_ERR(b.Bind(Action::Help, 0, Key::Q), "tangenter: Q används redan för wait");
+}
+
+// Every {key_...} placeholder of the game's texts is one the key names fill,
+// for the keyboard and for the pad, and every action has its label.
+TEST(Bindings, EveryPlaceholderOfTheTextsIsFilled) {
+  const auto keys = KeyNames(DefaultBindings(KeyLayout{}), KeyLayout{});
+  const auto pad = PadNames();
+  for (const char* lang : {"en", "sv"}) {
+    std::map<std::string, std::string> texts;
+    auto bytes = core::ReadWholeFile(std::string(EKIROAM_SOURCE_DIR) + "/resources/text/" + lang + ".json");
+    ASSERT_TRUE(bytes.has_value()) << lang;
+    ASSERT_OK(core::json::Unmarshal(*bytes, texts));
+    for (const auto& [key, text] : texts)
+      for (size_t at = text.find("{key"); at != std::string::npos; at = text.find("{key", at + 1)) {
+        const std::string name = text.substr(at + 1, text.find('}', at) - at - 1);
+        EXPECT_TRUE(keys.contains(name)) << lang << " " << key << ": {" << name << "}";
+        EXPECT_TRUE(pad.contains(name)) << lang << " " << key << ": {" << name << "}";
+      }
+    for (int a = 0; a < kActions; ++a)
+      EXPECT_TRUE(texts.contains(ActionLabelKey(static_cast<Action>(a)))) << lang << " " << a;
+  }
 }
 
 TEST(Bindings, BindRefusesTakenAndReservedKeysAndSavesOnlyChanges) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -246,6 +247,23 @@ TEST(Mixer, LoopsVolumesStopAndClipping) {
   EXPECT_EQ(mix(m, 1), (std::vector<int16_t>{0, 0}));
   m.Stop(12345);  // unknown ids are ignored
   m.SetVolume(0, 1);
+}
+
+// Every sample value at volumes whose products land on and near halves:
+// rounded half away from zero, exactly as lroundf rounds the float product.
+TEST(Mixer, RoundsEverySampleAsLroundf) {
+  std::vector<int16_t> all;
+  for (int v = -32768; v <= 32767; v++) all.push_back(static_cast<int16_t>(v));
+  for (double volume : {0.5, 0.3, 0.6, 0.7, 0.999, 1.0 / 3}) {
+    Mixer m;
+    m.Start(clip(all), volume, false);
+    const auto out = mix(m, static_cast<int>(all.size() / 2));
+    const float vf = static_cast<float>(volume);
+    int wrong = 0;
+    for (size_t i = 0; i < all.size(); i++)
+      if (out[i] != static_cast<int16_t>(std::lroundf(static_cast<float>(all[i]) * vf))) wrong++;
+    EXPECT_EQ(wrong, 0) << "volume " << volume;
+  }
 }
 
 TEST(LetterboxBars, CoverExactlyWhatTheFrameLeaves) {

@@ -550,10 +550,14 @@ TEST_F(HudTest, TipOnTheFirstWordToRecall) {
   EXPECT_EQ(later->tips.key, "");
 }
 
-// The advertisement ticker of a crowded level carries the entry of the word
-// longest due.
+// The advertisement ticker of a crowded level runs the language's
+// advertisements in their order, up to the first number missing, and then
+// the entry of the word longest due.
 TEST_F(HudTest, TickerShowsTheWordLongestDue) {
   noBeginnerTips(*g);  // no tip in the ticker's place
+  g->Assets->Text["hud.ad_1"] = "大セール 半額！";
+  g->Assets->Text["hud.ad_2"] = "駅弁";
+  g->Assets->Text["hud.ad_4"] = "ポイント2倍";  // after the gap: not shown
   lang::Knowledge& k = *g->Know;
   k.Learn("改札");
   k.EndLevel();
@@ -568,9 +572,10 @@ TEST_F(HudTest, TickerShowsTheWordLongestDue) {
   activeProbe = nullptr;
   const std::string entry = core::Sprintf(a().T("hud.ad_word"), "改札", "kaisatsu",
                                           g->Assets->Dict->Lookup("改札")->Translation(a().lang));
+  const std::string want = "大セール 半額！   ★   駅弁   ★   " + entry + "   ★   ";
   bool found = false;
-  for (const auto& t : probe.texts) found = found || t.text.find(entry) != std::string::npos;
-  EXPECT_TRUE(found) << entry;
+  for (const auto& t : probe.texts) found = found || t.text == want;
+  EXPECT_TRUE(found) << want;
 }
 
 }  // namespace

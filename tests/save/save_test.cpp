@@ -172,7 +172,7 @@ TEST_F(SaveTest, MissingFileGivesTheFreshState) {
   EXPECT_FALSE(found);
   EXPECT_EQ(Encode(*s), Encode(New()));
   EXPECT_EQ(s->Version, 1);
-  EXPECT_EQ(s->Wallet, (progress::Wallet{2000, 5000, false, 100.0, "", 0, 0, 0}));
+  EXPECT_EQ(s->Wallet, (progress::Wallet{200, 6800, false, 100.0, "", 0, 0, 0}));
   EXPECT_EQ(s->Settings, (Settings{8, 8, 6, "sv", 0, false}));
   EXPECT_TRUE(s->SavedAt.IsZero());
   EXPECT_EQ(s->BestEndless(), nullptr);

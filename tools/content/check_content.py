@@ -21,13 +21,11 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # Japanese strings the game's code draws or composes itself (board lines,
-# minigame buttons and headings, the ticker, badges, the tutorial's sample
+# minigame buttons and headings, badges, the tutorial's sample
 # sign). They must be cut into known words like any sign.
 CODE_STRINGS = [
     "番線 ", "番 ", "方面", "チャージ", "きっぷ", "定期券", "取消", "売店", "円",
     "支払い", "乗車", "女性専用", "満員", "次は", "飲", "食",
-    "大セール 半額！", "新発売 ラーメン", "免税 お土産", "駅弁 人気No.1",
-    "本日限り 特価", "ポイント2倍", "新宿 ショッピング", "温泉 旅行 キャンペーン",
     "14番線 山手線 渋谷方面 → 南東口 改札", "東京行き 東京",
 ]
 
