@@ -18,6 +18,9 @@ std::string when(const core::Time& t) {
   return r.size() >= 16 ? r.substr(0, 10) + " " + r.substr(11, 5) : r;
 }
 
+// The three choices, from where the text above them ends.
+menuColumn choicesFrom(int y) { return {.w = 296, .y = y, .pitch = 13, .bar = 13, .n = 3}; }
+
 }  // namespace
 
 core::Status RecoverScene::Update(Game& g) {
@@ -27,7 +30,8 @@ core::Status RecoverScene::Update(Game& g) {
     sel = wrapIndex(sel + d, 3);
     if (sel == 0 && !backup) sel = wrapIndex(sel + d, 3);  // no backup to choose
   }
-  const bool clicked = pointAt(g.input, sel, 12, 308, rowsY - 2, 13, 3);
+  const menuColumn m = choicesFrom(rowsY);
+  const bool clicked = pointAt(g.input, sel, m.x, m.x + m.w, m.y - 2, m.pitch, m.n);
   if (sel == 0 && !backup) sel = 1;
   if (!confirmJustPressed(g.input) && !clicked) return core::Ok();
   if (sel == 2) return std::unexpected(platform::Termination());
@@ -61,17 +65,19 @@ void RecoverScene::Draw(Game& g, gfx::Image& s) {
   rowsY = y;
   const std::string rows[] = {d.backup ? a.T("recover.backup") : a.T("recover.no_backup"),
                               a.T("recover.fresh"), a.T("menu.quit")};
-  for (int i = 0; i < 3; ++i, y += 13) {
+  const menuColumn m = choicesFrom(y);
+  for (int i = 0; i < m.n; ++i) {
     if (i == 0 && !d.backup) {
-      a.Draw(s, a.fitText(rows[i], 280), 26, y, kDim);
+      a.Draw(s, a.fitText(rows[i], 280), m.textX, m.rowY(i), kDim);
       continue;
     }
-    menuRow(g, s, a.fitText(rows[i], 190), y, i == sel, 296, 13);
+    drawMenuRow(a, s, m, i, a.fitText(rows[i], 190), i == sel);
     if (i == 0 && !d.backupSaved.IsZero()) {
       const std::string w = when(d.backupSaved);
-      a.Draw(s, w, 304 - a.Width(w), y, i == sel ? kAccent : kDim);
+      a.Draw(s, w, m.x + m.w - 4 - a.Width(w), m.rowY(i), i == sel ? kAccent : kDim);
     }
   }
+  y = m.rowY(m.n);
   if (!msg.empty())
     a.Draw(s, a.fitText(core::Sprintf(a.T("recover.failed"), msg), kTextW), kMargin, y + 2, kRed);
   a.Draw(s, a.T("recover.command"), kMargin, 156, kDim);

@@ -13,19 +13,6 @@ inline int wrapIndex(int v, int n) { return ((v % n) + n) % n; }
 
 inline void background(gfx::Image& screen) { screen.Fill(kBg); }
 
-// The selected row: a bar, an accent marker and the text in accent.
-inline void menuRow(Game& g, gfx::Image& s, const std::string& text, int y, bool selected, int barW,
-                    int barH) {
-  const Assets& a = *g.Assets;
-  if (selected) {
-    gfx::FillRect(s, 12, y - 2, barW, barH, kLine);
-    a.Draw(s, "▶", 14, y, kAccent);
-    a.Draw(s, text, 26, y, kAccent);
-  } else {
-    a.Draw(s, text, 26, y, kWhite);
-  }
-}
-
 // The shared look of the list screens.
 inline void listFrame(const Assets& a, gfx::Image& s, const std::string& title, const std::string& summary) {
   s.Fill(kBg);
@@ -42,6 +29,38 @@ inline bool pointAt(const Input& in, int& sel, int x0, int x1, int y0, int h, in
   const int row = pointerRow(in, x0, x1, y0, h, n, clicked);
   if (row >= 0) sel = row;
   return clicked;
+}
+
+// A column of menu rows, one geometry for the drawing and the pointer: the
+// rows' text starts at (textX, y), one row every pitch pixels; the selected
+// row's bar spans x to x + w from two pixels above its text, bar pixels high.
+struct menuColumn {
+  int x = 12, w = 130;
+  int y = 0;
+  int pitch = kLineH, bar = kLineH;
+  int n = 0;
+  int textX = 26;
+  bool marker = true;  // a "▶" before the selected row's text
+
+  int rowY(int i) const { return y + pitch * i; }
+};
+
+// One tick of a menu: the up and down keys move the selection round, the
+// pointer moving onto a row selects it. True when the selected row is chosen,
+// by confirm or by a click on it.
+inline bool menuStep(const Input& in, const menuColumn& m, int& sel) {
+  if (int d = menuMove(in); d != 0) sel = wrapIndex(sel + d, m.n);
+  const bool clicked = pointAt(in, sel, m.x, m.x + m.w, m.y - 2, m.pitch, m.n);
+  return confirmJustPressed(in) || clicked;
+}
+
+// Row i of the menu: the selected one on its bar, in accent.
+inline void drawMenuRow(const Assets& a, gfx::Image& s, const menuColumn& m, int i, const std::string& text,
+                        bool selected) {
+  const int y = m.rowY(i);
+  if (selected) gfx::FillRect(s, m.x, y - 2, m.w, m.bar, kLine);
+  if (selected && m.marker) a.Draw(s, "▶", m.x + 2, y, kAccent);
+  a.Draw(s, text, m.textX, y, selected ? kAccent : kWhite);
 }
 
 // Moves the selection cyclically and keeps it inside the visible window.

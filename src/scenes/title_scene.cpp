@@ -17,6 +17,13 @@ namespace {
 
 bool anyResult(const Game& g) { return !g.Progress->Levels.empty() || g.Progress->TotalStars() > 0; }
 
+constexpr int kPremiseY = 30;
+
+// The four entries stand below the premise, however many lines it takes.
+menuColumn menuBelow(const std::vector<line>& premise) {
+  return {.w = 130, .y = kPremiseY + heightOf(premise) + 6, .n = 4};
+}
+
 }  // namespace
 
 core::Status TitleScene::Update(Game& g) {
@@ -28,16 +35,11 @@ core::Status TitleScene::Update(Game& g) {
     g.OpenOver(std::move(tut));
     return core::Ok();
   }
-  if (int d = menuMove(g.input); d != 0) {
-    sel = wrapIndex(sel + d, 4);
-    confirm = false;
-  }
   if (backJustPressed(g.input)) confirm = false;
-  const int rowsY = 30 + heightOf(textsFor(g).premise) + 6;
   const int before = sel;
-  const bool clicked = pointAt(g.input, sel, 12, 142, rowsY - 2, 12, 4);
+  const bool chosen = menuStep(g.input, menuBelow(textsFor(g).premise), sel);
   if (sel != before) confirm = false;
-  if (confirmJustPressed(g.input) || clicked) {
+  if (chosen) {
     g.Play("confirm", 0.6);
     switch (sel) {
       case 0: g.SetScene(NewMapScene(g)); break;
@@ -84,11 +86,10 @@ void TitleScene::Draw(Game& g, gfx::Image& s) {
   a.DrawBig(s, tx.title, 16, 8, kAccent);
   a.Draw(s, tx.ver, kTextRight - a.Width(tx.ver), 10, kDim);
 
-  a.drawLines(s, tx.premise, 16, 30);
-  int y = 30 + heightOf(tx.premise) + 6;
-  for (int i = 0; i < 4; ++i)
-    menuRow(g, s, tx.entries[static_cast<size_t>(i)], y + 12 * i, i == sel, 130, 12);
-  if (confirm) a.Draw(s, tx.quitConfirm, 26, y + 12 * 4 + 2, kAccent);
+  a.drawLines(s, tx.premise, 16, kPremiseY);
+  const menuColumn m = menuBelow(tx.premise);
+  for (int i = 0; i < m.n; ++i) drawMenuRow(a, s, m, i, tx.entries[static_cast<size_t>(i)], i == sel);
+  if (confirm) a.Draw(s, tx.quitConfirm, m.textX, m.rowY(m.n) + 2, kAccent);
   a.Draw(s, tx.hint, kMargin, kHintY, kDim);
 }
 
