@@ -48,6 +48,11 @@ class FlowTest : public ::testing::Test {
     g->scene = *s;
     return std::dynamic_pointer_cast<LevelScene>(*s);
   }
+  // The level started, then paused with Escape.
+  std::shared_ptr<PauseScene> pausedLevel(const std::string& id) {
+    if (!start(id) || !tick() || !tick({platform::Key::Escape}) || !tick()) return nullptr;
+    return std::dynamic_pointer_cast<PauseScene>(g->scene);
+  }
   // A run ended as cleared with this score and stars.
   std::unique_ptr<sim::Run> endedRun(const std::string& id, bool won, int total, int stars) {
     sim::RunOptions o;
@@ -502,12 +507,7 @@ TEST_F(FlowTest, MouseOnThePauseAndSettingsRows) {
     g->input.Devices.Clicked = click;
     return g->Update();
   };
-  auto s = start("test-gate");
-  ASSERT_TRUE(s);
-  ASSERT_OK(tick());
-  ASSERT_OK(tick({platform::Key::Escape}));
-  ASSERT_OK(tick());
-  auto pause = std::dynamic_pointer_cast<PauseScene>(g->scene);
+  auto pause = pausedLevel("test-gate");
   ASSERT_TRUE(pause);
   // Rows from y 68, 14 apart, the bars from x 44 to 276 and two pixels above.
   struct pointing {
@@ -573,12 +573,7 @@ TEST_F(FlowTest, MouseChoosesInTheMinigames) {
 // The pause menu keeps the frozen level's picture: every frame looks as the
 // first, and a change of language draws the level again.
 TEST_F(FlowTest, PauseReusesTheFrozenLevelUntilTheLanguageChanges) {
-  auto s = start("test-gate");
-  ASSERT_TRUE(s);
-  ASSERT_OK(tick());
-  ASSERT_OK(tick({platform::Key::Escape}));
-  ASSERT_OK(tick());
-  auto pause = std::dynamic_pointer_cast<PauseScene>(g->scene);
+  auto pause = pausedLevel("test-gate");
   ASSERT_TRUE(pause);
   auto frame = [&](Scene& sc) {
     gfx::Image img(320, 180);
