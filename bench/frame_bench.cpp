@@ -12,6 +12,7 @@
 #include "game/app.hpp"
 #include "game/game.hpp"
 #include "gfx/image.hpp"
+#include "gfx/png.hpp"
 #include "minigame/carpick.hpp"
 #include "minigame/crowd.hpp"
 #include "minigame/payer.hpp"
@@ -21,6 +22,7 @@
 #include "platform/platform.hpp"
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
+#include "play/start.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/map_scene.hpp"
 #include "scenes/title_scene.hpp"
@@ -38,7 +40,7 @@ std::unique_ptr<game::Game> newGame(const std::string& level) {
   o.Save = "/nonexistent/ekiroam-bench/save.json";  // never read, never written
   o.Seed = 1;
   o.Level = level;
-  auto g = game::New(o, game::Platform{});
+  auto g = play::New(o, game::Platform{});
   if (!g) {
     std::fprintf(stderr, "game: %s\n", g.error().Message().c_str());
     std::abort();
@@ -58,13 +60,18 @@ void frames(benchmark::State& state, game::Game& g, const InputAt& input = noInp
   game::GameApp app(g);
   gfx::Image screen(platform::ScreenW, platform::ScreenH);
   long tick = 0;
+  int64_t drawn = 0;
   auto frame = [&] {
     auto st = app.Update(input(tick++));
-    if (app.PictureChanged()) app.Draw(screen);
+    if (app.PictureChanged()) {
+      app.Draw(screen);
+      drawn++;
+    }
     return st;
   };
   // Settle first: the scene's first frames build what it keeps.
   for (int i = 0; i < 240; i++) (void)frame();
+  drawn = 0;
   bench::Timings t;
   const bool sites = std::getenv("EKIROAM_ALLOC_SITES") != nullptr;
   bench::TraceAllocations(sites);
@@ -75,6 +82,7 @@ void frames(benchmark::State& state, game::Game& g, const InputAt& input = noInp
     t.Stop();
   }
   if (sites) bench::PrintAllocationSites();
+  state.counters["drawn_per_frame"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::Heap().Allocations - allocs0) / static_cast<double>(state.iterations());
   t.Report(state);
@@ -88,14 +96,14 @@ BENCHMARK(BM_FrameShinjuku)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameTitle(benchmark::State& state) {
   auto g = newGame("");
-  g->scene = std::make_shared<game::TitleScene>();
+  g->scene = std::make_shared<scenes::TitleScene>();
   frames(state, *g);
 }
 BENCHMARK(BM_FrameTitle)->Unit(benchmark::kMicrosecond);
 
 // ---- every moving scene, and the still ones answering a key now and then
 
-game::LevelScene& levelScene(game::Game& g) { return dynamic_cast<game::LevelScene&>(*g.scene); }
+play::LevelScene& levelScene(game::Game& g) { return dynamic_cast<play::LevelScene&>(*g.scene); }
 
 // The leader walks a square, a second and a half a side, so the walk, the
 // camera and the reading of signs run, over ground walked before.
@@ -134,7 +142,7 @@ std::vector<sceneCase> sceneCases() {
   std::vector<std::string> stops;
   for (int i = 0; i < 40; i++) stops.push_back(i % 2 ? "浜松町" : "天王洲アイル");
   return {
-      {"title", "", [](game::Game& g) { g.scene = std::make_shared<game::TitleScene>(); }},
+      {"title", "", [](game::Game& g) { g.scene = std::make_shared<scenes::TitleScene>(); }},
       {"level", "011-shinjuku", nullptr},
       {"level_walk", "011-shinjuku", nullptr, walkSquare},
       {"ride", "011-shinjuku",
@@ -157,12 +165,12 @@ std::vector<sceneCase> sceneCases() {
       {"shop", "011-shinjuku", [](game::Game& g) { levelScene(g).openShop(g); },
        pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
       {"result", "011-shinjuku", [](game::Game& g) { levelScene(g).run->Outcome = sim::OutcomeLost; }},
-      {"ending", "", [](game::Game& g) { g.scene = game::NewEndingScene(g); }},
-      {"pause", "011-shinjuku", [](game::Game& g) { g.OpenOver(std::make_shared<game::PauseScene>(false)); },
+      {"ending", "", [](game::Game& g) { g.scene = scenes::NewEndingScene(g); }},
+      {"pause", "011-shinjuku", [](game::Game& g) { g.OpenOver(std::make_shared<play::PauseScene>(false)); },
        pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
-      {"map", "", [](game::Game& g) { g.scene = game::NewMapScene(g); },
+      {"map", "", [](game::Game& g) { g.scene = scenes::NewMapScene(g); },
        pressEverySecond(platform::Key::ArrowRight, platform::Key::ArrowLeft)},
-      {"words", "", [](game::Game& g) { g.scene = game::NewWordsScene(g); },
+      {"words", "", [](game::Game& g) { g.scene = scenes::NewWordsScene(g); },
        pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
   };
 }
@@ -176,6 +184,10 @@ std::vector<sceneCase> sceneCases() {
                                    auto g = newGame(c.level);
                                    if (c.setup) c.setup(*g);
                                    frames(state, *g, c.input);
+                                   // EKIROAM_SCENE_SHOTS=DIR: the last frame of each, to look at.
+                                   if (const char* dir = std::getenv("EKIROAM_SCENE_SHOTS")) {
+                                     (void)gfx::SavePNG(std::string(dir) + "/" + c.name + ".png", g->frame);
+                                   }
                                  })
         ->Iterations(1200)
         ->Unit(benchmark::kMicrosecond);

@@ -12,11 +12,11 @@ namespace {
 
 using namespace ekiroam;
 
-const game::Assets& assets() {
-  static std::unique_ptr<game::Assets> a = [] {
+const ui::Assets& assets() {
+  static std::unique_ptr<ui::Assets> a = [] {
     setenv("EKIROAM_RESOURCES", EKIROAM_SOURCE_DIR "/resources", 0);
-    auto r = game::LoadAssets();
-    return r ? std::move(*r) : std::make_unique<game::Assets>();
+    auto r = ui::LoadAssets();
+    return r ? std::move(*r) : std::make_unique<ui::Assets>();
   }();
   return *a;
 }

@@ -8,6 +8,7 @@
 #include "game/game.hpp"
 #include "platform/api.hpp"
 #include "play/level_scene.hpp"
+#include "play/start.hpp"
 #include "rng/rng.hpp"
 #include "sim/crowd.hpp"
 
@@ -39,7 +40,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     bench::ResetPeak();
     const int64_t base = bench::Heap().Live;
     t.Start();
-    auto g = game::New(benchOptions(), silentPlatform());
+    auto g = play::New(benchOptions(), silentPlatform());
     if (!g) {
       state.SkipWithError(g.error().Message().c_str());
       return;
@@ -55,7 +56,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
 // Heap bytes of the crowd's path tables of a scene.
-double pathTableMB(const game::LevelScene& s) {
+double pathTableMB(const play::LevelScene& s) {
   for (const auto& n : s.run->NPCs)
     if (n.paths) return static_cast<double>(n.paths->Bytes()) / (1 << 20);
   return 0;
@@ -63,7 +64,7 @@ double pathTableMB(const game::LevelScene& s) {
 
 void levelScene(benchmark::State& state, const level::LevelPtr& lvl) {
   bench::UseRepoResources();
-  auto g = game::New(benchOptions(), silentPlatform());
+  auto g = play::New(benchOptions(), silentPlatform());
   if (!g) {
     state.SkipWithError(g.error().Message().c_str());
     return;
@@ -75,7 +76,7 @@ void levelScene(benchmark::State& state, const level::LevelPtr& lvl) {
     bench::ResetPeak();
     const int64_t base = bench::Heap().Live;
     t.Start();
-    auto s = game::newLevelSceneFor(**g, lvl, lvl->ID, rng::FromInt(7));
+    auto s = play::newLevelSceneFor(**g, lvl, lvl->ID, rng::FromInt(7));
     t.Stop();
     peak = std::max(peak, bench::Heap().Peak - base);
     tables = pathTableMB(*s);

@@ -9,7 +9,7 @@
 using namespace ekiroam;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto pcm = game::DecodeWAV(std::string_view(reinterpret_cast<const char*>(data), size));
+  auto pcm = ui::DecodeWAV(std::string_view(reinterpret_cast<const char*>(data), size));
   (void)pcm;
   return 0;
 }

@@ -39,7 +39,6 @@ struct RunPeer {
   EK_RUN_FIELD(platformPhase)
   EK_RUN_CALL(startLeg)
   EK_RUN_CALL(miniSeed)
-  EK_RUN_CALL(canPassGate)
   EK_RUN_CALL(flash)
   EK_RUN_CALL(checkIn)
   EK_RUN_CALL(arrive)

@@ -67,7 +67,7 @@ std::string formatUnsigned(uint64_t u, int base, bool upper) {
 
 std::string formatInt(bool negative, uint64_t mag, const Spec& sp, int base = 10, bool upper = false) {
   std::string digits = formatUnsigned(mag, base, upper);
-  if (sp.prec >= 0 && static_cast<int>(digits.size()) < sp.prec)
+  if (sp.prec >= 0 && std::ssize(digits) < sp.prec)
     digits = std::string(static_cast<size_t>(sp.prec) - digits.size(), '0') + digits;
   if (base == 16 && sp.sharp) digits = (upper ? "0X" : "0x") + digits;
   return pad(withSign(std::move(digits), negative, sp), sp, sp.prec < 0);
@@ -227,8 +227,8 @@ std::string formatOne(const FmtValue& v, const Spec& sp) {
     case FmtKind::Uint:
     case FmtKind::Byte: {
       bool neg = v.kind == FmtKind::Int && v.i < 0;
-      uint64_t mag = v.kind == FmtKind::Int ? (neg ? 0 - static_cast<uint64_t>(v.i) : static_cast<uint64_t>(v.i))
-                                            : v.u;
+      uint64_t mag =
+          v.kind == FmtKind::Int ? (neg ? 0 - static_cast<uint64_t>(v.i) : static_cast<uint64_t>(v.i)) : v.u;
       switch (verb) {
         case 'v':
         case 'd': return formatInt(neg, mag, sp);
@@ -288,6 +288,55 @@ std::string badVerb(const FmtValue& v, char verb) {
   out += '=';
   out += formatOne(v, plain);
   out += ')';
+  return out;
+}
+
+// Sets the flag c stands for; false when c is no flag.
+bool readFlag(char c, Spec& sp) {
+  switch (c) {
+    case '+': sp.plus = true; return true;
+    case '-': sp.minus = true; return true;
+    case '0': sp.zero = true; return true;
+    case ' ': sp.space = true; return true;
+    case '#': sp.sharp = true; return true;
+    default: return false;
+  }
+}
+
+// Reads the flags, width and precision that follow a '%' from format[i],
+// leaving i on the verb; false when the format ends before the verb.
+bool readSpec(std::string_view format, size_t& i, Spec& sp) {
+  const size_t n = format.size();
+  while (i < n && readFlag(format[i], sp)) ++i;
+  auto readNum = [&](int& dst) {
+    int v = 0;
+    bool any = false;
+    while (i < n && format[i] >= '0' && format[i] <= '9') {
+      if (v < 100000) v = v * 10 + (format[i] - '0');
+      any = true;
+      ++i;
+    }
+    if (any) dst = v;
+  };
+  readNum(sp.width);
+  if (i < n && format[i] == '.') {
+    ++i;
+    sp.prec = 0;
+    readNum(sp.prec);
+  }
+  return i < n;
+}
+
+// "%!(EXTRA type=value, ...)" for the arguments no verb used.
+std::string extraArgs(std::span<const FmtValue> extra) {
+  std::string out = "%!(EXTRA ";
+  Spec plain;
+  plain.verb = 'v';
+  for (size_t k = 0; k < extra.size(); ++k) {
+    if (k > 0) out += ", ";
+    out += typeName(extra[k]) + "=" + formatOne(extra[k], plain);
+  }
+  out += ")";
   return out;
 }
 
@@ -356,38 +405,8 @@ std::string FormatValues(std::string_view format, std::span<const FmtValue> args
     }
     out.append(format.substr(i, pct - i));
     i = pct + 1;
-    if (i >= n) {
-      out += "%!(NOVERB)";
-      break;
-    }
     Spec sp;
-    for (; i < n; ++i) {
-      char c = format[i];
-      if (c == '+') sp.plus = true;
-      else if (c == '-') sp.minus = true;
-      else if (c == '0') sp.zero = true;
-      else if (c == ' ') sp.space = true;
-      else if (c == '#') sp.sharp = true;
-      else break;
-    }
-    auto readNum = [&](int& dst) {
-      int v = 0;
-      bool any = false;
-      while (i < n && format[i] >= '0' && format[i] <= '9') {
-        if (v < 100000) v = v * 10 + (format[i] - '0');
-        any = true;
-        ++i;
-      }
-      if (any) dst = v;
-      return any;
-    };
-    readNum(sp.width);
-    if (i < n && format[i] == '.') {
-      ++i;
-      sp.prec = 0;
-      readNum(sp.prec);
-    }
-    if (i >= n) {
+    if (!readSpec(format, i, sp)) {
       out += "%!(NOVERB)";
       break;
     }
@@ -424,16 +443,7 @@ std::string FormatValues(std::string_view format, std::span<const FmtValue> args
     }
     out += formatOne(v, sp);
   }
-  if (argi < args.size()) {
-    out += "%!(EXTRA ";
-    Spec plain;
-    plain.verb = 'v';
-    for (size_t k = argi; k < args.size(); ++k) {
-      if (k > argi) out += ", ";
-      out += typeName(args[k]) + "=" + formatOne(args[k], plain);
-    }
-    out += ")";
-  }
+  if (argi < args.size()) out += extraArgs(args.subspan(argi));
   return out;
 }
 

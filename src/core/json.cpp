@@ -83,7 +83,7 @@ class Builder : public nlohmann::json_sax<Json> {
     return true;
   }
   bool open(Json&& container) {
-    if (static_cast<int>(stack_.size()) >= kMaxDepth) {
+    if (std::ssize(stack_) >= kMaxDepth) {
       tooDeep = true;
       return false;
     }
@@ -159,7 +159,7 @@ Status decodeInt(const Json& j, I& out) {
 Result<Json> Parse(std::string_view bytes, size_t limit, std::string_view name) {
   const std::string where = name.empty() ? "" : EscapeLine(name) + ": ";
   if (bytes.size() > limit)
-    return Failf("%sJSON är %d byte, mer än gränsen %d", where, static_cast<long long>(bytes.size()),
+    return Failf("%sJSON är %d byte, mer än gränsen %d", where, std::ssize(bytes),
                  static_cast<long long>(limit));
   // The reader takes a NUL for the end of the input and would accept
   // whatever follows it; no JSON text holds one, not even inside a string.

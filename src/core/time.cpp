@@ -52,7 +52,7 @@ unsigned daysIn(int64_t y, unsigned m) {
 void put(std::string& out, int64_t v, int width) {
   std::string digits = std::to_string(v < 0 ? -v : v);
   if (v < 0) out += '-';
-  for (int k = static_cast<int>(digits.size()); k < width; ++k) out += '0';
+  for (int k = std::ssize(digits); k < width; ++k) out += '0';
   out += digits;
 }
 

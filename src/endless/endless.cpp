@@ -87,8 +87,8 @@ const level::LevelPtr& pickBase(const std::vector<level::LevelPtr>& pool, const 
       nearest.push_back(&b);
     }
   }
-  if (nearest.empty()) return pool[static_cast<size_t>(baseIndex(static_cast<int>(pool.size()), seed, step))];
-  const int n = static_cast<int>(nearest.size());
+  if (nearest.empty()) return pool[static_cast<size_t>(baseIndex(std::ssize(pool), seed, step))];
+  const int n = std::ssize(nearest);
   return *nearest[static_cast<size_t>(draw(seed, core::Sprintf("endless:near:%d", step), n))];
 }
 

@@ -1,6 +1,7 @@
 #include "game/bindings.hpp"
 
 #include "core/format.hpp"
+#include "ui/pad_glyphs.hpp"
 
 namespace ekiroam::game {
 
@@ -170,15 +171,19 @@ std::map<std::string, std::string> KeyNames(const Bindings& b, const KeyLayout& 
 }
 
 std::map<std::string, std::string> PadNames() {
-  static const char* const names[kActions] = {
-      "↑", "↓", "←",  "→",  "A",  "B",  "Y",     "Back", "X",    "Y",
-      "X", "X", "LB", "RB", "RT", "LT", "Start", "X",    "Back", "X",
+  using G = ui::PadGlyph;
+  static const G glyphs[kActions] = {
+      G::DPadUp, G::DPadDown, G::DPadLeft, G::DPadRight, G::A,  G::B,  G::Y,     G::Back, G::X,    G::Y,
+      G::X,      G::X,        G::LB,       G::RB,        G::RT, G::LT, G::Start, G::X,    G::Back, G::X,
   };
   std::map<std::string, std::string> out;
   for (int a = 0; a < kActions; ++a) {
-    out[std::string("key_") + kInfo[a].name] = names[a];
-    out[std::string("key2_") + kInfo[a].name] = a < 4 ? names[a] : "-";
+    out[std::string("key_") + kInfo[a].name] = ui::PadGlyphText(glyphs[a]);
+    out[std::string("key2_") + kInfo[a].name] = "-";
   }
+  // The hints that name the four walking keys in a row: the cross once.
+  out["key2_up"] = ui::PadGlyphText(G::DPad);
+  for (const char* k : {"key2_down", "key2_left", "key2_right"}) out[k] = "";
   return out;
 }
 

@@ -92,8 +92,8 @@ std::string HintName(platform::Key k, const KeyLayout& layout);
 // The placeholders the UI texts use for the keys ("key_confirm" → "Enter"),
 // by the first key bound to each action.
 std::map<std::string, std::string> KeyNames(const Bindings& b, const KeyLayout& layout);
-// The same placeholders named by the pad's buttons, for a player whose last
-// input came from a pad.
+// The same placeholders as the pad's buttons, drawn (pad_glyphs.hpp), for a
+// player whose last input came from a pad.
 std::map<std::string, std::string> PadNames();
 
 }  // namespace ekiroam::game

@@ -33,7 +33,7 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   g->input.Keys = &g->keys;
 
   // Assets.
-  EK_ASSIGN_OR_RETURN(auto assets, LoadAssets());
+  EK_ASSIGN_OR_RETURN(auto assets, ui::LoadAssets());
   g->Assets = std::move(assets);
 
   // The frame and the counters.
@@ -50,9 +50,9 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
   // Audio, absent when muted. Reading and decoding the clips runs beside
   // the catalogue and the levels; its error still comes first.
   auto audioLoad = std::async(std::launch::async, [&opts, &plat] {
-    return newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : OutputFactory([] {
-                      return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
-                    }));
+    return ui::newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : ui::OutputFactory([] {
+                          return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
+                        }));
   });
   auto cat = loadCatalog();
   core::Result<std::vector<level::LevelPtr>> levels = std::vector<level::LevelPtr>{};
@@ -155,7 +155,8 @@ namespace {
 
 // Anything down or moved on a device this tick.
 bool devicesActive(const platform::InputSnapshot& in) {
-  if (in.Held.any() || in.Pressed.any() || in.MouseMoved || in.Clicked) return true;
+  // A new keyboard layout renames the keys in the hints.
+  if (in.Held.any() || in.Pressed.any() || in.MouseMoved || in.Clicked || in.KeymapChanged) return true;
   for (const auto& p : in.Pads) {
     for (bool b : p.Held)
       if (b) return true;
@@ -199,6 +200,7 @@ core::Status Game::Update() {
     applySettings();
     Save();
   }
+  if (input.Devices.KeymapChanged) followKeymap();
   if (script) EK_TRY(script->tick(*this));
   // The hints follow the device the player used last.
   bool pad = padLast;
@@ -225,9 +227,10 @@ void Game::Draw() {
 void Game::drawSaveNotice(gfx::Image& screen) const {
   if (saveError.empty()) return;
   const int y = kScreenH - 14;
-  gfx::FillRect(screen, 0, y, kScreenW, 14, kBg);
-  gfx::FillRect(screen, 0, y, kScreenW, 1, kRed);
-  Assets->Draw(screen, Assets->fitText(Assets->T("notice.save_failed"), kWideW), kInset, y + 2, kRed);
+  gfx::FillRect(screen, 0, y, kScreenW, 14, ui::kBg);
+  gfx::FillRect(screen, 0, y, kScreenW, 1, ui::kRed);
+  Assets->Draw(screen, Assets->fitText(Assets->T("notice.save_failed"), ui::kWideW), ui::kInset, y + 2,
+               ui::kRed);
 }
 
 void Game::SetScene(std::shared_ptr<Scene> s) {
@@ -311,6 +314,13 @@ core::Result<std::string> Game::recoverSave(bool fromBackup) {
   applySettings();
   Save();
   return aside;
+}
+
+void Game::followKeymap() {
+  // The player's own keys stay where they are; the default letters move to
+  // the keys that carry them now, and every hint reads the new labels.
+  keys = BindingsFrom(State->Settings ? State->Settings->Keys : save::DefaultSettings().Keys, layout);
+  applyKeyNames();
 }
 
 void Game::applyKeyNames() {

@@ -33,8 +33,10 @@
 
 namespace ekiroam::game {
 
-// The tick, as the platform defines it.
+// The tick, as the platform defines it; the screen's size is the ui's.
 inline constexpr double kTick = platform::TickSec;
+using ui::kScreenH;
+using ui::kScreenW;
 
 // An endless run in progress.
 struct EndlessRun {
@@ -48,7 +50,7 @@ struct EndlessRun {
 // What the entry hands to New besides the options.
 struct Platform {
   // Opens the sound device; called only when the game is not muted.
-  OutputFactory OpenAudio;
+  ui::OutputFactory OpenAudio;
   // The keyboard layout, for the default keys and the keys' names.
   KeyLayout Keys;
   std::string Version = "dev";
@@ -78,7 +80,7 @@ std::string RecoverAdvice(const std::string& path, bool backup, const Options& o
 std::string RecoverCommand(const Options& opts, const std::string& how);
 
 struct Game {
-  std::unique_ptr<game::Assets> Assets;
+  std::unique_ptr<ui::Assets> Assets;
   std::unique_ptr<save::State> State;
   lang::Knowledge* Know = nullptr;
   progress::Wallet* Wallet = nullptr;
@@ -89,7 +91,7 @@ struct Game {
   // The player's own levels (extra_levels.hpp): extra stages on the map.
   std::vector<level::LevelPtr> Extras;
   std::vector<std::string> ExtraProblems;  // the files skipped, one line each
-  game::Audio Audio;                       // plays nothing when muted
+  ui::Audio Audio;                         // plays nothing when muted
   nav::Mode Mode{};
   std::optional<EndlessRun> Endless;
 
@@ -157,6 +159,8 @@ struct Game {
   void applyVolumes();
   // The key names of the hints, for the keyboard or the pad.
   void applyKeyNames();
+  // The keyboard layout changed: the default letters and the names again.
+  void followKeymap();
   // Sets the damaged save aside and goes on from its backup or from a fresh
   // state, which is then saved; gives where the damaged file went.
   core::Result<std::string> recoverSave(bool fromBackup);
@@ -207,10 +211,5 @@ struct Game {
 // Loads everything in the fixed order; the scene is left empty and
 // firstStart tells whether there was no save file.
 core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& plat, bool& firstStart);
-
-// Load, then the first scene: the ending, the endless run, a given level,
-// the title, or the language choice on a first start. Defined beside the
-// level scene (play/start.cpp), the one library that sees every scene.
-core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& plat);
 
 }  // namespace ekiroam::game

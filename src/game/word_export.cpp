@@ -21,7 +21,7 @@ std::string WordsPath(const Game& g) {
 }
 
 core::Result<int> ExportWords(Game& g, const std::string& path) {
-  const Assets& a = *g.Assets;
+  const ui::Assets& a = *g.Assets;
   // The deck never replaces the save, whatever name or link leads to it.
   if (!g.saveFile.empty() && core::SameFile(path, g.saveFile))
     return core::Failf("ordlista: %s är sparfilen; välj ett annat filnamn", path);

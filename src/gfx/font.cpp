@@ -40,11 +40,12 @@ const struct {
 
 struct Font::Impl {
   struct Glyph {
-    Image Bitmap;        // white, opaque where the glyph is set
-    int Left = 0;        // bitmap offset from the pen position
-    int Top = 0;         // bitmap top above the baseline
-    double Advance = 0;  // unhinted advance in pixels
-    bool Ink = false;    // some pixel is set
+    Image Bitmap;          // white, opaque where the glyph is set
+    int Left = 0;          // bitmap offset from the pen position
+    int Top = 0;           // bitmap top above the baseline
+    double Advance = 0;    // unhinted advance in pixels
+    bool Ink = false;      // some pixel is set
+    bool Picture = false;  // drawn in its own colours, not tinted
   };
 
   FT_Library lib = nullptr;
@@ -176,6 +177,19 @@ core::Status Font::Check(std::string_view required) const {
   return core::Ok();
 }
 
+void Font::SetPicture(char32_t cp, Image picture) {
+  if (!impl_) return;
+  // Pictures live in the glyph cache, which never lets an entry go.
+  Impl::Glyph g;
+  const int above = static_cast<int>(std::floor((LineHeight() - picture.H) / 2));
+  g.Top = static_cast<int>(std::lround(impl_->ascent)) - above;
+  g.Advance = picture.W + 1;
+  g.Ink = !picture.Empty();
+  g.Picture = true;
+  g.Bitmap = std::move(picture);
+  impl_->cache.insert_or_assign(cp, std::move(g));
+}
+
 int Font::PixelSize() const { return impl_ ? impl_->size : 0; }
 double Font::Ascent() const { return impl_ ? impl_->ascent : 0; }
 double Font::Descent() const { return impl_ ? impl_->descent : 0; }
@@ -184,7 +198,7 @@ double Font::LineHeight() const { return impl_ ? impl_->ascent + impl_->descent 
 void Font::Draw(Image& dst, std::string_view text, double x, double y, Color c) const {
   if (!impl_) return;
   DrawOptions op;
-  op.Color = ColorScale::Of(c);
+  const ColorScale tint = ColorScale::Of(c), fade{tint.A, tint.A, tint.A, tint.A};
   double penX = x, baseline = y + impl_->ascent;
   for (size_t i = 0; i < text.size();) {
     const auto [cp, n] = core::DecodeRune(text, i);
@@ -198,6 +212,7 @@ void Font::Draw(Image& dst, std::string_view text, double x, double y, Color c) 
     if (!g.Bitmap.Empty()) {
       op.X = std::lround(penX) + g.Left;
       op.Y = std::lround(baseline) - g.Top;
+      op.Color = g.Picture ? fade : tint;
       DrawImage(dst, g.Bitmap, op);
     }
     penX += g.Advance;

@@ -36,6 +36,12 @@ class Font {
   // (x, y); glyphs are white tinted by multiplying with c. A "\n" starts a
   // new line one line height lower. Nothing happens on an invalid font.
   void Draw(Image& dst, std::string_view text, double x, double y, Color c) const;
+  // Draws picture wherever text holds the character cp (one of Unicode's
+  // private-use area, say): in the picture's own colours, only faded by the
+  // text colour's alpha, centred in the line box, advancing by its width and
+  // one pixel. Copies of the font share their pictures.
+  void SetPicture(char32_t cp, Image picture);
+
   // The sum of the advances of text (the widest line for several lines),
   // truncated to whole pixels. 0 for "" or an invalid font.
   int Width(std::string_view text) const;

@@ -97,7 +97,7 @@ void Dictionary::reindex() {
   for (size_t k = 0; k < words.size(); ++k) {
     int32_t node = 0;
     for (char32_t c : core::DecodeUTF8(words[k])) {
-      auto [e, fresh] = edges.try_emplace(edgeKey(node, c), static_cast<int32_t>(terminal.size()));
+      auto [e, fresh] = edges.try_emplace(edgeKey(node, c), std::ssize(terminal));
       if (fresh) terminal.push_back(-1);
       node = e->second;
     }

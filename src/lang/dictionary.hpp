@@ -48,7 +48,7 @@ class Dictionary {
   // Add for many words, with the search index built once at the end.
   void AddAll(std::vector<Entry> list);
   const lang::Entry* Lookup(std::string_view word) const;
-  int Len() const { return static_cast<int>(entries.size()); }
+  int Len() const { return std::ssize(entries); }
   // All words, longest first by code points, equal lengths by bytes.
   std::vector<std::string> Words() const { return words; }
   // The words whose entry has this category, in ascending byte order.

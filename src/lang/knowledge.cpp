@@ -118,6 +118,7 @@ bool Knowledge::GradeWord(const std::string& word, Grade g) {
   if (!r) return false;
   if (g != GradeLearned && !IsDue(*r, Clock, Today)) return false;
   Reviews[word] = Schedule(*r, Clock, Today, g);
+  if (g == GradeImplicit || g == GradeExplicit) Recalled.insert(word);
   ++Learned;
   return true;
 }
@@ -135,6 +136,20 @@ std::vector<std::string> Knowledge::DueWords() const {
   return out;
 }
 
+bool Knowledge::ForRecall(const std::string& word) const {
+  return Due(word) || (Knows(word) && Recalled.contains(word));
+}
+
+void Knowledge::Reveal(const std::string& word) {
+  if (Recalled.erase(word) > 0) ++Learned;
+}
+
 void Knowledge::EndLevel() { Clock = core::SatAdd(Clock, 1); }
+
+void Knowledge::StartLevel() {
+  if (Recalled.empty()) return;
+  Recalled.clear();
+  ++Learned;  // what was drawn for recall shows as usual again
+}
 
 }  // namespace ekiroam::lang

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,10 @@ struct Knowledge {
   // so what was drawn from the knowledge can tell it is out of date (with
   // Clock and Today, which decide what is due); not saved.
   uint64_t Learned = 0;
+  // The words recalled since the current level started. They were due when
+  // it started and keep their recall form to its end (until their meaning is
+  // shown), though their first grade is the one that counts; not saved.
+  std::set<std::string> Recalled;
 
   bool Knows(const std::string& word) const;
   // False when already known; sets Kana once three learned words hold kana.
@@ -81,8 +86,16 @@ struct Knowledge {
   // The schedule of a known word (due now when it has none); nullopt for a
   // word not known.
   std::optional<Review> ReviewOf(const std::string& word) const;
-  // A known word that is due now: shown in Japanese, for recall.
+  // A known word that is due now.
   bool Due(const std::string& word) const;
+  // A known word shown in Japanese, for recall: due now, or recalled since
+  // the level started (so it was due then). A word due when a level starts
+  // asks for recall wherever it shows in that level, until its meaning is
+  // shown (a lapse, or Reveal).
+  bool ForRecall(const std::string& word) const;
+  // The word's meaning was shown: it no longer asks for recall in this
+  // level. Grades nothing.
+  void Reveal(const std::string& word);
   // Grades a due word (GradeLearned: any known word); false when nothing
   // changed because the word is not known or not due.
   bool GradeWord(const std::string& word, Grade g);
@@ -93,6 +106,8 @@ struct Knowledge {
   std::vector<std::string> DueWords() const;
   // One level end: the clock moves on by one.
   void EndLevel();
+  // A level starts: the words graded in earlier ones show as usual again.
+  void StartLevel();
 };
 
 // The saved members, in file order. Met, clock and review are left out while

@@ -40,7 +40,7 @@ Rendering Render(const Dictionary& dict, const Knowledge* know, std::string_view
         const bool known = know == nullptr || know->Knows(w);
         const bool readable = !known && know != nullptr && know->Kana && allKana(w);
         std::string romaji = known && know != nullptr && know->ShowsReadings() ? e.Romaji : "";
-        const bool due = known && know != nullptr && know->Due(w);
+        const bool due = known && know != nullptr && know->ForRecall(w);
         out.Japanese.push_back(Shown{w, known, readable, romaji, due});
         if (due) {
           Shown piece{w, true, false, "", true};
@@ -105,8 +105,8 @@ const Rendering& RenderCache::Get(const Dictionary& dict, const Knowledge* know,
     return entries_.back().ren;
   }
   if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
-  entries_.push_back(entry{std::string(text), std::string(lang), &dict, know, learned, words, kana, clock, today,
-                           Render(dict, know, text, lang)});
+  entries_.push_back(entry{std::string(text), std::string(lang), &dict, know, learned, words, kana, clock,
+                           today, Render(dict, know, text, lang)});
   ++made_;
   return entries_.back().ren;
 }

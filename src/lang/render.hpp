@@ -17,8 +17,9 @@ struct Shown {
   bool Known = false;    // the player understands this piece
   bool Reading = false;  // an unknown kana word the player can read, or its romaji
   std::string Romaji;    // reading shown with a known word; "" when none
-  // A known word that is due for review: on the translated line the piece is
-  // the Japanese word itself, to be recalled (drawn marked, with a "?").
+  // A known word shown for recall (Knowledge::ForRecall: due, or due when
+  // the level started): on the translated line the piece is the Japanese
+  // word itself, to be recalled (drawn marked, with a "?").
   bool Due = false;
 };
 
@@ -26,8 +27,8 @@ struct Rendering {
   std::vector<Shown> Japanese;
   std::vector<Shown> Translated;
   bool Full = true;  // no Japanese word was left untranslated
-  // Some known word is due: its meaning is held back, and so is the
-  // sentence hint until the player reveals it.
+  // Some known word is shown for recall: its meaning is held back, and so
+  // is the sentence hint until the player reveals it.
   bool HasDue = false;
 };
 

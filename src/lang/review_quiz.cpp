@@ -54,7 +54,7 @@ std::vector<std::string> distractors(const Dictionary& dict, const Entry& e, std
   std::vector<std::string> out;
   for (auto* v : {&same, &other})
     for (const auto& m : *v) {
-      if (static_cast<int>(out.size()) == kReviewChoices - 1) return out;
+      if (std::ssize(out) == kReviewChoices - 1) return out;
       if (std::find(out.begin(), out.end(), m) == out.end()) out.push_back(m);
     }
   return out;
@@ -72,7 +72,7 @@ std::vector<ReviewItem> PickReview(const Dictionary& dict, const Knowledge& know
   std::stable_sort(due.begin(), due.end(), [&know](const std::string& a, const std::string& b) {
     return know.Overdue(a) > know.Overdue(b);
   });
-  if (static_cast<int>(due.size()) > n) due.resize(std::max(0, n));
+  if (std::ssize(due) > n) due.resize(std::max(0, n));
 
   std::vector<ReviewItem> out;
   for (const auto& w : due) {

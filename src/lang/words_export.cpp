@@ -102,7 +102,7 @@ std::string WordsTSV(const Dictionary& dict, const Knowledge& know, std::string_
     return a->Tier != b->Tier ? a->Tier < b->Tier : a->Word < b->Word;
   });
 
-  if (rows != nullptr) *rows = static_cast<int>(entries.size());
+  if (rows != nullptr) *rows = std::ssize(entries);
   for (const Entry* e : entries) {
     auto it = know.Met.find(e->Word);
     const Sighting* s = it != know.Met.end() ? &it->second : nullptr;

@@ -87,12 +87,12 @@ std::string Train::BoardText() const {
 
 int Level::Width() const {
   if (Floors.empty() || Floors[0].Grid.empty()) return 0;
-  return static_cast<int>(Floors[0].Grid[0].size());
+  return std::ssize(Floors[0].Grid[0]);
 }
 
-int Level::Height() const { return Floors.empty() ? 0 : static_cast<int>(Floors[0].Grid.size()); }
+int Level::Height() const { return Floors.empty() ? 0 : std::ssize(Floors[0].Grid); }
 
-int Level::NumFloors() const { return static_cast<int>(Floors.size()); }
+int Level::NumFloors() const { return std::ssize(Floors); }
 
 std::string Level::FloorName(int z) const {
   if (z >= 0 && z < NumFloors() && !Floors[z].Name.empty()) return Floors[z].Name;
@@ -102,9 +102,9 @@ std::string Level::FloorName(int z) const {
 Tile Level::FloorAt(int z, int x, int y) const {
   if (z < 0 || z >= NumFloors()) return TileWall;
   const auto& g = Floors[z].Grid;
-  if (y < 0 || y >= static_cast<int>(g.size())) return TileWall;
+  if (y < 0 || y >= std::ssize(g)) return TileWall;
   const std::string& row = g[y];
-  if (x < 0 || x >= static_cast<int>(row.size())) return TileWall;
+  if (x < 0 || x >= std::ssize(row)) return TileWall;
   return row[x];
 }
 
@@ -114,8 +114,8 @@ std::vector<Point> Level::Find(Tile t) const {
   std::vector<Point> out;
   for (int z = 0; z < NumFloors(); ++z) {
     const auto& g = Floors[z].Grid;
-    for (int y = 0; y < static_cast<int>(g.size()); ++y)
-      for (int x = 0; x < static_cast<int>(g[y].size()); ++x)
+    for (int y = 0; y < std::ssize(g); ++y)
+      for (int x = 0; x < std::ssize(g[y]); ++x)
         if (g[y][x] == t) out.push_back({x, y, z});
   }
   return out;

@@ -30,8 +30,8 @@ class PointMap {
   explicit PointMap(const Level& l) {
     f_ = l.NumFloors();
     for (const Storey& s : l.Floors) {
-      h_ = std::max(h_, static_cast<int>(s.Grid.size()));
-      for (const std::string& row : s.Grid) w_ = std::max(w_, static_cast<int>(row.size()));
+      h_ = std::max<int>(h_, std::ssize(s.Grid));
+      for (const std::string& row : s.Grid) w_ = std::max<int>(w_, std::ssize(row));
     }
     dense_.assign(static_cast<size_t>(w_) * h_ * f_, -1);
   }
@@ -66,7 +66,7 @@ struct Search {
   explicit Search(const Level& l) : seen(l) {}
   bool Has(Point p) const { return seen.Get(p) >= 0; }
   void Add(Point p, int pred) {
-    seen.Set(p, static_cast<int>(order.size()));
+    seen.Set(p, std::ssize(order));
     order.push_back(p);
     from.push_back(pred);
   }

@@ -35,7 +35,7 @@ void CarPick::Update(const Input& in, double dt) {
     if (in.Confirm) Early++;
     return;
   }
-  int n = static_cast<int>(Cars.size());
+  int n = std::ssize(Cars);
   if (in.MoveX != 0) Cursor = wrap(Cursor, in.MoveX, n);
   if (in.Confirm && n > 0) {
     Chosen = Cars[Cursor];

@@ -2,9 +2,7 @@
 
 namespace ekiroam::minigame {
 
-bool Payer::CanAfford(int i) const {
-  return i >= 0 && i < static_cast<int>(Options.size()) && Options[i].Yen >= Price;
-}
+bool Payer::CanAfford(int i) const { return i >= 0 && i < std::ssize(Options) && Options[i].Yen >= Price; }
 
 void Payer::Update(const Input& in, double) {
   if (done || Options.empty()) return;
@@ -13,7 +11,7 @@ void Payer::Update(const Input& in, double) {
     return;
   }
   if (int step = in.Move + in.MoveX; step != 0) {
-    Cursor = wrap(Cursor, step, static_cast<int>(Options.size()));
+    Cursor = wrap(Cursor, step, std::ssize(Options));
     Refused = false;
   }
   if (in.Confirm) {

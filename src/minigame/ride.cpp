@@ -17,7 +17,7 @@ void setUp(Ride& g, randSrc& r, int crowd) {
   g.GotOff = -1;
   static const double wantsOut[] = {0.0, 0.4, 0.7};
   g.WantsOut.assign(g.Stops.size(), false);
-  for (int i = 0; i < static_cast<int>(g.Stops.size()); i++) {
+  for (int i = 0; i < std::ssize(g.Stops); i++) {
     if (i == g.Dest) continue;
     g.WantsOut[i] = r.Float() < wantsOut[g.Crowd];
   }
@@ -29,7 +29,7 @@ Ride NewRide(rng::Seed seed, const std::string& dest, const std::vector<std::str
              bool correct, int crowd) {
   randSrc r = newRand(seed, "ride");
   std::vector<std::string> names = pool;
-  r.shuffle(static_cast<int>(names.size()), [&](int i, int j) { std::swap(names[i], names[j]); });
+  r.shuffle(std::ssize(names), [&](int i, int j) { std::swap(names[i], names[j]); });
   int n = std::max(2, stopCount);
   Ride g;
   g.Dest = correct ? 1 + r.intn(n - 1) : -1;
@@ -52,17 +52,15 @@ Ride NewRideStops(rng::Seed seed, const std::vector<std::string>& stops, int des
   Ride g;
   g.Stops = stops;
   while (g.Stops.size() < 2) g.Stops.push_back(noName);
-  g.Dest = dest >= 0 && dest < static_cast<int>(g.Stops.size()) ? dest : -1;
+  g.Dest = dest >= 0 && dest < std::ssize(g.Stops) ? dest : -1;
   setUp(g, r, crowd);
   return g;
 }
 
-std::string Ride::Current() const {
-  return Index >= 0 && Index < static_cast<int>(Stops.size()) ? Stops[Index] : "";
-}
+std::string Ride::Current() const { return Index >= 0 && Index < std::ssize(Stops) ? Stops[Index] : ""; }
 
 bool Ride::NeedsLetPass() const {
-  return Index >= 0 && Index < static_cast<int>(WantsOut.size()) && WantsOut[Index] && !LetPass;
+  return Index >= 0 && Index < std::ssize(WantsOut) && WantsOut[Index] && !LetPass;
 }
 
 void Ride::Update(const Input& in, double dt) {
@@ -75,7 +73,7 @@ void Ride::Update(const Input& in, double dt) {
   if (in.MoveX == -1 && NeedsLetPass()) LetPass = true;
   Timer -= dt;
   if (Timer > timeEps) return;
-  if (Terminus && Index == Dest && Index == static_cast<int>(Stops.size()) - 1) {
+  if (Terminus && Index == Dest && Index == std::ssize(Stops) - 1) {
     // The train goes no further: the party gets off here with everyone else.
     GotOff = Index;
     end(true);
@@ -85,9 +83,9 @@ void Ride::Update(const Input& in, double dt) {
   Index++;
   Timer = StopSec;
   LetPass = false;
-  if (Index >= static_cast<int>(Stops.size())) {
+  if (Index >= std::ssize(Stops)) {
     // Past the last stop: the player never got off.
-    Index = static_cast<int>(Stops.size()) - 1;
+    Index = std::ssize(Stops) - 1;
     GotOff = -1;
     end(false);
   }

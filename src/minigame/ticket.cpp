@@ -7,7 +7,7 @@
 namespace ekiroam::minigame {
 
 bool SeatPref::Satisfied(const std::vector<Seat>& assigned) const {
-  if (Member < 0 || Member >= static_cast<int>(assigned.size())) return false;
+  if (Member < 0 || Member >= std::ssize(assigned)) return false;
   const Seat& s = assigned[Member];
   if (s.Row < 0) return false;
   switch (Kind) {
@@ -16,7 +16,7 @@ bool SeatPref::Satisfied(const std::vector<Seat>& assigned) const {
     case PrefLeft: return s.Left();
     case PrefRight: return s.Right();
     case PrefBeside: {
-      if (With < 0 || With >= static_cast<int>(assigned.size())) return false;
+      if (With < 0 || With >= std::ssize(assigned)) return false;
       const Seat& p = assigned[With];
       return p.Row >= 0 && s.Beside(p);
     }
@@ -40,9 +40,9 @@ Ticket NewTicket(rng::Seed seed, const std::string& dest, int fare, const std::v
   r.intn(49);
   g.Options.push_back({dest, std::max(fare, 0)});
   for (const auto& name : pool) g.Options.push_back({name, OtherFare(fare, r.intn(49))});
-  r.shuffle(static_cast<int>(g.Options.size()), [&](int i, int j) { std::swap(g.Options[i], g.Options[j]); });
+  r.shuffle(std::ssize(g.Options), [&](int i, int j) { std::swap(g.Options[i], g.Options[j]); });
   // Twelve seats: a bigger party could never be seated.
-  int n = static_cast<int>(members.size());
+  int n = std::ssize(members);
   if (n >= 1 && n <= 12) {
     g.Members = members;
     if (n >= 2) {
@@ -73,7 +73,7 @@ void Ticket::Update(const Input& in, double) {
     return;
   }
   if (Stage == TicketChooseDest) {
-    int n = static_cast<int>(Options.size());
+    int n = std::ssize(Options);
     if (in.Move != 0) Cursor = wrap(Cursor, in.Move, n);
     if (!in.Confirm || n == 0 || Options[Cursor].Fare > Cash) return;
     Chosen = Options[Cursor];
@@ -86,9 +86,9 @@ void Ticket::Update(const Input& in, double) {
   }
   if (in.Move != 0) Seat.Row = wrap(Seat.Row, in.Move, 3);
   if (in.MoveX != 0) Seat.Col = wrap(Seat.Col, in.MoveX, 4);
-  if (!in.Confirm || SeatTaken(Seat) || Current >= static_cast<int>(Assigned.size())) return;
+  if (!in.Confirm || SeatTaken(Seat) || Current >= std::ssize(Assigned)) return;
   Assigned[Current++] = Seat;
-  if (Current < static_cast<int>(Assigned.size())) return;
+  if (Current < std::ssize(Assigned)) return;
   for (const auto& p : Prefs)
     if (!p.Satisfied(Assigned)) Unhappy.push_back(p.Member);
   end(true);

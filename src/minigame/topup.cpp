@@ -10,7 +10,7 @@ TopUp NewTopUp(rng::Seed seed, int cash, const std::vector<std::string>& members
   randSrc r = newRand(seed, "topup");
   TopUp g;
   g.Buttons.assign(topUpButtons.begin(), topUpButtons.end());
-  r.shuffle(static_cast<int>(g.Buttons.size()), [&](int i, int j) { std::swap(g.Buttons[i], g.Buttons[j]); });
+  r.shuffle(std::ssize(g.Buttons), [&](int i, int j) { std::swap(g.Buttons[i], g.Buttons[j]); });
   g.MaxCash = cash;
   if (members.size() > 1) {
     g.Members = members;
@@ -35,7 +35,7 @@ void TopUp::Update(const Input& in, double dt) {
   }
   switch (Stage) {
     case TopUpPickMember:
-      if (in.Move != 0) Cursor = wrap(Cursor, in.Move, static_cast<int>(Members.size()));
+      if (in.Move != 0) Cursor = wrap(Cursor, in.Move, std::ssize(Members));
       if (in.Confirm) {
         Member = Cursor;
         Stage = TopUpMenu;
@@ -55,7 +55,7 @@ void TopUp::Update(const Input& in, double dt) {
       }
       break;
     case TopUpAmount:
-      if (in.Move != 0) Cursor = wrap(Cursor, in.Move, static_cast<int>(Amounts.size()));
+      if (in.Move != 0) Cursor = wrap(Cursor, in.Move, std::ssize(Amounts));
       if (in.Confirm) {
         Amount = Amounts[Cursor];
         Stage = TopUpInsert;

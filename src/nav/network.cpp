@@ -41,7 +41,7 @@ int Line::dir(std::string_view a, std::string_view b) const {
   int i = index(a), j = index(b);
   if (i < 0 || j < 0 || i == j) return 0;
   if (!Loop) return i < j ? 1 : -1;
-  int n = static_cast<int>(Stations.size());
+  int n = std::ssize(Stations);
   int f = (j - i + n) % n;
   return f <= n / 2 ? 1 : -1;
 }
@@ -51,7 +51,7 @@ int Line::distance(std::string_view a, std::string_view b, int d) const {
   if (i < 0 || j < 0 || d == 0) return -1;
   int s = d * (j - i);
   if (!Loop) return s >= 0 ? s : -1;
-  int n = static_cast<int>(Stations.size());
+  int n = std::ssize(Stations);
   return ((n + s) % n + n) % n;
 }
 
@@ -96,7 +96,7 @@ Verdict Network::Judge(std::string_view lineID, std::string_view station, std::s
   if (!line->Loop && line->distance(station, terminus, d) < k) return VerdictNoService;
   if (stops.empty()) return k <= kMaxDirectStops ? VerdictDirect : VerdictTooFar;
   // A train that skips stations is judged by the calls it makes on the way.
-  auto calls = CallsAfter(lineID, station, terminus, stops, static_cast<int>(line->Stations.size()));
+  auto calls = CallsAfter(lineID, station, terminus, stops, std::ssize(line->Stations));
   auto at = std::find(calls.begin(), calls.end(), to);
   if (at == calls.end()) return VerdictPasses;
   return at - calls.begin() + 1 <= kMaxDirectStops ? VerdictDirect : VerdictTooFar;
@@ -109,7 +109,7 @@ std::vector<std::string> Network::StopsDir(std::string_view lineID, std::string_
   if (line == nullptr || dir == 0) return out;
   int i = line->index(from);
   if (i < 0) return out;
-  int n = static_cast<int>(line->Stations.size());
+  int n = std::ssize(line->Stations);
   for (int j = 1; j <= count; ++j) {
     long long p = i + static_cast<long long>(dir) * j;
     if (line->Loop) {
@@ -134,12 +134,12 @@ std::vector<std::string> Network::CallsAfter(std::string_view lineID, std::strin
                                              int limit) const {
   const nav::Line* line = Line(lineID);
   if (line == nullptr || limit <= 0) return {};
-  const int n = static_cast<int>(line->Stations.size());
+  const int n = std::ssize(line->Stations);
   std::vector<std::string> out;
   for (const std::string& id :
        StopsDir(lineID, from, line->dir(from, terminus), line->Loop ? limit * n : n - 1)) {
     if (stops.empty() || std::find(stops.begin(), stops.end(), id) != stops.end()) out.push_back(id);
-    if (static_cast<int>(out.size()) == limit) break;
+    if (std::ssize(out) == limit) break;
     // Only a loop runs on past the station its train is signed for.
     if (!line->Loop && id == terminus) break;
   }
@@ -189,7 +189,7 @@ std::vector<Route> Network::Routes(std::string_view from, std::string_view to) c
   for (const nav::Line& l : Lines) {
     int i = l.index(from);
     if (i < 0 || l.index(to) < 0 || from == to) continue;
-    int n = static_cast<int>(l.Stations.size());
+    int n = std::ssize(l.Stations);
     for (int d : {1, -1}) {
       int k = l.distance(from, to, d);
       if (k < 1 || k > kMaxDirectStops) continue;

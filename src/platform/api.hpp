@@ -97,6 +97,9 @@ struct InputSnapshot {
   // last tick (even when it came back in between).
   bool Focused = true;
   bool FocusLost = false;
+  // The keyboard layout changed since the last tick: the keys' labels (and
+  // where each letter sits) may be others now.
+  bool KeymapChanged = false;
   // The mouse pointer on the logical screen (-1, -1 when off the frame);
   // moved since the last tick; the left button clicked since the last tick
   // (at MouseX, MouseY).
@@ -155,6 +158,9 @@ struct WindowState {
   friend bool operator==(const WindowState&, const WindowState&) = default;
 };
 
+// The pointer hides itself after this long without moving (milliseconds).
+inline constexpr uint32_t kPointerHideMs = 3000;
+
 // How the window opens.
 struct WindowOptions {
   std::string Title = "Ekiroam";
@@ -162,6 +168,7 @@ struct WindowOptions {
   WindowState State;
   bool Resizable = true;
   bool VSync = true;
+  uint32_t PointerHideMs = kPointerHideMs;
 };
 
 // The regular end of the program: returned by Update to stop the loop with

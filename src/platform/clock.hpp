@@ -58,12 +58,47 @@ struct PixelLayout {
 // Writes the frame's rows into dst (pitch bytes apart) in that layout.
 void PackFrame(const gfx::Image& frame, uint8_t* dst, int pitch, PixelLayout layout);
 
+// The parts of frame that differ from shown (the pixels of the frame on
+// screen, as Image.Pix): bands of whole changed rows, each narrowed to the
+// columns that changed in it, rows a few apart joined into one band, into
+// bands (cleared first, its room kept). All of the frame when shown is of
+// another size; none when nothing differs.
+void ChangedBands(const gfx::Image& frame, const std::vector<uint8_t>& shown, std::vector<Rect>& bands);
+
+// The window pixels that show part src of a frame drawn over the whole of
+// fit (nearest neighbour: window pixel x shows frame column
+// (x − fit.X) · frameW / fit.W, rows alike).
+Rect WindowPart(Rect src, int frameW, int frameH, Rect fit);
+
+// Writes part src of the frame, scaled to fit as WindowPart places it, into
+// the window pixels at dst (pitch bytes a row, four bytes a pixel, in that
+// layout). row is scratch space kept by the caller between calls.
+void PackScaled(const gfx::Image& frame, Rect src, Rect fit, uint8_t* dst, int pitch, PixelLayout layout,
+                std::vector<uint32_t>& row);
+
 // A point of the window's output (pixels) on the logical screen shown in
 // frame; false (and -1, -1) when it lies on the black bars.
 bool ToLogical(const Rect& frame, double px, double py, int& x, int& y);
 
-// The pointer hides itself after this long without moving.
-inline constexpr uint32_t kPointerHideMs = 3000;
+// Whether the mouse pointer shows: it comes back on every move or click and
+// hides itself once it has rested hideMs. Times are milliseconds of one
+// steady clock; the pointer counts as just seen at the start.
+class PointerRest {
+ public:
+  explicit PointerRest(uint64_t hideMs = kPointerHideMs) : hideMs_(hideMs) {}
+  // The pointer moved or clicked at now; true when it must be shown again.
+  bool Seen(uint64_t now);
+  // True when it must be hidden now (once per rest).
+  bool Rest(uint64_t now);
+  bool Shown() const { return shown_; }
+  // Milliseconds until Rest hides it; -1 while it is hidden.
+  int64_t UntilHide(uint64_t now) const;
+
+ private:
+  uint64_t hideMs_;
+  uint64_t last_ = 0;
+  bool shown_ = true;
+};
 
 // A message box's text broken at blanks into lines of at most columns
 // characters (a longer word, a path say, stands alone on its line); the

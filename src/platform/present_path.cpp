@@ -22,9 +22,12 @@ PresentChoice ChoosePresentPath(std::string_view renderer, std::string_view glRe
   if (forced == "renderer")
     return {PresentPath::Renderer, core::Sprintf("bild: %s (vald med EKIROAM_PRESENT)", renderer)};
   if (forced == "surface")
+    return {PresentPath::Surface, "bild: direkt till fönstrets yta (vald med EKIROAM_PRESENT)"};
+  // SDL's own software renderer would scale into the same surface, only
+  // slower, and send all of it every time.
+  if (renderer == "software")
     return {PresentPath::Surface,
-            "bild: fönstrets yta genom SDL:s mjukvarurenderare (vald med EKIROAM_PRESENT)"};
-  if (renderer == "software") return {PresentPath::Renderer, "bild: SDL:s mjukvarurenderare"};
+            "bild: ingen accelererad renderare, så bilden går direkt till fönstrets yta"};
   if (SoftwareRasterizer(glRenderer)) {
     return {PresentPath::Surface,
             core::Sprintf("bild: %s ritar OpenGL på processorn, så bilden går direkt till fönstrets yta "

@@ -1,8 +1,8 @@
 // How a frame reaches the window, chosen once when the window opens. A GPU
 // renderer scales the frame for nearly nothing; an OpenGL renderer that Mesa
 // runs on the CPU (llvmpipe and its kin, what a machine without a GPU gets)
-// costs far more per present than SDL's own software path writing straight
-// into the window surface. No SDL here, so the choice can be tested alone.
+// costs far more per present than scaling the frame straight into the window
+// surface. No SDL here, so the choice can be tested alone.
 #pragma once
 
 #include <string>
@@ -12,7 +12,7 @@ namespace ekiroam::platform {
 
 enum class PresentPath {
   Renderer,  // SDL's accelerated renderer as it came
-  Surface,   // SDL's software renderer on the window surface
+  Surface,   // scaled here into the window surface, only what changed sent on
 };
 
 struct PresentChoice {

@@ -3,6 +3,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <clocale>
@@ -66,6 +67,8 @@ class Window {
     win_ = SDL_CreateWindow(opt.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (win_ == nullptr) return core::Failf("sdl: fönster: %s", SDL_GetError());
     applied_ = opt.State;
+    pointer_ = PointerRest(opt.PointerHideMs);
+    pointer_.Seen(SDL_GetTicks64());
     // The game reads keys, not text: with text input on, an input method
     // (a Japanese one, say) could swallow the key presses.
     SDL_StopTextInput();
@@ -82,7 +85,21 @@ class Window {
       // Straight into the window surface: without this hint SDL would put an
       // OpenGL texture behind the surface and pay for the rasterizer anyway.
       if (ren_ != nullptr) SDL_DestroyRenderer(ren_);
+      ren_ = nullptr;
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      SDL_Surface* surf = SDL_GetWindowSurface(win_);
+      if (surf != nullptr && FourBytePacked(surf->format->format)) {
+        // The frame is scaled and packed into the surface here, and only the
+        // parts that changed are sent on.
+        core::LogLine(choice.Why);
+        surface_ = true;
+        layout_ = LayoutOf(surf->format->format);
+        textureFormat_ = surf->format->format;
+        rendererName_ = "surface";
+        canWait_ = canWait();
+        return core::Ok();
+      }
+      // A surface of some other format: SDL's software renderer converts.
       ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
       if (ren_ == nullptr || SDL_GetRendererInfo(ren_, &info) != 0) info = SDL_RendererInfo{};
     }
@@ -103,8 +120,7 @@ class Window {
     layout_ = LayoutOf(format);
     textureFormat_ = format;
     rendererName_ = info.name != nullptr ? info.name : "";
-    const char* driver = SDL_GetCurrentVideoDriver();
-    canWait_ = driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    canWait_ = canWait();
     // The frame is opaque by contract; a stray transparent pixel shows as its
     // premultiplied colour rather than whatever lay behind.
     SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_NONE);
@@ -161,7 +177,9 @@ class Window {
   // the one on screen, which nothing since has spoilt. A frame the game says
   // it did not redraw (mayDiffer false) is not even compared.
   core::Result<bool> Present(const gfx::Image& frame, bool mayDiffer = true) {
-    if (!stale_ && (!mayDiffer || frame.Pix == shown_)) return false;
+    if (!stale_ && !mayDiffer) return false;
+    if (surface_) return presentSurface(frame);
+    if (!stale_ && frame.Pix == shown_) return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(tex_, nullptr, &pixels, &pitch) != 0)
@@ -169,7 +187,7 @@ class Window {
     PackFrame(frame, static_cast<uint8_t*>(pixels), pitch, layout_);
     SDL_UnlockTexture(tex_);
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(ren_, &ow, &oh);
+    outputSize(ow, oh);
     const Rect r = FitFrame(ScreenW, ScreenH, ow, oh);
     // Only the bars need black: the frame covers the rest.
     const auto bars = LetterboxBars(r, ow, oh);
@@ -177,7 +195,7 @@ class Window {
       SDL_Rect rects[4];
       for (size_t i = 0; i < bars.size(); i++) rects[i] = {bars[i].X, bars[i].Y, bars[i].W, bars[i].H};
       SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
-      SDL_RenderFillRects(ren_, rects, static_cast<int>(bars.size()));
+      SDL_RenderFillRects(ren_, rects, std::ssize(bars));
     }
     const SDL_Rect dst{r.X, r.Y, r.W, r.H};
     SDL_RenderCopy(ren_, tex_, nullptr, &dst);
@@ -193,8 +211,16 @@ class Window {
   // The window's pixels as the last present left them (straight RGBA).
   core::Result<gfx::Image> ReadBack() {
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(ren_, &ow, &oh);
+    outputSize(ow, oh);
     gfx::Image out(ow, oh);
+    if (surface_) {
+      SDL_Surface* surf = SDL_GetWindowSurface(win_);
+      if (surf == nullptr ||
+          SDL_ConvertPixels(surf->w, surf->h, surf->format->format, surf->pixels, surf->pitch,
+                            SDL_PIXELFORMAT_RGBA32, out.Pix.data(), ow * 4) != 0)
+        return core::Failf("sdl: läsa fönstret: %s", SDL_GetError());
+      return out;
+    }
     if (SDL_RenderReadPixels(ren_, nullptr, SDL_PIXELFORMAT_RGBA32, out.Pix.data(), ow * 4) != 0)
       return core::Failf("sdl: läsa fönstret: %s", SDL_GetError());
     return out;
@@ -265,6 +291,7 @@ class Window {
         }
         in.KeyUp(KeyFromScancode(e.key.keysym.scancode));
         break;
+      case SDL_KEYMAPCHANGED: in.KeymapChanged(); break;
       case SDL_MOUSEMOTION:
         pointerSeen();
         mouse(e.motion.x, e.motion.y, false, in);
@@ -302,7 +329,7 @@ class Window {
   void mouse(int wx, int wy, bool click, InputTracker& in) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(win_, &ww, &wh);
-    SDL_GetRendererOutputSize(ren_, &ow, &oh);
+    outputSize(ow, oh);
     if (ww <= 0 || wh <= 0) return;
     int x = -1, y = -1;
     ToLogical(FitFrame(ScreenW, ScreenH, ow, oh), wx * static_cast<double>(ow) / ww,
@@ -314,21 +341,76 @@ class Window {
   }
 
   void pointerSeen() {
-    lastPointer_ = SDL_GetTicks64();
-    if (!pointerShown_) SDL_ShowCursor(SDL_ENABLE);
-    pointerShown_ = true;
+    if (pointer_.Seen(SDL_GetTicks64())) SDL_ShowCursor(SDL_ENABLE);
   }
 
  public:
   // Hides the pointer once it has rested a while.
   void RestPointer() {
-    if (pointerShown_ && SDL_GetTicks64() - lastPointer_ >= kPointerHideMs) {
-      SDL_ShowCursor(SDL_DISABLE);
-      pointerShown_ = false;
-    }
+    if (pointer_.Rest(SDL_GetTicks64())) SDL_ShowCursor(SDL_DISABLE);
+  }
+  // How long an idle loop may sleep before the pointer is due to hide.
+  int IdleWait(int ms) const {
+    const int64_t hide = pointer_.UntilHide(SDL_GetTicks64());
+    return hide >= 0 && hide < ms ? static_cast<int>(std::max<int64_t>(hide, 1)) : ms;
   }
 
  private:
+  // The window surface gets the frame's changed parts only, scaled here.
+  core::Result<bool> presentSurface(const gfx::Image& frame) {
+    SDL_Surface* surf = SDL_GetWindowSurface(win_);
+    if (surf == nullptr) return core::Failf("sdl: fönstrets yta: %s", SDL_GetError());
+    // A new surface (after a resize, say) holds nothing yet.
+    if (surf != surfaceShown_) stale_ = true;
+    if (stale_) {
+      parts_.assign(1, Rect{0, 0, ScreenW, ScreenH});
+    } else {
+      ChangedBands(frame, shown_, parts_);
+      if (parts_.empty()) return false;
+    }
+    const Rect fit = FitFrame(ScreenW, ScreenH, surf->w, surf->h);
+    if (stale_) {
+      const Uint32 black = SDL_MapRGB(surf->format, 0, 0, 0);
+      for (const Rect& b : LetterboxBars(fit, surf->w, surf->h)) {
+        const SDL_Rect r{b.X, b.Y, b.W, b.H};
+        SDL_FillRect(surf, &r, black);
+      }
+    }
+    if (SDL_MUSTLOCK(surf) && SDL_LockSurface(surf) != 0)
+      return core::Failf("sdl: fönstrets yta: %s", SDL_GetError());
+    rects_.clear();
+    for (const Rect& part : parts_) {
+      PackScaled(frame, part, fit, static_cast<uint8_t*>(surf->pixels), surf->pitch, layout_, row_);
+      const Rect w = WindowPart(part, ScreenW, ScreenH, fit);
+      if (w.W > 0 && w.H > 0) rects_.push_back({w.X, w.Y, w.W, w.H});
+    }
+    if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
+    const int err = stale_
+                        ? SDL_UpdateWindowSurface(win_)
+                        : SDL_UpdateWindowSurfaceRects(win_, rects_.data(), static_cast<int>(rects_.size()));
+    if (err != 0) return core::Failf("sdl: fönstrets yta: %s", SDL_GetError());
+    shown_ = frame.Pix;
+    surfaceShown_ = surf;
+    stale_ = false;
+    return true;
+  }
+
+  // The pixels the frame and its bars cover: the renderer's output or the
+  // window surface.
+  void outputSize(int& w, int& h) {
+    w = h = 0;
+    if (ren_ != nullptr) {
+      SDL_GetRendererOutputSize(ren_, &w, &h);
+    } else if (SDL_Surface* surf = SDL_GetWindowSurface(win_)) {
+      w = surf->w, h = surf->h;
+    }
+  }
+
+  static bool canWait() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+  }
+
   static bool isEnter(SDL_Scancode sc) { return sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER; }
 
   // The OpenGL renderer string of an OpenGL renderer ("llvmpipe (LLVM 15.0.6,
@@ -379,12 +461,16 @@ class Window {
   PixelLayout layout_;
   uint32_t textureFormat_ = 0;
   std::string rendererName_;
-  std::vector<uint8_t> shown_;  // the frame on screen
-  bool stale_ = true;           // the screen no longer shows shown_
-  bool hidden_ = false;         // minimised or hidden, as the window events tell
-  bool altEnter_ = false;       // Enter went down with Alt: its release ends F11
-  bool pointerShown_ = true;
-  Uint64 lastPointer_ = 0;  // when the pointer last moved
+  std::vector<uint8_t> shown_;           // the frame on screen
+  bool surface_ = false;                 // the frame goes into the window surface, no renderer
+  SDL_Surface* surfaceShown_ = nullptr;  // the surface shown_ went into
+  std::vector<Rect> parts_;              // of the frame, changed since shown_
+  std::vector<SDL_Rect> rects_;          // their places in the window
+  std::vector<uint32_t> row_;            // one scaled row
+  bool stale_ = true;                    // the screen no longer shows shown_
+  bool hidden_ = false;                  // minimised or hidden, as the window events tell
+  bool altEnter_ = false;                // Enter went down with Alt: its release ends F11
+  PointerRest pointer_;
   std::map<int, SDL_GameController*> pads_;
   WindowState applied_;
   bool vsync_ = false;
@@ -483,7 +569,7 @@ core::Status Run(App& app, const WindowOptions& options) {
       // Nothing moves until the player does: wait for an event (waking now
       // and then all the same), then run one tick for it. The time spent
       // waiting is not owed to the game.
-      win.WaitForEvent(kIdleWakeMs);
+      win.WaitForEvent(win.IdleWait(kIdleWakeMs));
       last = SDL_GetPerformanceCounter();
       elapsed = FrameClock::Tick;
       continue;

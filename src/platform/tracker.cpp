@@ -92,6 +92,8 @@ InputSnapshot InputTracker::Tick() {
   s.Focused = focused_;
   s.FocusLost = lostSince_;
   lostSince_ = false;
+  s.KeymapChanged = keymapChanged_;
+  keymapChanged_ = false;
   s.Pads.reserve(pads_.size());
   for (Pad& p : pads_) {
     PadState ps;

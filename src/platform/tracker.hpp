@@ -19,6 +19,8 @@ class InputTracker {
   void ReleaseKeys();
   // The window gained or lost the keyboard focus; losing it releases the keys.
   void Focus(bool focused);
+  // The system's keyboard layout changed.
+  void KeymapChanged() { keymapChanged_ = true; }
   // A loss of focus that no snapshot has reported yet.
   bool FocusPending() const { return lostSince_; }
 
@@ -50,7 +52,7 @@ class InputTracker {
   std::bitset<KeyCount> down_;
   std::bitset<KeyCount> pressedSince_;
   std::vector<Pad> pads_;  // in the order they were connected
-  bool focused_ = true, lostSince_ = false;
+  bool focused_ = true, lostSince_ = false, keymapChanged_ = false;
   int mouseX_ = -1, mouseY_ = -1;
   bool moved_ = false, clicked_ = false;
 };

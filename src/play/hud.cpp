@@ -9,11 +9,30 @@
 #include "core/utf8.hpp"
 #include "game/game.hpp"
 #include "lang/render.hpp"
+#include "play/draw_kit.hpp"
 #include "play/level_scene.hpp"
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::kScreenW;
+using ui::closePanel;
+using ui::highlightLine;
+using ui::kAccent;
+using ui::kBg;
+using ui::kCyan;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kPanel;
+using ui::kRed;
+using ui::kTile;
+using ui::kWhite;
+using ui::notePanel;
+using ui::recallLine;
+using ui::shownLine;
+using ui::span;
 
 namespace {
 
@@ -79,12 +98,7 @@ infoResult LevelScene::infoLines(const Assets& a, const sim::Run& r) const {
       addWrapped(a, out.lines, highlightLine(text, destJA, kGreen, kDim));
     else
       addWrapped(a, out.lines, shownLine(ren.Japanese, kWhite, k != nullptr && readings));
-    // Where no word is known the translated line says the same again; a word
-    // to recall keeps it, for its mark.
-    std::string ja, tr;
-    for (const auto& p : ren.Japanese) ja += p.Text;
-    for (const auto& p : ren.Translated) tr += p.Text;
-    if (tr != ja || ren.HasDue) addWrapped(a, out.lines, recallLine(ren.Translated, kWhite));
+    if (translationShown(ren)) addWrapped(a, out.lines, recallLine(ren.Translated, kWhite));
     return ren.HasDue;
   };
 
@@ -806,4 +820,4 @@ IntRect LevelScene::tickerRect(const sim::Run& r) const {
   return bandFor(0, 320, 14, 0).value_or(IntRect{0, top, 320, top + 14});
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

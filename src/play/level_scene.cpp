@@ -9,7 +9,10 @@
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::kScreenW;
+using game::kTick;
 
 std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
                                              const rng::Seed& seed, int endlessStep) {
@@ -308,4 +311,4 @@ bool LevelScene::MiniPick(const std::string& text) {
   return false;
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -23,7 +23,18 @@
 #include "sim/run.hpp"
 #include "ui/assets.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+// The shell's vocabulary, used throughout the level scene's parts.
+using game::Game;
+using game::kScreenH;
+using game::LevelOutcome;
+using game::LoopRule;
+using game::PlayerTiler;
+using game::Scene;
+using game::TrainWaiter;
+using ui::Assets;
+using ui::line;
 
 // What the sound logic saw in the previous tick.
 struct sfxState {
@@ -277,4 +288,4 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
 std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
                                              const rng::Seed& seed, int endlessStep = -1);
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -22,7 +22,20 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using ui::closePanel;
+using ui::kAccent;
+using ui::kCyan;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kPanel;
+using ui::kRed;
+using ui::kWhite;
+using ui::notePanel;
+using ui::recallLine;
+using ui::shownLine;
 
 namespace {
 
@@ -271,11 +284,7 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   const std::string name = r.Current();
   a.DrawBig(c.screen, name, c.left(), c.y0 + 30, kWhite);
   lang::Rendering ren = lang::Render(*a.Dict, c.run.Know, name, a.lang);
-  std::string tr;
-  for (const auto& piece : ren.Translated) tr += piece.Text;
-  // Not the same name again when no word of it is known; a stop to recall
-  // keeps it, for its mark.
-  if (tr != name || ren.HasDue)
+  if (translationShown(ren))
     a.drawLines(c.screen, {recallLine(ren.Translated, kWhite)}, c.x0 + 20 + a.Width(name) * 12 / 10,
                 c.y0 + 32);
   // A stop whose name is to be recalled gives no reading away.
@@ -302,10 +311,7 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
     lang::Rendering next =
         lang::Render(*a.Dict, c.run.Know, "次は" + r.Stops[static_cast<size_t>(r.Index + 1)], a.lang);
     line l = shownLine(next.Japanese, kAccent, false);
-    std::string ja, tr;
-    for (const auto& piece : next.Japanese) ja += piece.Text;
-    for (const auto& piece : next.Translated) tr += piece.Text;
-    if (tr != ja || next.HasDue) {
+    if (translationShown(next)) {
       line t = recallLine(next.Translated, kDim);
       l.push_back({"   ", kDim});
       l.insert(l.end(), t.begin(), t.end());
@@ -353,4 +359,4 @@ void LevelScene::drawMini(Game& g, gfx::Image& screen, const sim::Run& r) const 
   closePanel();
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

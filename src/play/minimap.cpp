@@ -11,7 +11,17 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using ui::closePanel;
+using ui::followerTint;
+using ui::kAccent;
+using ui::kDim;
+using ui::kGreen;
+using ui::kPanel;
+using ui::kTile;
+using ui::kWhite;
+using ui::notePanel;
 
 namespace {
 
@@ -209,4 +219,4 @@ void LevelScene::drawMinimap(Game& g, gfx::Image& screen, const sim::Run& r) con
   closePanel();
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -10,7 +10,27 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::Game;
+using scenes::drawMenuRow;
+using scenes::menuColumn;
+using scenes::menuStep;
+using scenes::NewMapScene;
+using scenes::pointAt;
+using scenes::SettingsScene;
+using scenes::wrapIndex;
+using ui::Assets;
+using ui::closePanel;
+using ui::heightOf;
+using ui::kAccent;
+using ui::kDim;
+using ui::kLine;
+using ui::kPanel;
+using ui::kScreenH;
+using ui::kScreenW;
+using ui::kWhite;
+using ui::notePanel;
 
 namespace {
 
@@ -86,4 +106,4 @@ void PauseScene::Draw(Game& g, gfx::Image& s) {
   closePanel();
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -7,9 +7,9 @@
 #include "game/scene.hpp"
 #include "gfx/image.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
 
-class PauseScene : public Scene {
+class PauseScene : public game::Scene {
  public:
   explicit PauseScene(bool endlessRun) : endless(endlessRun) {}
   bool endless = false;  // leaving ends the endless run
@@ -18,13 +18,13 @@ class PauseScene : public Scene {
   // The frozen level as last drawn, and what it was drawn for: it cannot
   // change while paused except through the language.
   gfx::Image below;
-  const Scene* belowOf = nullptr;
+  const game::Scene* belowOf = nullptr;
   std::string belowLang;
 
-  LoopRule Loop() const override { return LoopRule::Keep; }
-  void Draw(Game& g, gfx::Image& screen) override;
+  game::LoopRule Loop() const override { return game::LoopRule::Keep; }
+  void Draw(game::Game& g, gfx::Image& screen) override;
   bool Still() const override { return true; }
-  core::Status Update(Game& g) override;
+  core::Status Update(game::Game& g) override;
 };
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -4,10 +4,23 @@
 
 #include "core/format.hpp"
 #include "nav/network.hpp"
+#include "play/draw_kit.hpp"
 #include "play/level_scene.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::kScreenW;
+using ui::kAccent;
+using ui::kBg;
+using ui::kCyan;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kPanel;
+using ui::kTile;
+using ui::kWhite;
+using ui::LoadAssets;
 
 namespace {
 
@@ -34,14 +47,6 @@ void badge(const Assets& a, gfx::Image& img, const std::string& text, int x, int
 
 // Black or white, whichever reads better on c.
 gfx::Color textOn(gfx::Color c) { return 299 * c.R + 587 * c.G + 114 * c.B > 140000 ? kBg : kWhite; }
-
-gfx::Color lineColor(const level::Level& l, const level::Train& t) {
-  if (l.Net == nullptr || t.LineID.empty()) return kNeutralLine;
-  const nav::Line* line = l.Net->Line(t.LineID);
-  int r = 0, g = 0, b = 0;
-  if (line == nullptr || !nav::ParseColor(line->Color, r, g, b)) return kNeutralLine;
-  return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
-}
 
 std::string both(const level::Text& t) {
   std::string ja = t.Get("ja"), en = t.Get("en");
@@ -73,7 +78,7 @@ std::vector<legendRow> legendRows(const level::Level& l, int z) {
           {{"ja", l.Net->StationName(t.Terminus, "ja")}, {"en", l.Net->StationName(t.Terminus, "romaji")}});
     std::string text = core::Sprintf("%s %s  %s  → %s%s", t.IsBus() ? "bus" : "track", t.Track, both(t.Line),
                                      dest, t.Correct ? "  ✓" : "");
-    rows.push_back({lineColor(l, t), true, text, t.Correct ? kGreen : kWhite});
+    rows.push_back({lineColor(l, t).value_or(kNeutralLine), true, text, t.Correct ? kGreen : kWhite});
   }
   for (size_t i = 0; i < l.Signs.size(); ++i) {
     const level::SignText& s = l.Signs[i];
@@ -107,7 +112,7 @@ void drawMarks(const Assets& a, gfx::Image& img, const level::Level& l, int z) {
       if (p.Z == z) cells.push_back(p);
     if (cells.empty()) continue;
     level::Point track = l.TrackTile(cells[cells.size() / 2]).first;
-    gfx::Color c = lineColor(l, t);
+    const gfx::Color c = lineColor(l, t).value_or(kNeutralLine);
     badge(a, img, t.Track.empty() ? t.Platform : t.Track, track.X * kTile + 3, track.Y * kTile + 3, textOn(c),
           c);
   }
@@ -168,4 +173,4 @@ std::vector<FloorPicture> RenderLevel(Game& g, const level::LevelPtr& lvl) {
   return out;
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -12,11 +12,11 @@
 #include "gfx/image.hpp"
 #include "level/level.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
 
 // A game that only draws: the assets, a fresh state that is never saved, no
 // sound, and the given levels (their chains are looked up there).
-core::Result<std::unique_ptr<Game>> NewPreviewGame(std::vector<level::LevelPtr> levels);
+core::Result<std::unique_ptr<game::Game>> NewPreviewGame(std::vector<level::LevelPtr> levels);
 
 struct FloorPicture {
   int Z = 0;
@@ -26,6 +26,6 @@ struct FloorPicture {
 
 // One picture per floor, in floor order. The trains stand as they do when a
 // run of the fixed preview seed starts.
-std::vector<FloorPicture> RenderLevel(Game& g, const level::LevelPtr& lvl);
+std::vector<FloorPicture> RenderLevel(game::Game& g, const level::LevelPtr& lvl);
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -1,6 +1,6 @@
 #include "play/result_review.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
 
 std::optional<ReviewAnswer> ReviewQuiz::Step(const ReviewKeys& k, double dt) {
   if (Done()) return std::nullopt;
@@ -37,4 +37,4 @@ std::optional<ReviewAnswer> ReviewQuiz::Step(const ReviewKeys& k, double dt) {
   return ReviewAnswer{At, chosen};
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

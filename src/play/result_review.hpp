@@ -10,7 +10,7 @@
 
 #include "lang/review_quiz.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
 
 // How long an answer stays on show before the next question.
 inline constexpr double kReviewFeedbackSec = 1.5;
@@ -48,4 +48,4 @@ struct ReviewQuiz {
   std::optional<ReviewAnswer> Step(const ReviewKeys& k, double dt);
 };
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

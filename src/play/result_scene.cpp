@@ -13,7 +13,25 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::Game;
+using game::Input;
+using game::LevelOutcome;
+using scenes::NewEndingScene;
+using scenes::NewMapScene;
+using scenes::NewWordsScene;
+using ui::Assets;
+using ui::closePanel;
+using ui::kAccent;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kPanel;
+using ui::kRed;
+using ui::kWhite;
+using ui::line;
+using ui::notePanel;
 
 namespace {
 
@@ -335,4 +353,4 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
   closePanel();
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -9,16 +9,16 @@
 #include "play/result_review.hpp"
 #include "sim/run.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
 
 // Opened over the level scene, which stays beneath it (and keeps the run
 // alive) until the result screen is left.
-class ResultScene : public Scene {
+class ResultScene : public game::Scene {
  public:
-  ResultScene(const sim::Run& r, const LevelOutcome& o, std::string levelID, bool endlessRun)
+  ResultScene(const sim::Run& r, const game::LevelOutcome& o, std::string levelID, bool endlessRun)
       : run(r), outcome(o), id(std::move(levelID)), endless(endlessRun) {}
   const sim::Run& run;
-  const LevelOutcome& outcome;
+  const game::LevelOutcome& outcome;
   std::string id;
   bool endless = false;
   // After a won level: a few due words to recall before the booking shows.
@@ -29,15 +29,15 @@ class ResultScene : public Scene {
   int scroll = 0;             // the first body line shown
   int pages = 0;              // how far the body can scroll, as the last frame found it
 
-  LoopRule Loop() const override { return LoopRule::Keep; }
-  void Draw(Game& g, gfx::Image& screen) override;
-  core::Status Update(Game& g) override;
+  game::LoopRule Loop() const override { return game::LoopRule::Keep; }
+  void Draw(game::Game& g, gfx::Image& screen) override;
+  core::Status Update(game::Game& g) override;
   // Picks the review's questions once, from the words due now.
-  void startReview(Game& g);
+  void startReview(game::Game& g);
 
  private:
-  void stepReview(Game& g);
-  void drawReview(Game& g, gfx::Image& s) const;
+  void stepReview(game::Game& g);
+  void drawReview(game::Game& g, gfx::Image& s) const;
 };
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -7,7 +7,17 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using scenes::effectText;
+using ui::closePanel;
+using ui::kAccent;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kPanel;
+using ui::kWhite;
+using ui::notePanel;
 
 void LevelScene::drawShop(Game& g, gfx::Image& screen) const {
   if (!shop) return;
@@ -36,4 +46,4 @@ void LevelScene::drawShop(Game& g, gfx::Image& screen) const {
   closePanel();
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

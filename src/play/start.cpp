@@ -1,6 +1,8 @@
 // The last step of start-up: the first scene. It lives beside the level
 // scene because this is the one library that sees every scene; it also hands
 // the level flow its way of building level scenes.
+#include "play/start.hpp"
+
 #include "game/game.hpp"
 #include "play/level_scene.hpp"
 #include "scenes/ending_scene.hpp"
@@ -8,7 +10,14 @@
 #include "scenes/recover_scene.hpp"
 #include "scenes/title_scene.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::Options;
+using game::Platform;
+using scenes::LangScene;
+using scenes::NewEndingScene;
+using scenes::RecoverScene;
+using scenes::TitleScene;
 
 core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& plat) {
   bool firstStart = false;
@@ -38,4 +47,4 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
   return g;
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -13,7 +13,19 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::kScreenW;
+using game::kTick;
+using ui::closePanel;
+using ui::followerTint;
+using ui::kAccent;
+using ui::kBg;
+using ui::kPanel;
+using ui::kTile;
+using ui::MelodyFor;
+using ui::noteKeepClear;
+using ui::notePanel;
 
 namespace {
 
@@ -45,6 +57,19 @@ void drawFigure(gfx::Image& screen, const gfx::Image& img, double x, double y, c
 }
 
 }  // namespace
+
+bool translationShown(const lang::Rendering& r) {
+  if (r.HasDue) return true;
+  // The two lines' texts compared piece by piece, without joining them.
+  size_t i = 0, j = 0, ci = 0, cj = 0;
+  while (true) {
+    while (i < r.Japanese.size() && ci == r.Japanese[i].Text.size()) ++i, ci = 0;
+    while (j < r.Translated.size() && cj == r.Translated[j].Text.size()) ++j, cj = 0;
+    if (i == r.Japanese.size() || j == r.Translated.size())
+      return i != r.Japanese.size() || j != r.Translated.size();
+    if (r.Japanese[i].Text[ci++] != r.Translated[j].Text[cj++]) return true;
+  }
+}
 
 std::optional<gfx::Color> lineColor(const level::Level& lvl, const level::Train& t) {
   const nav::Line* line = lvl.LineOf(t);
@@ -386,4 +411,4 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
   if (briefing) drawBriefing(g, screen);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -8,8 +8,15 @@
 namespace ekiroam::progress {
 
 bool Wallet::PayCard(int yen) {
-  if (!CardUsable() || Card < yen) return false;
+  if (!CanPayCard(yen)) return false;
   Card -= yen;
+  Spent = core::SatAdd(Spent, yen);
+  return true;
+}
+
+bool Wallet::PayMember(int& card, int yen) {
+  if (card < yen) return false;
+  card -= yen;
   Spent = core::SatAdd(Spent, yen);
   return true;
 }
@@ -28,8 +35,15 @@ bool Wallet::TopUp(int yen) {
   return true;
 }
 
+bool Wallet::TopUpMember(int& card, int yen) {
+  if (Cash < yen) return false;
+  Cash -= yen;
+  card = core::SatAdd(card, yen);
+  return true;
+}
+
 void Wallet::Drain(double dt) {
-  if (Phone) Battery = std::max(0.0, Battery - dt / 9);
+  if (Phone) Battery = std::max(0.0, Battery - dt / kBatterySecPerPercent);
 }
 
 const Stats* debuffStats(const DebuffKind& kind) {

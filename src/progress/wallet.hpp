@@ -11,6 +11,12 @@
 
 namespace ekiroam::progress {
 
+// A phone's battery loses one per cent every this many seconds of play, so a
+// full phone lasts fifteen minutes.
+inline constexpr double kBatterySecPerPercent = 9;
+
+// Every change of money goes through these operations: the card, the cash,
+// the members' own cards (which live with the party) and the phone's battery.
 struct Wallet {
   int Card = 0;  // IC card balance (the leader's card)
   int Cash = 0;
@@ -22,11 +28,20 @@ struct Wallet {
   int Spent = 0;        // money spent, ever (fares, kiosk, tickets; not top-ups)
   int Owed = 0;         // an advance on the travel allowance still to pay back
 
+  // The card can pay: a plastic card, or a phone with battery left.
   bool CardUsable() const { return !Phone || Battery > 0; }
+  // A phone with battery left, which also speeds the leader up.
+  bool PhoneOn() const { return Phone && Battery > 0; }
+  bool CanPayCard(int yen) const { return CardUsable() && Card >= yen; }
   bool PayCard(int yen);
   bool PayCash(int yen);
-  // Moves cash onto the card; not spending.
+  // Pays from a member's own card (card is that member's balance); it counts
+  // as spending like the leader's card.
+  bool PayMember(int& card, int yen);
+  // Moves cash onto the card, or onto a member's own card; not spending.
   bool TopUp(int yen);
+  bool TopUpMember(int& card, int yen);
+  // dt seconds of play on the phone's battery.
   void Drain(double dt);
 
   bool operator==(const Wallet&) const = default;

@@ -113,8 +113,8 @@ core::Result<gfx::Image> DecodeImage(std::string_view bytes, std::string_view na
     bytes = cleaned;
   }
   int w = 0, h = 0, channels = 0;
-  stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                      static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), std::ssize(bytes), &w,
+                                      &h, &channels, 4);
   if (px == nullptr) {
     const char* why = stbi_failure_reason();
     return core::Failf("res: %s: %w", name, core::Error(why != nullptr ? why : "okänt bildfel"));

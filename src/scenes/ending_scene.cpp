@@ -10,7 +10,25 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using game::kTick;
+using ui::Assets;
+using ui::closePanel;
+using ui::followerTint;
+using ui::heightOf;
+using ui::kAccent;
+using ui::kBg;
+using ui::kDim;
+using ui::kGreen;
+using ui::kHintY;
+using ui::kMargin;
+using ui::kPanel;
+using ui::kScreenH;
+using ui::kScreenW;
+using ui::kWhite;
+using ui::notePanel;
 
 std::shared_ptr<EndingScene> NewEndingScene(Game& g) {
   auto e = std::make_shared<EndingScene>();
@@ -140,4 +158,4 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.T("ending.hint"), kMargin, kHintY, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -8,7 +8,23 @@
 #include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using ui::Assets;
+using ui::kAccent;
+using ui::kDim;
+using ui::kGreen;
+using ui::kHintY;
+using ui::kInset;
+using ui::kLine;
+using ui::kLineH;
+using ui::kMargin;
+using ui::kMessageY;
+using ui::kTextRight;
+using ui::kTextW;
+using ui::kWhite;
+using ui::kWideW;
 
 namespace {
 
@@ -119,4 +135,4 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.T("items.hint"), kMargin, kHintY - 1, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

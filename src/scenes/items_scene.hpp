@@ -9,23 +9,23 @@
 #include "game/scene.hpp"
 #include "progress/catalog.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
-class ItemsScene : public Scene {
+class ItemsScene : public game::Scene {
  public:
   std::vector<progress::Item> items;
   int sel = 0;
   int top = 0;
   std::string msg;
 
-  LoopRule Loop() const override { return LoopRule::MapMusic; }
-  void Draw(Game& g, gfx::Image& screen) override;
+  game::LoopRule Loop() const override { return game::LoopRule::MapMusic; }
+  void Draw(game::Game& g, gfx::Image& screen) override;
   bool Still() const override { return true; }
-  core::Status Update(Game& g) override;
+  core::Status Update(game::Game& g) override;
 };
-std::shared_ptr<ItemsScene> NewItemsScene(Game& g);
+std::shared_ptr<ItemsScene> NewItemsScene(game::Game& g);
 
 // The effect of a skill or item in words, for the lists and the shop.
-std::string effectText(const Game& g, const progress::Effect& e);
+std::string effectText(const game::Game& g, const progress::Effect& e);
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -7,9 +7,9 @@
 
 #include "game/scene.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
-class KeysScene : public Scene {
+class KeysScene : public game::Scene {
  public:
   int sel = 0;   // the action, or the last row: back to the defaults
   int slot = 0;  // which of its two keys
@@ -18,9 +18,9 @@ class KeysScene : public Scene {
   std::string msg;
   bool refused = false;  // msg tells of a refusal
 
-  LoopRule Loop() const override { return LoopRule::Keep; }
-  void Draw(Game& g, gfx::Image& screen) override;
-  core::Status Update(Game& g) override;
+  game::LoopRule Loop() const override { return game::LoopRule::Keep; }
+  void Draw(game::Game& g, gfx::Image& screen) override;
+  core::Status Update(game::Game& g) override;
 };
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -7,7 +7,14 @@
 #include "scenes/title_scene.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using game::SystemLanguage;
+using ui::Assets;
+using ui::kAccent;
+using ui::kDim;
+using ui::kWhite;
 
 namespace {
 
@@ -46,4 +53,4 @@ void LangScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, "Pilar + Enter  /  Arrows + Enter", 16, kMenu.rowY(kMenu.n) + 8, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -3,20 +3,20 @@
 
 #include "game/scene.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
-class LangScene : public Scene {
+class LangScene : public game::Scene {
  public:
   LangScene();  // preselects the system's language when the game has it
   int sel = 0;
 
-  LoopRule Loop() const override { return LoopRule::MapMusic; }
-  void Draw(Game& g, gfx::Image& screen) override;
+  game::LoopRule Loop() const override { return game::LoopRule::MapMusic; }
+  void Draw(game::Game& g, gfx::Image& screen) override;
   bool Still() const override { return true; }
-  core::Status Update(Game& g) override;
+  core::Status Update(game::Game& g) override;
 };
 
 // The fixed list of languages.
 inline constexpr const char* kLanguages[] = {"sv", "en"};
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -13,7 +13,37 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::backJustPressed;
+using game::clickedIn;
+using game::confirmJustPressed;
+using game::Game;
+using game::Input;
+using game::letterJustPressed;
+using game::miniMoveXY;
+using game::wordsJustPressed;
+using ui::Assets;
+using ui::closePanel;
+using ui::heightOf;
+using ui::kAccent;
+using ui::kBg;
+using ui::kDim;
+using ui::kGreen;
+using ui::kHintY;
+using ui::kLine;
+using ui::kMargin;
+using ui::kPanel;
+using ui::kRed;
+using ui::kScreenW;
+using ui::kTextRight;
+using ui::kTextW;
+using ui::kTopBar;
+using ui::kTopBarH;
+using ui::kWhite;
+using ui::notePanel;
+using ui::noteText;
+using ui::repeatText;
 
 std::shared_ptr<MapScene> NewMapScene(Game& g) {
   auto m = std::make_shared<MapScene>();
@@ -382,4 +412,4 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
   }
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -10,9 +10,9 @@
 #include "game/scene.hpp"
 #include "level/level.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
-class MapScene : public Scene {
+class MapScene : public game::Scene {
  public:
   bool confirmNG = false;
   std::vector<level::LevelPtr> mains;  // the campaign's in order, then the extras
@@ -22,17 +22,17 @@ class MapScene : public Scene {
   int side = 0;
   std::string msg;
 
-  LoopRule Loop() const override { return LoopRule::MapMusic; }
-  void Draw(Game& g, gfx::Image& screen) override;
+  game::LoopRule Loop() const override { return game::LoopRule::MapMusic; }
+  void Draw(game::Game& g, gfx::Image& screen) override;
   bool Still() const override { return true; }
-  core::Status Update(Game& g) override;
+  core::Status Update(game::Game& g) override;
   // The selected level, or nullptr when there are no main levels.
   const level::Level* current() const;
   bool isExtra(const level::Level* l) const;
   // An extra stage is always open; the campaign's follow its order.
-  bool open(const Game& g, const level::Level* l) const;
+  bool open(const game::Game& g, const level::Level* l) const;
 };
 
-std::shared_ptr<MapScene> NewMapScene(Game& g);
+std::shared_ptr<MapScene> NewMapScene(game::Game& g);
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -8,7 +8,22 @@
 #include "scenes/title_scene.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using game::SaveDamage;
+using ui::Assets;
+using ui::heightOf;
+using ui::kAccent;
+using ui::kDim;
+using ui::kHintY;
+using ui::kMargin;
+using ui::kRed;
+using ui::kScreenW;
+using ui::kTextW;
+using ui::kTopBar;
+using ui::kTopBarH;
+using ui::kWhite;
 
 namespace {
 
@@ -84,4 +99,4 @@ void RecoverScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.fitText(d.command, kTextW - 8), 16, kHintY, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

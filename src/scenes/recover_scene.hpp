@@ -6,16 +6,16 @@
 
 #include "game/scene.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
-class RecoverScene : public Scene {
+class RecoverScene : public game::Scene {
  public:
   int sel = 0;      // 0 backup, 1 afresh, 2 quit
   std::string msg;  // why the last choice failed
   int rowsY = 0;    // where the choices were drawn last, for the mouse
 
-  void Draw(Game& g, gfx::Image& screen) override;
-  core::Status Update(Game& g) override;
+  void Draw(game::Game& g, gfx::Image& screen) override;
+  core::Status Update(game::Game& g) override;
 };
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

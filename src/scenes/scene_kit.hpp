@@ -7,26 +7,27 @@
 #include "gfx/image.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
 inline int wrapIndex(int v, int n) { return ((v % n) + n) % n; }
 
-inline void background(gfx::Image& screen) { screen.Fill(kBg); }
+inline void background(gfx::Image& screen) { screen.Fill(ui::kBg); }
 
 // The shared look of the list screens.
-inline void listFrame(const Assets& a, gfx::Image& s, const std::string& title, const std::string& summary) {
-  s.Fill(kBg);
-  gfx::FillRect(s, 0, 0, kScreenW, kTopBarH, kTopBar);
-  a.DrawBig(s, title, kMargin, 5, kWhite);
-  a.Draw(s, summary, kTextRight - a.Width(summary), 6, kAccent);
+inline void listFrame(const ui::Assets& a, gfx::Image& s, const std::string& title,
+                      const std::string& summary) {
+  s.Fill(ui::kBg);
+  gfx::FillRect(s, 0, 0, ui::kScreenW, ui::kTopBarH, ui::kTopBar);
+  a.DrawBig(s, title, ui::kMargin, 5, ui::kWhite);
+  a.Draw(s, summary, ui::kTextRight - a.Width(summary), 6, ui::kAccent);
 }
 
 // The mouse on a menu of n rows from y0, h apart, between x0 and x1: the
 // pointer moving onto a row selects it; true when a row was clicked, which
 // chooses it as confirm would.
-inline bool pointAt(const Input& in, int& sel, int x0, int x1, int y0, int h, int n) {
+inline bool pointAt(const game::Input& in, int& sel, int x0, int x1, int y0, int h, int n) {
   bool clicked = false;
-  const int row = pointerRow(in, x0, x1, y0, h, n, clicked);
+  const int row = game::pointerRow(in, x0, x1, y0, h, n, clicked);
   if (row >= 0) sel = row;
   return clicked;
 }
@@ -37,7 +38,7 @@ inline bool pointAt(const Input& in, int& sel, int x0, int x1, int y0, int h, in
 struct menuColumn {
   int x = 12, w = 130;
   int y = 0;
-  int pitch = kLineH, bar = kLineH;
+  int pitch = ui::kLineH, bar = ui::kLineH;
   int n = 0;
   int textX = 26;
   bool marker = true;  // a "▶" before the selected row's text
@@ -48,28 +49,28 @@ struct menuColumn {
 // One tick of a menu: the up and down keys move the selection round, the
 // pointer moving onto a row selects it. True when the selected row is chosen,
 // by confirm or by a click on it.
-inline bool menuStep(const Input& in, const menuColumn& m, int& sel) {
-  if (int d = menuMove(in); d != 0) sel = wrapIndex(sel + d, m.n);
+inline bool menuStep(const game::Input& in, const menuColumn& m, int& sel) {
+  if (int d = game::menuMove(in); d != 0) sel = wrapIndex(sel + d, m.n);
   const bool clicked = pointAt(in, sel, m.x, m.x + m.w, m.y - 2, m.pitch, m.n);
-  return confirmJustPressed(in) || clicked;
+  return game::confirmJustPressed(in) || clicked;
 }
 
 // Row i of the menu: the selected one on its bar, in accent.
-inline void drawMenuRow(const Assets& a, gfx::Image& s, const menuColumn& m, int i, const std::string& text,
-                        bool selected) {
+inline void drawMenuRow(const ui::Assets& a, gfx::Image& s, const menuColumn& m, int i,
+                        const std::string& text, bool selected) {
   const int y = m.rowY(i);
-  if (selected) gfx::FillRect(s, m.x, y - 2, m.w, m.bar, kLine);
-  if (selected && m.marker) a.Draw(s, "▶", m.x + 2, y, kAccent);
-  a.Draw(s, text, m.textX, y, selected ? kAccent : kWhite);
+  if (selected) gfx::FillRect(s, m.x, y - 2, m.w, m.bar, ui::kLine);
+  if (selected && m.marker) a.Draw(s, "▶", m.x + 2, y, ui::kAccent);
+  a.Draw(s, text, m.textX, y, selected ? ui::kAccent : ui::kWhite);
 }
 
 // Moves the selection cyclically and keeps it inside the visible window.
-inline void scroll(const Input& in, int n, int visible, int& sel, int& top) {
+inline void scroll(const game::Input& in, int n, int visible, int& sel, int& top) {
   if (n == 0) return;
-  int d = menuMove(in);
+  int d = game::menuMove(in);
   if (d != 0) sel = ((sel + d) % n + n) % n;
   if (sel < top) top = sel;
   if (sel >= top + visible) top = sel - visible + 1;
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -9,7 +9,20 @@
 #include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using ui::Assets;
+using ui::kAccent;
+using ui::kDim;
+using ui::kHintY;
+using ui::kLine;
+using ui::kMargin;
+using ui::kScreenH;
+using ui::kScreenW;
+using ui::kTopBar;
+using ui::kTopBarH;
+using ui::kWhite;
 
 namespace {
 
@@ -88,4 +101,4 @@ void SettingsScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, a.T("settings.hint"), kMargin, kHintY, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

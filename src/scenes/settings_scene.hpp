@@ -4,18 +4,18 @@
 
 #include "game/scene.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
-class SettingsScene : public Scene {
+class SettingsScene : public game::Scene {
  public:
   int sel = 0;
 
   // Opened over the title, the map or the pause menu, it keeps what plays
   // there: the map music, or the level's sound.
-  LoopRule Loop() const override { return LoopRule::Keep; }
-  void Draw(Game& g, gfx::Image& screen) override;
+  game::LoopRule Loop() const override { return game::LoopRule::Keep; }
+  void Draw(game::Game& g, gfx::Image& screen) override;
   bool Still() const override { return true; }
-  core::Status Update(Game& g) override;
+  core::Status Update(game::Game& g) override;
 };
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -4,11 +4,41 @@
 #include <algorithm>
 
 #include "core/format.hpp"
+#include "core/utf8.hpp"
 #include "game/game.hpp"
 #include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using ui::Assets;
+using ui::kAccent;
+using ui::kDim;
+using ui::kGreen;
+using ui::kHintY;
+using ui::kInset;
+using ui::kLine;
+using ui::kLineH;
+using ui::kMargin;
+using ui::kMessageY;
+using ui::kTextRight;
+using ui::kTextW;
+using ui::kWhite;
+using ui::kWideW;
+using ui::repeatText;
+
+namespace {
+
+// A skill group in the player's language ("Chizu" is the map group); the
+// catalogue's own name where the texts have none.
+std::string branchName(const Assets& a, const std::string& branch) {
+  const std::string key = "skills.branch." + core::AsciiLower(branch);
+  std::string name = a.T(key);
+  return name == key ? branch : name;
+}
+
+}  // namespace
 
 std::shared_ptr<SkillsScene> NewSkillsScene(Game& g) {
   auto s = std::make_shared<SkillsScene>();
@@ -54,7 +84,7 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
     const progress::Skill& sk = skills[static_cast<size_t>(i)];
     const int y = 30 + 12 * row;
     if (i == sel) gfx::FillRect(s, kInset, y - 1, kWideW, kLineH, kLine);
-    a.Draw(s, a.fitText(sk.Branch, 70), kMargin, y, kDim);
+    a.Draw(s, a.fitText(branchName(a, sk.Branch), 70), kMargin, y, kDim);
     const bool owned = p.Has(sk.ID);
     gfx::Color c = owned ? kGreen : p.CanUnlock(g.Catalog, sk.ID) ? kAccent : kDim;
     a.Draw(s, a.fitText(sk.Name.Get(a.lang), 108), 80, y, c);
@@ -71,10 +101,14 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
     a.Draw(s, mark, kTextRight - a.Width(mark), y, c);
   }
   if (!skills.empty())
-    a.drawLines(s, a.wrapLine({{skills[static_cast<size_t>(sel)].Desc.Get(a.lang), kWhite}}, kTextW), kMargin,
-                130);
-  if (!msg.empty()) a.Draw(s, msg, kMargin, kMessageY, kAccent);
+    a.drawLines(s, a.wrapLine({{skills[static_cast<size_t>(sel)].Desc.Get(a.lang), kWhite}}, kTextW), 8, 130);
+  // What the dots and SP mean, until a message takes the row.
+  if (!msg.empty()) {
+    a.Draw(s, msg, kMargin, kMessageY, kAccent);
+  } else {
+    a.Draw(s, a.fitText(a.T("skills.legend"), kTextW), kMargin, kMessageY, kDim);
+  }
   a.Draw(s, a.T("skills.hint"), kMargin, kHintY - 1, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -9,20 +9,20 @@
 #include "game/scene.hpp"
 #include "progress/catalog.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
-class SkillsScene : public Scene {
+class SkillsScene : public game::Scene {
  public:
   std::vector<progress::Skill> skills;
   int sel = 0;
   int top = 0;
   std::string msg;
 
-  LoopRule Loop() const override { return LoopRule::MapMusic; }
-  void Draw(Game& g, gfx::Image& screen) override;
+  game::LoopRule Loop() const override { return game::LoopRule::MapMusic; }
+  void Draw(game::Game& g, gfx::Image& screen) override;
   bool Still() const override { return true; }
-  core::Status Update(Game& g) override;
+  core::Status Update(game::Game& g) override;
 };
-std::shared_ptr<SkillsScene> NewSkillsScene(Game& g);
+std::shared_ptr<SkillsScene> NewSkillsScene(game::Game& g);
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -11,7 +11,20 @@
 #include "scenes/tutorial_scene.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using game::kTick;
+using ui::Assets;
+using ui::heightOf;
+using ui::kAccent;
+using ui::kDim;
+using ui::kHintY;
+using ui::kMargin;
+using ui::kScreenW;
+using ui::kTextRight;
+using ui::kTile;
+using ui::kWhite;
 
 namespace {
 
@@ -20,7 +33,7 @@ bool anyResult(const Game& g) { return !g.Progress->Levels.empty() || g.Progress
 constexpr int kPremiseY = 30;
 
 // The four entries stand below the premise, however many lines it takes.
-menuColumn menuBelow(const std::vector<line>& premise) {
+menuColumn menuBelow(const std::vector<ui::line>& premise) {
   return {.w = 130, .y = kPremiseY + heightOf(premise) + 6, .n = 4};
 }
 
@@ -93,4 +106,4 @@ void TitleScene::Draw(Game& g, gfx::Image& s) {
   a.Draw(s, tx.hint, kMargin, kHintY, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -8,18 +8,18 @@
 #include "game/scene.hpp"
 #include "ui/assets.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
-class TitleScene : public Scene {
+class TitleScene : public game::Scene {
  public:
   int sel = 0;
   double t = 0;
   bool confirm = false;        // quit asked once
   bool offerTutorial = false;  // on the first start: the tutorial opens over the title once
 
-  LoopRule Loop() const override { return LoopRule::MapMusic; }
-  void Draw(Game& g, gfx::Image& screen) override;
-  core::Status Update(Game& g) override;
+  game::LoopRule Loop() const override { return game::LoopRule::MapMusic; }
+  void Draw(game::Game& g, gfx::Image& screen) override;
+  core::Status Update(game::Game& g) override;
 
  private:
   // The texts of the screen, built once per change of the texts: the title
@@ -28,10 +28,10 @@ class TitleScene : public Scene {
     int version = -1;
     bool anyResult = false;
     std::string title, ver, quitConfirm, hint;
-    std::vector<line> premise;
+    std::vector<ui::line> premise;
     std::array<std::string, 4> entries;
   } texts_;
-  const texts& textsFor(const Game& g);
+  const texts& textsFor(const game::Game& g);
 };
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -8,7 +8,28 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::Game;
+using ui::Assets;
+using ui::closePanel;
+using ui::heightOf;
+using ui::highlightLine;
+using ui::kAccent;
+using ui::kBg;
+using ui::kDim;
+using ui::kGreen;
+using ui::kHintY;
+using ui::kMargin;
+using ui::kPanel;
+using ui::kScreenW;
+using ui::kTextW;
+using ui::kTopBar;
+using ui::kTopBarH;
+using ui::kWhite;
+using ui::line;
+using ui::notePanel;
+using ui::span;
 
 core::Status TutorialScene::Update(Game& g) {
   if (backJustPressed(g.input)) {
@@ -95,4 +116,4 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
          offered && page == 0 ? kAccent : kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -3,19 +3,19 @@
 
 #include "game/scene.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
 inline constexpr int kTutorialPages = 6;
 
-class TutorialScene : public Scene {
+class TutorialScene : public game::Scene {
  public:
   int page = 0;
   bool offered = false;  // opened by itself on the first start: its hint says Esc skips it
 
-  LoopRule Loop() const override { return LoopRule::MapMusic; }
-  void Draw(Game& g, gfx::Image& screen) override;
+  game::LoopRule Loop() const override { return game::LoopRule::MapMusic; }
+  void Draw(game::Game& g, gfx::Image& screen) override;
   bool Still() const override { return true; }
-  core::Status Update(Game& g) override;
+  core::Status Update(game::Game& g) override;
 };
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

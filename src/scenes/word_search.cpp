@@ -5,7 +5,7 @@
 
 #include "core/utf8.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
 std::string foldLatin(std::string_view s) {
   std::string out;
@@ -188,4 +188,4 @@ bool matchesQuery(const lang::Entry& e, std::string_view lang, std::string_view 
   return !kana.empty() && hiraganaOf(e.Kana).find(kana) != std::string::npos;
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

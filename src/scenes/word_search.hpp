@@ -8,7 +8,7 @@
 
 #include "lang/dictionary.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
 // Lower-case ASCII with the accents of the romaji and of Swedish folded away
 // (ō → o, å ä → a, ö → o, é → e), so that a keyboard without them finds
@@ -28,4 +28,4 @@ std::string hiraganaOf(std::string_view kana);
 // reading or its meaning in lang holds the query.
 bool matchesQuery(const lang::Entry& e, std::string_view lang, std::string_view query);
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -12,7 +12,33 @@
 #include "scenes/word_search.hpp"
 #include "ui/colors.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+using game::ExportWords;
+using game::Game;
+using game::gamepadJustPressed;
+using game::Input;
+using game::menuMove;
+using game::ShortPath;
+using game::WordsPath;
+using ui::Assets;
+using ui::kAccent;
+using ui::kCyan;
+using ui::kDim;
+using ui::kGreen;
+using ui::kHintY;
+using ui::kInset;
+using ui::kLine;
+using ui::kLineH;
+using ui::kMargin;
+using ui::kMessageY;
+using ui::kRed;
+using ui::kTextRight;
+using ui::kTextW;
+using ui::kWhite;
+using ui::kWideRight;
+using ui::kWideW;
+using ui::repeatText;
 
 namespace {
 
@@ -329,8 +355,13 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
     a.Draw(s, a.T("words.search_hint"), kMargin, kHintY - 1, kDim);
     return;
   }
-  if (!msg.empty()) a.Draw(s, a.fitText(msg, kTextW), kMargin, kMessageY, msgFailed ? kRed : kAccent);
+  // What the marks and LP mean, until a message takes the row.
+  if (!msg.empty()) {
+    a.Draw(s, a.fitText(msg, kTextW), kMargin, kMessageY, msgFailed ? kRed : kAccent);
+  } else {
+    a.Draw(s, a.fitText(a.T("words.legend"), kTextW), kMargin, kMessageY, kDim);
+  }
   a.Draw(s, a.T("words.hint"), kMargin, kHintY - 1, kDim);
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

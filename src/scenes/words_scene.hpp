@@ -10,7 +10,7 @@
 #include "game/scene.hpp"
 #include "lang/dictionary.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 
 // The orders of the list, in the order the sort key steps through them.
 enum class WordsOrder : int {
@@ -21,7 +21,7 @@ enum class WordsOrder : int {
 };
 inline constexpr int kWordsOrders = 4;
 
-class WordsScene : public Scene {
+class WordsScene : public game::Scene {
  public:
   std::vector<const lang::Entry*> all;      // every dictionary entry, by tier
   std::vector<const lang::Entry*> entries;  // the rows shown: filtered, searched and sorted
@@ -37,15 +37,15 @@ class WordsScene : public Scene {
   int heldDir = 0;                     // the direction held for key repeat, −1, 0 or +1
   int heldTicks = 0;                   // ticks it has been held
 
-  LoopRule Loop() const override { return LoopRule::MapMusic; }
-  void Draw(Game& g, gfx::Image& screen) override;
+  game::LoopRule Loop() const override { return game::LoopRule::MapMusic; }
+  void Draw(game::Game& g, gfx::Image& screen) override;
   bool Still() const override { return true; }
-  core::Status Update(Game& g) override;
+  core::Status Update(game::Game& g) override;
   // Rebuilds entries from all by the filter, the query and the order,
   // keeping the selected word selected when it is still listed.
-  void refresh(const Game& g);
+  void refresh(const game::Game& g);
 };
-std::shared_ptr<WordsScene> NewWordsScene(Game& g);
+std::shared_ptr<WordsScene> NewWordsScene(game::Game& g);
 
 // Visible rows of the list; the page keys move by this many.
 inline constexpr int kWordRows = 9;
@@ -54,4 +54,4 @@ inline constexpr int kWordRows = 9;
 inline constexpr int kRepeatAfter = 20;
 inline constexpr int kRepeatEvery = 4;
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -62,9 +62,10 @@ CampaignFigures Figures(const std::vector<level::LevelPtr>& levels, const lang::
   std::map<const level::Level*, std::set<std::string>> words;
   for (const level::LevelPtr& l : levels) {
     if (l == nullptr) continue;
-    LevelFigures lf{l->ID, l->Kind, parFor(*l), static_cast<int>(ReadableTexts(*l).size()), 0, 0};
+    LevelFigures lf{.ID = l->ID, .Kind = l->Kind, .ParSec = parFor(*l)};
+    lf.Texts = std::ssize(ReadableTexts(*l));
     words[l.get()] = wordsOf(*l, dict);
-    lf.Words = static_cast<int>(words[l.get()].size());
+    lf.Words = std::ssize(words[l.get()]);
     f.ParSec += lf.ParSec;
     f.Levels.push_back(std::move(lf));
   }
@@ -85,7 +86,7 @@ CampaignFigures Figures(const std::vector<level::LevelPtr>& levels, const lang::
   }
   for (size_t i = 0, k = 0; i < levels.size(); ++i)
     if (levels[i] != nullptr) f.Levels[k++].NewWords = fresh[levels[i].get()];
-  f.Words = static_cast<int>(seen.size());
+  f.Words = std::ssize(seen);
 
   // The journeys each word appears in.
   std::map<std::string, int> spread;
@@ -121,7 +122,7 @@ std::vector<std::string> FigureLines(const CampaignFigures& f) {
       core::Sprintf("campaign: %d stages, par %.0f min, %d words, %d journeys, %.0f %% of words in 3+ "
                     "journeys, new words per "
                     "level at most %d",
-                    static_cast<int>(f.Levels.size()), std::floor(f.ParSec / 60), f.Words, f.Journeys,
+                    std::ssize(f.Levels), std::floor(f.ParSec / 60), f.Words, f.Journeys,
                     std::floor(f.SpreadPercent), f.MaxNewWords));
   return out;
 }

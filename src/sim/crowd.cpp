@@ -107,7 +107,7 @@ const std::vector<PathCache::Dist>* PathCache::field(int to) {
     if (int a = index({x, y, z + 1}); a >= 0 && tiles_[a] == level::TileDown) reach({x, y, z + 1});
     if (int b = index({x, y, z - 1}); b >= 0 && tiles_[b] == level::TileUp) reach({x, y, z - 1});
   }
-  fieldOf_[to] = static_cast<int32_t>(fields_.size());
+  fieldOf_[to] = std::ssize(fields_);
   fields_.push_back(std::move(dist));
   return &fields_.back();
 }
@@ -180,7 +180,7 @@ void NPC::arrived(const level::Level& lvl, rng::Rand& g) {
   } else {
     own = npcTargets(lvl);
   }
-  if (!targets->empty()) Target = (*targets)[g.IntN(static_cast<int>(targets->size()))];
+  if (!targets->empty()) Target = (*targets)[g.IntN(std::ssize(*targets))];
   Pause = 1 + 2 * g.Float();
   path.clear();
 }
@@ -259,8 +259,8 @@ std::vector<NPC> spawnNPCs(const level::Level& lvl, int count, rng::Rand& g) {
   if (count <= 0 || candidates.empty() || targets.empty()) return out;
   auto cache = std::make_shared<PathCache>(lvl);  // fields come as people walk
   for (int i = 0; i < count; i++) {
-    level::Point at = candidates[g.IntN(static_cast<int>(candidates.size()))];
-    level::Point target = targets[g.IntN(static_cast<int>(targets.size()))];
+    level::Point at = candidates[g.IntN(std::ssize(candidates))];
+    level::Point target = targets[g.IntN(std::ssize(targets))];
     NPC n = newNPC(at, target, NPCWanderer);
     n.paths = cache;
     out.push_back(std::move(n));
@@ -285,7 +285,7 @@ void Run::stepNPCs(double dt) {
     auto tiles = Level->Find(letter);
     if (tiles.empty()) continue;
     auto entrances = Level->Find(level::TileStart);
-    int m = static_cast<int>(tiles.size());
+    int m = std::ssize(tiles);
     for (int k = 0; k <= Level->Crowd; k++) {
       level::Point at = tiles[k % m];
       NPC n = newNPC(at, entrances.empty() ? at : entrances.front(), NPCAlighting);

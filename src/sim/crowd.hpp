@@ -40,7 +40,7 @@ class PathCache {
   // The crowd's targets (npcTargets), computed once.
   const std::vector<level::Point>& Targets() const { return targets_; }
   // How many distance fields have been built.
-  int Fields() const { return static_cast<int>(fields_.size()); }
+  int Fields() const { return std::ssize(fields_); }
   // Heap bytes the tables hold.
   size_t Bytes() const;
 

@@ -1,7 +1,6 @@
 // The kiosk: buying for the members who want something, with one card or,
 // where each traveller has a card of their own, through the payer.
 #include "core/format.hpp"
-#include "core/saturate.hpp"
 #include "minigame/payer.hpp"
 #include "sim/run.hpp"
 
@@ -53,11 +52,7 @@ void Run::purchaseAtKiosk(const std::function<bool(int)>& pay) {
 std::function<bool(int)> Run::payFrom(int member) {
   return [this, member](int yen) {
     if (member < 0 || member >= Party.Size()) return false;
-    Member& m = Party.Members[member];
-    if (m.Card < yen) return false;
-    m.Card -= yen;
-    Wallet->Spent = core::SatAdd(Wallet->Spent, yen);
-    return true;
+    return Wallet->PayMember(Party.Members[member].Card, yen);
   };
 }
 

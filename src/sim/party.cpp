@@ -156,7 +156,7 @@ int Party::UseToilet() {
     m->Meters.Toilet = 100;
     if (m->Urge == UrgeToilet) m->Urge = UrgeNone;
   }
-  return static_cast<int>(needy.size());
+  return std::ssize(needy);
 }
 
 int Party::BuyAtKiosk(const std::function<bool(int)>& pay) {
@@ -180,7 +180,7 @@ void Party::OnLeaderArrived(level::Point p) {
 
 std::pair<level::Point, level::Point> Party::FollowerTiles(int i) const {
   if (trail.empty()) return {};
-  int L = static_cast<int>(trail.size());
+  int L = std::ssize(trail);
   auto at = [&](int k) { return trail[std::max(0, std::min(k, L - 1))]; };
   return {at(L - 1 - i), at(L - i)};
 }

@@ -58,7 +58,7 @@ struct Party {
   std::vector<std::string> Log;  // oldest first
 
   void Reset(level::Point p);
-  int Size() const { return static_cast<int>(Members.size()); }
+  int Size() const { return std::ssize(Members); }
   std::vector<Member*> Followers();
   std::vector<std::string> Names() const;
   bool HasMen() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <set>
 
 #include "core/format.hpp"
@@ -118,6 +119,7 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   r->Wallet = o.Wallet;
   r->Dict = o.Dict;
   r->Know = o.Know;
+  r->Know->StartLevel();
   r->Seed = o.Seed;
   r->lastTile = spawn;
   r->timeLimit = lvl.TimeLimitSec;
@@ -153,9 +155,9 @@ std::unique_ptr<Run> NewRun(const level::Level& lvl, const RunOptions& options) 
   return r;
 }
 
-int Run::Legs() const { return static_cast<int>(opts.Chain.size()) + 1; }
+int Run::Legs() const { return std::ssize(opts.Chain) + 1; }
 
-bool Run::IsLastLeg() const { return LegIndex >= static_cast<int>(opts.Chain.size()); }
+bool Run::IsLastLeg() const { return LegIndex >= std::ssize(opts.Chain); }
 
 level::Text Run::FinalDestination() const {
   if (!opts.Chain.empty() && opts.Chain.back() != nullptr) return opts.Chain.back()->Destination;
@@ -252,14 +254,14 @@ bool Run::isInside(level::Point p) const {
 void Run::Step(double dt, Dir dir, bool actPressed) {
   if (Outcome != OutcomePlaying || MiniOpen()) return;
   Time += dt;
-  if (!opts.InfiniteBattery && Wallet->Phone) Wallet->Battery = std::max(0.0, Wallet->Battery - dt / 9);
+  if (!opts.InfiniteBattery) Wallet->Drain(dt);
 
   const level::Point oldTile = Player.Tile;
   const char oldLetter = Level->At(oldTile);
 
   // Speed: needs, stats, the phone, a rescan, lanes.
   double speed = Party.SpeedFactor() * baseSpeed * Stats[StatSpeed];
-  if (Wallet->Phone && Wallet->Battery > 0) speed *= 1.1;
+  if (Wallet->PhoneOn()) speed *= 1.1;
   if (Time < RescanUntil) speed = 0;
   WrongLane = false;
   if (oldLetter == level::TileLaneLeft) WrongLane = dir == DirDown || dir == DirRight;
@@ -357,16 +359,9 @@ void Run::checkIn() {
   if (Level->OneWayGates) checkedIn = true;
   if (Level->TicketRequired || opts.FreeGates) return;
   const int fare = Level->FareYen;
-  if ((!Wallet->Phone || Wallet->Battery > 0) && Wallet->Card >= fare) {
-    Wallet->Card -= fare;
-    Wallet->Spent = core::SatAdd(Wallet->Spent, fare);
-    if (Level->IndividualCards) {
-      // The gate already made sure every follower's card holds the fare.
-      for (size_t i = 1; i < Party.Members.size(); i++) {
-        Party.Members[i].Card -= fare;
-        Wallet->Spent = core::SatAdd(Wallet->Spent, fare);
-      }
-    }
+  if (Wallet->PayCard(fare) && Level->IndividualCards) {
+    // The gate already made sure every follower's card holds the fare.
+    for (auto& m : Party.Members | std::views::drop(1)) Wallet->PayMember(m.Card, fare);
   }
   if (Wallet->Phone) {
     auto g = Seed.Derive(core::Sprintf("rescan:%d", GatePasses)).New();
@@ -435,7 +430,7 @@ void Run::stepStaff(double dt) {
 std::vector<std::string> Run::dueIn(std::string_view text) const {
   std::vector<std::string> out;
   for (const auto& w : Dict->WordsIn(text))
-    if (Know->Due(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+    if (Know->ForRecall(w) && std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
   return out;
 }
 
@@ -445,7 +440,7 @@ std::vector<std::string> Run::showKnown(std::string_view text) {
   for (const auto& w : Dict->WordsIn(text)) {
     if (!Know->Knows(w) || !seen.insert(w).second) continue;
     Recall.Shown = core::SatAdd(Recall.Shown, 1);
-    if (!Know->Due(w)) continue;
+    if (!Know->ForRecall(w)) continue;
     Recall.Held = core::SatAdd(Recall.Held, 1);
     due.push_back(w);
   }
@@ -498,7 +493,7 @@ void Run::gradeTicket(const minigame::Ticket& g) {
 // getting off elsewhere once it was shown forgets it. Every other stop the
 // train reached was passed over.
 void Run::gradeRide(const minigame::Ride& g) {
-  const int reached = std::min(g.Index, static_cast<int>(g.Stops.size()) - 1);
+  const int reached = std::min<int>(g.Index, std::ssize(g.Stops) - 1);
   for (int i = 0; i <= reached; i++) showKnown(g.Stops[i]);
   if (g.Dest >= 0 && g.Dest <= reached)
     grade(dueIn(g.Stops[g.Dest]), g.Success() ? lang::GradeExplicit : lang::GradeLapse);
@@ -550,15 +545,14 @@ void Run::readHere() {
   }
 }
 
-bool Run::canPassGate() const {
+bool Run::CanPassGate() const {
   if (opts.FreeGates) return true;
   if (Level->TicketRequired) {
     if (Wallet->Ticket.empty()) return false;
     if (Level->IndividualCards && Wallet->TicketCount < Party.Size()) return false;
     return true;
   }
-  if (Wallet->Phone && Wallet->Battery <= 0) return false;
-  if (Wallet->Card < Level->FareYen) return false;
+  if (!Wallet->CanPayCard(Level->FareYen)) return false;
   if (Level->IndividualCards) {
     for (size_t i = 1; i < Party.Members.size(); i++)
       if (Party.Members[i].Card < Level->FareYen) return false;
@@ -570,7 +564,7 @@ bool Run::CanEnter(level::Point p) {
   if (!Level->CanEnter(p)) return false;
   const char target = Level->At(p);
   const char here = Level->At(Player.Tile);
-  if (target == level::TileGate && here != level::TileGate && !canPassGate()) {
+  if (target == level::TileGate && here != level::TileGate && !CanPassGate()) {
     DeniedAt = Time;
     return false;
   }
@@ -591,7 +585,7 @@ bool Run::CanEnter(level::Point p) {
 bool Run::PathCanEnter(level::Point p) const {
   if (!Level->CanEnter(p)) return false;
   if (Level->At(p) != level::TileGate) return true;
-  return Level->At(Player.Tile) == level::TileGate || canPassGate();
+  return Level->At(Player.Tile) == level::TileGate || CanPassGate();
 }
 
 bool Run::NeedsStaff() const { return Level->OneWayGates && checkedIn && !StaffUnlocked; }
@@ -604,7 +598,8 @@ bool Run::AskHelp() {
   if (SignRevealed(here)) return false;
   // Due words are told at once, each a lapse; the wait is for unknown words.
   if (auto due = dueIn(sign->Text.Get("ja")); !due.empty()) {
-    grade(due, lang::GradeLapse);
+    grade(due, lang::GradeLapse);  // those recalled earlier in the level keep that grade
+    for (const auto& w : due) Know->Reveal(w);
     dueRevealed[here] = true;
     if (samePoint(dueAt, here)) dueShown.clear();
     bool unknown = false;
@@ -639,9 +634,9 @@ double Run::HelpWait() const {
   return std::max(2.0, 6 - 0.8 * Know->Level()) / Stats[StatFocus];
 }
 
-int Run::ToiletCount() const { return static_cast<int>(Party.NeedsToilet().size()); }
+int Run::ToiletCount() const { return std::ssize(Party.NeedsToilet()); }
 double Run::ToiletWait() const { return 3.0 * ToiletCount(); }
-int Run::KioskCount() const { return static_cast<int>(Party.NeedsKiosk().size()); }
+int Run::KioskCount() const { return std::ssize(Party.NeedsKiosk()); }
 int Run::KioskPrice() const { return kioskPrice * KioskCount(); }
 
 }  // namespace ekiroam::sim

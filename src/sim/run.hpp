@@ -209,14 +209,18 @@ struct Run {
   void Step(double dt, Dir dir, bool act);
   bool CanEnter(level::Point p);
   bool PathCanEnter(level::Point p) const;
+  // The gates let the party through now: a ticket for each who needs one,
+  // or the fare on every card (and a phone card with battery).
+  bool CanPassGate() const;
   bool CheckedIn() const { return checkedIn; }
   bool NeedsStaff() const;
   bool AskHelp();
   const level::SignText* SignHere() const;
   bool SignRevealed(level::Point p) const;
-  // The due known words of the sign or board under the standing leader, in
-  // text order without repeats: shown in Japanese for recall. Help reveals
-  // them at once (a lapse each); walking on grades them recalled.
+  // The known words of the sign or board under the standing leader that are
+  // shown in Japanese for recall (due, or due when the level started), in
+  // text order without repeats. Help reveals them at once (a lapse each for
+  // those still due); walking on grades the due ones recalled.
   std::vector<std::string> DueHere() const;
   // Help revealed the due words of the sign at p in this leg.
   bool DueRevealed(level::Point p) const;
@@ -246,13 +250,7 @@ struct Run {
   std::vector<const level::Train*> NextTrains() const;
   std::vector<std::string> TerminalLines() const;
 
-  // --- scoring and the end (score.cpp)
-
-  // --- the kiosk (wallet.cpp)
-
-  // --- the crowd (crowd.cpp)
-
-  // --- minigames (step_mini.cpp)
+  // --- one tick while a minigame is open (step_mini.cpp)
   void StepMini(double dt, const minigame::Input& in);
 
  private:
@@ -294,9 +292,10 @@ struct Run {
   std::unique_ptr<lang::Dictionary> ownDict;
   std::unique_ptr<lang::Knowledge> ownKnow;
   std::unique_ptr<progress::Wallet> ownWallet;
+
+  // --- legs, walking, reading and grading (run.cpp)
   void startLeg(const level::Level& next);
   rng::Seed miniSeed();
-  bool canPassGate() const;
   void flash(const std::string& key);
   void checkIn();
   void arrive();
@@ -305,8 +304,9 @@ struct Run {
   void stepToilet(double dt);
   void stepStaff(double dt);
   void readHere();
+  // The words of text shown for recall, in text order without repeats.
   std::vector<std::string> dueIn(std::string_view text) const;
-  // Counts a display of text's known words; gives the due ones.
+  // Counts a display of text's known words; gives those shown for recall.
   std::vector<std::string> showKnown(std::string_view text);
   void grade(const std::vector<std::string>& words, lang::Grade g);
   void gradeLeft();
@@ -315,6 +315,8 @@ struct Run {
   void act();
   bool isInside(level::Point p) const;
   bool standingOn(level::Point at) const;
+
+  // --- boarding, the ride and the ticket machine (trains.cpp)
   void tryBoard(const level::Train& train);
   void carPicked(const minigame::Car& car, int early);
   void startRide();
@@ -323,14 +325,28 @@ struct Run {
   // preferDue, those holding due words come first.
   std::vector<std::string> stationPool(const std::string& exclude, int n, bool preferDue = false) const;
   void startMachine();
+
+  // --- what a finished minigame does to the run, one per game (step_mini.cpp)
+  void endMini(const minigame::TopUp& g);
+  void endMini(const minigame::Payer& g);
+  void endMini(const minigame::CarPick& g);
+  void endMini(const minigame::Crowd& g);
+  void endMini(const minigame::Ride& g);
+  void endMini(const minigame::Ticket& g);
+
+  // --- the limits, the end and the score (score.cpp)
   void checkLimits();
   void finish(const level::Train* train, bool won, const std::string& reason);
   void computeScore();
   std::vector<Debuff> earnedDebuffs();
+
+  // --- the kiosk (kiosk.cpp)
   void buyAtKiosk();
   std::vector<minigame::PayOption> payOptions() const;
   void purchaseAtKiosk(const std::function<bool(int)>& pay);
   std::function<bool(int)> payFrom(int member);
+
+  // --- the crowd (crowd.cpp)
   void stepNPCs(double dt);
 };
 

@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "core/overloaded.hpp"
-#include "core/saturate.hpp"
 #include "sim/run.hpp"
 
 namespace ekiroam::sim {
@@ -46,88 +45,89 @@ void Run::StepMini(double dt, const minigame::Input& in) {
   // Take the game out first: its ending may open the next one.
   MiniGame game = std::move(Mini);
   Mini = std::monostate{};
-  std::visit(core::Overloaded{
-                 [](std::monostate) {},
-                 [&](minigame::TopUp& g) {
-                   if (!g.Success() || Wallet->Cash < g.Amount) return;
-                   if (g.Member <= 0) {
-                     Wallet->TopUp(g.Amount);
-                   } else if (g.Member < Party.Size()) {
-                     Wallet->Cash -= g.Amount;
-                     Party.Members[g.Member].Card = core::SatAdd(Party.Members[g.Member].Card, g.Amount);
-                   } else {
-                     return;
-                   }
-                   TopUps++;
-                 },
-                 [&](minigame::Payer& g) {
-                   if (!g.Success() || !g.Chosen) return;
-                   const minigame::PayOption& o = *g.Chosen;
-                   if (o.Cash) {
-                     purchaseAtKiosk([this](int yen) { return Wallet->PayCash(yen); });
-                   } else if (o.Member == 0) {
-                     purchaseAtKiosk([this](int yen) { return Wallet->PayCard(yen); });
-                   } else {
-                     purchaseAtKiosk(payFrom(o.Member));
-                   }
-                 },
-                 [&](minigame::CarPick& g) {
-                   if (g.Success() && g.Chosen) {
-                     carPicked(*g.Chosen, g.Early);
-                   } else {
-                     PendingTrain = nullptr;  // stepped back; no penalty
-                   }
-                 },
-                 [&](minigame::Crowd& g) {
-                   if (g.Success()) {
-                     startRide();
-                   } else {
-                     MissedTrains++;
-                     PendingTrain = nullptr;
-                     flash("hud.missed_train");
-                   }
-                 },
-                 [&](minigame::Ride& g) {
-                   gradeRide(g);
-                   const level::Train* train = PendingTrain;
-                   PendingTrain = nullptr;
-                   Blocked += g.Blocked;
-                   if (!g.Success()) {
-                     finish(train, false, rideLoss(train, g));
-                     return;
-                   }
-                   if (LegIndex < static_cast<int>(opts.Chain.size()) && opts.Chain[LegIndex] != nullptr) {
-                     if (train != nullptr) Rides.push_back(train);
-                     if (CarChosen) {
-                       if (CarChosen->Crowd == 0) calmCars++;
-                       if (CarChosen->Crowd == 2) crowdedRide = true;
-                     }
-                     startLeg(*opts.Chain[LegIndex]);
-                   } else {
-                     finish(train, true, "");
-                   }
-                 },
-                 [&](minigame::Ticket& g) {
-                   gradeTicket(g);
-                   if (!g.Success() || !g.Chosen) return;
-                   int n = Level->IndividualCards ? Party.Size() : 1;
-                   if (Wallet->PayCash(n * g.Chosen->Fare)) {
-                     Wallet->Ticket = g.Chosen->Dest;
-                     Wallet->TicketFare = g.Chosen->Fare;
-                     Wallet->TicketCount = n;
-                   }
-                   if (!g.Unhappy.empty()) {
-                     Grumpy += static_cast<int>(g.Unhappy.size());
-                     for (int i : g.Unhappy)
-                       if (i >= 0 && i < Party.Size()) {
-                         auto& food = Party.Members[i].Meters.Food;
-                         food = std::max(0.0, food - 25);
-                       }
-                     flash("hud.grumpy");
-                   }
-                 },
-             },
-             game);
+  std::visit(core::Overloaded{[](std::monostate) {}, [this](const auto& g) { endMini(g); }}, game);
+}
+
+void Run::endMini(const minigame::TopUp& g) {
+  if (!g.Success() || Wallet->Cash < g.Amount) return;
+  if (g.Member <= 0) {
+    Wallet->TopUp(g.Amount);
+  } else if (g.Member < Party.Size()) {
+    Wallet->TopUpMember(Party.Members[g.Member].Card, g.Amount);
+  } else {
+    return;
+  }
+  TopUps++;
+}
+
+void Run::endMini(const minigame::Payer& g) {
+  if (!g.Success() || !g.Chosen) return;
+  const minigame::PayOption& o = *g.Chosen;
+  if (o.Cash) {
+    purchaseAtKiosk([this](int yen) { return Wallet->PayCash(yen); });
+  } else if (o.Member == 0) {
+    purchaseAtKiosk([this](int yen) { return Wallet->PayCard(yen); });
+  } else {
+    purchaseAtKiosk(payFrom(o.Member));
+  }
+}
+
+void Run::endMini(const minigame::CarPick& g) {
+  if (g.Success() && g.Chosen) {
+    carPicked(*g.Chosen, g.Early);
+  } else {
+    PendingTrain = nullptr;  // stepped back; no penalty
+  }
+}
+
+void Run::endMini(const minigame::Crowd& g) {
+  if (g.Success()) {
+    startRide();
+  } else {
+    MissedTrains++;
+    PendingTrain = nullptr;
+    flash("hud.missed_train");
+  }
+}
+
+void Run::endMini(const minigame::Ride& g) {
+  gradeRide(g);
+  const level::Train* train = PendingTrain;
+  PendingTrain = nullptr;
+  Blocked += g.Blocked;
+  if (!g.Success()) {
+    finish(train, false, rideLoss(train, g));
+    return;
+  }
+  if (LegIndex < std::ssize(opts.Chain) && opts.Chain[LegIndex] != nullptr) {
+    if (train != nullptr) Rides.push_back(train);
+    if (CarChosen) {
+      if (CarChosen->Crowd == 0) calmCars++;
+      if (CarChosen->Crowd == 2) crowdedRide = true;
+    }
+    startLeg(*opts.Chain[LegIndex]);
+  } else {
+    finish(train, true, "");
+  }
+}
+
+void Run::endMini(const minigame::Ticket& g) {
+  gradeTicket(g);
+  if (!g.Success() || !g.Chosen) return;
+  int n = Level->IndividualCards ? Party.Size() : 1;
+  if (Wallet->PayCash(n * g.Chosen->Fare)) {
+    Wallet->Ticket = g.Chosen->Dest;
+    Wallet->TicketFare = g.Chosen->Fare;
+    Wallet->TicketCount = n;
+  }
+  if (g.Unhappy.empty()) return;
+  Grumpy += std::ssize(g.Unhappy);
+  for (int i : g.Unhappy)
+    if (i >= 0 && i < Party.Size()) {
+      auto& food = Party.Members[i].Meters.Food;
+      food = std::max(0.0, food - 25);
+    }
+  flash("hud.grumpy");
 }
 
 }  // namespace ekiroam::sim

@@ -188,7 +188,7 @@ std::pair<std::vector<std::string>, int> Run::networkStops(const level::Train& t
   }
   int n = Level->RideStops;
   if (i >= 0 && n < i + 2) n = i + 2;
-  n = std::min(n, static_cast<int>(ids.size()));
+  n = std::min<int>(n, std::ssize(ids));
   std::vector<std::string> names;
   for (int k = 0; k < n; k++) names.push_back(stationDisplayName(net, ids[k]));
   return {names, i < n ? i : -1};
@@ -199,11 +199,12 @@ std::vector<std::string> Run::stationPool(const std::string& exclude, int n, boo
   for (const auto& w : Dict->OfKind("station"))
     if (w != exclude) words.push_back(w);
   auto g = Seed.Derive("pool:" + exclude).New();
-  g.Shuffle(static_cast<int>(words.size()), [&words](int a, int b) { std::swap(words[a], words[b]); });
+  g.Shuffle(std::ssize(words), [&words](int a, int b) { std::swap(words[a], words[b]); });
   if (preferDue)
-    std::stable_partition(words.begin(), words.end(),
-                          [this](const std::string& w) { return !dueIn(w).empty(); });
-  if (static_cast<int>(words.size()) > n) words.resize(std::max(0, n));
+    std::stable_partition(words.begin(), words.end(), [this](const std::string& w) {
+      return std::ranges::any_of(Dict->WordsIn(w), [this](const std::string& x) { return Know->Due(x); });
+    });
+  if (std::ssize(words) > n) words.resize(std::max(0, n));
   return words;
 }
 

@@ -7,8 +7,9 @@
 #include "core/utf8.hpp"
 #include "res/res.hpp"
 #include "ui/layout_probe.hpp"
+#include "ui/pad_glyphs.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 namespace {
 
@@ -106,6 +107,8 @@ core::Result<std::unique_ptr<Assets>> LoadAssets() {
   a->Font = std::move(small);
   EK_ASSIGN_OR_RETURN(auto big, loadFont("PixelMplus12-Regular.ttf", 12));
   a->FontBig = std::move(big);
+  AddPadGlyphs(a->Font);
+  AddPadGlyphs(a->FontBig);
   return a;
 }
 
@@ -198,4 +201,4 @@ const gfx::Image& Assets::LeaderFrame(sim::Dir facing, bool moving, double t) co
   return Leader[row][col];
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

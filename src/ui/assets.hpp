@@ -20,7 +20,7 @@
 #include "sim/movement.hpp"
 #include "ui/screen.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 // The tile sheet: character i names the tile whose picture is cell i; a '#'
 // after position 0 marks a cell used for something else.
@@ -109,4 +109,4 @@ std::string repeatText(std::string_view s, int n);
 std::vector<span> highlightLine(const std::string& text, const std::string& word, gfx::Color hi,
                                 gfx::Color base);
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

@@ -7,7 +7,7 @@
 #include "core/format.hpp"
 #include "res/res.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 namespace {
 
@@ -184,4 +184,4 @@ std::string melodyFor(std::string_view melody, std::string_view station, std::st
 
 std::string MelodyFor(const level::Level& lvl) { return melodyFor(lvl.Melody, lvl.Station, lvl.ID); }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

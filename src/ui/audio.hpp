@@ -15,7 +15,7 @@
 #include "level/level.hpp"
 #include "platform/api.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 // The clips, in the order they are loaded (the four departure melodies last).
 inline constexpr std::array<const char*, 22> AllSounds = {
@@ -85,4 +85,4 @@ core::Result<platform::PCM> DecodeWAV(std::string_view bytes);
 std::string MelodyFor(const level::Level& lvl);
 std::string melodyFor(std::string_view melody, std::string_view station, std::string_view id);
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

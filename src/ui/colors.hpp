@@ -3,7 +3,7 @@
 
 #include "gfx/image.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 inline constexpr gfx::Color kBg{24, 20, 37, 255};
 inline constexpr gfx::Color kWhite{255, 255, 255, 255};
@@ -25,4 +25,4 @@ inline constexpr float kFollowerTint[5][3] = {
 // The tint factors (red, green, blue) of party member i; index 0 is untinted.
 inline const float* followerTint(int i) { return kFollowerTint[((i % 5) + 5) % 5]; }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

@@ -10,7 +10,7 @@
 #include "ui/layout_probe.hpp"
 #include "ui/screen.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 std::vector<span> shownLine(const std::vector<lang::Shown>& pieces, gfx::Color c, bool readings) {
   std::vector<span> out;
@@ -180,4 +180,4 @@ std::string Assets::fitText(const std::string& s, int W) const {
   return cut;
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

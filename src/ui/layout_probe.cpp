@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 layoutProbe* activeProbe = nullptr;
 
@@ -32,4 +32,4 @@ void noteCut(const std::string& full, const std::string& cut, int fullW) {
   if (activeProbe != nullptr) activeProbe->cuts.push_back({full, cut, fullW});
 }
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 struct probeBox {
   std::string name;
@@ -51,4 +51,4 @@ void noteKeepClear(const std::string& name, int x, int y, int w, int h);
 void noteText(std::string_view text, double x, double y, int w, int h);
 void noteCut(const std::string& full, const std::string& cut, int fullW);
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

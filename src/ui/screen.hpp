@@ -4,7 +4,7 @@
 
 #include "platform/api.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 
 // The logical screen, as the platform defines it.
 inline constexpr int kScreenW = platform::ScreenW;
@@ -32,4 +32,4 @@ inline constexpr int kTopBarH = 22;
 inline constexpr int kHintY = kScreenH - kLineH;
 inline constexpr int kMessageY = kHintY - 14;
 
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

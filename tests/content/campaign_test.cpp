@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "careful_player.hpp"
+#include "autoplay/careful_player.hpp"
 #include "core/files.hpp"
+#include "core/utf8.hpp"
 #include "lang/dictionary.hpp"
 #include "lang/knowledge.hpp"
 #include "level/level.hpp"
@@ -43,7 +44,7 @@ std::string resources() {
   return env && *env ? env : EKIROAM_SOURCE_DIR "/resources";
 }
 const std::string kRes = resources();
-using testplay::kTick;
+using autoplay::kTick;
 // A run of the longest journey takes about two minutes; fifteen is a hang.
 constexpr int kMaxTicks = 60 * 900;
 
@@ -93,7 +94,7 @@ struct Journey {
 // Plays the journey that starts at the level (its legs from ChainOf) with
 // the real dictionary and a wallet as a new game would have it.
 Journey play(const level::Level& first, uint64_t seed, progress::Wallet& wallet, lang::Knowledge& know,
-             const testplay::TrainChoice& choice = testplay::rightTrain) {
+             const autoplay::TrainChoice& choice = autoplay::RightTrain) {
   sim::RunOptions o;
   o.Dict = &content().Dict;
   o.Know = &know;
@@ -103,7 +104,7 @@ Journey play(const level::Level& first, uint64_t seed, progress::Wallet& wallet,
   for (size_t i = 1; i < chain.size(); i++) o.Chain.push_back(chain[i].get());
   Journey j;
   j.Run = sim::NewRun(first, o);
-  testplay::Player p(*j.Run, choice);
+  autoplay::Player p(*j.Run, choice);
   if (!p.Play(kMaxTicks)) j.Stuck = p.Stuck;
   return j;
 }
@@ -414,6 +415,47 @@ TEST(CampaignTest, OneWalletPaysTheWholeCampaign) {
 
 // The journeys the table plays are the campaign's: main levels from order 0
 // and every side level hanging from a main one.
+// The Japanese words of a text: each run of kana and kanji.
+std::vector<std::string> japaneseRuns(const std::string& text) {
+  std::vector<std::string> out;
+  std::u32string run;
+  for (char32_t c : core::DecodeUTF8(text + " ")) {
+    if (c >= 0x3040 && c < 0xA000) {
+      run += c;
+    } else if (!run.empty()) {
+      out.push_back(core::EncodeUTF8(run));
+      run.clear();
+    }
+  }
+  return out;
+}
+
+// Each main journey opens with a card of what is new in it, in both
+// languages, and each Japanese word the card names is one the journey shows
+// (on a sign, a board or as a destination), so the card is true to it.
+TEST(CampaignTest, EveryMainLevelOpensWithABriefingTrueToItsStation) {
+  ASSERT_EQ(content().Error, "");
+  for (const auto& l : content().Levels) {
+    if (l->Kind != "main") continue;
+    SCOPED_TRACE(l->ID);
+    std::string shown;
+    for (const auto& leg : level::ChainOf(content().Levels, l->ID)) {
+      shown += leg->Destination.Get("ja") + "\n";
+      for (const auto& sign : leg->Signs) shown += sign.Text.Get("ja") + "\n";
+      for (const auto& t : leg->Trains)
+        shown += t.BoardText() + "\n" + t.Line.Get("ja") + "\n" + t.Destination.Get("ja") + "\n";
+    }
+    for (const char* lang : {"en", "sv"}) {
+      auto it = l->Briefing.find(lang);  // not Get: it would fall back to English
+      const std::string text = it == l->Briefing.end() ? "" : it->second;
+      EXPECT_FALSE(text.empty()) << "no briefing in " << lang;
+      for (const auto& word : japaneseRuns(text))
+        EXPECT_NE(shown.find(word), std::string::npos)
+            << lang << ": " << word << " is shown nowhere in the journey";
+    }
+  }
+}
+
 TEST(CampaignTest, TableCoversTheCampaign) {
   ASSERT_EQ(content().Error, "");
   const auto starts = journeyStarts();

@@ -13,6 +13,9 @@
 #include "testutil.hpp"
 
 namespace ekiroam::game {
+
+using scenes::NewMapScene;
+
 namespace {
 
 void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }

@@ -14,6 +14,7 @@
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
+#include "play/start.hpp"
 #include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
@@ -27,6 +28,25 @@
 #include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
+
+using play::LevelScene;
+using play::New;
+using play::newLevelSceneFor;
+using play::PauseScene;
+using play::ResultScene;
+using scenes::KeysScene;
+using scenes::kTutorialPages;
+using scenes::MapScene;
+using scenes::NewEndingScene;
+using scenes::NewItemsScene;
+using scenes::NewMapScene;
+using scenes::NewWordsScene;
+using scenes::SettingsScene;
+using scenes::TitleScene;
+using scenes::TutorialScene;
+using ui::activeProbe;
+using ui::layoutProbe;
+
 namespace {
 
 class FlowTest : public ::testing::Test {

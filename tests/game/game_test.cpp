@@ -14,6 +14,7 @@
 #include "game/locale.hpp"
 #include "game/start_error.hpp"
 #include "game_fixture.hpp"
+#include "play/start.hpp"
 #include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/recover_scene.hpp"
@@ -21,8 +22,19 @@
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
 #include "testutil.hpp"
+#include "ui/colors.hpp"
+#include "ui/pad_glyphs.hpp"
 
 namespace ekiroam::game {
+
+using play::New;
+using scenes::KeysScene;
+using scenes::LangScene;
+using scenes::RecoverScene;
+using scenes::SettingsScene;
+using scenes::TitleScene;
+using scenes::TutorialScene;
+
 namespace {
 
 class GameTest : public ::testing::Test {
@@ -287,6 +299,51 @@ TEST_F(GameTest, RebindingAKeyChangesTheHints) {
   EXPECT_EQ(core::ReadWholeFile(dir + "/save.json").value_or("").find("\"keys\""), std::string::npos);
 }
 
+// The keyboard layout switched from US to Dvorak while the game runs: on
+// the system's word the default letters move to the keys that carry them
+// now, the player's own key stays where it is, and the hints read the new
+// labels.
+TEST_F(GameTest, AKeyboardLayoutSwitchedWhilePlayingIsFollowed) {
+  using platform::Key;
+  auto dvorak = std::make_shared<bool>(false);
+  const std::string us = "qwertyuiopasdfghjkl;zxcvbnm", dv = "',.pyfgcrlaoeuidhtns;qjkxbm";
+  auto keyAt = [](char c) {
+    return c == ';' ? Key::Semicolon : static_cast<Key>(static_cast<int>(Key::A) + (c - 'a'));
+  };
+  auto g = make({});
+  ASSERT_TRUE(g);
+  g->layout.KeyOfLetter = [=](char letter) {
+    const size_t i = (*dvorak ? dv : us).find(letter);
+    return i == std::string::npos ? Key::Unknown : keyAt(us[i]);
+  };
+  g->layout.Label = [=](Key k) {
+    for (size_t i = 0; i < us.size(); ++i)
+      if (keyAt(us[i]) == k) {
+        const char c = (*dvorak ? dv : us)[i];
+        return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      }
+    return std::string();
+  };
+  g->State->Settings->Lang = "en";
+  g->State->Settings->Keys = {{"help", {"J", ""}}};
+  g->applySettings();
+  g->scene = std::make_shared<CountingScene>();
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "J: help");
+  EXPECT_EQ(g->keys.Of(Action::Items)[0], Key::I);
+  *dvorak = true;
+  ASSERT_OK(tick(*g));  // nobody said so yet
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "J: help");
+  g->input.Devices = {};
+  g->input.Devices.KeymapChanged = true;
+  ASSERT_OK(g->Update());
+  EXPECT_EQ(g->keys.Of(Action::Help)[0], Key::J);
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");  // what Dvorak prints on that key
+  EXPECT_EQ(g->keys.Of(Action::Items)[0], Key::G);        // where Dvorak has its I
+  EXPECT_EQ(g->Assets->KeyNames["key_items"], "I");
+  EXPECT_EQ(g->Assets->KeyNames["key2_up"], ",");  // movement stays by position
+  EXPECT_TRUE(g->pictureStale);
+}
+
 // The hints name the pad's buttons once the pad was used, and the keys
 // again after a key.
 TEST_F(GameTest, HintsFollowTheDeviceUsedLast) {
@@ -303,10 +360,18 @@ TEST_F(GameTest, HintsFollowTheDeviceUsedLast) {
   g->input.Devices = {};
   g->input.Devices.Pads.push_back(pad);
   ASSERT_OK(g->Update());
-  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "Y: help");
-  EXPECT_EQ(g->Assets->T("title.quit_confirm"), "Press A again to quit");
+  using ui::PadGlyph;
+  const std::string y = ui::PadGlyphText(PadGlyph::Y);
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), y + ": help");
+  EXPECT_EQ(g->Assets->T("title.quit_confirm"), "Press " + ui::PadGlyphText(PadGlyph::A) + " again to quit");
+  // The fonts draw the button's picture in its place, in its own colours.
+  gfx::Image img(60, 14);
+  g->Assets->Draw(img, g->Assets->T("hud.help_prompt"), 1, 1, ui::kDim);
+  const gfx::Image pic = ui::PadGlyphPicture(PadGlyph::Y);
+  EXPECT_EQ(img.At(1 + 4, 2 + 4), pic.At(4, 4));
+  EXPECT_EQ(g->Assets->Width(y), pic.W + 1);
   ASSERT_OK(tick(*g));  // nothing pressed: the pad's names stay
-  EXPECT_EQ(g->Assets->T("hud.help_prompt"), "Y: help");
+  EXPECT_EQ(g->Assets->T("hud.help_prompt"), y + ": help");
   ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
   EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");
 }

@@ -10,6 +10,7 @@
 #include "core/json.hpp"
 #include "platform/tracker.hpp"
 #include "testutil.hpp"
+#include "ui/pad_glyphs.hpp"
 
 namespace ekiroam::game {
 namespace {
@@ -345,7 +346,7 @@ TEST(Bindings, TheWaitKeyIsBoundLikeEveryAction) {
   in.Devices.Press(Key::Z);
   EXPECT_FALSE(waitJustPressed(in));
   EXPECT_EQ(KeyNames(b, KeyLayout{})["key_wait"], "Q");
-  EXPECT_EQ(PadNames()["key_wait"], "X");
+  EXPECT_EQ(PadNames()["key_wait"], ui::PadGlyphText(ui::PadGlyph::X));
   EXPECT_ERR(b.Bind(Action::Help, 0, Key::Q), "tangenter: Q används redan för wait");
 }
 

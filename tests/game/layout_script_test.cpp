@@ -10,6 +10,17 @@
 #include "ui/colors.hpp"
 
 namespace ekiroam::game {
+
+using ui::Assets;
+using ui::highlightLine;
+using ui::kAccent;
+using ui::kDim;
+using ui::kGreen;
+using ui::kWhite;
+using ui::line;
+using ui::LoadAssets;
+using ui::shownLine;
+
 namespace {
 
 const bool kResources = testutil::UseFixtureResources();

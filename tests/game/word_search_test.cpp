@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
 namespace {
 
 TEST(WordSearchTest, RomajiSpelledInKana) {
@@ -64,4 +64,4 @@ TEST(WordSearchTest, MatchesRomajiKanaAndMeaning) {
 }
 
 }  // namespace
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -13,7 +13,16 @@
 #include "game_fixture.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::scenes {
+
+namespace gametest = game::gametest;
+using game::Game;
+using game::Input;
+using game::Options;
+using ui::activeProbe;
+using ui::layoutProbe;
+using ui::probeText;
+
 namespace {
 
 class WordsSceneTest : public ::testing::Test {
@@ -216,4 +225,4 @@ TEST_F(WordsSceneTest, DueRowsAndTheSummary) {
 }
 
 }  // namespace
-}  // namespace ekiroam::game
+}  // namespace ekiroam::scenes

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -82,6 +83,48 @@ TEST(Font, DrawsAtTheLineBoxCornerInTheColour) {
   EXPECT_LT(maxX, 15);
   EXPECT_LT(maxY, 15);
   EXPECT_GT(maxX - minX, 5);  // and something was drawn
+}
+
+// A picture set for a character: measured as its width and a pixel, drawn
+// in its own colours (the text colour fades it, never tints it), centred in
+// the line box, between the letters around it.
+TEST(Font, PicturesStandInForTheirCharacter) {
+  Font small = loadFont("PixelMplus10-Regular.ttf", 10);
+  ASSERT_TRUE(small.Valid());
+  const Color green{99, 199, 77, 255}, dark{24, 20, 37, 255};
+  Image pic(5, 7);
+  pic.Fill(green);
+  pic.Set(2, 3, dark);
+  const std::string mark = "\uE001";
+  const Font copy = small;  // copies made before share the picture too
+  small.SetPicture(U'\uE001', pic);
+  EXPECT_EQ(small.Width("a" + mark + "b"), small.Width("ab") + 6);
+  EXPECT_EQ(copy.Width("a" + mark + "b"), small.Width("ab") + 6);
+  for (const Color text : {Color{254, 174, 52, 255}, Color{127, 87, 26, 127}}) {
+    Image img(40, 20);
+    small.Draw(img, "a" + mark + "b", 2, 3, text);
+    const int x0 = 2 + small.Width("a"), y0 = 3 + 2;  // (11 - 7) / 2 below the line box's top
+    const float fade = text.A / 255.0f;
+    auto faded = [&](Color c) {
+      return Color{
+          static_cast<uint8_t>(std::lround(c.R * fade)), static_cast<uint8_t>(std::lround(c.G * fade)),
+          static_cast<uint8_t>(std::lround(c.B * fade)), static_cast<uint8_t>(std::lround(c.A * fade))};
+    };
+    for (int y = 0; y < pic.H; ++y)
+      for (int x = 0; x < pic.W; ++x) {
+        const Color got = img.At(x0 + x, y0 + y), want = faded(pic.At(x, y));
+        EXPECT_NEAR(got.R, want.R, 1) << x << "," << y;
+        EXPECT_NEAR(got.G, want.G, 1) << x << "," << y;
+        EXPECT_NEAR(got.A, want.A, 1) << x << "," << y;
+      }
+    EXPECT_EQ(img.At(x0 + 2, y0 - 1), Transparent);  // nothing above or below it
+    EXPECT_EQ(img.At(x0 + 2, y0 + pic.H), Transparent);
+    // The letter after it starts one pixel beyond it, tinted as ever.
+    bool tinted = false;
+    for (int y = 0; y < img.H; ++y)
+      for (int x = x0 + pic.W + 1; x < img.W; ++x) tinted = tinted || img.At(x, y) == text;
+    EXPECT_TRUE(tinted);
+  }
 }
 
 TEST(Font, BadBytesFailWithFreeTypesReason) {

@@ -375,8 +375,10 @@ TEST(LangRender, DueWords) {
   k.Learn("番線");
   Knowledge due = k;
   due.EndLevel();  // both due at the next level end
-  Knowledge mixed = due;
-  mixed.GradeWord("番線", GradeImplicit);
+  Knowledge graded = due;
+  graded.GradeWord("番線", GradeImplicit);
+  Knowledge mixed = graded;
+  mixed.StartLevel();  // the grade was in the level before
   struct Case {
     std::string name;
     const Knowledge* know;
@@ -385,7 +387,10 @@ TEST(LangRender, DueWords) {
   } cases[] = {
       {"learned this level: not due yet", &k, "出口改札", "[出口][改札?]", "[exit ][改札?]", false},
       {"due then unknown", &due, "出口改札", "[出口!][改札?]", "[出口 !][改札?]", true},
-      {"graded word shows its meaning", &mixed, "3番線出口", "[3][番線][出口!]", "[3 ][track ][出口!]", true},
+      {"graded in this level: still for recall", &graded, "3番線出口", "[3][番線!][出口!]",
+       "[3 ][番線 !][出口!]", true},
+      {"graded in an earlier level: its meaning", &mixed, "3番線出口", "[3][番線][出口!]",
+       "[3 ][track ][出口!]", true},
       {"no knowledge: nothing due", nullptr, "出口", "[出口]", "[exit]", false},
   };
   for (const auto& c : cases) {

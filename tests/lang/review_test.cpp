@@ -133,5 +133,54 @@ TEST(LangReview, KnowledgeLayer) {
   EXPECT_TRUE(k.Due("改札"));
 }
 
+// A word due when a level starts asks for recall all through that level
+// until its meaning is shown: its first grade stands, later sights grade
+// nothing, and the next level shows it as its schedule says.
+TEST(LangReview, RecallFormLastsTheLevel) {
+  Knowledge k;
+  for (const char* w : {"出口", "改札", "番線", "のりば"}) k.Learn(w);
+  EXPECT_FALSE(k.ForRecall("出口"));  // learned: not due before the level ends
+  k.EndLevel();
+  k.StartLevel();
+  for (const char* w : {"出口", "改札", "番線", "のりば"}) ASSERT_TRUE(k.Due(w)) << w;
+  ASSERT_TRUE(k.GradeWord("出口", GradeImplicit));
+  ASSERT_TRUE(k.GradeWord("番線", GradeExplicit));
+  ASSERT_TRUE(k.GradeWord("改札", GradeLapse));
+  EXPECT_FALSE(k.Due("出口"));
+  EXPECT_TRUE(k.ForRecall("出口"));  // recalled: still asked for
+  EXPECT_TRUE(k.ForRecall("番線"));
+  EXPECT_FALSE(k.ForRecall("改札"));   // forgotten: its meaning was just shown
+  EXPECT_TRUE(k.ForRecall("のりば"));  // due and not yet graded
+  EXPECT_FALSE(k.ForRecall("駅"));     // not known
+  for (const char* w : {"出口", "改札"}) {
+    EXPECT_FALSE(k.GradeWord(w, GradeLapse)) << w;  // the first grade of the level stands
+    EXPECT_FALSE(k.GradeWord(w, GradeImplicit)) << w;
+  }
+  EXPECT_EQ(k.Reviews.at("出口").Reps, 1);
+  EXPECT_EQ(k.Reviews.at("出口").Lapses, 0);
+  EXPECT_EQ(k.Reviews.at("改札").Lapses, 1);
+  // Its meaning shown later in the level (help on another sign): asked for
+  // no more, the grade stays, and drawings made before can tell.
+  uint64_t seen = k.Learned;
+  k.Reveal("番線");
+  EXPECT_FALSE(k.ForRecall("番線"));
+  EXPECT_GT(k.Learned, seen);
+  EXPECT_EQ(k.Reviews.at("番線").Reps, 1);
+
+  // The next level: the recalled word shows its meaning, the forgotten and
+  // the ungraded ones come back due.
+  seen = k.Learned;
+  k.EndLevel();
+  k.StartLevel();
+  EXPECT_GT(k.Learned, seen);
+  EXPECT_FALSE(k.ForRecall("出口"));
+  EXPECT_TRUE(k.ForRecall("改札") && k.Due("改札"));
+  EXPECT_TRUE(k.ForRecall("のりば") && k.Due("のりば"));
+  // A level started with nothing recalled in the last one changes nothing.
+  seen = k.Learned;
+  k.StartLevel();
+  EXPECT_EQ(k.Learned, seen);
+}
+
 }  // namespace
 }  // namespace ekiroam::lang

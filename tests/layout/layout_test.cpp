@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "careful_player.hpp"
+#include "autoplay/careful_player.hpp"
 #include "core/format.hpp"
 #include "game/game.hpp"
 #include "gfx/png.hpp"
@@ -28,6 +28,7 @@
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
+#include "play/start.hpp"
 #include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
@@ -43,7 +44,37 @@
 #include "testutil.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::Action;
+using game::ActionLabelKey;
+using game::Game;
+using game::kActions;
+using game::LevelOutcome;
+using game::Options;
+using game::Platform;
+using game::SaveDamage;
+using game::Scene;
+using scenes::KeysScene;
+using scenes::kTutorialPages;
+using scenes::kWordsOrders;
+using scenes::LangScene;
+using scenes::NewEndingScene;
+using scenes::NewItemsScene;
+using scenes::NewMapScene;
+using scenes::NewSkillsScene;
+using scenes::NewWordsScene;
+using scenes::RecoverScene;
+using scenes::SettingsScene;
+using scenes::TitleScene;
+using scenes::TutorialScene;
+using scenes::WordsOrder;
+using ui::activeProbe;
+using ui::layoutProbe;
+using ui::probeBox;
+using ui::probeCut;
+using ui::probeText;
+
 namespace {
 
 struct rect {
@@ -306,6 +337,11 @@ void menus(Game& g, shooter& sh) {
     skills->msg = g.Assets->T(i % 2 ? "skills.need_req" : "skills.already");
     sh.shot(core::Sprintf("skills row %d", static_cast<int>(i)), *skills);
   }
+  skills->msg.clear();  // the legend of the dots takes the message row
+  sh.shot("skills legend", *skills);
+  // A legend is there to be read whole: it never needs the two dots.
+  for (const char* key : {"skills.legend", "words.legend"})
+    EXPECT_LE(g.Assets->Width(g.Assets->T(key)), 304) << key << " in " << g.Assets->lang;
   auto items = NewItemsScene(g);
   sh.shot("items", *items);
   if (!items->items.empty()) {
@@ -576,7 +612,7 @@ void walk(Game& g, shooter& sh, const std::string& id, bool crowded) {
   s->briefing = false;  // the walk steps the run itself; the card is drawn in the level-start states
   if (crowded)
     for (auto& m : r.Party.Members) m.Meters.Food = 10;
-  testplay::Player w(r);
+  autoplay::Player w(r);
   for (int tick = 0; tick < 60 * 240 && r.Outcome == sim::OutcomePlaying; ++tick) {
     s->updateEffects(g);
     s->updateTips(g);
@@ -697,4 +733,4 @@ std::string stateName(const ::testing::TestParamInfo<state>& info) {
 INSTANTIATE_TEST_SUITE_P(Screens, Layout, ::testing::ValuesIn(states()), stateName);
 
 }  // namespace
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

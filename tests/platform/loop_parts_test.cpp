@@ -163,6 +163,28 @@ TEST(InputTracker, MouseOnTheLogicalScreen) {
   EXPECT_EQ(s.MouseX, 41);  // the pointer stays where it is
 }
 
+// The pointer: shown from the start and on every move, hidden once it has
+// rested the whole delay, each change told once.
+TEST(PointerRest, HidesAfterRestingAndShowsOnAMove) {
+  PointerRest p(3000);
+  EXPECT_TRUE(p.Shown());
+  EXPECT_FALSE(p.Seen(1000));  // shown already: nothing to do
+  EXPECT_EQ(p.UntilHide(1500), 2500);
+  EXPECT_FALSE(p.Rest(3999));
+  EXPECT_TRUE(p.Shown());
+  EXPECT_TRUE(p.Rest(4000));
+  EXPECT_FALSE(p.Shown());
+  EXPECT_EQ(p.UntilHide(4000), -1);
+  EXPECT_FALSE(p.Rest(9000));  // hidden once, not again
+  EXPECT_TRUE(p.Seen(9000));   // a move brings it back
+  EXPECT_FALSE(p.Rest(11999));
+  EXPECT_FALSE(p.Seen(11000));  // moving on keeps it and starts the rest anew
+  EXPECT_FALSE(p.Rest(13999));
+  EXPECT_EQ(p.UntilHide(13999), 1);
+  EXPECT_TRUE(p.Rest(14000));
+  EXPECT_EQ(p.UntilHide(20000), -1);
+}
+
 TEST(InputTracker, PadButtonsCountHeldTicks) {
   InputTracker t;
   t.PadAdded(7);
@@ -323,6 +345,94 @@ TEST(PackFrame, WritesEachLayoutAndKeepsThePitch) {
   }
 }
 
+// A frame of distinct pixels, so that a misplaced one shows.
+gfx::Image numbered(int w, int h) {
+  gfx::Image img(w, h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      img.Set(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x * 7 + y), 255});
+  return img;
+}
+
+TEST(ChangedBands, FindTheChangedRowsNarrowedToTheirColumns) {
+  const gfx::Image base = numbered(40, 100);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> changed;  // pixels (x, y) made different
+    std::vector<Rect> want;
+  } cases[] = {
+      {"nothing", {}, {}},
+      {"one pixel", {{5, 7}}, {{5, 7, 1, 1}}},
+      {"rows up to 8 apart join", {{3, 10}, {20, 14}, {9, 22}}, {{3, 10, 18, 13}}},
+      {"rows 9 apart stay apart", {{3, 10}, {20, 19}}, {{3, 10, 1, 1}, {20, 19, 1, 1}}},
+      {"the edges", {{0, 0}, {39, 99}}, {{0, 0, 1, 1}, {39, 99, 1, 1}}},
+      // Ten bands are more updates than one of all they cover.
+      {"many bands become one",
+       {{1, 0}, {2, 10}, {3, 20}, {4, 30}, {5, 40}, {6, 50}, {7, 60}, {8, 70}, {9, 80}, {10, 99}},
+       {{1, 0, 10, 100}}},
+  };
+  std::vector<Rect> got;
+  for (const auto& c : cases) {
+    gfx::Image now = base;
+    for (auto [x, y] : c.changed) now.Set(x, y, {255, 0, 255, 255});
+    ChangedBands(now, base.Pix, got);
+    EXPECT_EQ(got, c.want) << c.what;
+  }
+  ChangedBands(base, std::vector<uint8_t>(16), got);  // nothing of this size on screen yet
+  EXPECT_EQ(got, (std::vector<Rect>{{0, 0, 40, 100}}));
+}
+
+TEST(PackScaled, EveryWindowPixelShowsItsFramePixelAndPartsOnlyTheirOwn) {
+  const gfx::Image frame = numbered(16, 9);
+  const int outW = 60, outH = 40, pitch = outW * 4 + 8;
+  const uint32_t untouched = 0xeeeeeeeeu;
+  struct Case {
+    const char* what;
+    Rect fit;
+  } cases[] = {
+      {"2x with bars", FitFrame(16, 9, outW, outH)},
+      {"1x", {3, 4, 16, 9}},
+      {"shrunk", {1, 2, 11, 6}},
+  };
+  std::vector<uint32_t> row;
+  auto pixel = [&](const std::vector<uint8_t>& px, int x, int y) {
+    uint32_t v = 0;
+    std::memcpy(&v, px.data() + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4, 4);
+    return v;
+  };
+  auto packed = [](gfx::Color c) {
+    return uint32_t{c.R} | uint32_t{c.G} << 8 | uint32_t{c.B} << 16 | 255u << 24;
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> full(static_cast<size_t>(pitch) * outH), part;
+    std::memcpy(full.data(), std::vector<uint32_t>(full.size() / 4, untouched).data(), full.size());
+    part = full;
+    PackScaled(frame, {0, 0, 16, 9}, c.fit, full.data(), pitch, PixelLayout{}, row);
+    const Rect src{5, 2, 4, 3};
+    const Rect w = WindowPart(src, 16, 9, c.fit);
+    PackScaled(frame, src, c.fit, part.data(), pitch, PixelLayout{}, row);
+    int wrong = 0, strays = 0;
+    for (int y = 0; y < outH; y++) {
+      for (int x = 0; x < outW; x++) {
+        const bool inFit = x >= c.fit.X && x < c.fit.X + c.fit.W && y >= c.fit.Y && y < c.fit.Y + c.fit.H;
+        const uint32_t want =
+            inFit ? packed(frame.At((x - c.fit.X) * 16 / c.fit.W, (y - c.fit.Y) * 9 / c.fit.H)) : untouched;
+        if (pixel(full, x, y) != want) wrong++;
+        const bool inPart = x >= w.X && x < w.X + w.W && y >= w.Y && y < w.Y + w.H;
+        // The part is exactly the window pixels that show frame pixels of src.
+        if (inPart != (inFit && want != untouched && (x - c.fit.X) * 16 / c.fit.W >= src.X &&
+                       (x - c.fit.X) * 16 / c.fit.W < src.X + src.W && (y - c.fit.Y) * 9 / c.fit.H >= src.Y &&
+                       (y - c.fit.Y) * 9 / c.fit.H < src.Y + src.H))
+          strays++;
+        if (pixel(part, x, y) != (inPart ? want : untouched)) strays++;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.what;
+    EXPECT_EQ(strays, 0) << c.what;
+    EXPECT_GT(w.W * w.H, 0) << c.what;
+  }
+}
+
 TEST(WrapForBoxTest, BreaksAtBlanksCountingCharacters) {
   struct {
     std::string text;
@@ -350,8 +460,8 @@ TEST(PresentPath, ACpuRasterizerGoesToTheWindowSurface) {
       {"opengl", "softpipe", "", PresentPath::Surface},
       {"opengles2", "Software Rasterizer", "", PresentPath::Surface},
       {"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "", PresentPath::Renderer},
-      {"opengl", "", "", PresentPath::Renderer},  // the string could not be read: keep what works
-      {"software", "", "", PresentPath::Renderer},
+      {"opengl", "", "", PresentPath::Renderer},   // the string could not be read: keep what works
+      {"software", "", "", PresentPath::Surface},  // SDL's software renderer only writes the same surface
       {"direct3d11", "", "", PresentPath::Renderer},
       // The variable forces either way, whatever the machine has.
       {"opengl", "llvmpipe", "renderer", PresentPath::Renderer},

@@ -258,7 +258,8 @@ TEST_F(Headless, PresenterSkipsAFrameThatIsOnScreenAlready) {
   // The window shows b scaled 2x in its own colours, between black bars.
   auto win = (*p)->ReadBack();
   ASSERT_OK(win);
-  if ((*p)->Renderer() != "software") GTEST_SKIP() << "only the software renderer reads back";
+  if ((*p)->Renderer() != "surface" && (*p)->Renderer() != "software")
+    GTEST_SKIP() << "only the window surface and the software renderer read back";
   EXPECT_EQ(win->At(0, 0), gfx::Black);
   EXPECT_EQ(win->At(639, 399), gfx::Black);
   EXPECT_EQ(win->At(11, 31), (gfx::Color{200, 100, 50, 255}));
@@ -296,6 +297,74 @@ TEST_F(Headless, GamepadsArriveInTheStandardLayout) {
   EXPECT_NEAR(held->Axis(1), -0.7, 0.001);
   EXPECT_DOUBLE_EQ(held->Axis(0), 0);
   EXPECT_TRUE(app.seen.back().Pads.empty());
+}
+
+// A keyboard layout switched while the game runs reaches it, once, as SDL
+// reports it: through the event queue.
+TEST_F(Headless, AKeymapChangeReachesTheGameOnce) {
+  struct KeymapApp : App {
+    int updates = 0, seenAt = 0, seen = 0;
+    core::Status Update(const InputSnapshot& in) override {
+      updates++;
+      if (updates == 2) {
+        SDL_Event e{};
+        e.type = SDL_KEYMAPCHANGED;
+        SDL_PushEvent(&e);
+      }
+      if (in.KeymapChanged) {
+        seen++;
+        if (seenAt == 0) seenAt = updates;
+      }
+      if (seenAt > 0 && updates == seenAt + 3) return std::unexpected(Termination());
+      if (updates > 600) return core::Fail(core::Error("the keymap change never arrived"));
+      return core::Ok();
+    }
+    void Draw(gfx::Image& screen) override { screen.Fill(gfx::Black); }
+    WindowState Window() const override { return {}; }
+  } app;
+  ASSERT_OK(platform::Run(app, WindowOptions{}));
+  EXPECT_GT(app.seenAt, 2);
+  EXPECT_EQ(app.seen, 1);
+}
+
+// The pointer through the real loop: a move pushed through SDL's queue
+// shows it, and it hides itself once it has rested (a short delay here),
+// not before.
+TEST_F(Headless, ThePointerHidesAfterRestingAndComesBackOnAMove) {
+  struct PointerApp : App {
+    int updates = 0;
+    Uint64 movedAt = 0, hiddenAt = 0;
+    bool shownAfterMove = false;
+    core::Status Update(const InputSnapshot& in) override {
+      updates++;
+      const bool shown = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+      if (updates == 2) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 10;
+        e.motion.y = 10;
+        SDL_PushEvent(&e);
+      }
+      if (in.MouseMoved && movedAt == 0) {
+        movedAt = SDL_GetTicks64();
+        shownAfterMove = shown;
+      } else if (movedAt != 0 && hiddenAt == 0 && !shown) {
+        hiddenAt = SDL_GetTicks64();
+        return std::unexpected(Termination());
+      }
+      if (updates > 600) return core::Fail(core::Error("the pointer never hid"));
+      return core::Ok();
+    }
+    void Draw(gfx::Image& screen) override { screen.Fill(gfx::Black); }
+    WindowState Window() const override { return {}; }
+  } app;
+  WindowOptions opt;
+  opt.PointerHideMs = 200;
+  ASSERT_OK(platform::Run(app, opt));
+  EXPECT_TRUE(app.shownAfterMove);
+  ASSERT_NE(app.hiddenAt, 0u);
+  EXPECT_GE(app.hiddenAt - app.movedAt, 200u);
+  SDL_ShowCursor(SDL_ENABLE);  // as the other tests expect it
 }
 
 // The layout questions answer from SDL's keymap (the dummy driver's is a US

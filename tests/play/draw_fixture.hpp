@@ -17,7 +17,7 @@
 #include "res/res.hpp"
 #include "testutil.hpp"
 
-namespace ekiroam::game::drawtest {
+namespace ekiroam::play::drawtest {
 
 inline std::string readFixture(const std::string& name) {
   std::ifstream in(std::string(EKIROAM_FIXTURES) + "/game/" + name, std::ios::binary);
@@ -27,10 +27,10 @@ inline std::string readFixture(const std::string& name) {
 }
 
 // A muted game that never saves, in Swedish.
-inline std::unique_ptr<Game> makeGame() {
-  Options o;
+inline std::unique_ptr<game::Game> makeGame() {
+  game::Options o;
   o.NoSave = true;
-  return gametest::MakeGame(o);
+  return game::gametest::MakeGame(o);
 }
 
 // The fixture station (parsed and validated), then changed by edit.
@@ -46,7 +46,7 @@ inline level::LevelPtr station() {
   return station([](level::Level&) {});
 }
 
-inline std::shared_ptr<LevelScene> sceneOn(Game& g, level::LevelPtr lvl, uint64_t seed = 1) {
+inline std::shared_ptr<play::LevelScene> sceneOn(game::Game& g, level::LevelPtr lvl, uint64_t seed = 1) {
   return newLevelSceneFor(g, std::move(lvl), "draw-station", rng::FromInt(seed));
 }
 
@@ -74,4 +74,4 @@ inline void expectGolden(const gfx::Image& img, const std::string& name) {
   EXPECT_EQ(diff, 0) << name;
 }
 
-}  // namespace ekiroam::game::drawtest
+}  // namespace ekiroam::play::drawtest

@@ -40,7 +40,11 @@ void operator delete[](void* p, std::size_t) noexcept { release(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::Game;
+using ui::Assets;
+
 namespace {
 
 using namespace drawtest;
@@ -134,4 +138,4 @@ TEST(FrameCache, AFrameThatShowsNothingNewAllocatesNothing) {
 }
 
 }  // namespace
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -10,7 +10,23 @@
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::Game;
+using game::kScreenH;
+using game::kTick;
+using ui::activeProbe;
+using ui::Assets;
+using ui::kAccent;
+using ui::kBg;
+using ui::kDim;
+using ui::kGreen;
+using ui::kLine;
+using ui::kRed;
+using ui::kWhite;
+using ui::layoutProbe;
+using ui::line;
+
 namespace {
 
 using drawtest::makeGame;
@@ -201,6 +217,35 @@ TEST_F(HudTest, PromisedWaitsAreTheRunsOwnWhenTired) {
   EXPECT_EQ(text(r.lines[0]), core::Sprintf(a().T("hud.toilet_prompt"), 2, 6.0));
   s->run->Step(1.0 / 60, sim::DirNone, true);
   EXPECT_DOUBLE_EQ(s->run->Facility.Total, 6.0);
+}
+
+// The translated line is left out only where it would repeat the Japanese
+// one, however the two are cut into pieces.
+TEST(TranslationShown, OnlyWhereItSaysSomethingElseOrAWordIsDue) {
+  auto pieces = [](std::initializer_list<const char*> texts) {
+    std::vector<lang::Shown> out;
+    for (const char* t : texts) {
+      lang::Shown p;
+      p.Text = t;
+      out.push_back(p);
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    lang::Rendering ren;
+    bool want;
+  };
+  const Case cases[] = {
+      {"same pieces", {pieces({"改札", "口"}), pieces({"改札", "口"})}, false},
+      {"same text, cut elsewhere", {pieces({"改札", "口"}), pieces({"改", "", "札口"})}, false},
+      {"both empty", {{}, pieces({""})}, false},
+      {"translated", {pieces({"改札"}), pieces({"Gates"})}, true},
+      {"one character more", {pieces({"改札"}), pieces({"改札", "口"})}, true},
+      {"one character less", {pieces({"改札", "口"}), pieces({"改札"})}, true},
+      {"the same, but a word is due", {pieces({"改札"}), pieces({"改札"}), true, true}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(translationShown(c.ren), c.want) << c.name;
 }
 
 // Whether the pixels of a rectangle agree in two images.
@@ -579,4 +624,4 @@ TEST_F(HudTest, TickerShowsTheWordLongestDue) {
 }
 
 }  // namespace
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

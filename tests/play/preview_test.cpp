@@ -7,7 +7,7 @@
 #include "draw_fixture.hpp"
 #include "testutil.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
 namespace {
 
 // Regenerate with:  EKIROAM_UPDATE_GOLDEN=1 build/play_tests --gtest_filter=Preview.*
@@ -29,4 +29,4 @@ TEST(Preview, GoldenPictureOfTheFixtureLevel) {
 }
 
 }  // namespace
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

@@ -10,7 +10,11 @@
 #include "play/result_scene.hpp"
 #include "run_peer.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using game::Game;
+using game::Input;
+
 namespace {
 
 using drawtest::makeGame;
@@ -156,4 +160,4 @@ TEST_F(ResultReviewTest, NoReviewAfterALostLevel) {
 }
 
 }  // namespace
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

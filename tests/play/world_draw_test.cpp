@@ -17,7 +17,14 @@
 #include "ui/audio.hpp"
 #include "ui/layout_probe.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::play {
+
+using ui::activeProbe;
+using ui::AllSounds;
+using ui::layoutProbe;
+using ui::MelodyFor;
+using ui::newAudio;
+
 namespace {
 
 using drawtest::makeGame;
@@ -377,4 +384,4 @@ TEST(WorldDraw, TheLeaderIsMarkedWhilePassersByAreNear) {
 }
 
 }  // namespace
-}  // namespace ekiroam::game
+}  // namespace ekiroam::play

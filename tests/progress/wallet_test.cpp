@@ -51,6 +51,35 @@ TEST(Wallet, TopUpMovesCashOntoTheCardWithoutSpending) {
   EXPECT_EQ(w.Spent, 0);
 }
 
+TEST(Wallet, MemberCardsPayAndTakeTopUpsThroughTheWallet) {
+  // A member's own card pays even with the leader's phone empty (it is not on
+  // the phone); a top-up onto it takes the leader's cash without spending.
+  enum Op { Pay, TopUp };
+  struct Case {
+    Op op;
+    int card, cash, yen;
+    bool ok;
+    int cardAfter, cashAfter, spentAfter;
+  } cases[] = {
+      {Pay, 500, 0, 200, true, 300, 0, 200},
+      {Pay, 500, 0, 500, true, 0, 0, 500},
+      {Pay, 199, 1000, 200, false, 199, 1000, 0},  // cash does not make up for a short card
+      {TopUp, 100, 800, 500, true, 600, 300, 0},
+      {TopUp, 100, 800, 801, false, 100, 800, 0},
+      {TopUp, 2147483000, 5000, 5000, true, 2147483647, 0, 0},  // the balance saturates
+  };
+  for (const auto& c : cases) {
+    Wallet w = MakeWallet(0, c.cash, true, 0);
+    int card = c.card;
+    EXPECT_EQ(c.op == Pay ? w.PayMember(card, c.yen) : w.TopUpMember(card, c.yen), c.ok)
+        << c.op << " " << c.yen;
+    EXPECT_EQ(card, c.cardAfter) << c.op << " " << c.yen;
+    EXPECT_EQ(w.Cash, c.cashAfter) << c.op << " " << c.yen;
+    EXPECT_EQ(w.Spent, c.spentAfter) << c.op << " " << c.yen;
+    EXPECT_EQ(w.Card, 0);
+  }
+}
+
 TEST(Wallet, DrainEmptiesAFullPhoneIn900Seconds) {
   Wallet w = MakeWallet(0, 0, true, 100);
   w.Drain(450);

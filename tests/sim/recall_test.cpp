@@ -65,14 +65,25 @@ TEST_F(Recall, LeavingASignRecallsItsDueWordsOnce) {
   EXPECT_EQ(know.Reviews["番線"], (lang::Review{1, 5, 0, 0, 0}));  // not due: a re-read earns nothing
   EXPECT_EQ(r->Recall.Implicit, 1);
 
-  // Back on the sign: the word is no longer due, so nothing is held back or graded.
+  // Back on the sign in the same level: the word no longer due still asks
+  // for recall, but earns no second grade.
   ASSERT_TRUE(WalkTile(*r, DirLeft));
-  EXPECT_TRUE(r->DueHere().empty());
+  EXPECT_EQ(r->DueHere(), std::vector<std::string>{"出口"});
+  EXPECT_EQ(r->Recall.Held, 2);
   ASSERT_TRUE(WalkTile(*r, DirRight));
   EXPECT_EQ(know.Reviews["出口"].Reps, 1);
-  EXPECT_EQ(r->Recall.Held, 1);
   EXPECT_EQ(r->Recall.Implicit, 1);
   EXPECT_TRUE(know.Knows("出口"));
+
+  // The next level shows it with its meaning again: its interval has not
+  // passed.
+  r.reset();
+  know.EndLevel();
+  r = run("出口番線改札");
+  ASSERT_TRUE(r);
+  ASSERT_TRUE(WalkTile(*r, DirRight));
+  EXPECT_TRUE(r->DueHere().empty());
+  EXPECT_EQ(r->Recall.Held, 0);
 }
 
 TEST_F(Recall, HelpRevealsDueWordsAtOnceAsLapses) {
@@ -100,6 +111,22 @@ TEST_F(Recall, HelpRevealsDueWordsAtOnceAsLapses) {
     EXPECT_EQ(know.Reviews["出口"].Reps, 0);
     EXPECT_EQ(r->Recall.Implicit, 0);
   }
+
+  // A word recalled earlier in the level: help shows its meaning at once
+  // and the first grade stands.
+  SetUp();
+  auto r = run("出口番線");
+  ASSERT_TRUE(r);
+  ASSERT_TRUE(WalkTile(*r, DirRight));
+  ASSERT_TRUE(WalkTile(*r, DirRight));
+  ASSERT_EQ(know.Reviews["出口"].Reps, 1);
+  ASSERT_TRUE(WalkTile(*r, DirLeft));
+  ASSERT_EQ(r->DueHere(), std::vector<std::string>{"出口"});
+  ASSERT_TRUE(r->AskHelp());
+  EXPECT_FALSE(r->Help.Active);
+  EXPECT_TRUE(r->DueHere().empty());
+  EXPECT_EQ(know.Reviews["出口"].Lapses, 0);
+  EXPECT_EQ(r->Recall.Lapses, 0);
 }
 
 TEST_F(Recall, LearningByHelpSchedulesTheWordAndLeavesProgress) {

@@ -8,7 +8,7 @@
 #include "core/files.hpp"
 #include "testutil.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 namespace {
 
 // An output that remembers every call.
@@ -308,4 +308,4 @@ TEST(DecodeWAV, Errors) {
 }
 
 }  // namespace
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

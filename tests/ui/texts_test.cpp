@@ -17,7 +17,7 @@
 #include "core/json.hpp"
 #include "testutil.hpp"
 
-namespace ekiroam::game {
+namespace ekiroam::ui {
 namespace {
 
 std::map<std::string, std::string> loadTexts(const std::string& code) {
@@ -99,4 +99,4 @@ TEST(TextsTest, FormatsAgreeBetweenLanguages) {
 }
 
 }  // namespace
-}  // namespace ekiroam::game
+}  // namespace ekiroam::ui

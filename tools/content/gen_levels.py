@@ -54,6 +54,41 @@ UP = ("上り", "inbound (up)", "mot Tokyo (uppåt)")
 DOWN = ("下り", "outbound (down)", "från Tokyo (nedåt)")
 
 
+# What is new at each station, for its briefing card (English, Swedish).
+BRIEF = {
+    "015-shibuya-tokyu": (
+        "New: train types. On the Toyoko Line the 特急 (limited express) and the 急行 (express) both run towards "
+        "Yokohama, but only one of them stops at 学芸大学: read the train type and its stops before you board.",
+        "Nytt: tågtyper. På Toyokolinjen går både 特急 (snabbexpressen) och 急行 (expresståget) mot Yokohama, men"
+        " bara det ena stannar i 学芸大学: läs tågtypen och hållplatserna innan du stiger på."),
+    "016-kichijoji": (
+        "New: 上り (up) and 下り (down). On the Chuo Line, trains towards Tokyo are up trains; 国分寺 lies the other"
+        " way, so look for 下り, and check where the train ends.",
+        "Nytt: 上り (uppåt) och 下り (nedåt). På Chuolinjen är tåg mot Tokyo uppåt-tåg; 国分寺 ligger åt andra "
+        "hållet, så leta efter 下り och se efter var tåget slutar."),
+    "017-shimbashi": (
+        "New: 終点, the last stop. The Ginza Line ends at 渋谷, and its trains there say so: the one for 渋谷 is "
+        "yours, and you ride it to the end of the line.",
+        "Nytt: 終点, slutstationen. Ginzalinjen slutar i 渋谷, och tågen dit säger det: tåget mot 渋谷 är ditt, och"
+        " du åker med det till linjens slut."),
+    "018-tokyo-furikae": (
+        "New: a line at a standstill. The Yamanote Line is suspended (運転見合わせ); the notices name the other "
+        "ways round (振替輸送). Ride another line to 神田 and change there to the Ginza Line for Shibuya.",
+        "Nytt: en linje som står still. Yamanotelinjen är inställd (運転見合わせ); anslagen visar andra vägar "
+        "(振替輸送). Åk en annan linje till 神田 och byt där till Ginzalinjen mot Shibuya."),
+    "019-ueno-delay": (
+        "New: delays (遅延) and a time limit. The Yamanote Line is running about 15 minutes late, while the "
+        "Keihin-Tohoku Line runs the same way to 東京 on time. You have four minutes.",
+        "Nytt: förseningar (遅延) och en tidsgräns. Yamanotelinjen är ungefär 15 minuter sen, medan "
+        "Keihin-Tohokulinjen går samma väg till 東京 i tid. Du har fyra minuter."),
+    "021-tokyo-shinkansen": (
+        "New: the three shinkansen. のぞみ (Nozomi) stops least and runs past 小田原, ひかり (Hikari) stops there only"
+        " now and then, こだま (Kodama) at every station. Buy the ticket, then read each train's stops.",
+        "Nytt: de tre shinkansentågen. のぞみ (Nozomi) stannar minst och susar förbi 小田原, ひかり (Hikari) stannar "
+        "där bara ibland, こだま (Kodama) vid varje station. Köp biljetten och läs sedan varje tågs hållplatser."),
+}
+
+
 def meta(id, name, to, here, **kw):
     # The order is filled in from MAIN_ORDER once every level is known.
     m = {"id": id, "kind": kw.pop("kind", "main"), "order": 0}
@@ -62,6 +97,10 @@ def meta(id, name, to, here, **kw):
     if "next" in kw:
         m["next"] = kw.pop("next")
     m["name"] = name
+    if "briefing" in kw:
+        # The card shown before the first run: what is new at this station.
+        en, sv = kw.pop("briefing")
+        m["briefing"] = {"en": en, "sv": sv}
     if here:
         m["destination"] = NET.name(to)
         m["station"] = here
@@ -94,7 +133,7 @@ def kichijoji():
     return Station({
         "meta": meta("016-kichijoji", T("吉祥寺", "Up or Down", "Uppåt eller nedåt"), "kokubunji", "kichijoji",
                      difficulty=3, party=1, fareYen=180, parSec=240, melody="b", crowd=1, clutter=1,
-                     rewards={"skillPoints": 1}),
+                     briefing=BRIEF["016-kichijoji"], rewards={"skillPoints": 1}),
         "net": NET, "here": "kichijoji",
         "islands": [
             ({"track": 1, "line": "chuo-sobu-local", "to": "mitaka", "dir": DOWN, "kind": KAKUTEI, "short": True,
@@ -120,7 +159,7 @@ def shimbashi():
     return Station({
         "meta": meta("017-shimbashi", T("新橋", "End of the Line", "Slutstationen"), "shibuya", "shimbashi",
                      difficulty=3, party=2, fareYen=210, parSec=240, melody="c", crowd=2, clutter=1,
-                     rewards={"skillPoints": 1}),
+                     briefing=BRIEF["017-shimbashi"], rewards={"skillPoints": 1}),
         "net": NET, "here": "shimbashi", "below": True, "b1": True,
         "islands": [
             ({"track": 1, "line": "ginza", "to": "asakusa", "schedule": (14, 70, 22)},
@@ -149,7 +188,7 @@ def tokyo_furikae():
     return Station({
         "meta": meta("018-tokyo-furikae", T("東京", "Suspended", "Inställt"), "kanda", "tokyo",
                      next="018b-kanda-ginza", difficulty=4, party=2, fareYen=150, parSec=200, melody="a",
-                     crowd=3, clutter=2, noise=1, rewards={"skillPoints": 2}),
+                     crowd=3, clutter=2, noise=1, briefing=BRIEF["018-tokyo-furikae"], rewards={"skillPoints": 2}),
         "net": NET, "here": "tokyo", "b1": True,
         "islands": [
             ({"track": 1, "line": "chuo-rapid", "to": "takao", "schedule": (40, 90, 26)},
@@ -436,7 +475,7 @@ def shibuya_tokyu():
     return Station({
         "meta": meta("015-shibuya-tokyu", T("渋谷", "Express or Local", "Express eller lokaltåg"), "gakugei-daigaku",
                      "shibuya", difficulty=3, party=2, fareYen=180, parSec=240, melody="c", crowd=2, clutter=1,
-                     rewards={"skillPoints": 1}),
+                     briefing=BRIEF["015-shibuya-tokyu"], rewards={"skillPoints": 1}),
         "net": NET, "here": "shibuya", "below": True, "b1": True, "floor_names": ["B5", "B3", "B1"],
         "islands": [
             ({"track": 3, "line": "toyoko", "to": "yokohama", "kind": TOKKYU, "stops": TOKKYU_TY,
@@ -472,7 +511,7 @@ def ueno_delay():
     return Station({
         "meta": meta("019-ueno-delay", T("上野", "Running Late", "Försenat"), "tokyo", "ueno",
                      difficulty=4, party=3, fareYen=170, parSec=240, timeLimitSec=240, melody="b", crowd=2, clutter=1,
-                     noise=1, rewards={"skillPoints": 2}),
+                     noise=1, briefing=BRIEF["019-ueno-delay"], rewards={"skillPoints": 2}),
         "net": NET, "here": "ueno", "b1": True,
         "islands": [
             ({"track": 1, "line": "keihin-tohoku", "to": "omiya", "schedule": (30, 80, 24)},
@@ -506,7 +545,7 @@ def tokyo_shinkansen():
     return Station({
         "meta": meta("021-tokyo-shinkansen", T("東京", "Nozomi, Hikari, Kodama", "Nozomi, Hikari, Kodama"), "odawara",
                      "tokyo", next="021b-odawara", difficulty=4, party=3, fareYen=3280, parSec=240, ticketRequired=True, melody="d",
-                     crowd=2, clutter=2, noise=1, rewards={"skillPoints": 2}),
+                     crowd=2, clutter=2, noise=1, briefing=BRIEF["021-tokyo-shinkansen"], rewards={"skillPoints": 2}),
         "net": NET, "here": "tokyo", "b1": True,
         "islands": [
             ({"track": 14, "line": "tokaido-shinkansen", "to": "shin-osaka", "kind": NOZOMI, "stops": NOZOMI_STOPS,

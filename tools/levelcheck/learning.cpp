@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "careful_player.hpp"
+#include "autoplay/careful_player.hpp"
 #include "core/format.hpp"
 #include "lang/knowledge.hpp"
 #include "lang/review_quiz.hpp"
@@ -18,7 +18,7 @@ namespace ekiroam::levelcheck {
 namespace {
 
 using level::Point;
-using testplay::kTick;
+using autoplay::kTick;
 
 constexpr int kMaxTicks = 60 * 900;  // a journey that takes longer has hung
 constexpr double kExploreShare = 0.9;
@@ -51,7 +51,7 @@ class Reader {
 
  private:
   sim::Run& r;
-  testplay::Player walker;
+  autoplay::Player walker;
   bool explore;
   std::vector<Point> detour;
   std::set<std::pair<const level::Level*, Point>> skipped;
@@ -111,7 +111,7 @@ class Reader {
       return false;
     }
     const Point before = r.Player.Tile;
-    r.Step(kTick, testplay::dirTo(here, detour[j]), false);
+    r.Step(kTick, autoplay::DirTo(here, detour[j]), false);
     // A passer-by in the way for two seconds: give that sign up.
     blockedFor = r.Player.Tile == before && !r.Player.Moving() ? blockedFor + 1 : 0;
     if (blockedFor > 120) {
