@@ -15,6 +15,9 @@
 
 namespace ekiroam::game {
 
+using ui::kScreenH;
+using ui::kScreenW;
+
 namespace {
 
 core::Result<progress::Catalog> loadCatalog() {

@@ -16,7 +16,6 @@
 
 namespace ekiroam::play {
 
-using game::kScreenW;
 using ui::closePanel;
 using ui::highlightLine;
 using ui::kAccent;
@@ -27,6 +26,7 @@ using ui::kGreen;
 using ui::kLine;
 using ui::kPanel;
 using ui::kRed;
+using ui::kScreenW;
 using ui::kTile;
 using ui::kWhite;
 using ui::notePanel;

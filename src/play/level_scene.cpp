@@ -11,8 +11,8 @@
 
 namespace ekiroam::play {
 
-using game::kScreenW;
 using game::kTick;
+using ui::kScreenW;
 
 std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
                                              const rng::Seed& seed, int endlessStep) {

@@ -27,13 +27,13 @@ namespace ekiroam::play {
 
 // The shell's vocabulary, used throughout the level scene's parts.
 using game::Game;
-using game::kScreenH;
 using game::LevelOutcome;
 using game::LoopRule;
 using game::PlayerTiler;
 using game::Scene;
 using game::TrainWaiter;
 using ui::Assets;
+using ui::kScreenH;
 using ui::line;
 
 // What the sound logic saw in the previous tick.

@@ -10,7 +10,6 @@
 
 namespace ekiroam::play {
 
-using game::kScreenW;
 using ui::kAccent;
 using ui::kBg;
 using ui::kCyan;
@@ -18,6 +17,7 @@ using ui::kDim;
 using ui::kGreen;
 using ui::kLine;
 using ui::kPanel;
+using ui::kScreenW;
 using ui::kTile;
 using ui::kWhite;
 using ui::LoadAssets;

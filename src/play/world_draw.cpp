@@ -15,13 +15,13 @@
 
 namespace ekiroam::play {
 
-using game::kScreenW;
 using game::kTick;
 using ui::closePanel;
 using ui::followerTint;
 using ui::kAccent;
 using ui::kBg;
 using ui::kPanel;
+using ui::kScreenW;
 using ui::kTile;
 using ui::MelodyFor;
 using ui::noteKeepClear;

@@ -13,7 +13,6 @@
 namespace ekiroam::play {
 
 using game::Game;
-using game::kScreenH;
 using game::kTick;
 using ui::activeProbe;
 using ui::Assets;
@@ -23,6 +22,7 @@ using ui::kDim;
 using ui::kGreen;
 using ui::kLine;
 using ui::kRed;
+using ui::kScreenH;
 using ui::kWhite;
 using ui::layoutProbe;
 using ui::line;
