@@ -1,14 +1,15 @@
 #include "play/result_scene.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "core/format.hpp"
 #include "core/log.hpp"
+#include "core/utf8.hpp"
 #include "game/game.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/map_scene.hpp"
+#include "scenes/scene_kit.hpp"
 #include "scenes/words_scene.hpp"
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
@@ -112,27 +113,6 @@ core::Status ResultScene::Update(Game& g) {
   }
   return core::Ok();
 }
-
-namespace {
-
-std::string lower(std::string s) {
-  // Only ASCII letters change: the Swedish å, ä and ö are already lower case
-  // in every text that is lowered here.
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-std::string join(const std::vector<std::string>& parts, const std::string& sep) {
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
-
-}  // namespace
 
 void ResultScene::drawReview(Game& g, gfx::Image& s) const {
   if (Scene* level = g.Under()) level->Draw(g, s);
@@ -274,7 +254,7 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
   if (won) {
     const sim::ScoreBreakdown& sc = run.Score;
     std::vector<std::string> parts = {
-        core::Sprintf("%s %d", lower(a.T("hud.time")), sc.Time),
+        core::Sprintf("%s %d", core::AsciiLower(a.T("hud.time")), sc.Time),
         core::Sprintf("%s %d", a.T("result.money"), sc.Money),
         core::Sprintf("%s %d", a.T("result.meters"), sc.Meters),
         core::Sprintf("%s %d", a.T("result.map"), sc.Explore),
@@ -289,7 +269,7 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
       langLine += "   " + core::Sprintf(a.T(reviewPoint ? "result.review_point" : "result.review"),
                                         review.RightCount, review.Answered);
     if (!run.LearnedDest.empty())
-      langLine += "   " + a.T("hud.learned") + ": " + join(run.LearnedDest, " ") + " (" +
+      langLine += "   " + a.T("hud.learned") + ": " + core::Join(run.LearnedDest, " ") + " (" +
                   a.T("result.destination") + ")";
     add(langLine, kAccent);
     std::string rewards = core::Sprintf("+%d %s", oc.XP, a.T("map.xp"));
@@ -310,22 +290,18 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
       std::vector<std::string> names;
       for (const auto& id : oc.NewItems)
         if (const progress::Item* it = g.Catalog.Item(id)) names.push_back(it->Name.Get(a.lang));
-      add(a.T("result.new_items") + ": " + join(names, ", "), kGreen);
+      add(a.T("result.new_items") + ": " + core::Join(names, ", "), kGreen);
     }
     if (!oc.Unlocked.empty()) {
       std::vector<std::string> names;
       for (const auto& id : oc.Unlocked)
         if (const level::Level* l = g.LevelByID(id)) names.push_back(l->Name.Get(a.lang));
-      add(a.T("result.unlocked") + ": " + join(names, ", "), kGreen);
+      add(a.T("result.unlocked") + ": " + core::Join(names, ", "), kGreen);
     }
   }
 
-  if (!run.NewDebuffs.empty()) {
-    std::vector<std::string> parts;
-    for (const auto& d : run.NewDebuffs)
-      parts.push_back(core::Sprintf("%s (%d)", a.T("debuff." + d.Kind), d.LevelsLeft));
-    add(a.T("result.new_debuffs") + ": " + join(parts, ", "), kRed);
-  }
+  if (!run.NewDebuffs.empty())
+    add(a.T("result.new_debuffs") + ": " + scenes::debuffsText(a, run.NewDebuffs), kRed);
   {
     const lang::Knowledge& k = *g.Know;
     add(core::Sprintf("%s Lv%d  %d %s  %s %d  (%d %s)", a.T("hud.japanese"), k.Level(), k.Count(),

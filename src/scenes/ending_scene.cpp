@@ -123,9 +123,8 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     for (const auto& it : g.Catalog.Items)
       if (g.Progress->Own(it.ID)) names.push_back(it.Name.Get(a.lang));
     std::sort(names.begin(), names.end());
-    std::string items = a.T("ending.items") + ": ";
-    if (names.empty()) items += a.T("ending.none");
-    for (size_t i = 0; i < names.size(); ++i) items += (i > 0 ? ", " : "") + names[i];
+    const std::string items =
+        a.T("ending.items") + ": " + (names.empty() ? a.T("ending.none") : core::Join(names, ", "));
     auto l1 = a.wrapLine({{items, kAccent}}, 272);
     auto story = a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272);
     // The items take the lines the story leaves; a longer list ends in two dots.

@@ -47,12 +47,7 @@ std::string effectText(const Game& g, const progress::Effect& e) {
   if (e.FreeGates) parts.push_back(a.T("effect.free_gates"));
   if (!e.RevealLevel.empty()) parts.push_back(core::Sprintf(a.T("effect.reveal"), e.RevealLevel));
   if (e.Battery) parts.push_back(a.T("effect.battery"));
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += parts[i];
-  }
-  return out;
+  return core::Join(parts, ", ");
 }
 
 std::shared_ptr<ItemsScene> NewItemsScene(Game& g) {

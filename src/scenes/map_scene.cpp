@@ -6,6 +6,7 @@
 #include "core/saturate.hpp"
 #include "game/game.hpp"
 #include "scenes/items_scene.hpp"
+#include "scenes/scene_kit.hpp"
 #include "scenes/settings_scene.hpp"
 #include "scenes/skills_scene.hpp"
 #include "scenes/title_scene.hpp"
@@ -339,13 +340,8 @@ void MapScene::Draw(Game& g, gfx::Image& s) {
     dy = std::max(dy, 66);
   }
   if (!g.Profile->Debuffs.empty()) {
-    std::string line = a.T("hud.debuffs") + ": ";
-    for (size_t i = 0; i < g.Profile->Debuffs.size(); ++i) {
-      const auto& d = g.Profile->Debuffs[i];
-      if (i > 0) line += ", ";
-      line += core::Sprintf("%s (%d)", a.T("debuff." + d.Kind), d.LevelsLeft);
-    }
     // A long list is cut at the screen's edge; the level nodes lie below.
+    const std::string line = a.T("hud.debuffs") + ": " + debuffsText(a, g.Profile->Debuffs);
     a.Draw(s, a.fitText(line, kTextW), kMargin, dy, kRed);
   }
 

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/format.hpp"
 #include "game/game.hpp"
 #include "gfx/image.hpp"
+#include "progress/wallet.hpp"
 #include "ui/colors.hpp"
 
 namespace ekiroam::scenes {
@@ -20,6 +23,15 @@ inline void listFrame(const ui::Assets& a, gfx::Image& s, const std::string& tit
   gfx::FillRect(s, 0, 0, ui::kScreenW, ui::kTopBarH, ui::kTopBar);
   a.DrawBig(s, title, ui::kMargin, 5, ui::kWhite);
   a.Draw(s, summary, ui::kTextRight - a.Width(summary), 6, ui::kAccent);
+}
+
+// Debuffs as the player reads them, each with the levels it still lasts:
+// "Sore feet (2), Tired (1)".
+inline std::string debuffsText(const ui::Assets& a, const std::vector<progress::Debuff>& debuffs) {
+  std::vector<std::string> parts;
+  for (const auto& d : debuffs)
+    parts.push_back(core::Sprintf("%s (%d)", a.T("debuff." + d.Kind), d.LevelsLeft));
+  return core::Join(parts, ", ");
 }
 
 // The mouse on a menu of n rows from y0, h apart, between x0 and x1: the

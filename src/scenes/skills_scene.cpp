@@ -89,13 +89,12 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
     gfx::Color c = owned ? kGreen : p.CanUnlock(g.Catalog, sk.ID) ? kAccent : kDim;
     a.Draw(s, a.fitText(sk.Name.Get(a.lang), 108), 80, y, c);
     if (!sk.Requires.empty()) {
-      std::string req = "← ";
-      for (size_t k = 0; k < sk.Requires.size(); ++k) {
-        if (k > 0) req += ", ";
-        const progress::Skill* r = g.Catalog.Skill(sk.Requires[k]);
-        req += r != nullptr ? r->Name.Get(a.lang) : sk.Requires[k];
+      std::vector<std::string> names;
+      for (const auto& id : sk.Requires) {
+        const progress::Skill* r = g.Catalog.Skill(id);
+        names.push_back(r != nullptr ? r->Name.Get(a.lang) : id);
       }
-      a.Draw(s, a.fitText(req, 80), 190, y, kDim);
+      a.Draw(s, a.fitText("← " + core::Join(names, ", "), 80), 190, y, kDim);
     }
     std::string mark = owned ? "✓" : repeatText("●", sk.Cost);
     a.Draw(s, mark, kTextRight - a.Width(mark), y, c);
