@@ -13,7 +13,7 @@
 #include "game/start_error.hpp"
 #include "game/word_export.hpp"
 #include "platform/platform.hpp"
-#include "play/start.hpp"
+#include "start/start.hpp"
 
 using namespace ekiroam;
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     parsed.Opts.Endless = false;
     parsed.Opts.Ending = false;
   }
-  auto g = play::New(parsed.Opts, plat);
+  auto g = start::New(parsed.Opts, plat);
   if (!g) {
     core::Logf("kunde inte starta: %v", g.error());
     if (parsed.Opts.ExportWords.empty()) showStartError(g.error());

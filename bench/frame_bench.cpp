@@ -22,11 +22,11 @@
 #include "platform/platform.hpp"
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
-#include "play/start.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/map_scene.hpp"
 #include "scenes/title_scene.hpp"
 #include "scenes/words_scene.hpp"
+#include "start/start.hpp"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::unique_ptr<game::Game> newGame(const std::string& level) {
   o.Save = "/nonexistent/ekiroam-bench/save.json";  // never read, never written
   o.Seed = 1;
   o.Level = level;
-  auto g = play::New(o, game::Platform{});
+  auto g = start::New(o, game::Platform{});
   if (!g) {
     std::fprintf(stderr, "game: %s\n", g.error().Message().c_str());
     std::abort();
@@ -82,9 +82,10 @@ void frames(benchmark::State& state, game::Game& g, const InputAt& input = noInp
     t.Stop();
   }
   if (sites) bench::PrintAllocationSites();
+  // Counted before the counters themselves allocate.
+  const int64_t allocs = bench::Heap().Allocations - allocs0;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
   state.counters["drawn_per_frame"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::Heap().Allocations - allocs0) / static_cast<double>(state.iterations());
   t.Report(state);
 }
 

@@ -8,9 +8,9 @@
 #include "game/game.hpp"
 #include "platform/api.hpp"
 #include "play/level_scene.hpp"
-#include "play/start.hpp"
 #include "rng/rng.hpp"
 #include "sim/crowd.hpp"
+#include "start/start.hpp"
 
 namespace {
 
@@ -31,16 +31,19 @@ game::Options benchOptions() {
 }
 
 // New (all resources, levels, catalogue, texts, sounds, fonts) and the first
-// Update and Draw, as the binary does before its first present.
+// Update and Draw, as the binary does before its first present; with the
+// argument 1 muted (no clips read).
 void BM_StartupToFirstFrame(benchmark::State& state) {
   bench::UseRepoResources();
   bench::Timings t;
   int64_t peak = 0;
+  game::Options o = benchOptions();
+  o.Mute = state.range(0) != 0;
   for (auto _ : state) {
     bench::ResetPeak();
     const int64_t base = bench::Heap().Live;
     t.Start();
-    auto g = play::New(benchOptions(), silentPlatform());
+    auto g = start::New(o, silentPlatform());
     if (!g) {
       state.SkipWithError(g.error().Message().c_str());
       return;
@@ -53,7 +56,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   state.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
   t.Report(state);
 }
-BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Heap bytes of the crowd's path tables of a scene.
 double pathTableMB(const play::LevelScene& s) {
@@ -64,7 +67,7 @@ double pathTableMB(const play::LevelScene& s) {
 
 void levelScene(benchmark::State& state, const level::LevelPtr& lvl) {
   bench::UseRepoResources();
-  auto g = play::New(benchOptions(), silentPlatform());
+  auto g = start::New(benchOptions(), silentPlatform());
   if (!g) {
     state.SkipWithError(g.error().Message().c_str());
     return;

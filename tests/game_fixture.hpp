@@ -9,7 +9,7 @@
 
 #include "game/game.hpp"
 #include "platform/api.hpp"
-#include "play/start.hpp"
+#include "start/start.hpp"
 #include "testutil.hpp"
 
 namespace ekiroam::game::gametest {
@@ -20,7 +20,7 @@ inline const bool kResources = testutil::UseFixtureResources();
 // with a failed expectation saying why, when it cannot start.
 inline std::unique_ptr<Game> MakeGame(Options o) {
   o.Mute = true;
-  auto g = play::New(o, Platform{});
+  auto g = start::New(o, Platform{});
   EXPECT_TRUE(g.has_value()) << (g ? "" : g.error().Message());
   return g ? std::move(*g) : nullptr;
 }

@@ -23,6 +23,7 @@ class GameApp : public platform::App {
   void Closing() override { g_.Save(); }
   bool PictureChanged() const override { return g_.pictureStale; }
   bool Idle() const override { return g_.Idle(); }
+  int QuietTicks() const override { return g_.QuietTicks(); }
 
  private:
   Game& g_;

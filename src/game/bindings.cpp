@@ -167,6 +167,9 @@ std::map<std::string, std::string> KeyNames(const Bindings& b, const KeyLayout& 
     // The second key too, for the hints that name both ("Arrows/WASD").
     out[std::string("key2_") + kInfo[a].name] = HintName(keys[1], layout);
   }
+  // The pairs a list or a row is moved through ("↑↓ choose").
+  out["key_updown"] = out["key_up"] + out["key_down"];
+  out["key_leftright"] = out["key_left"] + out["key_right"];
   return out;
 }
 
@@ -184,6 +187,8 @@ std::map<std::string, std::string> PadNames() {
   // The hints that name the four walking keys in a row: the cross once.
   out["key2_up"] = ui::PadGlyphText(G::DPad);
   for (const char* k : {"key2_down", "key2_left", "key2_right"}) out[k] = "";
+  out["key_updown"] = ui::PadGlyphText(G::DPadUpDown);
+  out["key_leftright"] = ui::PadGlyphText(G::DPadLeftRight);
   return out;
 }
 

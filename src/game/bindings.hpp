@@ -90,7 +90,8 @@ std::map<std::string, std::vector<std::string>> SavedBindings(const Bindings& b,
 // Esc and arrows for the keys SDL names Return, Escape, Up ...
 std::string HintName(platform::Key k, const KeyLayout& layout);
 // The placeholders the UI texts use for the keys ("key_confirm" → "Enter"),
-// by the first key bound to each action.
+// by the first key bound to each action; "key_updown" and "key_leftright"
+// name two at once ("↑↓").
 std::map<std::string, std::string> KeyNames(const Bindings& b, const KeyLayout& layout);
 // The same placeholders as the pad's buttons, drawn (pad_glyphs.hpp), for a
 // player whose last input came from a pad.

@@ -3,12 +3,20 @@
 // game plus, the endless run and the navigation mode.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/error.hpp"
+#include "level/level.hpp"
 #include "progress/money.hpp"
+#include "rng/rng.hpp"
+#include "sim/run.hpp"
 
 namespace ekiroam::game {
+
+struct Game;
+class Scene;
 
 // The booking of one level end, kept by the level scene and shown by the
 // result screen.
@@ -24,5 +32,35 @@ struct LevelOutcome {
   bool EndlessBest = false;
   progress::Allowance Allowance;  // paid on a win
 };
+
+// Builds the scene of a new run of the level booked under id, with the
+// seed of -seed, of the interrupted run, or a new one; the save remembers it.
+core::Result<std::shared_ptr<Scene>> StartLevel(Game& g, const std::string& id);
+// The options of a new run of the level booked under id; keeps the leg
+// chain alive in chain. An endless goal rides no chain.
+sim::RunOptions NewRunOptions(Game& g, const std::string& id, const rng::Seed& seed,
+                              std::vector<level::LevelPtr>& chain, bool endlessGoal = false);
+// Books the end of a level, won or lost: results, rewards, and one tick
+// of the knowledge's review clock.
+LevelOutcome LevelEnded(Game& g, const sim::Run& run, const std::string& id);
+// The fares of the journey that starts at the level, for its party.
+progress::Fares JourneyFares(const Game& g, const std::string& id);
+// The calendar day of the review schedule now.
+int Today(const Game& g);
+// The last main level of the story.
+bool IsLastMain(const Game& g, const std::string& id);
+void NewGamePlus(Game& g);
+// Starts a new endless run (seeded by -seed when given) and builds its
+// first goal's scene.
+core::Result<std::shared_ptr<Scene>> StartEndless(Game& g);
+core::Result<std::shared_ptr<Scene>> EndlessGoalScene(Game& g);
+// Closes the endless run; records it when it reached a goal. True when
+// that record is a new best.
+bool EndEndless(Game& g);
+// Books an ended endless goal into the run: on to the next goal, or over.
+void EndlessGoalEnded(Game& g, const sim::Run& run, LevelOutcome& out);
+// Signs or list: the navigation mode, kept in the save.
+void ToggleMode(Game& g);
+void StartChatter(Game& g, int noise);
 
 }  // namespace ekiroam::game

@@ -115,7 +115,7 @@ void applyStartOptions(Game& g, const Options& opts) {
   // Words known from the start have no schedule yet: they are due at once.
   for (const auto& w : opts.Know)
     if (g.Know->Learn(w)) g.Know->Reviews.erase(w);
-  g.Know->Today = g.today();
+  g.Know->Today = Today(g);
   if (opts.Points > 0) g.Know->Points = opts.Points;
   for (const auto& k : opts.Debuffs) g.Profile->Add(k, 1);
   if (opts.Phone) g.Wallet->Phone = true;
@@ -164,12 +164,12 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
 
   // The window scale, the settings, and where saves go.
   g->flagScale = opts.Scale >= 2 ? opts.Scale : 1;
-  g->applySettings();
+  g->ApplySettings();
   if (!opts.NoSave && !g->damage) g->savePath = path;
   g->exportPath = opts.ExportWords;
   if (g->damage && !opts.Recover.empty()) {
     // Chosen on the command line: no need to ask.
-    EK_TRY(g->recoverSave(opts.Recover == "backup"));
+    EK_TRY(g->RecoverSave(opts.Recover == "backup"));
     found = opts.Recover == "backup";
   }
   applyStartOptions(*g, opts);
@@ -194,15 +194,25 @@ bool devicesActive(const platform::InputSnapshot& in) {
 
 }  // namespace
 
-bool Game::Idle() const {
+bool Game::Idle() const { return scene && scene->Still() && leftAlone(); }
+
+bool Game::leftAlone() const {
   // A script still at work, a script's time limit and the smoke countdown
   // all count ticks.
   const bool counting = smokeLeft > 0 || (script && (!script->done() || script->limitTicks > 0));
-  return scene && scene->Still() && !next && !counting && !devicesActive(input.Devices);
+  return !next && !counting && !devicesActive(input.Devices);
 }
 
 core::Status Game::Update() {
-  if (!Idle()) pictureStale = true;
+  EK_TRY(step());
+  quietTicks = scene && leftAlone() ? scene->QuietTicks() : 0;
+  return core::Ok();
+}
+
+core::Status Game::step() {
+  // A tick the scene foretold as quiet changes nothing, unless input came.
+  const bool quiet = quietTicks > 0 && leftAlone();
+  if (!Idle() && !quiet) pictureStale = true;
   if (smokeLeft > 0) {
     --smokeLeft;
     if (smokeLeft == 0) return std::unexpected(platform::Termination());
@@ -223,7 +233,7 @@ core::Status Game::Update() {
   }
   if (fullscreenJustPressed(input)) {
     State->Settings->Fullscreen = !State->Settings->Fullscreen;
-    applySettings();
+    ApplySettings();
     Save();
   }
   if (input.Devices.KeymapChanged) followKeymap();
@@ -294,7 +304,7 @@ void Game::Save() {
   }
 }
 
-void Game::applySettings() {
+void Game::ApplySettings() {
   if (!State->Settings) State->Settings = save::DefaultSettings();
   const save::Settings& s = *State->Settings;
   applyVolumes();
@@ -325,7 +335,7 @@ std::string RecoverAdvice(const std::string& path, bool backup, const Options& o
                        keep);
 }
 
-core::Result<std::string> Game::recoverSave(bool fromBackup) {
+core::Result<std::string> Game::RecoverSave(bool fromBackup) {
   if (!damage) return core::Failf("sparfilen är inte trasig");
   const std::string path = damage->path;
   std::string aside;
@@ -337,7 +347,7 @@ core::Result<std::string> Game::recoverSave(bool fromBackup) {
   *State = std::move(s);
   damage.reset();
   savePath = path;
-  applySettings();
+  ApplySettings();
   Save();
   return aside;
 }

@@ -120,6 +120,9 @@ struct Game {
   // The frame may no longer show the state: set by every tick that could
   // have changed the picture, cleared by Draw.
   bool pictureStale = true;
+  // The ticks after the last one that leave the picture as it is, without
+  // input: the scene's QuietTicks when nothing else counts ticks.
+  int quietTicks = 0;
 
   // The platform's side: this tick's input, the window wanted, the version.
   game::Input input;
@@ -139,6 +142,9 @@ struct Game {
   // switch, nothing counting ticks (a script, its time limit, -smoke), no
   // key or button down.
   bool Idle() const;
+  // Ticks to come that change nothing on screen without input (see
+  // Scene::QuietTicks): the loop may wait them out.
+  int QuietTicks() const { return quietTicks; }
   // The notice of a failed save, over whatever the frame shows.
   void drawSaveNotice(gfx::Image& screen) const;
   // Requests a switch at the start of the next tick and picks the loop.
@@ -153,52 +159,20 @@ struct Game {
   Scene* Under() const;
   // Writes the save file (when a path is set); a failure is logged.
   void Save();
-  void applySettings();
-  // The volumes of the settings; silent while the window is in the
-  // background, unless the settings keep the sound there.
-  void applyVolumes();
-  // The key names of the hints, for the keyboard or the pad.
-  void applyKeyNames();
-  // The keyboard layout changed: the default letters and the names again.
-  void followKeymap();
+  void ApplySettings();
   // Sets the damaged save aside and goes on from its backup or from a fresh
   // state, which is then saved; gives where the damaged file went.
-  core::Result<std::string> recoverSave(bool fromBackup);
+  core::Result<std::string> RecoverSave(bool fromBackup);
   // Sound helpers that accept an absent Audio.
   void Play(const std::string& name, double volume);
 
-  // ---- the level flow (flow.cpp)
+  // ---- questions of the level flow (flow.cpp; its operations are in flow.hpp)
   const level::Level* LevelByID(const std::string& id) const;
   // The player's own level of this id, or null.
   level::LevelPtr ExtraByID(const std::string& id) const;
   // The level and the legs after it, from the campaign or the player's own.
   std::vector<level::LevelPtr> ChainOf(const std::string& id) const;
   progress::Aggregate Effects() const;
-  core::Result<std::shared_ptr<Scene>> startLevel(const std::string& id);
-  // The options of a new run of the level booked under id; keeps the leg
-  // chain alive in chain. An endless goal rides no chain.
-  sim::RunOptions runOptions(const std::string& id, const rng::Seed& seed,
-                             std::vector<level::LevelPtr>& chain, bool endlessGoal = false);
-  // Books the end of a level, won or lost: results, rewards, and one tick
-  // of the knowledge's review clock.
-  LevelOutcome levelEnded(const sim::Run& run, const std::string& id);
-  // The fares of the journey that starts at the level, for its party.
-  progress::Fares journeyFares(const std::string& id) const;
-  // The calendar day of the review schedule now.
-  int today() const;
-  void newGamePlus();
-  // Starts a new endless run (seeded by -seed when given) and builds its
-  // first goal's scene.
-  core::Result<std::shared_ptr<Scene>> startEndless();
-  core::Result<std::shared_ptr<Scene>> endlessGoalScene();
-  // Closes the endless run; records it when it reached a goal. True when
-  // that record is a new best.
-  bool endEndless();
-  // Books an ended endless goal into the run: on to the next goal, or over.
-  void endlessGoalEnded(const sim::Run& run, LevelOutcome& out);
-  void toggleMode();
-  void startChatter(int noise);
-  bool isLastMain(const std::string& id) const;
   // The beginner condition, for the tips and the highlighted destination:
   // the first level has never been cleared.
   bool Beginner() const;
@@ -206,6 +180,19 @@ struct Game {
   // ideas of the first levels (card, ticket, transfer) are still new.
   bool WantsTips() const;
   static constexpr int kTipLevels = 3;
+
+ private:
+  // No switch pending, nothing counting ticks, no key or button down.
+  bool leftAlone() const;
+  // Update's tick itself.
+  core::Status step();
+  // The volumes of the settings; silent while the window is in the
+  // background, unless the settings keep the sound there.
+  void applyVolumes();
+  // The key names of the hints, for the keyboard or the pad.
+  void applyKeyNames();
+  // The keyboard layout changed: the default letters and the names again.
+  void followKeymap();
 };
 
 // Loads everything in the fixed order; the scene is left empty and

@@ -33,8 +33,27 @@ class Scene {
   // is neither drawn again nor its time counted, and the loop waits for an
   // event. A scene with any animation, timer or clock is not still.
   virtual bool Still() const { return false; }
+  // A moving scene whose picture changes more slowly than the ticks: how
+  // many of the ticks after this one leave the picture as it is now when no
+  // input comes (0: the next may change it). Those ticks still run; they are
+  // neither drawn nor, where the window can wait, woken for one by one.
+  virtual int QuietTicks() const { return 0; }
   virtual PlayerTiler* Tiler() { return nullptr; }
 };
+
+// The most quiet ticks worth counting: the loop waits at most this long
+// (0.2 s) in one go, within what it catches up after a wait.
+inline constexpr int kMaxQuietTicks = 12;
+
+// For a picture that is a function of a clock advancing a tick a time: the
+// ticks after t in which sig gives what it gives at t, up to kMaxQuietTicks.
+template <class Sig>
+int TicksAlike(double t, double tick, const Sig& sig) {
+  const auto now = sig(t);
+  int n = 0;
+  while (n < kMaxQuietTicks && sig(t + (n + 1) * tick) == now) n++;
+  return n;
+}
 
 // Offered by the level scene for the script's waiting steps.
 class TrainWaiter {

@@ -106,7 +106,7 @@ struct Knowledge {
   std::vector<std::string> DueWords() const;
   // One level end: the clock moves on by one.
   void EndLevel();
-  // A level starts: the words graded in earlier ones show as usual again.
+  // A level starts: the words recalled in earlier ones show as usual again.
   void StartLevel();
 };
 

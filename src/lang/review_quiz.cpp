@@ -34,6 +34,16 @@ uint64_t hashOf(std::string_view s) {
 
 bool isStation(const Entry& e) { return e.Kind == "station"; }
 
+// Learned since the level end before (in the level that just ended, or
+// bought before it): due at this end, but a question a minute after learning
+// it is no spaced recall, and the next level's signs may well ask it first.
+bool justLearned(const Knowledge& know, const std::string& w) {
+  auto it = know.Reviews.find(w);
+  if (it == know.Reviews.end()) return false;  // no schedule (an older save): due since ever
+  const Review& r = it->second;
+  return r.Reps == 0 && r.Lapses == 0 && r.Due == know.Clock;
+}
+
 // Two meanings from other words, none of them a meaning of e, none twice;
 // words of e's kind first.
 std::vector<std::string> distractors(const Dictionary& dict, const Entry& e, std::string_view lang, mix& g) {
@@ -67,7 +77,9 @@ std::vector<ReviewItem> PickReview(const Dictionary& dict, const Knowledge& know
   mix g{seed};
   std::vector<std::string> due;
   for (const auto& w : know.DueWords())
-    if (const Entry* e = dict.Lookup(w); e != nullptr && !e->Translation(lang).empty()) due.push_back(w);
+    if (const Entry* e = dict.Lookup(w);
+        e != nullptr && !e->Translation(lang).empty() && !justLearned(know, w))
+      due.push_back(w);
   g.shuffle(due);
   std::stable_sort(due.begin(), due.end(), [&know](const std::string& a, const std::string& b) {
     return know.Overdue(a) > know.Overdue(b);

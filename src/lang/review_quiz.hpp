@@ -12,7 +12,14 @@
 
 namespace ekiroam::lang {
 
-inline constexpr int kReviewItems = 3;
+// The most words one review asks. Sized on the learning simulation
+// (ekiroam-levelcheck -learning): a player who reads the signs learns about
+// five words a level, and the later levels bring back fewer of them than
+// fall due; with three a level the due words piled up (about 80 waiting by
+// the last journeys, a quarter of the early words still due at the end),
+// with eight the pile stays small. A player with fewer due words is asked
+// fewer.
+inline constexpr int kReviewItems = 8;
 inline constexpr int kReviewChoices = 3;
 inline constexpr double kReviewSeconds = 10;  // to answer one word
 inline constexpr int kReviewPoints = 1;       // for answering every word right
@@ -24,9 +31,10 @@ struct ReviewItem {
 };
 
 // Up to n due words that the dictionary holds, most overdue first (equal
-// ones in an order drawn from the seed), each with its meaning and two others
-// that are no meaning of the word (in either language), of words of the same
-// kind where there are enough. The same inputs give the same review.
+// ones in an order drawn from the seed), leaving out the words learned since
+// the level end before this one, each with its meaning and two others that
+// are no meaning of the word (in either language), of words of the same kind
+// where there are enough. The same inputs give the same review.
 std::vector<ReviewItem> PickReview(const Dictionary& dict, const Knowledge& know, std::string_view lang,
                                    uint64_t seed, int n = kReviewItems);
 

@@ -22,6 +22,37 @@ std::string Text::Get(std::string_view lang) const {
   return "";
 }
 
+std::pair<int, int> Delta(Dir d) {
+  switch (d) {
+    case DirUp: return {0, -1};
+    case DirDown: return {0, 1};
+    case DirLeft: return {-1, 0};
+    case DirRight: return {1, 0};
+    default: return {0, 0};
+  }
+}
+
+Dir Opposite(Dir d) {
+  switch (d) {
+    case DirUp: return DirDown;
+    case DirDown: return DirUp;
+    case DirLeft: return DirRight;
+    case DirRight: return DirLeft;
+    default: return DirNone;
+  }
+}
+
+std::string String(Dir d) {
+  switch (d) {
+    case DirNone: return "none";
+    case DirUp: return "up";
+    case DirDown: return "down";
+    case DirLeft: return "left";
+    case DirRight: return "right";
+  }
+  return "none";
+}
+
 std::string String(Phase p) {
   switch (p) {
     case PhaseAway: return "away";

@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,6 +62,14 @@ struct Point {
 };
 
 void FormatRecord(const Point& p, core::FmtRecord& r);
+
+// Grid directions; y grows downwards.
+enum Dir : uint8_t { DirNone = 0, DirUp = 1, DirDown = 2, DirLeft = 3, DirRight = 4 };
+
+// (dx, dy) of one step. Unknown values give (0, 0).
+std::pair<int, int> Delta(Dir d);
+Dir Opposite(Dir d);
+std::string String(Dir d);
 
 // Sets of points: members map to true.
 using PointSet = std::map<Point, bool>;

@@ -199,6 +199,9 @@ class App {
   // Nothing but input can change the picture: the loop may wait for an
   // event instead of ticking, and runs one tick when one comes.
   virtual bool Idle() const { return false; }
+  // The ticks to come that leave the picture as it is without input: the
+  // loop may wait that long (for an event at most), then run them all.
+  virtual int QuietTicks() const { return 0; }
 };
 
 }  // namespace ekiroam::platform

@@ -38,6 +38,10 @@ constexpr int kNoVsyncFrames = 30;
 // An idle game still wakes this often without any event.
 constexpr int kIdleWakeMs = 1000;
 
+// The most ticks waited out in one go: well within what the clock catches
+// up after a wait.
+constexpr int kMaxQuietTicks = static_cast<int>(FrameClock::MaxCatchUp / FrameClock::Tick) - 2;
+
 class Window {
  public:
   Window() = default;
@@ -241,13 +245,13 @@ class Window {
   // block on its connection (X11, Wayland); elsewhere (the dummy driver would
   // poll every millisecond) it sleeps one tick. Either way the events stay
   // queued for Poll.
-  void WaitForEvent(int ms) {
-    if (canWait_) {
-      SDL_WaitEventTimeout(nullptr, ms);
-    } else {
-      std::this_thread::sleep_for(std::chrono::duration<double>(FrameClock::Tick));
-    }
+  // True when an event came.
+  bool WaitForEvent(int ms) {
+    if (canWait_) return SDL_WaitEventTimeout(nullptr, ms) == 1;
+    std::this_thread::sleep_for(std::chrono::duration<double>(FrameClock::Tick));
+    return false;
   }
+  bool CanWait() const { return canWait_; }
   bool Stale() const { return stale_; }
   bool Hidden() const {
     return hidden_ || (SDL_GetWindowFlags(win_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
@@ -585,13 +589,22 @@ core::Status Run(App& app, const WindowOptions& options) {
       shortFrames = quick ? shortFrames + 1 : 0;
       if (shortFrames >= kNoVsyncFrames) win.NoVSync();
     }
-    if (!win.VSync() || !*shown || quick || win.Hidden()) {
+    // The coming ticks that change nothing on screen are waited out in one
+    // go, where the driver can wake for an event meanwhile.
+    const int quiet = win.CanWait() && !win.Stale() ? std::min(app.QuietTicks(), kMaxQuietTicks) : 0;
+    bool eventCame = false;
+    if (quiet > 0) {
+      const double wait = clock.UntilNextTick() + quiet * FrameClock::Tick - frameTime;
+      if (wait > 0) eventCame = win.WaitForEvent(static_cast<int>(wait * 1000));
+    } else if (!win.VSync() || !*shown || quick || win.Hidden()) {
       // Nothing blocks for us: sleep until the next tick is due.
       const double wait = clock.UntilNextTick() - frameTime;
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     const Uint64 after = SDL_GetPerformanceCounter();
     elapsed = static_cast<double>(after - last) / freq;
+    // An event gets its tick at once, as after an idle wait.
+    if (eventCame) elapsed = std::max(elapsed, clock.UntilNextTick());
     last = after;
   }
 }

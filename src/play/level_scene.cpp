@@ -6,13 +6,14 @@
 #include "core/format.hpp"
 #include "game/game.hpp"
 #include "minigame/rand_src.hpp"
+#include "play/mini_draw.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
 
 namespace ekiroam::play {
 
 using game::kTick;
-using ui::kScreenW;
+using ui::kTile;
 
 std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
                                              const rng::Seed& seed, int endlessStep) {
@@ -21,11 +22,10 @@ std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const
   s->endless = endlessStep >= 0;
   s->endlessStep = std::max(0, endlessStep);
   s->owned = std::move(lvl);
-  sim::RunOptions opts = g.runOptions(id, seed, s->chain, s->endless);
+  sim::RunOptions opts = game::NewRunOptions(g, id, seed, s->chain, s->endless);
   // The chain from the loaded list starts with the loaded copy of this level;
   // the run rides the fresh copy first and the rest of the chain after it.
   s->run = sim::NewRun(*s->owned, opts);
-  s->rng = rng::Seed{1, 2}.New();
   // A level's card of what is new in it comes once, before its first run.
   s->briefing = !s->endless && !s->owned->Briefing.Get(g.Assets->lang).empty() && !g.Progress->Briefed[id];
   s->rebind(g);
@@ -36,28 +36,48 @@ void LevelScene::rebind(Game& g) {
   level = run->Level;
   int w = 0, h = 0;
   if (!level->Floors.empty() && !level->Floors[0].Grid.empty()) {
-    h = static_cast<int>(level->Floors[0].Grid.size());
-    w = static_cast<int>(level->Floors[0].Grid[0].size());
+    h = std::ssize(level->Floors[0].Grid);
+    w = std::ssize(level->Floors[0].Grid[0]);
   }
-  cam = sim::NewCamera(kScreenW, kScreenH, 16.0 * w, 16.0 * h);
-  cam.Margin = 16;
-  lastPhase.clear();
-  particles.clear();
-  buildTracks();
-  buildPosters();
-  g.startChatter(level->Noise);
-  for (const auto& t : tracks) lastPhase[t.tile] = run->PlatformPhase(t.tile).first;
+  cam = sim::NewCamera(kScreenW, kScreenH, kTile * w, kTile * h);
+  cam.Margin = kTile;
+  world.Build(*run);
+  game::StartChatter(g, level->Noise);
   followPlayer();
 }
 
 void LevelScene::followPlayer() {
-  const sim::Mover& m = run->Player;
-  double px = 16.0 * m.Tile.X + 8, py = 16.0 * m.Tile.Y + 8;
-  if (m.Moving()) {
-    px = 16.0 * m.Tile.X + 16.0 * (m.Target.X - m.Tile.X) * m.Progress + 8;
-    py = 16.0 * m.Tile.Y + 16.0 * (m.Target.Y - m.Tile.Y) * m.Progress + 8;
-  }
-  cam.Follow(px, py);
+  // The camera follows the middle of the leader's figure.
+  auto [x, y] = run->Player.WorldPos(kTile);
+  cam.Follow(x + kTile / 2.0, y + kTile / 2.0);
+}
+
+sceneView LevelScene::View() const {
+  const sim::Run& r = *run;
+  sceneView v{*level, cam};
+  v.endless = endless;
+  v.endlessStep = endlessStep;
+  v.highlight = highlight;
+  v.fastWait = fastWait;
+  v.waitSpeed = kWaitSpeed;
+  v.open = r.Outcome == sim::OutcomePlaying && !r.MiniOpen() && !shop && !briefing;
+  v.briefing = briefing;
+  return v;
+}
+
+void LevelScene::Draw(Game& g, gfx::Image& screen) {
+  // Drawing sees the run as it stands and cannot change it; only Update
+  // steps it.
+  const sim::Run& r = *run;
+  const sceneView v = View();
+  frame f;
+  f.world = world.Draw(g, screen, r, cam, animT);
+  f.hud = hud.Draw(g, screen, r, v, f.world);
+  f.bands = tips.Draw(g, screen, r, v, f);
+  if (v.open && !hideMap) minimap.Draw(*g.Assets, screen, r, v, f);
+  if (r.MiniOpen()) DrawMinigame(*g.Assets, screen, r);
+  if (shop) shop->Draw(g, screen);
+  if (briefing) DrawBriefing(*g.Assets, screen, *level);
 }
 
 core::Status LevelScene::Update(Game& g) {
@@ -76,12 +96,12 @@ core::Status LevelScene::Update(Game& g) {
     return core::Ok();
   }
   if (shop) {
-    updateShop(g);
+    if (!shop->Update(g)) shop.reset();
     return core::Ok();
   }
-  updateEffects(g);
+  world.Update(g, *run);
   updateSfx(g);
-  updateTips(g);
+  tips.Update(g, *run, endless);
   highlight = !endless && g.Beginner();
 
   if (run->MiniOpen()) {
@@ -89,8 +109,9 @@ core::Status LevelScene::Update(Game& g) {
     minigame::Input in;
     in.Move = my;
     in.MoveX = mx;
-    in.Confirm = confirmJustPressed(g.input) ||
-                 (g.input.Devices.Clicked && clickMini(g.input.Devices.MouseX, g.input.Devices.MouseY));
+    in.Confirm =
+        confirmJustPressed(g.input) ||
+        (g.input.Devices.Clicked && ClickMinigame(*run, g.input.Devices.MouseX, g.input.Devices.MouseY));
     in.Hold = confirmHeld(g.input);
     in.Cancel = backJustPressed(g.input);
     run->StepMini(kTick, in);
@@ -121,8 +142,8 @@ core::Status LevelScene::Update(Game& g) {
   }
   if (run->Outcome != sim::OutcomePlaying && !booked) {
     booked = true;
-    outcome = g.levelEnded(*run, id);
-    if (endless) g.endlessGoalEnded(*run, outcome);
+    outcome = game::LevelEnded(g, *run, id);
+    if (endless) game::EndlessGoalEnded(g, *run, outcome);
     g.OpenOver(std::make_shared<ResultScene>(*run, outcome, id, endless));
   }
   return core::Ok();
@@ -169,74 +190,7 @@ void LevelScene::updateSfx(Game& g) {
   sfx.outcome = r.Outcome;
 }
 
-void LevelScene::openShop(Game& g) {
-  std::vector<std::string> ids = level->Shop;
-  if (ids.empty()) {
-    std::vector<const progress::Item*> pool = g.Catalog.Purchasable();
-    rng::Rand r = run->Seed.Derive("shop").New();
-    r.Shuffle(static_cast<int>(pool.size()),
-              [&](int i, int j) { std::swap(pool[static_cast<size_t>(i)], pool[static_cast<size_t>(j)]); });
-    for (size_t i = 0; i < pool.size() && i < 5; ++i) ids.push_back(pool[i]->ID);
-  }
-  shopState st;
-  for (const auto& id : ids)
-    if (const progress::Item* it = g.Catalog.Item(id)) st.items.push_back(*it);
-  shop = std::move(st);
-}
-
-void LevelScene::updateShop(Game& g) {
-  if (backJustPressed(g.input) || letterJustPressed(g.input, 'b')) {
-    shop.reset();
-    return;
-  }
-  int n = static_cast<int>(shop->items.size());
-  if (n == 0) return;
-  shop->cursor = ((shop->cursor + menuMove(g.input)) % n + n) % n;
-  if (!confirmJustPressed(g.input)) return;
-  const progress::Item& item = shop->items[static_cast<size_t>(shop->cursor)];
-  if (g.Progress->Own(item.ID)) {
-    shop->msg = g.Assets->T("shop.owned");
-  } else if (g.Progress->Buy(g.Catalog, item.ID, [&](int yen) { return g.Wallet->PayCash(yen); })) {
-    shop->msg = core::Sprintf(g.Assets->T("shop.bought"), item.Name.Get(g.Assets->lang));
-    g.Save();
-  } else {
-    shop->msg = g.Assets->T("shop.too_expensive");
-  }
-}
-
-bool LevelScene::clickMini(int x, int y) {
-  // Where the minigame screens draw their choices (see mini_draw.cpp): rows
-  // 12 pixels apart from y 72 in a panel from x 12 to 308; cars side by side
-  // from x 20 at y 84.
-  auto rowAt = [&](int n, int x1) {
-    return x >= 18 && x < x1 && y >= 71 ? ((y - 71) / 12 < n ? (y - 71) / 12 : -1) : -1;
-  };
-  int want = -1, n = 0;
-  minigame::Input step;
-  const int* cursor = nullptr;
-  if (auto* tk = std::get_if<minigame::Ticket>(&run->Mini); tk && tk->Stage == minigame::TicketChooseDest) {
-    n = static_cast<int>(tk->Options.size());
-    want = rowAt(n, 302);
-    step.Move = 1;
-    cursor = &tk->Cursor;
-  } else if (auto* pay = std::get_if<minigame::Payer>(&run->Mini)) {
-    n = static_cast<int>(pay->Options.size());
-    want = rowAt(n, 238);
-    step.MoveX = 1;
-    cursor = &pay->Cursor;
-  } else if (auto* cp = std::get_if<minigame::CarPick>(&run->Mini);
-             cp && cp->Alighting <= minigame::timeEps) {
-    n = static_cast<int>(cp->Cars.size());
-    const int w = std::min(64, 280 / std::max(1, n) - 4);
-    if (y >= 84 && y < 117 && x >= 20 && (x - 20) % (w + 4) < w) want = (x - 20) / (w + 4);
-    if (want >= n) want = -1;
-    step.MoveX = 1;
-    cursor = &cp->Cursor;
-  }
-  if (want < 0 || cursor == nullptr) return false;
-  for (int i = 0; i < n && *cursor != want; ++i) run->StepMini(0, step);
-  return *cursor == want;
-}
+void LevelScene::openShop(Game& g) { shop = OpenShop(g, *level, *run); }
 
 // ---- the script's questions
 
@@ -279,30 +233,27 @@ bool LevelScene::MiniPick(const std::string& text) {
   if (const auto* cp = std::get_if<minigame::CarPick>(&run->Mini)) {
     if (text == "calm") {
       int best = -1;
-      for (size_t i = 0; i < cp->Cars.size(); ++i) {
-        const auto& c = cp->Cars[i];
+      for (int i = 0; i < std::ssize(cp->Cars); ++i) {
+        const auto& c = cp->Cars[static_cast<size_t>(i)];
         if (c.WomenOnly) continue;
-        if (best < 0 || c.Crowd < cp->Cars[static_cast<size_t>(best)].Crowd) best = static_cast<int>(i);
+        if (best < 0 || c.Crowd < cp->Cars[static_cast<size_t>(best)].Crowd) best = i;
       }
       if (best >= 0 && best != cp->Cursor) step = true, in.MoveX = 1;
     }
   } else if (const auto* tu = std::get_if<minigame::TopUp>(&run->Mini)) {
-    if (tu->Stage == minigame::TopUpMenu && tu->Cursor >= 0 &&
-        static_cast<size_t>(tu->Cursor) < tu->Buttons.size() &&
+    if (tu->Stage == minigame::TopUpMenu && tu->Cursor >= 0 && tu->Cursor < std::ssize(tu->Buttons) &&
         tu->Buttons[static_cast<size_t>(tu->Cursor)] != text)
       step = true, in.MoveX = 1;
     else if (tu->Stage == minigame::TopUpPickMember && tu->Cursor >= 0 &&
-             static_cast<size_t>(tu->Cursor) < tu->Members.size() &&
-             tu->Members[static_cast<size_t>(tu->Cursor)] != text)
+             tu->Cursor < std::ssize(tu->Members) && tu->Members[static_cast<size_t>(tu->Cursor)] != text)
       step = true, in.Move = 1;
   } else if (const auto* pay = std::get_if<minigame::Payer>(&run->Mini)) {
-    if (pay->Cursor >= 0 && static_cast<size_t>(pay->Cursor) < pay->Options.size()) {
+    if (pay->Cursor >= 0 && pay->Cursor < std::ssize(pay->Options)) {
       const auto& o = pay->Options[static_cast<size_t>(pay->Cursor)];
       if (o.Name != text && !(text == "cash" && o.Cash)) step = true, in.MoveX = 1;
     }
   } else if (const auto* tk = std::get_if<minigame::Ticket>(&run->Mini)) {
-    if (tk->Stage == minigame::TicketChooseDest && tk->Cursor >= 0 &&
-        static_cast<size_t>(tk->Cursor) < tk->Options.size() &&
+    if (tk->Stage == minigame::TicketChooseDest && tk->Cursor >= 0 && tk->Cursor < std::ssize(tk->Options) &&
         tk->Options[static_cast<size_t>(tk->Cursor)].Dest != text)
       step = true, in.Move = 1;
   }

@@ -1,14 +1,13 @@
-// The minigame screens laid over the station: the card charger, the ticket
-// machine with its seat map, the kiosk payment, the choice of car, the push
-// into a full car and the ride with its stop display. Each has a big
-// Japanese heading as a real station would show, a title in the player's
-// language, the game's state and a key hint. They only read the game.
+// Each minigame screen has a big Japanese heading as a real station would
+// show, a title in the player's language, the game's state and a key hint.
+// They only read the run.
+#include "play/mini_draw.hpp"
+
 #include <algorithm>
 #include <cmath>
 
 #include "core/format.hpp"
 #include "core/overloaded.hpp"
-#include "core/utf8.hpp"
 #include "game/game.hpp"
 #include "minigame/carpick.hpp"
 #include "minigame/crowd.hpp"
@@ -18,9 +17,10 @@
 #include "minigame/ticket.hpp"
 #include "minigame/topup.hpp"
 #include "play/draw_kit.hpp"
-#include "play/level_scene.hpp"
+#include "play/frame.hpp"
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
+#include "world/world_view.hpp"
 
 namespace ekiroam::play {
 
@@ -30,6 +30,7 @@ using ui::kCyan;
 using ui::kDim;
 using ui::kGreen;
 using ui::kLine;
+using ui::kLineH;
 using ui::kPanel;
 using ui::kRed;
 using ui::kWhite;
@@ -47,9 +48,33 @@ const char* crowdName(int c) {
   return names[std::clamp(c, 0, 2)];
 }
 
-std::string firstRune(const std::string& s) {
-  if (s.empty()) return "";
-  return s.substr(0, core::DecodeRune(s, 0).second);
+// Where the cards put their choices: the drawing below and a click's hit
+// test (MinigameChoices) both take their boxes from here.
+constexpr int kX0 = kCardX, kY0 = kCardY;
+// A row of a list (whose card, how much, where to, how to pay): its cursor
+// bar, the text one pixel below its top.
+MiniBox rowBox(int i, int w) { return {kX0 + 6, kY0 + 43 + kLineH * i, w, kLineH}; }
+constexpr int kMemberRowW = 200, kAmountRowW = 120, kPayRowW = 220, kDestRowW = kCardW - 12;
+// The top-up machine's four buttons, two by two.
+MiniBox buttonBox(int i) { return {kX0 + 8 + 140 * (i % 2), kY0 + 44 + 26 * (i / 2), 132, 22}; }
+// A seat of the car's three rows of four, the aisle between its second and
+// third column.
+constexpr int kSeatsY = kY0 + 28;
+MiniBox seatBox(int row, int col) {
+  return {kX0 + 8 + 24 * col + (col >= 2 ? 10 : 0), kSeatsY + 26 + 21 * row, 22, 18};
+}
+// A car of n side by side: the cursor's mark, below it the body and the red
+// stripe under that.
+int carWidth(int n) { return std::min(64, (kCardW - 16) / std::max(1, n) - 4); }
+MiniBox carBox(int i, int n) { return {kX0 + 8 + i * (carWidth(n) + 4), kY0 + 52, carWidth(n), 37}; }
+// A stop's place on the ride's display: its mark in the middle, the line to
+// the next stop from there.
+MiniBox stopBox(int i) { return {kX0 + 8 + 22 * i, kY0 + 60, 12, 16}; }
+// The bar of the push into a full car.
+constexpr MiniBox kPushBar{kX0 + 8, kY0 + 54, kCardW - 16, 14};
+
+void fill(gfx::Image& screen, const MiniBox& b, gfx::Color c) {
+  gfx::FillRect(screen, b.X, b.Y, b.W, b.H, c);
 }
 
 struct miniCtx {
@@ -67,7 +92,6 @@ struct miniCtx {
   void hint(const std::string& key, gfx::Color c = kDim) const {
     a.Draw(screen, a.T(key), x0 + 8, y1 - 16, c);
   }
-  void cursorBar(int x, int y, int w) const { gfx::FillRect(screen, x, y - 1, w, 12, kLine); }
   // A Japanese text as the player can read it, on one line; a word due for
   // review carries the "?" of recall.
   void jp(const std::string& text, int x, int y) const {
@@ -84,12 +108,12 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
     case minigame::TopUpPickMember: {
       a.Draw(c.screen, a.T("mini.topup.member"), c.left(), y, kDim);
       for (size_t i = 0; i < t.Members.size(); ++i) {
-        int ry = c.y0 + 44 + 12 * static_cast<int>(i);
+        const MiniBox row = rowBox(static_cast<int>(i), kMemberRowW);
         int bal =
             i == 0 ? c.run.Wallet->Card : (i < c.run.Party.Members.size() ? c.run.Party.Members[i].Card : 0);
         bool cur = static_cast<int>(i) == t.Cursor;
-        if (cur) c.cursorBar(c.x0 + 6, ry, 200);
-        a.Draw(c.screen, core::Sprintf("%-8s %6s", t.Members[i], a.Yen(bal)), c.left(), ry,
+        if (cur) fill(c.screen, row, kLine);
+        a.Draw(c.screen, core::Sprintf("%-8s %6s", t.Members[i], a.Yen(bal)), c.left(), row.Y + 1,
                cur ? kAccent : kWhite);
       }
       break;
@@ -97,10 +121,9 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
     case minigame::TopUpMenu: {
       a.Draw(c.screen, a.T("mini.topup.pick"), c.left(), y, kDim);
       for (size_t i = 0; i < t.Buttons.size(); ++i) {
-        int bx = i % 2 == 0 ? c.x0 : c.x0 + 140;
-        int by = c.y0 + 26 * static_cast<int>(i / 2);
-        gfx::FillRect(c.screen, bx + 8, by + 44, 132, 22, static_cast<int>(i) == t.Cursor ? kHigh : kLine);
-        c.jp(t.Buttons[i], bx + 14, by + 49);
+        const MiniBox b = buttonBox(static_cast<int>(i));
+        fill(c.screen, b, static_cast<int>(i) == t.Cursor ? kHigh : kLine);
+        c.jp(t.Buttons[i], b.X + 6, b.Y + 5);
       }
       if (t.Penalty > 0) a.Draw(c.screen, "ピッ！  " + a.T("mini.topup.wrong"), c.x0 + 8, c.y0 + 100, kRed);
       break;
@@ -108,10 +131,10 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
     case minigame::TopUpAmount: {
       a.Draw(c.screen, a.T("mini.topup.amount"), c.left(), y, kDim);
       for (size_t i = 0; i < t.Amounts.size(); ++i) {
-        int ry = c.y0 + 44 + 12 * static_cast<int>(i);
+        const MiniBox row = rowBox(static_cast<int>(i), kAmountRowW);
         bool cur = static_cast<int>(i) == t.Cursor;
-        if (cur) c.cursorBar(c.x0 + 6, ry, 120);
-        a.Draw(c.screen, core::Sprintf("%d円  (%s)", t.Amounts[i], a.Yen(t.Amounts[i])), c.left(), ry,
+        if (cur) fill(c.screen, row, kLine);
+        a.Draw(c.screen, core::Sprintf("%d円  (%s)", t.Amounts[i], a.Yen(t.Amounts[i])), c.left(), row.Y + 1,
                cur ? kAccent : kWhite);
       }
       break;
@@ -134,8 +157,7 @@ std::string prefText(const Assets& a, const minigame::Ticket& t, const minigame:
     case minigame::PrefLeft: return a.T("seat.left");
     case minigame::PrefRight: return a.T("seat.right");
     case minigame::PrefBeside: {
-      std::string who =
-          p.With >= 0 && static_cast<size_t>(p.With) < t.Members.size() ? t.Members[p.With] : "";
+      std::string who = p.With >= 0 && p.With < std::ssize(t.Members) ? t.Members[p.With] : "";
       return core::Sprintf(a.T("seat.with"), who);
     }
   }
@@ -144,30 +166,28 @@ std::string prefText(const Assets& a, const minigame::Ticket& t, const minigame:
 
 void drawSeats(const miniCtx& c, const minigame::Ticket& t, int x, int y) {
   const Assets& a = c.a;
-  std::string current =
-      t.Current >= 0 && static_cast<size_t>(t.Current) < t.Members.size() ? t.Members[t.Current] : "";
+  std::string current = t.Current >= 0 && t.Current < std::ssize(t.Members) ? t.Members[t.Current] : "";
   a.Draw(c.screen, core::Sprintf(a.T("mini.seat.hint"), current), x, y, kDim);
   a.Draw(c.screen, a.T("seat.front"), x + 2, y + 14, kDim);
   for (int r = 0; r < 3; ++r) {
     for (int col = 0; col < 4; ++col) {
-      int bx = x + 24 * col + (col >= 2 ? 10 : 0), by = y + 26 + 21 * r;
+      const MiniBox b = seatBox(r, col);
       int owner = -1;
       for (size_t m = 0; m < t.Assigned.size(); ++m)
         if (t.Assigned[m].Row == r && t.Assigned[m].Col == col) owner = static_cast<int>(m);
-      gfx::FillRect(c.screen, bx, by, 22, 18, owner >= 0 ? kHigh : kLine);
+      fill(c.screen, b, owner >= 0 ? kHigh : kLine);
       if (t.Seat.Row == r && t.Seat.Col == col) {
-        gfx::FillRect(c.screen, bx, by, 22, 2, kAccent);
-        gfx::FillRect(c.screen, bx, by + 16, 22, 2, kAccent);
+        gfx::FillRect(c.screen, b.X, b.Y, b.W, 2, kAccent);
+        gfx::FillRect(c.screen, b.X, b.Y + b.H - 2, b.W, 2, kAccent);
       }
-      if (owner >= 0 && static_cast<size_t>(owner) < t.Members.size())
-        a.Draw(c.screen, firstRune(t.Members[owner]), bx + 8, y + 29 + 21 * r, kWhite);
+      if (owner >= 0 && owner < std::ssize(t.Members))
+        a.Draw(c.screen, firstRune(t.Members[owner]), b.X + 8, b.Y + 3, kWhite);
     }
   }
   a.Draw(c.screen, a.T("mini.seat.prefs"), x + 120, y + 16, kDim);
   for (size_t i = 0; i < t.Prefs.size(); ++i) {
     const auto& p = t.Prefs[i];
-    std::string who =
-        p.Member >= 0 && static_cast<size_t>(p.Member) < t.Members.size() ? t.Members[p.Member] : "";
+    std::string who = p.Member >= 0 && p.Member < std::ssize(t.Members) ? t.Members[p.Member] : "";
     a.Draw(c.screen, who + ": " + prefText(a, t, p), x + 120, y + 28 + 12 * static_cast<int>(i),
            p.Member == t.Current ? kAccent : kWhite);
   }
@@ -178,16 +198,16 @@ void drawTicket(const miniCtx& c, const minigame::Ticket& t) {
   const Assets& a = c.a;
   c.heading("きっぷ", kAccent, "mini.ticket.title", c.x0 + 56);
   if (t.Stage == minigame::TicketChooseSeats) {
-    drawSeats(c, t, c.x0 + 8, c.y0 + 28);
+    drawSeats(c, t, c.left(), kSeatsY);
     return;
   }
   a.Draw(c.screen, core::Sprintf(a.T("mini.ticket.hint"), c.lvl.Destination.Get("romaji"), t.Cash), c.left(),
          c.y0 + 28, kDim);
   for (size_t i = 0; i < t.Options.size(); ++i) {
     const auto& o = t.Options[i];
-    int ry = c.y0 + 44 + 12 * static_cast<int>(i);
-    if (static_cast<int>(i) == t.Cursor)
-      gfx::FillRect(c.screen, c.x0 + 6, ry - 1, c.x1 - c.x0 - 12, 12, kLine);
+    const MiniBox row = rowBox(static_cast<int>(i), kDestRowW);
+    const int ry = row.Y + 1;
+    if (static_cast<int>(i) == t.Cursor) fill(c.screen, row, kLine);
     c.jp(o.Dest, c.left(), ry);
     std::string fare = core::Sprintf("%d円", o.Fare);
     a.Draw(c.screen, fare, c.x1 - 10 - a.Width(fare), ry, o.Fare > t.Cash ? kDim : kWhite);
@@ -201,18 +221,18 @@ void drawPayer(const miniCtx& c, const minigame::Payer& p) {
   a.Draw(c.screen, core::Sprintf(a.T("mini.payer.price"), p.Price), c.left(), c.y0 + 28, kDim);
   for (size_t i = 0; i < p.Options.size(); ++i) {
     const auto& o = p.Options[i];
-    int ry = c.y0 + 44 + 12 * static_cast<int>(i);
+    const MiniBox row = rowBox(static_cast<int>(i), kPayRowW);
+    const int ry = row.Y + 1;
     bool can = o.Yen >= p.Price;
     bool cur = static_cast<int>(i) == p.Cursor;
-    if (cur) c.cursorBar(c.x0 + 6, ry, 220);
+    if (cur) fill(c.screen, row, kLine);
     std::string text = o.Cash ? core::Sprintf("%-8s %6s %s", a.T("mini.payer.cash"), a.Yen(o.Yen), "")
                               : core::Sprintf("%-8s %6s %s", o.Name, a.Yen(o.Yen), a.T("mini.payer.card"));
     gfx::Color col = !can ? kRed : (cur ? kAccent : kWhite);
     a.Draw(c.screen, text, c.left(), ry, col);
   }
   if (p.Refused)
-    a.Draw(c.screen, a.T("mini.payer.short"), c.left(), c.y0 + 48 + 12 * static_cast<int>(p.Options.size()),
-           kRed);
+    a.Draw(c.screen, a.T("mini.payer.short"), c.left(), c.y0 + 48 + kLineH * std::ssize(p.Options), kRed);
   c.hint("mini.payer.hint");
 }
 
@@ -231,31 +251,32 @@ void drawCarPick(const miniCtx& c, const minigame::CarPick& cp) {
   } else {
     a.Draw(c.screen, a.T("mini.car.pick"), c.left(), c.y0 + 32, kDim);
   }
-  const int n = static_cast<int>(cp.Cars.size());
-  const int w = std::min(64, (c.x1 - c.x0 - 16) / std::max(1, n) - 4);
+  const int n = std::ssize(cp.Cars);
+  const int w = carWidth(n);
   for (int i = 0; i < n; ++i) {
     const auto& car = cp.Cars[static_cast<size_t>(i)];
-    int cx = c.x0 + 8 + i * (w + 4);
-    gfx::FillRect(c.screen, cx, c.y0 + 56, w, 30,
+    const MiniBox b = carBox(i, n);
+    const int cx = b.X;
+    gfx::FillRect(c.screen, cx, b.Y + 4, w, 30,
                   car.WomenOnly ? gfx::Color{255, 160, 205, 255} : gfx::Color{230, 234, 240, 255});
-    gfx::FillRect(c.screen, cx, c.y0 + 86, w, 3, kRed);
-    if (!alighting && i == cp.Cursor) gfx::FillRect(c.screen, cx, c.y0 + 52, w, 2, kAccent);
-    a.Draw(c.screen, core::Sprintf("%d%s", car.Index, a.T("hud.car_suffix_ja")), cx + 3, c.y0 + 58,
+    gfx::FillRect(c.screen, cx, b.Y + 34, w, 3, kRed);
+    if (!alighting && i == cp.Cursor) gfx::FillRect(c.screen, cx, b.Y, w, 2, kAccent);
+    a.Draw(c.screen, core::Sprintf("%d%s", car.Index, a.T("hud.car_suffix_ja")), cx + 3, b.Y + 6,
            gfx::Color{24, 20, 37, 255});
     for (int k = 0; k < car.Crowd + 1; ++k) {
       int fx = cx + 4 + 7 * k;
-      gfx::FillRect(c.screen, fx, c.y0 + 72, 4, 10, gfx::Color{60, 70, 100, 255});
-      gfx::FillRect(c.screen, fx, c.y0 + 69, 4, 3, gfx::Color{240, 200, 160, 255});
+      gfx::FillRect(c.screen, fx, b.Y + 20, 4, 10, gfx::Color{60, 70, 100, 255});
+      gfx::FillRect(c.screen, fx, b.Y + 17, 4, 3, gfx::Color{240, 200, 160, 255});
     }
     // A label keeps to its car's width, so narrow cars do not mix their
     // labels up: the women-only sign shortens to 女性 ("women").
     if (car.WomenOnly)
-      a.Draw(c.screen, a.Width("女性専用") <= w + 2 ? "女性専用" : "女性", cx + 2, c.y0 + 90, kPink);
+      a.Draw(c.screen, a.Width("女性専用") <= w + 2 ? "女性専用" : "女性", cx + 2, b.Y + 38, kPink);
     else
       a.Draw(c.screen, a.fitText(a.T(std::string("car.crowd.") + crowdName(car.Crowd)), w + 2), cx + 2,
-             c.y0 + 90, kDim);
-    gfx::FillRect(c.screen, cx + w / 2 - 6, c.y0 + 104, 12, 2, kAccent);
-    gfx::FillRect(c.screen, cx + w / 2 - 1, c.y0 + 106, 2, 4, kAccent);
+             b.Y + 38, kDim);
+    gfx::FillRect(c.screen, cx + w / 2 - 6, b.Y + 52, 12, 2, kAccent);
+    gfx::FillRect(c.screen, cx + w / 2 - 1, b.Y + 54, 2, 4, kAccent);
   }
   // The warning only where the train has a women-only car.
   const bool womenCar =
@@ -268,12 +289,13 @@ void drawCrowd(const miniCtx& c, const minigame::Crowd& g) {
   const Assets& a = c.a;
   c.heading("満員", kRed, "mini.crowd.title", c.x0 + 44);
   a.Draw(c.screen, core::Sprintf(a.T("mini.crowd.hint"), g.MaxTries - g.Attempts), c.left(), c.y0 + 32, kDim);
-  const double w = c.x1 - c.x0 - 16;
-  const double x = c.left();
-  gfx::FillRect(c.screen, x, c.y0 + 54, w, 14, kLine);
-  gfx::FillRect(c.screen, std::floor(x + w * g.ZoneLo), c.y0 + 54, std::floor(w * (g.ZoneHi - g.ZoneLo)), 14,
+  const MiniBox& bar = kPushBar;
+  const double w = bar.W;
+  const double x = bar.X;
+  fill(c.screen, bar, kLine);
+  gfx::FillRect(c.screen, std::floor(x + w * g.ZoneLo), bar.Y, std::floor(w * (g.ZoneHi - g.ZoneLo)), bar.H,
                 kGreen);
-  gfx::FillRect(c.screen, std::floor(x + w * g.Pos) - 1, c.y0 + 51, 3, 20, kWhite);
+  gfx::FillRect(c.screen, std::floor(x + w * g.Pos) - 1, bar.Y - 3, 3, bar.H + 6, kWhite);
 }
 
 void drawRide(const miniCtx& c, const minigame::Ride& r) {
@@ -293,15 +315,17 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   // The line's colour as a stripe under the panel's edge and along the stops,
   // as a train's door display shows it.
   const level::Train* train = c.run.PendingTrain;
-  const std::optional<gfx::Color> stripe = train != nullptr ? lineColor(c.lvl, *train) : std::nullopt;
+  const std::optional<gfx::Color> stripe = train != nullptr ? world::LineColor(c.lvl, *train) : std::nullopt;
   if (stripe) gfx::FillRect(c.screen, c.x0, c.y0 + 3, c.x1 - c.x0, 3, *stripe);
-  const int n = static_cast<int>(r.Stops.size());
-  for (int i = 0; i < n; ++i) {
-    if (i + 1 < n) gfx::FillRect(c.screen, c.x0 + 14 + 22 * i, c.y0 + 67, 14, 2, stripe.value_or(kLine));
+  const int n = std::ssize(r.Stops);
+  for (int i = 0; i + 1 < n; ++i) {
+    const MiniBox b = stopBox(i);
+    gfx::FillRect(c.screen, b.X + b.W / 2, b.Y + 7, 14, 2, stripe.value_or(kLine));
   }
   for (int i = 0; i < n; ++i) {
+    const MiniBox b = stopBox(i);
     gfx::Color col = i < r.Index ? kLine : (i == r.Index ? kWhite : kDim);
-    gfx::FillRect(c.screen, c.x0 + 11 + 22 * i, c.y0 + 64, 6, 8, col);
+    gfx::FillRect(c.screen, b.X + 3, b.Y + 4, 6, 8, col);
   }
   const int w = c.x1 - c.x0 - 16;
   gfx::FillRect(c.screen, c.left(), c.y0 + 78, w, 3, kLine);
@@ -329,11 +353,11 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   // has its own line above it when it is needed.
   auto lines = a.wrapLine({{hint, kGreen}}, c.x1 - 8 - c.left());
   if (lines.size() > 2) lines.resize(2);
-  const int hintY = c.y1 - 4 - 12 * static_cast<int>(lines.size());
+  const int hintY = c.y1 - 4 - kLineH * std::ssize(lines);
   a.drawLines(c.screen, lines, c.left(), hintY);
   if (r.NeedsLetPass()) {
     const auto pass = a.wrapLine({{a.T("mini.ride.let_pass"), kRed}}, c.x1 - 8 - c.left());
-    a.drawLines(c.screen, pass, c.left(), hintY - 2 - 12 * static_cast<int>(pass.size()));
+    a.drawLines(c.screen, pass, c.left(), hintY - 2 - kLineH * std::ssize(pass));
   } else if (r.Crowd > 0)
     a.Draw(
         c.screen,
@@ -343,20 +367,88 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
 
 }  // namespace
 
-void LevelScene::drawMini(Game& g, gfx::Image& screen, const sim::Run& r) const {
+void DrawMinigame(const Assets& a, gfx::Image& screen, const sim::Run& r) {
   if (!r.MiniOpen()) return;
-  gfx::FillRect(screen, 12, 28, 296, 142, kPanel);
-  gfx::FillRect(screen, 12, 28, 296, 3, kAccent);
-  notePanel("minigame", 12, 28, 296, 142);
-  miniCtx c{*g.Assets, screen, r, *level, 12, 28, 308, 170};
+  gfx::FillRect(screen, kCardX, kCardY, kCardW, kCardH, kPanel);
+  gfx::FillRect(screen, kCardX, kCardY, kCardW, 3, kAccent);
+  notePanel("minigame", kCardX, kCardY, kCardW, kCardH);
+  miniCtx c{a, screen, r, *r.Level, kCardX, kCardY, kCardX + kCardW, kCardY + kCardH};
   std::visit(core::Overloaded{[](std::monostate) {}, [&](const minigame::TopUp& t) { drawTopUp(c, t); },
                               [&](const minigame::Ticket& t) { drawTicket(c, t); },
                               [&](const minigame::Payer& p) { drawPayer(c, p); },
                               [&](const minigame::CarPick& p) { drawCarPick(c, p); },
                               [&](const minigame::Crowd& p) { drawCrowd(c, p); },
-                              [&](const minigame::Ride& r) { drawRide(c, r); }},
+                              [&](const minigame::Ride& ride) { drawRide(c, ride); }},
              r.Mini);
   closePanel();
+}
+
+bool MiniBox::Has(int x, int y) const { return x >= X && x < X + W && y >= Y && y < Y + H; }
+
+std::vector<MiniBox> MinigameChoices(const sim::Run& r) {
+  std::vector<MiniBox> out;
+  auto rows = [&](int n, int w) {
+    for (int i = 0; i < n; ++i) out.push_back(rowBox(i, w));
+  };
+  std::visit(core::Overloaded{[](std::monostate) {},
+                              [&](const minigame::TopUp& t) {
+                                if (t.Stage == minigame::TopUpPickMember)
+                                  rows(std::ssize(t.Members), kMemberRowW);
+                                if (t.Stage == minigame::TopUpMenu)
+                                  for (int i = 0; i < std::ssize(t.Buttons); ++i) out.push_back(buttonBox(i));
+                                if (t.Stage == minigame::TopUpAmount)
+                                  rows(std::ssize(t.Amounts), kAmountRowW);
+                              },
+                              [&](const minigame::Ticket& t) {
+                                if (t.Stage == minigame::TicketChooseDest)
+                                  rows(std::ssize(t.Options), kDestRowW);
+                                if (t.Stage == minigame::TicketChooseSeats)
+                                  for (int row = 0; row < 3; ++row)
+                                    for (int col = 0; col < 4; ++col) out.push_back(seatBox(row, col));
+                              },
+                              [&](const minigame::Payer& p) { rows(std::ssize(p.Options), kPayRowW); },
+                              [&](const minigame::CarPick& cp) {
+                                if (cp.Alighting > minigame::timeEps) return;
+                                for (int i = 0; i < std::ssize(cp.Cars); ++i)
+                                  out.push_back(carBox(i, std::ssize(cp.Cars)));
+                              },
+                              [&](const minigame::Crowd&) { out.push_back(kPushBar); },
+                              [&](const minigame::Ride& ride) {
+                                for (int i = 0; i < std::ssize(ride.Stops); ++i) out.push_back(stopBox(i));
+                              }},
+             r.Mini);
+  return out;
+}
+
+bool ClickMinigame(sim::Run& r, int x, int y) {
+  const std::vector<MiniBox> boxes = MinigameChoices(r);
+  int want = -1;
+  for (int i = 0; i < std::ssize(boxes); ++i)
+    if (boxes[static_cast<size_t>(i)].Has(x, y)) want = i;
+  if (want < 0) return false;
+  // The cursor steps to the choice as the keys would move it (a machine
+  // that is sulking after a wrong button does not move at all).
+  auto stepTo = [&](const int& cursor, int target, minigame::Input step, int n) {
+    for (int i = 0; i < n && cursor != target; ++i) r.StepMini(0, step);
+    return cursor == target;
+  };
+  minigame::Input down, right;
+  down.Move = 1;
+  right.MoveX = 1;
+  const int n = std::ssize(boxes);
+  if (auto* tk = std::get_if<minigame::Ticket>(&r.Mini)) {
+    if (tk->Stage == minigame::TicketChooseDest) return stepTo(tk->Cursor, want, down, n);
+    return stepTo(tk->Seat.Row, want / 4, down, 4) && stepTo(tk->Seat.Col, want % 4, right, 4);
+  }
+  if (auto* tu = std::get_if<minigame::TopUp>(&r.Mini))
+    return stepTo(tu->Cursor, want, tu->Stage == minigame::TopUpMenu ? right : down, n);
+  if (auto* pay = std::get_if<minigame::Payer>(&r.Mini)) return stepTo(pay->Cursor, want, right, n);
+  if (auto* cp = std::get_if<minigame::CarPick>(&r.Mini)) return stepTo(cp->Cursor, want, right, n);
+  // A push is a push wherever the bar is hit; one gets off only at the stop
+  // the train stands at.
+  if (std::holds_alternative<minigame::Crowd>(r.Mini)) return true;
+  if (auto* ride = std::get_if<minigame::Ride>(&r.Mini)) return want == ride->Index;
+  return false;
 }
 
 }  // namespace ekiroam::play

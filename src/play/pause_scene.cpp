@@ -62,7 +62,7 @@ core::Status PauseScene::Update(Game& g) {
       case 1:
         // What the attempt learned (sightings, words, help) is already in
         // the state: written now, as the level's end would.
-        if (endless) g.endEndless();
+        if (endless) game::EndEndless(g);
         g.Save();
         g.SetScene(NewMapScene(g));
         break;

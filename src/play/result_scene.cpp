@@ -100,17 +100,17 @@ core::Status ResultScene::Update(Game& g) {
     // An endless journey goes on with its next goal; R has nothing to restart.
     if (!confirmJustPressed(g.input) && !backJustPressed(g.input)) return core::Ok();
     if (!outcome.EndlessOver && g.Endless && !backJustPressed(g.input)) {
-      auto s = g.endlessGoalScene();
+      auto s = game::EndlessGoalScene(g);
       if (s) {
         g.SetScene(std::move(*s));
         return core::Ok();
       }
       core::Logf("endless: %v", s.error());
     }
-    g.endEndless();
+    game::EndEndless(g);
     g.SetScene(NewMapScene(g));
   } else if (letterJustPressed(g.input, 'r')) {
-    EK_ASSIGN_OR_RETURN(auto s, g.startLevel(id));
+    EK_ASSIGN_OR_RETURN(auto s, game::StartLevel(g, id));
     g.SetScene(std::move(s));
   } else if (confirmJustPressed(g.input) || backJustPressed(g.input)) {
     if (outcome.StoryCleared)

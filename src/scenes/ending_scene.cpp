@@ -103,7 +103,7 @@ void drawFlight(const Assets& a, double t, gfx::Image& s) {
     m.X = 110 + 20 * i, m.Y = 144 + std::fabs(2 * std::sin(i + 3 * t));
     const float* tint = followerTint(i);
     m.Color = {tint[0], tint[1], tint[2], 1};
-    gfx::DrawImage(s, a.PlayerFrame(sim::DirUp, true, t + 0.3 * i), m);
+    gfx::DrawImage(s, a.PlayerFrame(level::DirUp, true, t + 0.3 * i), m);
   }
   a.DrawBig(s, a.T("ending.title"), 24, 20, kWhite);
   a.Draw(s, a.T("ending.sub"), 24, 44, kDim);

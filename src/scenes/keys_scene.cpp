@@ -49,7 +49,7 @@ platform::Key pressedKey(const Input& in) {
 void keep(Game& g) {
   if (!g.State->Settings) g.State->Settings = save::DefaultSettings();
   g.State->Settings->Keys = SavedBindings(g.keys, g.layout);
-  g.applySettings();
+  g.ApplySettings();
   g.Save();
 }
 

@@ -32,7 +32,7 @@ core::Status LangScene::Update(Game& g) {
   if (menuStep(g.input, kMenu, sel)) {
     if (!g.State->Settings) g.State->Settings = save::DefaultSettings();
     g.State->Settings->Lang = kLanguages[sel];
-    g.applySettings();
+    g.ApplySettings();
     g.Save();
     g.Play("confirm", 0.6);
     // A new player is offered the tutorial at once; Esc skips it.

@@ -152,7 +152,7 @@ bool letterKeys(MapScene& m, Game& g) {
   if (letterJustPressed(in, 'b')) {
     // An advance on the allowance when the wallet cannot pay the journey.
     if (const level::Level* l = m.current(); l != nullptr && m.open(g, l)) {
-      const int missing = progress::Shortfall(*g.Wallet, g.journeyFares(l->ID));
+      const int missing = progress::Shortfall(*g.Wallet, game::JourneyFares(g, l->ID));
       if (missing > 0) {
         const int yen = progress::TakeAdvance(*g.Wallet, missing);
         g.Save();
@@ -166,12 +166,12 @@ bool letterKeys(MapScene& m, Game& g) {
     g.Wallet->Phone = !g.Wallet->Phone;
     g.Save();
   } else if (letterJustPressed(in, 'n')) {
-    g.toggleMode();
+    game::ToggleMode(g);
   } else if (letterJustPressed(in, 's')) {
     g.OpenOver(std::make_shared<SettingsScene>());
     return true;
   } else if (story && letterJustPressed(in, 'o')) {
-    auto s = g.startEndless();
+    auto s = game::StartEndless(g);
     if (s)
       g.SetScene(std::move(*s));
     else
@@ -179,7 +179,7 @@ bool letterKeys(MapScene& m, Game& g) {
     return true;
   } else if (story && letterJustPressed(in, 'g')) {
     if (m.confirmNG) {
-      g.newGamePlus();
+      game::NewGamePlus(g);
       g.SetScene(NewMapScene(g));
     } else {
       m.confirmNG = true;
@@ -236,7 +236,7 @@ void startSelected(MapScene& m, Game& g) {
     m.msg = g.Assets->T("map.locked");
     return;
   }
-  auto s = g.startLevel(l->ID);
+  auto s = game::StartLevel(g, l->ID);
   if (s)
     g.SetScene(std::move(*s));
   else
@@ -428,7 +428,7 @@ void drawLevelLines(const MapScene& m, Game& g, const level::Level* cur, gfx::Im
 void drawMessage(const MapScene& m, Game& g, const level::Level* cur, const statusBlock& st, gfx::Image& s) {
   const Assets& a = *g.Assets;
   const bool isOpen = cur != nullptr && m.open(g, cur);
-  const int shortfall = isOpen ? progress::Shortfall(*g.Wallet, g.journeyFares(cur->ID)) : 0;
+  const int shortfall = isOpen ? progress::Shortfall(*g.Wallet, game::JourneyFares(g, cur->ID)) : 0;
   if (cur != nullptr && !isOpen) {
     // Beside the status, on a second line when the line below leaves room.
     auto lines = a.wrapLine({{a.T("map.locked"), kRed}}, kScreenW - st.msgX);

@@ -51,7 +51,7 @@ core::Status RecoverScene::Update(Game& g) {
   if (!confirmJustPressed(g.input) && !clicked) return core::Ok();
   if (sel == 2) return std::unexpected(platform::Termination());
   g.Play("confirm", 0.6);
-  auto aside = g.recoverSave(sel == 0);
+  auto aside = g.RecoverSave(sel == 0);
   if (!aside) {
     msg = aside.error().Message();
     return core::Ok();

@@ -59,7 +59,7 @@ core::Status SettingsScene::Update(Game& g) {
     case 5: st.Fullscreen = !st.Fullscreen; break;
     case 6: st.BackgroundSound = !st.BackgroundSound; break;
   }
-  g.applySettings();
+  g.ApplySettings();
   g.Save();
   g.Play("confirm", 0.6);
   return core::Ok();

@@ -30,6 +30,12 @@ namespace {
 
 bool anyResult(const Game& g) { return !g.Progress->Levels.empty() || g.Progress->TotalStars() > 0; }
 
+// A train of three cars crosses from beyond the left edge to beyond the right one.
+constexpr double kCarW = kTile, kTrainW = 3 * kCarW;
+
+// Where the first car of the train runs at time t.
+double trainX(double t) { return std::fmod(40.0 * t, kScreenW + 2 * kTrainW) - kTrainW; }
+
 constexpr int kPremiseY = 30;
 
 // The four entries stand below the premise, however many lines it takes.
@@ -70,6 +76,14 @@ core::Status TitleScene::Update(Game& g) {
   return core::Ok();
 }
 
+int TitleScene::QuietTicks() const {
+  // The cars' pixel columns, rounded as drawing rounds them.
+  return game::TicksAlike(t, kTick, [](double at) {
+    const double x = trainX(at);
+    return std::array<long, 3>{std::lround(x), std::lround(x + kCarW), std::lround(x + 2 * kCarW)};
+  });
+}
+
 const TitleScene::texts& TitleScene::textsFor(const Game& g) {
   const Assets& a = *g.Assets;
   const bool any = anyResult(g);
@@ -91,10 +105,8 @@ void TitleScene::Draw(Game& g, gfx::Image& s) {
   const texts& tx = textsFor(g);
   background(s);
   for (int x = 0; x < kScreenW; x += kTile) gfx::DrawImageAt(s, a.Rails, x, 152);
-  // A train of three cars crosses from beyond the left edge to beyond the right one.
-  constexpr double kTrainW = 3.0 * kTile;
-  double first = std::fmod(40.0 * t, kScreenW + 2 * kTrainW) - kTrainW;
-  for (int c = 0; c < 3; ++c) gfx::DrawImageAt(s, a.Train, first + double{kTile} * c, 140);
+  const double first = trainX(t);
+  for (int c = 0; c < 3; ++c) gfx::DrawImageAt(s, a.Train, first + kCarW * c, 140);
 
   a.DrawBig(s, tx.title, 16, 8, kAccent);
   a.Draw(s, tx.ver, kTextRight - a.Width(tx.ver), 10, kDim);

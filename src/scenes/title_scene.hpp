@@ -20,6 +20,9 @@ class TitleScene : public game::Scene {
   game::LoopRule Loop() const override { return game::LoopRule::MapMusic; }
   void Draw(game::Game& g, gfx::Image& screen) override;
   core::Status Update(game::Game& g) override;
+  // The train is all that moves: 40 pixels a second, so one or two ticks in
+  // three leave it where it is.
+  int QuietTicks() const override;
 
  private:
   // The texts of the screen, built once per change of the texts: the title

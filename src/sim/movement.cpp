@@ -5,37 +5,6 @@
 
 namespace ekiroam::sim {
 
-std::pair<int, int> Delta(Dir d) {
-  switch (d) {
-    case DirUp: return {0, -1};
-    case DirDown: return {0, 1};
-    case DirLeft: return {-1, 0};
-    case DirRight: return {1, 0};
-    default: return {0, 0};
-  }
-}
-
-Dir Opposite(Dir d) {
-  switch (d) {
-    case DirUp: return DirDown;
-    case DirDown: return DirUp;
-    case DirLeft: return DirRight;
-    case DirRight: return DirLeft;
-    default: return DirNone;
-  }
-}
-
-std::string String(Dir d) {
-  switch (d) {
-    case DirNone: return "none";
-    case DirUp: return "up";
-    case DirDown: return "down";
-    case DirLeft: return "left";
-    case DirRight: return "right";
-  }
-  return "none";
-}
-
 std::pair<double, double> Mover::WorldPos(double size) const {
   double x = Tile.X * size, y = Tile.Y * size;
   if (Moving()) {

@@ -11,12 +11,16 @@
 
 namespace ekiroam::sim {
 
-enum Dir : uint8_t { DirNone = 0, DirUp = 1, DirDown = 2, DirLeft = 3, DirRight = 4 };
-
-// (dx, dy) of one step; y grows downwards. Unknown values give (0, 0).
-std::pair<int, int> Delta(Dir d);
-Dir Opposite(Dir d);
-std::string String(Dir d);
+// The grid directions are the level's (level.hpp), named here too.
+using level::Delta;
+using level::Dir;
+using level::DirDown;
+using level::DirLeft;
+using level::DirNone;
+using level::DirRight;
+using level::DirUp;
+using level::Opposite;
+using level::String;
 
 struct Mover {
   level::Point Tile{};    // the tile it stands on or leaves from

@@ -129,7 +129,7 @@ core::Status Assets::LoadLang(const std::string& code) {
 
 void Assets::SetKeyNames(std::map<std::string, std::string> names) {
   KeyNames = std::move(names);
-  Text = RawText;
+  Text = decltype(Text)(RawText.begin(), RawText.end());
   ++TextsVersion;
   for (auto& [key, text] : Text) {
     for (size_t at = text.find("{key"); at != std::string::npos; at = text.find("{key", at)) {
@@ -146,9 +146,11 @@ void Assets::SetKeyNames(std::map<std::string, std::string> names) {
   }
 }
 
-std::string Assets::T(const std::string& key) const {
-  auto it = Text.find(key);
-  return it == Text.end() ? key : it->second;
+const std::string& Assets::T(std::string_view key) const {
+  if (auto it = Text.find(key); it != Text.end()) return it->second;
+  auto it = missing_.find(key);
+  if (it == missing_.end()) it = missing_.emplace(std::string(key), std::string(key)).first;
+  return it->second;
 }
 
 std::string Assets::Yen(int amount) const {
@@ -156,9 +158,9 @@ std::string Assets::Yen(int amount) const {
   return core::Sprintf(it != Text.end() ? it->second : std::string("%d¥"), amount);
 }
 
-std::string Assets::TN(const std::string& key, int n) const {
+const std::string& Assets::TN(std::string_view key, int n) const {
   if (n == 1)
-    if (auto it = Text.find(key + ".one"); it != Text.end()) return it->second;
+    if (auto it = Text.find(std::string(key) + ".one"); it != Text.end()) return it->second;
   return T(key);
 }
 
@@ -177,12 +179,12 @@ int Assets::Width(std::string_view text) const { return Font.Width(text); }
 
 namespace {
 // The frame of a sheet's row (facing) and column (standing or a step).
-std::pair<int, int> frameOf(sim::Dir facing, bool moving, double t) {
+std::pair<int, int> frameOf(level::Dir facing, bool moving, double t) {
   int row = 0;
   switch (facing) {
-    case sim::DirUp: row = 1; break;
-    case sim::DirLeft: row = 2; break;
-    case sim::DirRight: row = 3; break;
+    case level::DirUp: row = 1; break;
+    case level::DirLeft: row = 2; break;
+    case level::DirRight: row = 3; break;
     default: row = 0; break;
   }
   int col = 0;
@@ -191,12 +193,12 @@ std::pair<int, int> frameOf(sim::Dir facing, bool moving, double t) {
 }
 }  // namespace
 
-const gfx::Image& Assets::PlayerFrame(sim::Dir facing, bool moving, double t) const {
+const gfx::Image& Assets::PlayerFrame(level::Dir facing, bool moving, double t) const {
   auto [row, col] = frameOf(facing, moving, t);
   return Player[row][col];
 }
 
-const gfx::Image& Assets::LeaderFrame(sim::Dir facing, bool moving, double t) const {
+const gfx::Image& Assets::LeaderFrame(level::Dir facing, bool moving, double t) const {
   auto [row, col] = frameOf(facing, moving, t);
   return Leader[row][col];
 }

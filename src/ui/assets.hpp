@@ -17,7 +17,6 @@
 #include "lang/dictionary.hpp"
 #include "lang/render.hpp"
 #include "level/level.hpp"
-#include "sim/movement.hpp"
 #include "ui/screen.hpp"
 
 namespace ekiroam::ui {
@@ -57,7 +56,7 @@ struct Assets {
   std::array<std::array<gfx::Image, 3>, 4> Leader;
   // The texts of the current language with the key placeholders filled in
   // ("{key_help}" → "H"), and as the file has them.
-  std::map<std::string, std::string> Text;
+  std::map<std::string, std::string, std::less<>> Text;
   std::map<std::string, std::string> RawText;
   std::map<std::string, std::string> KeyNames;  // "key_help" → "H"
   std::shared_ptr<const lang::Dictionary> Dict;
@@ -76,16 +75,18 @@ struct Assets {
   void SetKeyNames(std::map<std::string, std::string> names);
   // The text of a key that goes with the count n: the singular form under
   // key + ".one" when n is 1 and the language has it, else the key's text.
-  std::string TN(const std::string& key, int n) const;
-  // The text of a key, or the key itself.
-  std::string T(const std::string& key) const;
+  const std::string& TN(std::string_view key, int n) const;
+  // The text of a key, or the key itself. The reference holds until the
+  // texts change (LoadLang, SetKeyNames); nothing is copied or allocated
+  // for a key that is there.
+  const std::string& T(std::string_view key) const;
   // An amount of yen as the language writes it ("fmt.yen": ¥500, 500¥).
   std::string Yen(int amount) const;
   void Draw(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   void DrawBig(gfx::Image& dst, std::string_view text, double x, double y, gfx::Color c) const;
   int Width(std::string_view text) const;
-  const gfx::Image& PlayerFrame(sim::Dir facing, bool moving, double t) const;
-  const gfx::Image& LeaderFrame(sim::Dir facing, bool moving, double t) const;
+  const gfx::Image& PlayerFrame(level::Dir facing, bool moving, double t) const;
+  const gfx::Image& LeaderFrame(level::Dir facing, bool moving, double t) const;
 
   // Text layout in the small font.
   std::vector<line> wrapLine(const std::vector<span>& spans, int width) const;
@@ -94,6 +95,10 @@ struct Assets {
   // A line of figures too wide for its place closes up its runs of blanks
   // first and is cut with two dots only when even that is not enough.
   std::string fitFigures(std::string s, int width) const;
+
+ private:
+  // The keys asked for that have no text, each standing for itself.
+  mutable std::map<std::string, std::string, std::less<>> missing_;
 };
 
 core::Result<std::unique_ptr<Assets>> LoadAssets();

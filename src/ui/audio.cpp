@@ -1,8 +1,14 @@
 #include "ui/audio.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "core/format.hpp"
 #include "res/res.hpp"
@@ -49,6 +55,67 @@ int16_t sampleAt(std::string_view b, size_t at, uint16_t format, int bits) {
   }
 }
 
+// The fmt fields and the place of the data chunk of a WAV file, as far as
+// bytes holds them; error set for a file that is none.
+struct wavChunks {
+  std::string error;
+  bool haveData = false;
+  uint16_t format = 0, channels = 0, bits = 0, block = 0;
+  uint32_t rate = 0;
+  size_t body = 0, size = 0;  // the data chunk: where its bytes start, its size as written
+};
+
+wavChunks walkChunks(std::string_view b) {
+  wavChunks w;
+  if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") {
+    w.error = "ingen RIFF/WAVE-fil";
+    return w;
+  }
+  bool haveFmt = false;
+  for (size_t at = 12; at + 8 <= b.size();) {
+    const std::string_view id = b.substr(at, 4);
+    const size_t size = le32(b, at + 4);
+    const size_t body = at + 8;
+    const size_t avail = std::min(size, b.size() - body);
+    if (id == "fmt ") {
+      if (avail < 16) {
+        w.error = core::Sprintf("fmt-delen är för kort (%d byte)", static_cast<int>(avail));
+        return w;
+      }
+      w.format = le16(b, body);
+      w.channels = le16(b, body + 2);
+      w.rate = static_cast<uint32_t>(le32(b, body + 4));
+      w.block = le16(b, body + 12);
+      w.bits = le16(b, body + 14);
+      if (w.format == kFormatExtensible) {
+        if (avail < 26) {
+          w.error = core::Sprintf("fmt-delen är för kort (%d byte)", static_cast<int>(avail));
+          return w;
+        }
+        w.format = le16(b, body + 24);  // the first two bytes of the sub-format GUID
+      }
+      haveFmt = true;
+    } else if (id == "data") {
+      if (!haveFmt) w.error = "data kommer före fmt";
+      w.haveData = true;
+      w.body = body;
+      w.size = size;
+      return w;
+    }
+    at = body + size + (size & 1);  // chunks are padded to even sizes
+    if (at < body) break;           // a size that wraps around
+  }
+  w.error = haveFmt ? "data-delen saknas" : "fmt-delen saknas";
+  return w;
+}
+
+// Already the game's own format (all the shipped clips are): 16-bit stereo
+// little-endian samples at its rate, taken as they are.
+bool ownFormat(const wavChunks& w) {
+  return w.format == kFormatPCM && w.bits == 16 && w.channels == 2 && w.block == 4 &&
+         w.rate == static_cast<uint32_t>(platform::SampleRate) && std::endian::native == std::endian::little;
+}
+
 }  // namespace
 
 core::Result<std::string> readClipFile(const std::string& name) {
@@ -56,77 +123,104 @@ core::Result<std::string> readClipFile(const std::string& name) {
 }
 
 core::Result<platform::PCM> DecodeWAV(std::string_view b) {
-  if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") {
-    return core::Failf("ingen RIFF/WAVE-fil");
+  const wavChunks w = walkChunks(b);
+  if (!w.error.empty()) return core::Fail(core::Error(w.error));
+  const auto [format, channels, bits, block, rate] =
+      std::tuple{w.format, w.channels, w.bits, w.block, w.rate};
+  if (channels == 0) return core::Failf("0 kanaler");
+  // Clips are never resampled: another rate would play at the wrong speed.
+  if (rate != static_cast<uint32_t>(platform::SampleRate))
+    return core::Failf("%d Hz, spelet kräver %d Hz", static_cast<long long>(rate), platform::SampleRate);
+  const bool ok = (format == kFormatPCM && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
+                  (format == kFormatFloat && (bits == 32 || bits == 64));
+  if (!ok) return core::Failf("formatet %d med %d bitar stöds inte", format, bits);
+  const size_t bytesPer = bits / 8;
+  if (block < bytesPer * channels) return core::Failf("ogiltig blockstorlek %d", block);
+  // A size past the end of the file (streamed writers) keeps the whole frames there are.
+  const size_t frames = std::min(w.size, b.size() - w.body) / block;
+  platform::PCM out(frames * 2);
+  if (frames == 0) return out;  // an empty data chunk: a silent clip
+  if (ownFormat(w)) {
+    std::memcpy(out.data(), b.data() + w.body, frames * 4);
+    return out;
   }
-  bool haveFmt = false;
-  uint16_t format = 0, channels = 0, bits = 0, block = 0;
-  uint32_t rate = 0;
-  for (size_t at = 12; at + 8 <= b.size();) {
-    const std::string_view id = b.substr(at, 4);
-    const size_t size = le32(b, at + 4);
-    const size_t body = at + 8;
-    const size_t avail = std::min(size, b.size() - body);
-    if (id == "fmt ") {
-      if (avail < 16) return core::Failf("fmt-delen är för kort (%d byte)", static_cast<int>(avail));
-      format = le16(b, body);
-      channels = le16(b, body + 2);
-      rate = static_cast<uint32_t>(le32(b, body + 4));
-      block = le16(b, body + 12);
-      bits = le16(b, body + 14);
-      if (format == kFormatExtensible) {
-        if (avail < 26) return core::Failf("fmt-delen är för kort (%d byte)", static_cast<int>(avail));
-        format = le16(b, body + 24);  // the first two bytes of the sub-format GUID
-      }
-      haveFmt = true;
-    } else if (id == "data") {
-      if (!haveFmt) return core::Failf("data kommer före fmt");
-      if (channels == 0) return core::Failf("0 kanaler");
-      // Clips are never resampled: another rate would play at the wrong speed.
-      if (rate != static_cast<uint32_t>(platform::SampleRate))
-        return core::Failf("%d Hz, spelet kräver %d Hz", static_cast<long long>(rate), platform::SampleRate);
-      const bool ok = (format == kFormatPCM && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
-                      (format == kFormatFloat && (bits == 32 || bits == 64));
-      if (!ok) return core::Failf("formatet %d med %d bitar stöds inte", format, bits);
-      const size_t bytesPer = bits / 8;
-      if (block < bytesPer * channels) return core::Failf("ogiltig blockstorlek %d", block);
-      // A size past the end of the file (streamed writers) keeps the whole frames there are.
-      const size_t frames = avail / block;
-      platform::PCM out(frames * 2);
-      if (frames == 0) return out;  // an empty data chunk: a silent clip
-      if (format == kFormatPCM && bits == 16 && channels == 2 && block == 4 &&
-          std::endian::native == std::endian::little) {
-        // Already the game's own format (all the shipped clips are): taken as it is.
-        std::memcpy(out.data(), b.data() + body, frames * 4);
-        return out;
-      }
-      for (size_t f = 0; f < frames; f++) {
-        const size_t p = body + f * block;
-        const int16_t l = sampleAt(b, p, format, bits);
-        const int16_t r = channels == 1 ? l : sampleAt(b, p + bytesPer, format, bits);
-        out[f * 2] = l, out[f * 2 + 1] = r;
-      }
-      return out;
-    }
-    at = body + size + (size & 1);  // chunks are padded to even sizes
-    if (at < body) break;           // a size that wraps around
+  for (size_t f = 0; f < frames; f++) {
+    const size_t p = w.body + f * block;
+    const int16_t l = sampleAt(b, p, format, bits);
+    const int16_t r = channels == 1 ? l : sampleAt(b, p + bytesPer, format, bits);
+    out[f * 2] = l, out[f * 2 + 1] = r;
   }
-  if (!haveFmt) return core::Failf("fmt-delen saknas");
-  return core::Failf("data-delen saknas");
+  return out;
 }
 
-core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipReader& read) {
+core::Result<platform::PCM> LoadClipFile(const std::string& name) {
+  // A clip in the game's own format is read straight into its samples, with
+  // no copy of the whole file in between; anything else is decoded whole.
+  auto path = res::Path({"sound", name + ".wav"});
+  if (path) {
+    struct closer {
+      int fd = -1;
+      ~closer() {
+        if (fd >= 0) ::close(fd);
+      }
+    } f;
+    f.fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    std::string head(4096, '\0');
+    ssize_t got = -1;
+    if (f.fd >= 0 && ::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<size_t>(st.st_size) <= res::SizeLimit(*path))
+      got = ::pread(f.fd, head.data(), head.size(), 0);
+    const size_t fileSize = static_cast<size_t>(st.st_size);
+    if (got > 0) {
+      head.resize(static_cast<size_t>(got));
+      const wavChunks w = walkChunks(head);
+      if (w.error.empty() && ownFormat(w) && w.body <= fileSize) {
+        const size_t frames = std::min(w.size, fileSize - w.body) / 4;
+        platform::PCM out(frames * 2);
+        auto* dst = reinterpret_cast<char*>(out.data());
+        size_t done = 0;
+        while (done < frames * 4) {
+          const ssize_t n = ::pread(f.fd, dst + done, frames * 4 - done, static_cast<off_t>(w.body + done));
+          if (n < 0 && errno == EINTR) continue;
+          if (n <= 0) break;
+          done += static_cast<size_t>(n);
+        }
+        if (done == frames * 4) return out;
+      }
+    }
+  }
+  EK_ASSIGN_OR_RETURN(auto bytes, readClipFile(name));
+  auto pcm = DecodeWAV(bytes);
+  if (!pcm) return core::Failf("ljud %s: %w", name, pcm.error());
+  return pcm;
+}
+
+// Behind both forms of newAudio (the friend of Audio).
+core::Result<Audio> loadAudio(bool mute, const OutputFactory& open,
+                              const std::function<core::Result<platform::PCM>(const std::string&)>& load) {
   Audio a;
   if (mute) return a;
   a.ctx = open ? open() : nullptr;
   if (!a.ctx) a.ctx = std::make_unique<platform::SilentOutput>();
   for (const char* name : AllSounds) {
+    EK_ASSIGN_OR_RETURN(auto pcm, load(name));
+    a.clips.emplace(name, std::make_shared<const platform::PCM>(std::move(pcm)));
+  }
+  return a;
+}
+
+core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipReader& read) {
+  return loadAudio(mute, open, [&read](const std::string& name) -> core::Result<platform::PCM> {
     EK_ASSIGN_OR_RETURN(auto bytes, read(name));
     auto pcm = DecodeWAV(bytes);
     if (!pcm) return core::Failf("ljud %s: %w", name, pcm.error());
-    a.clips.emplace(name, std::make_shared<const platform::PCM>(std::move(*pcm)));
-  }
-  return a;
+    return pcm;
+  });
+}
+
+core::Result<Audio> newAudio(bool mute, const OutputFactory& open) {
+  return loadAudio(mute, open, LoadClipFile);
 }
 
 void Audio::Play(std::string_view name, double volume) {

@@ -58,7 +58,9 @@ class Audio {
   bool HasClip(std::string_view name) const { return clips.find(name) != clips.end(); }
 
  private:
-  friend core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipReader& read);
+  friend core::Result<Audio> loadAudio(
+      bool mute, const OutputFactory& open,
+      const std::function<core::Result<platform::PCM>(const std::string&)>& load);
 
   std::unique_ptr<platform::AudioOutput> ctx;
   std::map<std::string, std::shared_ptr<const platform::PCM>, std::less<>> clips;
@@ -72,7 +74,14 @@ class Audio {
 // and decodes all clips of AllSounds in order. A clip that cannot be read
 // fails with the reader's error, one that is no valid WAV with
 // "ljud NAME: cause".
-core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipReader& read = readClipFile);
+core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipReader& read);
+// The same through the resource folder, each clip by LoadClipFile.
+core::Result<Audio> newAudio(bool mute, const OutputFactory& open);
+
+// The clip "sound/<name>.wav" of the resource folder: read straight into its
+// samples when it is in the game's own format (16-bit stereo at its rate),
+// else read whole and decoded; an error as newAudio reports it.
+core::Result<platform::PCM> LoadClipFile(const std::string& name);
 
 // WAV to 16-bit stereo at the file's own rate (no resampling): mono is
 // doubled, beyond two channels the first two are kept; 8-, 24- and 32-bit

@@ -1,5 +1,6 @@
 #include "ui/pad_glyphs.hpp"
 
+#include <initializer_list>
 #include <string_view>
 
 #include "core/utf8.hpp"
@@ -88,16 +89,16 @@ gfx::Image shoulder(const std::string_view (&rows)[kRows], char side, char kind)
   return img;
 }
 
-// The cross with one arm (0 up, 1 down, 2 left, 3 right; -1 none) lit.
-gfx::Image cross(int arm) {
+// The cross with the arms given lit (0 up, 1 down, 2 left, 3 right).
+gfx::Image cross(std::initializer_list<int> arms) {
   gfx::Image img = shape(kCross, kPadGrey, kBg);
-  if (arm < 0) return img;
   constexpr int at[4][2] = {{3, 0}, {3, 6}, {0, 3}, {6, 3}};
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 3; ++x) {
-      const int px = at[arm][0] + x, py = at[arm][1] + y;
-      if (img.At(px, py) == kPadGrey) img.Set(px, py, kAccent);
-    }
+  for (int arm : arms)
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const int px = at[arm][0] + x, py = at[arm][1] + y;
+        if (img.At(px, py) == kPadGrey) img.Set(px, py, kAccent);
+      }
   return img;
 }
 
@@ -125,11 +126,13 @@ gfx::Image PadGlyphPicture(PadGlyph g) {
       stamp(img, kBackMark, 1, kBg);
       return img;
     }
-    case PadGlyph::DPad: return cross(-1);
-    case PadGlyph::DPadUp: return cross(0);
-    case PadGlyph::DPadDown: return cross(1);
-    case PadGlyph::DPadLeft: return cross(2);
-    case PadGlyph::DPadRight: return cross(3);
+    case PadGlyph::DPad: return cross({});
+    case PadGlyph::DPadUp: return cross({0});
+    case PadGlyph::DPadDown: return cross({1});
+    case PadGlyph::DPadLeft: return cross({2});
+    case PadGlyph::DPadRight: return cross({3});
+    case PadGlyph::DPadUpDown: return cross({0, 1});
+    case PadGlyph::DPadLeftRight: return cross({2, 3});
     case PadGlyph::Count: break;
   }
   return {};

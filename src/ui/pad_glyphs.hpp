@@ -28,6 +28,8 @@ enum class PadGlyph : int {
   DPadDown,
   DPadLeft,
   DPadRight,
+  DPadUpDown,  // choosing in a list
+  DPadLeftRight,
   Count
 };
 inline constexpr int kPadGlyphs = static_cast<int>(PadGlyph::Count);

@@ -430,13 +430,14 @@ std::vector<std::string> japaneseRuns(const std::string& text) {
   return out;
 }
 
-// Each main journey opens with a card of what is new in it, in both
-// languages, and each Japanese word the card names is one the journey shows
-// (on a sign, a board or as a destination), so the card is true to it.
+// Each main journey opens with a card of what is new in it (a side trip
+// may too), in both languages, and each Japanese word the card names is one
+// the journey shows (on a sign, a board or as a destination), so the card is
+// true to it.
 TEST(CampaignTest, EveryMainLevelOpensWithABriefingTrueToItsStation) {
   ASSERT_EQ(content().Error, "");
   for (const auto& l : content().Levels) {
-    if (l->Kind != "main") continue;
+    if (l->Kind != "main" && l->Briefing.empty()) continue;
     SCOPED_TRACE(l->ID);
     std::string shown;
     for (const auto& leg : level::ChainOf(content().Levels, l->ID)) {

@@ -80,9 +80,9 @@ TEST(Learning, BothPlayersWinTheWholeCampaign) {
 }
 
 // What the schedule achieves on the campaign as it stands (M1 75 %, M2 4 %,
-// M3 24 %, M4 6 % when this was written), far from where the game was before
-// it (no recall at all, 46 % of the words overdue at the end), with a margin
-// for content changes: a guard against losing that.
+// M3 24 %, M4 6 % when this was first written), far from where the game was
+// before it (no recall at all, 46 % of the words overdue at the end), with a
+// margin for content changes: a guard against losing that.
 TEST(Learning, ReadingPlayerFiguresHoldTheirGround) {
   SKIP_UNDER_SANITIZERS();
   ASSERT_EQ(played().Error, "");
@@ -95,13 +95,11 @@ TEST(Learning, ReadingPlayerFiguresHoldTheirGround) {
   EXPECT_LE(f->M4(), 30);
 }
 
-// The goal for the reading player. The campaign does not meet it yet: the
-// words a reader learns by the 24th journey need more spaced recalls than
-// the later journeys and three review words a level serve (M1, M3), and its
-// signs show the same known words so often that the first, held-back sight
-// of a due word is a small share of all sights (M4). Enabled once the
-// content serves its words so.
-TEST(Learning, DISABLED_ReadingPlayerMeetsTheGoal) {
+// The goal for the reading player: most words known by the 24th journey
+// recalled three times or more, hardly any met in one journey only or left
+// due at the end, and a due word's meaning held back in a tenth to a third
+// of what the signs show.
+TEST(Learning, ReadingPlayerMeetsTheGoal) {
   SKIP_UNDER_SANITIZERS();
   ASSERT_EQ(played().Error, "");
   const auto* f = profile("reading");

@@ -321,6 +321,7 @@ TEST(Bindings, DefaultsFollowTheLabelsExceptMovement) {
   EXPECT_EQ(names["key_confirm"], "Enter");
   EXPECT_EQ(names["key_back"], "Esc");
   EXPECT_EQ(names["key_up"], "↑");
+  EXPECT_EQ(names["key_updown"] + names["key_leftright"], "↑↓←→");
   EXPECT_EQ(names["key2_back"], "-");  // no second key
   // The key labelled Z walks up here: waiting goes to the key where a US
   // keyboard has Z, which this one labels W.
@@ -383,6 +384,9 @@ TEST(Bindings, BindRefusesTakenAndReservedKeysAndSavesOnlyChanges) {
   EXPECT_EQ(b.Of(Action::Help)[0], Key::J);
   EXPECT_EQ(b.Of(Action::Help)[1], Key::Unknown);
   ASSERT_OK(b.Bind(Action::Confirm, 1, Key::H));  // H is free again
+  ASSERT_OK(b.Bind(Action::Up, 0, Key::U));
+  EXPECT_EQ(KeyNames(b, us)["key_updown"], "U↓");  // "↑↓ choose" names the keys that choose
+  ASSERT_OK(b.Bind(Action::Up, 0, Key::ArrowUp));
 
   auto saved = SavedBindings(b, us);
   EXPECT_EQ(saved, (std::map<std::string, std::vector<std::string>>{{"confirm", {"Enter", "H"}},

@@ -122,9 +122,9 @@ TEST(AssetsTest, LookupAndFrames) {
   const Assets& a = assets();
   EXPECT_EQ(a.T("map.locked"), "map.locked");
   EXPECT_EQ(a.T("menu.quit"), "Avsluta");
-  EXPECT_EQ(&a.PlayerFrame(sim::DirLeft, true, 0.25), &a.Player[2][1]);
-  EXPECT_EQ(&a.PlayerFrame(sim::DirLeft, true, 0.13), &a.Player[2][2]);
-  EXPECT_EQ(&a.PlayerFrame(sim::DirNone, false, 5), &a.Player[0][0]);
+  EXPECT_EQ(&a.PlayerFrame(level::DirLeft, true, 0.25), &a.Player[2][1]);
+  EXPECT_EQ(&a.PlayerFrame(level::DirLeft, true, 0.13), &a.Player[2][2]);
+  EXPECT_EQ(&a.PlayerFrame(level::DirNone, false, 5), &a.Player[0][0]);
   EXPECT_EQ(a.Tiles.at('q').W, 16);
   EXPECT_EQ(a.Posters.size(), 3u);
   Assets copy;

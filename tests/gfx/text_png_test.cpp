@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/files.hpp"
 #include "gfx/font.hpp"
@@ -83,6 +85,44 @@ TEST(Font, DrawsAtTheLineBoxCornerInTheColour) {
   EXPECT_LT(maxX, 15);
   EXPECT_LT(maxY, 15);
   EXPECT_GT(maxX - minX, 5);  // and something was drawn
+}
+
+// The ink of one character drawn at the line box's corner, row by row.
+std::vector<std::string> inkOf(const Font& f, const std::string& ch) {
+  Image img(16, 16);
+  f.Draw(img, ch, 0, 0, {255, 255, 255, 255});
+  std::vector<std::string> rows;
+  for (int y = 0; y < img.H; ++y) {
+    std::string r;
+    for (int x = 0; x < img.W; ++x) r += img.At(x, y).A > 0 ? '#' : '.';
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+// Å, Ä and Ö are their base letters, whole, with the ring or dots above:
+// squeezing the letter under its marks made them shorter than A and O.
+TEST(Font, SwedishCapitalsKeepTheirLetterWhole) {
+  for (const auto& [file, size] :
+       {std::pair{"PixelMplus10-Regular.ttf", 10}, {"PixelMplus12-Regular.ttf", 12}}) {
+    const Font f = loadFont(file, size);
+    ASSERT_TRUE(f.Valid());
+    for (const auto& [marked, base] : {std::pair{"Å", "A"}, {"Ä", "A"}, {"Ö", "O"}}) {
+      const auto m = inkOf(f, marked), b = inkOf(f, base);
+      int top = 0;  // the base letter's first row of ink
+      while (top < 16 && b[static_cast<size_t>(top)].find('#') == std::string::npos) ++top;
+      ASSERT_LT(top, 16) << base;
+      ASSERT_GE(top, 2) << base << ": no room above it for the marks";
+      // From its second row down the letter is exactly the base (Å's ring may
+      // end on the apex), and above it the marks have ink.
+      for (int y = top + 1; y < 16; ++y)
+        EXPECT_EQ(m[static_cast<size_t>(y)], b[static_cast<size_t>(y)])
+            << marked << " at " << size << " px, row " << y;
+      bool marks = false;
+      for (int y = 0; y < top; ++y) marks = marks || m[static_cast<size_t>(y)].find('#') != std::string::npos;
+      EXPECT_TRUE(marks) << marked << " at " << size << " px";
+    }
+  }
 }
 
 // A picture set for a character: measured as its width and a pixel, drawn

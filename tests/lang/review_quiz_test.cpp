@@ -42,11 +42,13 @@ Knowledge dueBy(const std::vector<std::pair<std::string, int>>& words, int clock
 TEST(LangReviewQuiz, PicksTheMostOverdueWithThreeHonestChoices) {
   Dictionary d = quizDictionary();
   Knowledge k = dueBy({{"のりば", 1}, {"駅", 4}, {"東京", 2}, {"出口", 0}, {"無意味", 9}});
+  k.Reviews["出口"].Reps = 1;  // recalled before: no word just learned
   k.Words["入口"] = true;
   k.Reviews["入口"] = Review{1, 11, 0, 0, 0};  // known, not due
   for (const char* lang : {"sv", "en"}) {
     SCOPED_TRACE(lang);
-    auto items = PickReview(d, k, lang, 7);
+    // Four due words with a meaning, three asked: the most overdue.
+    auto items = PickReview(d, k, lang, 7, 3);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].Word, "駅");
     EXPECT_EQ(items[1].Word, "東京");
@@ -74,7 +76,7 @@ TEST(LangReviewQuiz, PicksTheMostOverdueWithThreeHonestChoices) {
                   items[1].Choices[i] == "Shinagawa")
           << items[1].Choices[i];
     // The same inputs give the same review.
-    auto again = PickReview(d, k, lang, 7);
+    auto again = PickReview(d, k, lang, 7, 3);
     for (size_t i = 0; i < items.size(); ++i) {
       EXPECT_EQ(again[i].Word, items[i].Word);
       EXPECT_EQ(again[i].Choices, items[i].Choices);
@@ -83,6 +85,29 @@ TEST(LangReviewQuiz, PicksTheMostOverdueWithThreeHonestChoices) {
   }
   EXPECT_EQ(PickReview(d, k, "sv", 7, 1).size(), 1u);
   EXPECT_TRUE(PickReview(d, Knowledge{}, "sv", 7).empty());
+}
+
+// A word learned in the level just ended waits for the next one; a word
+// forgotten in it, or known without a schedule, is asked at once.
+TEST(LangReviewQuiz, WordsJustLearnedWaitForTheNextLevel) {
+  Dictionary d = quizDictionary();
+  Knowledge k;
+  k.Clock = 4;
+  k.Learn("駅");
+  k.Words["出口"] = true;  // from an older save
+  k.Words["改札"] = true;
+  k.Reviews["改札"] = Review{1, 5, 0, 2, 1};  // forgotten in this level
+  k.EndLevel();
+  ASSERT_TRUE(k.Due("駅"));
+  std::set<std::string> asked;
+  for (const auto& it : PickReview(d, k, "en", 1)) asked.insert(it.Word);
+  EXPECT_EQ(asked, (std::set<std::string>{"出口", "改札"}));
+  // Not recalled in the next level: asked at its end, before the word
+  // without a schedule (never more than due now).
+  k.EndLevel();
+  auto items = PickReview(d, k, "en", 1);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[2].Word, "出口");
 }
 
 TEST(LangReviewQuiz, AnswersGradeAndAllRightEarnsAPoint) {

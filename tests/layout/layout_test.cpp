@@ -28,7 +28,6 @@
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
-#include "play/start.hpp"
 #include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
@@ -41,6 +40,7 @@
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
 #include "scenes/words_scene.hpp"
+#include "start/start.hpp"
 #include "testutil.hpp"
 #include "ui/layout_probe.hpp"
 
@@ -222,13 +222,13 @@ std::unique_ptr<Game> newGame(const std::string& lang, const std::string& save) 
   o.NoSave = true;
   o.Save = save;
   o.Seed = 1;  // the walks meet the same crowd and signs on every run
-  auto r = New(o, Platform{});
+  auto r = start::New(o, Platform{});
   EXPECT_TRUE(r.has_value()) << (r ? "" : r.error().Message());
   if (!r) return nullptr;
   std::unique_ptr<Game> g = std::move(*r);
   g->State->Settings = save::DefaultSettings();
   g->State->Settings->Lang = lang;
-  g->applySettings();
+  g->ApplySettings();
   return g;
 }
 
@@ -405,7 +405,7 @@ void menus(Game& g, shooter& sh) {
 // ---- level states
 
 std::shared_ptr<LevelScene> levelOf(Game& g, const std::string& id) {
-  auto s = g.startLevel(id);
+  auto s = game::StartLevel(g, id);
   EXPECT_TRUE(s.has_value()) << id << ": " << (s ? "" : s.error().Message());
   return s ? std::dynamic_pointer_cast<LevelScene>(*s) : nullptr;
 }
@@ -472,8 +472,8 @@ void result(Game& g, shooter& sh, std::shared_ptr<LevelScene> s, const std::stri
             const std::function<void(LevelOutcome&)>& booked = nullptr) {
   if (!s) return;
   end(*s);
-  s->outcome = g.levelEnded(*s->run, s->id);
-  if (s->endless) g.endlessGoalEnded(*s->run, s->outcome);
+  s->outcome = game::LevelEnded(g, *s->run, s->id);
+  if (s->endless) game::EndlessGoalEnded(g, *s->run, s->outcome);
   if (booked) booked(s->outcome);
   ResultScene res(*s->run, s->outcome, s->id, s->endless);
   sh.over("result " + name, s, res);
@@ -486,7 +486,7 @@ void review(Game& g, shooter& sh, const std::function<void(LevelScene&)>& won) {
   auto s = levelOf(g, "003-ueno");
   if (!s) return;
   won(*s);
-  s->outcome = g.levelEnded(*s->run, s->id);
+  s->outcome = game::LevelEnded(g, *s->run, s->id);
   ResultScene res(*s->run, s->outcome, s->id, false);
   res.reviewReady = true;
   const auto& a = *g.Assets;
@@ -537,7 +537,7 @@ void results(Game& g, shooter& sh) {
   // Endless goals: one reached (the journey goes on) and one failed (over).
   for (bool reached : {true, false}) {
     g.fixedSeed = reached ? 3 : 4;
-    auto e = g.startEndless();
+    auto e = game::StartEndless(g);
     ASSERT_TRUE(e.has_value()) << e.error().Message();
     result(g, sh, std::dynamic_pointer_cast<LevelScene>(*e),
            reached ? "endless goal reached" : "endless over", [&](LevelScene& s) {
@@ -583,7 +583,7 @@ void pauses(Game& g, shooter& sh) {
 void hudStates(Game& g, shooter& sh, const std::string& id) {
   auto s = levelOf(g, id);
   if (!s) return;
-  s->updateTips(g);
+  s->tips.Update(g, *s->run, s->endless);
   sh.shot("level start " + id, *s);
   if (s->briefing) {  // the card first, then the station under it
     s->briefing = false;
@@ -593,7 +593,7 @@ void hudStates(Game& g, shooter& sh, const std::string& id) {
   s->tips.key = "tip.due";  // the longest tip
   sh.shot("level tip on words that come back " + id, *s);
   r.Time = 8;
-  s->updateTips(g);
+  s->tips.Update(g, *s->run, s->endless);
   for (const char* flash : {"hud.gate_denied", "hud.missed_train", "hud.wrong_ticket"}) {
     r.FlashKey = flash;
     r.FlashAt = r.Time;
@@ -614,8 +614,8 @@ void walk(Game& g, shooter& sh, const std::string& id, bool crowded) {
     for (auto& m : r.Party.Members) m.Meters.Food = 10;
   autoplay::Player w(r);
   for (int tick = 0; tick < 60 * 240 && r.Outcome == sim::OutcomePlaying; ++tick) {
-    s->updateEffects(g);
-    s->updateTips(g);
+    s->world.Update(g, *s->run);
+    s->tips.Update(g, *s->run, s->endless);
     if (r.MiniOpen())
       r.StepMini(1.0 / 60, w.Decide());
     else if (!w.Walk())
@@ -676,7 +676,7 @@ std::vector<state> states() {
       {"pad hints",
        [](Game& g, shooter& sh) {
          g.padLast = true;
-         g.applyKeyNames();
+         g.ApplySettings();  // the hints name the pad now
          clearStory(g);
          menus(g, sh);
          allOfMap(g, sh, true);

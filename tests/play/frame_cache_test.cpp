@@ -63,7 +63,10 @@ gfx::Image fresh(Game& g, const LevelScene& s) {
   other->run->Party = s.run->Party;
   other->run->Mode = s.run->Mode;
   other->run->NPCs.clear();
-  other->tips = s.tips;
+  // The tip shown, but none of the texts the parts keep between frames.
+  other->tips.key = s.tips.key;
+  other->tips.since = s.tips.since;
+  other->tips.seen = s.tips.seen;
   other->animT = s.animT;
   other->cam = s.cam;
   return drawn(g, *other);
@@ -99,6 +102,7 @@ TEST(FrameCache, EveryChangeShowsAsInAFreshScene) {
        }},
       {"an urge", true, [](Game&, LevelScene& s) { s.run->Party.Members[0].Urge = sim::UrgeThirsty; }},
       {"another urge", true, [](Game&, LevelScene& s) { s.run->Party.Members[0].Urge = sim::UrgeHungry; }},
+      {"a tip", true, [](Game&, LevelScene& s) { s.tips.key = "tip.start", s.tips.since = s.run->Time; }},
       {"the language", true, [](Game& g, LevelScene&) { ASSERT_OK(g.Assets->LoadLang("en")); }},
   };
   gfx::Image last = before;

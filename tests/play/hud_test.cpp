@@ -7,6 +7,7 @@
 #include "draw_fixture.hpp"
 #include "minigame/ride.hpp"
 #include "play/draw_kit.hpp"
+#include "play/tips.hpp"
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
@@ -70,7 +71,7 @@ TEST_F(HudTest, PlatformStatusLineFollowsThePhase) {
 
   // Dwelling with 7.2 s left: rounded up to 8, green, with the board prompt.
   s->run->Time = timeWhen(*s, level::PhaseDwelling, 7.2);
-  infoResult r = s->infoLines(a(), *s->run);
+  infoResult r = s->hud.InfoLines(a(), *s->run, s->View());
   ASSERT_GE(r.lines.size(), 2u);
   EXPECT_EQ(text(r.lines.back()),
             core::Sprintf("%s %.0f s     %s", a().T("hud.departs_in"), 8.0, a().T("hud.board")));
@@ -81,14 +82,14 @@ TEST_F(HudTest, PlatformStatusLineFollowsThePhase) {
   // Closing wins although the train can still be boarded.
   s->run->Time = timeWhen(*s, level::PhaseClosing);
   ASSERT_TRUE(s->run->PlatformHere()->Boardable);
-  r = s->infoLines(a(), *s->run);
+  r = s->hud.InfoLines(a(), *s->run, s->View());
   EXPECT_EQ(text(r.lines.back()).rfind(a().T("hud.closing"), 0), 0u) << text(r.lines.back());
   EXPECT_EQ(r.bar, kAccent);
 
   // The first line is the Japanese board; in beginner mode the destination
   // stands out in green.
   s->highlight = true;
-  r = s->infoLines(a(), *s->run);
+  r = s->hud.InfoLines(a(), *s->run, s->View());
   ASSERT_FALSE(r.lines.empty());
   EXPECT_EQ(text(r.lines[0]), s->level->TrainAt('P')->BoardText());
   bool green = false;
@@ -100,7 +101,7 @@ TEST_F(HudTest, SignUnderfootWinsOverATrainComingNear) {
   auto s = sceneOn(*g, station());
   s->run->Time = timeWhen(*s, level::PhaseApproaching);
   standOn(*s, {4, 4, 0});  // the sign, two tiles from the platform
-  infoResult r = s->infoLines(a(), *s->run);
+  infoResult r = s->hud.InfoLines(a(), *s->run, s->View());
   ASSERT_FALSE(r.lines.empty());
   for (const auto& l : r.lines) EXPECT_NE(text(l), a().T("hud.train_near"));
   EXPECT_EQ(text(r.lines.back()), core::Sprintf(a().T("hud.help_prompt"), 6.0));
@@ -109,7 +110,7 @@ TEST_F(HudTest, SignUnderfootWinsOverATrainComingNear) {
   // Walking over the sign shows the train instead.
   s->run->Player.Target = {5, 4, 0};
   s->run->Player.Progress = 0.5;
-  r = s->infoLines(a(), *s->run);
+  r = s->hud.InfoLines(a(), *s->run, s->View());
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(text(r.lines[0]), a().T("hud.train_near"));
   EXPECT_EQ(r.bar, kAccent);
@@ -126,10 +127,10 @@ TEST_F(HudTest, DueWordOnASignIsForRecall) {
   const std::string english = a().T("hud.english") + ": Ticket gates";
   auto lines = [&] {
     std::vector<std::string> out;
-    for (const auto& l : s->infoLines(a(), *s->run).lines) out.push_back(text(l));
+    for (const auto& l : s->hud.InfoLines(a(), *s->run, s->View()).lines) out.push_back(text(l));
     return out;
   };
-  auto translated = [&] { return s->infoLines(a(), *s->run).lines.at(1); };
+  auto translated = [&] { return s->hud.InfoLines(a(), *s->run, s->View()).lines.at(1); };
   auto has = [](const std::vector<std::string>& v, const std::string& t) {
     return std::find(v.begin(), v.end(), t) != v.end();
   };
@@ -167,7 +168,7 @@ TEST_F(HudTest, KioskGateAndRefusalLines) {
   standOn(*s, {5, 1, 0});
   for (auto& m : s->run->Party.Members) m.Meters.Food = 10;
   ASSERT_EQ(s->run->Party.Size(), 2);
-  infoResult r = s->infoLines(a(), *s->run);
+  infoResult r = s->hud.InfoLines(a(), *s->run, s->View());
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(text(r.lines[0]),
             core::Sprintf(a().T("hud.kiosk_prompt"), 2, 300) + "   " + a().T("hud.shop_prompt"));
@@ -182,7 +183,7 @@ TEST_F(HudTest, KioskGateAndRefusalLines) {
     standOn(*s, {3, 2, 0});
     s->run->Wallet->Ticket = c.ticket;
     s->run->DeniedAt = 4.5;
-    r = s->infoLines(a(), *s->run);
+    r = s->hud.InfoLines(a(), *s->run, s->View());
     ASSERT_EQ(r.lines.size(), 1u) << c.key;
     EXPECT_EQ(text(r.lines[0]), a().T(c.key));
     EXPECT_EQ(r.lines[0][0].col, kRed);
@@ -190,7 +191,7 @@ TEST_F(HudTest, KioskGateAndRefusalLines) {
   }
   // Two seconds later the refusal is forgotten.
   s->run->Time = 6.6;
-  EXPECT_TRUE(s->infoLines(a(), *s->run).lines.empty());
+  EXPECT_TRUE(s->hud.InfoLines(a(), *s->run, s->View()).lines.empty());
 }
 
 // The waits the info box promises are the run's own, debuffs included: a
@@ -204,7 +205,7 @@ TEST_F(HudTest, PromisedWaitsAreTheRunsOwnWhenTired) {
   ASSERT_DOUBLE_EQ(s->run->HelpWait(), 7.5);
 
   standOn(*s, {4, 4, 0});  // the sign
-  infoResult r = s->infoLines(a(), *s->run);
+  infoResult r = s->hud.InfoLines(a(), *s->run, s->View());
   ASSERT_FALSE(r.lines.empty());
   EXPECT_EQ(text(r.lines.back()), core::Sprintf(a().T("hud.help_prompt"), 7.5));
   ASSERT_TRUE(s->run->AskHelp());
@@ -212,7 +213,7 @@ TEST_F(HudTest, PromisedWaitsAreTheRunsOwnWhenTired) {
 
   standOn(*s, {8, 1, 0});  // the toilet, both members in need
   for (auto& m : s->run->Party.Members) m.Meters.Toilet = 10;
-  r = s->infoLines(a(), *s->run);
+  r = s->hud.InfoLines(a(), *s->run, s->View());
   ASSERT_EQ(r.lines.size(), 1u);
   EXPECT_EQ(text(r.lines[0]), core::Sprintf(a().T("hud.toilet_prompt"), 2, 6.0));
   s->run->Step(1.0 / 60, sim::DirNone, true);
@@ -281,7 +282,7 @@ TEST_F(HudTest, TopBarCutsALongTitleAndTurnsTheClockRed) {
   s->run->Time = 61.5;
   gfx::Image hud(320, 180);
   hud.Fill(kBg);
-  s->drawHUD(*g, hud, *s->run);
+  s->hud.Draw(*g, hud, *s->run, s->View(), {});
 
   // The title is cut to (316 - 4·14) / 2 = 130 pixels and ends in two dots.
   const Assets& as = a();
@@ -309,8 +310,9 @@ TEST_F(HudTest, WaitKeySpeedsTimeUntilTheTrainComes) {
   sim::Run& r = *s->run;
   r.Time = timeWhen(*s, level::PhaseAway);
   ASSERT_TRUE(r.CanWaitForTrain());
-  EXPECT_NE(text(s->infoLines(a(), r).lines.back()).find(core::Sprintf(a().T("hud.wait_prompt"), 4)),
-            std::string::npos);
+  EXPECT_NE(
+      text(s->hud.InfoLines(a(), r, s->View()).lines.back()).find(core::Sprintf(a().T("hud.wait_prompt"), 4)),
+      std::string::npos);
   const double from = r.Time;
   g->input.Script.Keys = {"z"};
   ASSERT_TRUE(s->Update(*g).has_value());
@@ -403,16 +405,19 @@ TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
   ASSERT_TRUE(s->run->TrainVisible('P'));
   ASSERT_FALSE(s->run->TrainVisible('Q'));
   gfx::Image img(320, 180);
-  img.Fill(kBg);
-  s->drawHUD(*g, img, *s->run);
-  ASSERT_EQ(s->infoBox.MaxY, 0);  // nothing to say on the start tile
+  frame f;
+  f.world = s->world.Draw(*g, img, *s->run, s->cam, s->animT);
+  f.hud = s->hud.Draw(*g, img, *s->run, s->View(), f.world);
+  ASSERT_EQ(f.hud.infoBox.MaxY, 0);  // nothing to say on the start tile
 
   const minimapSize size = minimapSizeOf(12, 8, 1, 2);
   ASSERT_EQ(size.cell, 3);
   // Where the frame put it, clear of the leader and of Anna beside him.
-  const auto found = freeCorner(size.w, size.h, s->mapAvoid);
+  const auto found = s->minimap.Draw(*g->Assets, img, *s->run, s->View(), f);
   ASSERT_TRUE(found.has_value());
   const IntRect at = *found;
+  EXPECT_EQ(at.MaxY - at.MinY, size.h);
+  for (const IntRect& p : f.world.Party) EXPECT_FALSE(Overlaps(at, p));
   const int x = at.MinX + 3, m = at.MinY + 3;  // one floor: no name line
   auto cell = [&](int cx, int cy) { return img.At(x + 3 * cx + 1, m + 3 * cy + 1); };
   EXPECT_EQ(cell(1, 1), (gfx::Color{255, 153, 76, 255}));   // Anna, orange, waits on the start
@@ -438,8 +443,7 @@ TEST_F(HudTest, MinimapShowsWhatWasSeenAndWhichTrainIsIn) {
 // A tip's band goes under the top bar, or, where that covers the party, just
 // above the bottom's info box; it never lies over the box, also when the box
 // is so tall that it starts in the upper half of the screen.
-TEST_F(HudTest, TipBandStaysClearOfTheInfoBox) {
-  auto s = sceneOn(*g, station());
+TEST(TipBand, StaysClearOfTheInfoBox) {
   struct Case {
     const char* name;
     IntRect box, party;
@@ -455,10 +459,11 @@ TEST_F(HudTest, TipBandStaysClearOfTheInfoBox) {
       {"top box, party low", {0, 24, 320, 60}, partyLow, IntRect{4, 62, 316, 104}},
   };
   for (const Case& c : cases) {
-    s->infoBox = c.box;
-    s->partyRects = {c.party};
-    s->hintTop = kScreenH - 2;
-    const auto got = s->bandFor(4, 316, 42, 2);
+    frame f;
+    f.hud.infoBox = c.box;
+    f.world.Party.Push(c.party);
+    f.hud.hintTop = kScreenH - 2;
+    const auto got = bandFor(f, 4, 316, 42, 2);
     ASSERT_EQ(got.has_value(), c.want.has_value()) << c.name;
     if (got) {
       EXPECT_EQ(std::tie(got->MinX, got->MinY, got->MaxX, got->MaxY),
@@ -523,23 +528,23 @@ TEST_F(HudTest, BriefingShowsOnceBeforeTheFirstRun) {
 
 TEST_F(HudTest, TipsShowOnceEachForSevenSecondsInTheFirstLevels) {
   auto s = sceneOn(*g, station());
-  s->updateTips(*g);
+  s->tips.Update(*g, *s->run, s->endless);
   EXPECT_EQ(s->tips.key, "tip.start");
   s->run->Time = 6.9;
   standOn(*s, {4, 4, 0});
-  s->updateTips(*g);
+  s->tips.Update(*g, *s->run, s->endless);
   EXPECT_EQ(s->tips.key, "tip.start");
   // After seven seconds the next tip whose condition holds takes over.
   s->run->Time = 7.0;
-  s->updateTips(*g);
+  s->tips.Update(*g, *s->run, s->endless);
   EXPECT_EQ(s->tips.key, "tip.sign");
   s->run->Time = 14.0;
-  s->updateTips(*g);
+  s->tips.Update(*g, *s->run, s->endless);
   EXPECT_EQ(s->tips.key, "");  // start and sign were shown; nothing else holds
 
   // The text fills in the destination.
   g->Assets->Text["tip.test"] = "{dest} = {ja}";
-  EXPECT_EQ(s->tipText(*g->Assets, "tip.test"), "Tokyo = 東京");
+  EXPECT_EQ(s->tips.Text(*g->Assets, *s->level, "tip.test"), "Tokyo = 東京");
 
   // They go on while the ideas are new: until three main levels are cleared.
   std::vector<std::string> mains;
@@ -548,12 +553,12 @@ TEST_F(HudTest, TipsShowOnceEachForSevenSecondsInTheFirstLevels) {
   ASSERT_GE(mains.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     auto later = sceneOn(*g, station());
-    later->updateTips(*g);
+    later->tips.Update(*g, *later->run, later->endless);
     EXPECT_EQ(later->tips.key, "tip.start") << i << " cleared";
     g->Progress->Levels[mains[i]].Cleared = true;
   }
   auto done = sceneOn(*g, station());
-  done->updateTips(*g);
+  done->tips.Update(*g, *done->run, done->endless);
   EXPECT_EQ(done->tips.key, "");
 }
 
@@ -572,18 +577,18 @@ TEST_F(HudTest, TipOnTheFirstWordToRecall) {
   k.Learn("改札");
   auto s = sceneOn(*g, station());
   standOn(*s, {4, 4, 0});
-  s->updateTips(*g);
+  s->tips.Update(*g, *s->run, s->endless);
   EXPECT_EQ(s->tips.key, "");  // known, not due yet
   k.EndLevel();
-  s->updateTips(*g);
+  s->tips.Update(*g, *s->run, s->endless);
   EXPECT_EQ(s->tips.key, "tip.due");
   // It keeps its seven seconds although the word was recalled meanwhile.
   ASSERT_TRUE(k.GradeWord("改札", lang::GradeImplicit));
   s->run->Time = 6.9;
-  s->updateTips(*g);
+  s->tips.Update(*g, *s->run, s->endless);
   EXPECT_EQ(s->tips.key, "tip.due");
   s->run->Time = 7.0;
-  s->updateTips(*g);
+  s->tips.Update(*g, *s->run, s->endless);
   EXPECT_EQ(s->tips.key, "");
 
   // Due again later, on a fresh level: the player has recalled a word before.
@@ -591,7 +596,7 @@ TEST_F(HudTest, TipOnTheFirstWordToRecall) {
   ASSERT_TRUE(k.Due("改札"));
   auto later = sceneOn(*g, station());
   standOn(*later, {4, 4, 0});
-  later->updateTips(*g);
+  later->tips.Update(*g, *later->run, later->endless);
   EXPECT_EQ(later->tips.key, "");
 }
 

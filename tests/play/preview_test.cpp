@@ -1,6 +1,6 @@
 // Level pictures for authors: the fixture level's floors drawn by the world
 // drawing with their marks and legend.
-#include "play/preview.hpp"
+#include "world/preview.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ TEST(Preview, GoldenPictureOfTheFixtureLevel) {
   auto levels = level::LoadAll(testutil::Fixture("render/data/levels"));
   ASSERT_OK(levels);
   ASSERT_EQ(levels->size(), 1u);
-  auto g = NewPreviewGame(*levels);
+  auto g = world::NewPreviewGame(*levels);
   ASSERT_OK(g);
-  auto floors = RenderLevel(**g, levels->front());
+  auto floors = world::RenderLevel(**g, levels->front());
   ASSERT_EQ(floors.size(), 2u);
   EXPECT_EQ(floors[0].Name, "B1");
   EXPECT_EQ(floors[1].Name, "1F");

@@ -93,11 +93,12 @@ class ResultReviewTest : public ::testing::Test {
     lang::Knowledge& k = *g->Know;
     k.Learn("東京");
     k.Learn("改札");
+    k.EndLevel();  // learned a level before this one: due at its end
   }
   // Ends the run, books it as the game does and opens the result screen.
   std::unique_ptr<ResultScene> finish(bool won) {
     sim::RunPeer::finish(*s->run, won ? &s->level->Trains[0] : nullptr, won, won ? "" : "result.lost_time");
-    s->outcome = g->levelEnded(*s->run, s->id);
+    s->outcome = game::LevelEnded(*g, *s->run, s->id);
     return std::make_unique<ResultScene>(*s->run, s->outcome, s->id, false);
   }
   void press(ResultScene& r, std::initializer_list<const char*> keys) {
@@ -111,7 +112,7 @@ class ResultReviewTest : public ::testing::Test {
 };
 
 TEST_F(ResultReviewTest, AllRightEarnsALanguagePoint) {
-  auto r = finish(true);  // the level end makes both words due
+  auto r = finish(true);  // both words due, a level overdue
   lang::Knowledge& k = *g->Know;
   ASSERT_EQ(k.DueWords().size(), 2u);
   const int points = k.Points;
@@ -157,6 +158,50 @@ TEST_F(ResultReviewTest, NoReviewAfterALostLevel) {
   r->startReview(*g);
   EXPECT_TRUE(r->review.Items.empty());
   EXPECT_TRUE(r->review.Done());
+}
+
+// A result longer than its panel scrolls a line at a time with Up and Down,
+// no further than its first and last lines; the shown lines move with it.
+TEST_F(ResultReviewTest, ALongResultScrollsWithUpAndDown) {
+  auto r = finish(false);  // lost: no review before the booking shows
+  // More ailments than the panel has lines for (the screen reads them live).
+  for (int i = 0; i < 6; ++i)
+    for (const char* kind : {"sore_feet", "tired", "hangry", "sweaty"})
+      s->run->NewDebuffs.push_back({kind, 1 + i});
+  r->startReview(*g);
+  ASSERT_TRUE(r->review.Done());
+  // Each frame drawn afresh: the panel blends over what lies beneath.
+  auto frame = [&] {
+    gfx::Image img(320, 180);
+    r->Draw(*g, img);
+    return img.Pix;
+  };
+  const auto first = frame();
+  ASSERT_GT(r->pages, 1) << "the result fits its panel; the test needs a longer one";
+  const int most = r->pages;
+  struct {
+    const char* key;
+    int presses, want;
+  } steps[] = {
+      {"up", 1, 0},              // already at the top
+      {"down", 1, 1},            // one line on
+      {"down", most + 3, most},  // never past the last line
+      {"up", 1, most - 1},       // and back
+      {"up", most + 3, 0},       // never before the first
+  };
+  for (const auto& st : steps) {
+    for (int i = 0; i < st.presses; ++i) {
+      press(*r, {st.key});
+      frame();  // as each tick draws, which is where the screen learns its length
+    }
+    EXPECT_EQ(r->scroll, st.want) << st.key << " x" << st.presses;
+    EXPECT_EQ(g->next, nullptr) << "scrolling left the screen";
+  }
+  // Scrolled away and back, the panel shows what it showed at first; one
+  // line down it does not.
+  EXPECT_TRUE(frame() == first);
+  press(*r, {"down"});
+  EXPECT_FALSE(frame() == first);
 }
 
 }  // namespace

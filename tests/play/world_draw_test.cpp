@@ -38,37 +38,37 @@ TEST(WorldDraw, TracksRailsAndRoadsFollowTheWallsBehindTheTrack) {
   ASSERT_TRUE(g);
   auto s = sceneOn(*g, station());
 
-  ASSERT_EQ(s->tracks.size(), 3u);
-  EXPECT_EQ(s->tracks[0].tile, 'P');
-  EXPECT_EQ(s->tracks[0].platform, (Point{1, 4, 0}));
-  EXPECT_EQ(s->tracks[0].track, (Point{1, 5, 0}));
-  EXPECT_TRUE(s->tracks[0].horizontal);
-  EXPECT_FALSE(s->tracks[0].bus);
-  EXPECT_EQ(s->tracks[1].platform, (Point{2, 4, 0}));
-  EXPECT_EQ(s->tracks[2].tile, 'Q');
+  ASSERT_EQ(s->world.tracks.size(), 3u);
+  EXPECT_EQ(s->world.tracks[0].tile, 'P');
+  EXPECT_EQ(s->world.tracks[0].platform, (Point{1, 4, 0}));
+  EXPECT_EQ(s->world.tracks[0].track, (Point{1, 5, 0}));
+  EXPECT_TRUE(s->world.tracks[0].horizontal);
+  EXPECT_FALSE(s->world.tracks[0].bus);
+  EXPECT_EQ(s->world.tracks[1].platform, (Point{2, 4, 0}));
+  EXPECT_EQ(s->world.tracks[2].tile, 'Q');
   // The bus stop in the corner has its road in the wall to its right.
-  EXPECT_EQ(s->tracks[2].platform, (Point{10, 1, 0}));
-  EXPECT_EQ(s->tracks[2].track, (Point{11, 1, 0}));
-  EXPECT_FALSE(s->tracks[2].horizontal);
-  EXPECT_TRUE(s->tracks[2].bus);
+  EXPECT_EQ(s->world.tracks[2].platform, (Point{10, 1, 0}));
+  EXPECT_EQ(s->world.tracks[2].track, (Point{11, 1, 0}));
+  EXPECT_FALSE(s->world.tracks[2].horizontal);
+  EXPECT_TRUE(s->world.tracks[2].bus);
 
   // Rails run eight cells either side of both track cells, except where the
   // floor of row 6 lies behind the track (columns 1 and 2).
   std::set<Point> rails;
   for (int x = -7; x <= 10; ++x)
     if (x != 1 && x != 2) rails.insert({x, 5, 0});
-  EXPECT_EQ(s->rails, rails);
+  EXPECT_EQ(s->world.rails, rails);
   // The bus road runs down the outer wall column, beyond the grid too.
   std::set<Point> roads;
   for (int y = -7; y <= 9; ++y) roads.insert({11, y, 0});
-  EXPECT_EQ(s->roads, roads);
+  EXPECT_EQ(s->world.roads, roads);
 }
 
 TEST(WorldDraw, PostersComeFromClutterOrOverload) {
   auto g = makeGame();
   ASSERT_TRUE(g);
   auto none = sceneOn(*g, station());
-  EXPECT_TRUE(none->posters.empty());
+  EXPECT_TRUE(none->world.posters.empty());
 
   auto three = sceneOn(*g, station([](level::Level& l) { l.Clutter = 3; }), 7);
   auto loud = sceneOn(*g, station([](level::Level& l) {
@@ -76,10 +76,10 @@ TEST(WorldDraw, PostersComeFromClutterOrOverload) {
     l.Overload = true;
   }),
                       7);
-  EXPECT_FALSE(three->posters.empty());
+  EXPECT_FALSE(three->world.posters.empty());
   // Overload posters as clutter 3 would, whatever the clutter says.
-  EXPECT_EQ(three->posters, loud->posters);
-  for (const auto& [p, idx] : three->posters) {
+  EXPECT_EQ(three->world.posters, loud->world.posters);
+  for (const auto& [p, idx] : three->world.posters) {
     EXPECT_EQ(three->level->At(p), '#');
     EXPECT_GE(idx, 0);
     EXPECT_LT(idx, 3);
@@ -96,29 +96,29 @@ TEST(WorldDraw, DustRisesOnTheLeadersFloorAndIsCapped) {
   // Train P arrives at 20 s: the arriving phase raises dust at both tiles.
   s->run->Time = 20.2;
   ASSERT_EQ(s->run->PlatformPhase('P').first, level::PhaseArriving);
-  s->updateEffects(*g);
-  EXPECT_EQ(s->particles.size(), 2u);
-  EXPECT_EQ(s->lastPhase['P'], level::PhaseArriving);
-  for (const auto& p : s->particles) {
+  s->world.Update(*g, *s->run);
+  EXPECT_EQ(s->world.particles.size(), 2u);
+  EXPECT_EQ(s->world.lastPhase['P'], level::PhaseArriving);
+  for (const auto& p : s->world.particles) {
     EXPECT_GE(p.vx, 60);  // horizontal track: it blows along the rails
     EXPECT_GT(p.life, 0.3);
     EXPECT_LE(p.life, 0.7);
   }
-  for (int i = 0; i < 60; ++i) s->updateEffects(*g);
-  EXPECT_LE(s->particles.size(), 40u);
-  EXPECT_FALSE(s->particles.empty());
+  for (int i = 0; i < 60; ++i) s->world.Update(*g, *s->run);
+  EXPECT_LE(s->world.particles.size(), 40u);
+  EXPECT_FALSE(s->world.particles.empty());
 
   // Dwelling raises none; what flies dies within 0.7 s.
   s->run->Time = 30;
-  for (int i = 0; i < 45; ++i) s->updateEffects(*g);
-  EXPECT_TRUE(s->particles.empty());
+  for (int i = 0; i < 45; ++i) s->world.Update(*g, *s->run);
+  EXPECT_TRUE(s->world.particles.empty());
 
   // On another floor nothing is added (the leader's floor is 0 here, so move
   // him off it).
   s->run->Time = 20.2;
   s->run->Player.Tile.Z = s->run->Player.Target.Z = 1;
-  s->updateEffects(*g);
-  EXPECT_TRUE(s->particles.empty());
+  s->world.Update(*g, *s->run);
+  EXPECT_TRUE(s->world.particles.empty());
 }
 
 TEST(MiniDraw, CarsShareTheWidthUpToSixtyFourPixels) {
@@ -205,7 +205,7 @@ std::vector<std::pair<std::string, double>> phaseSounds(int noise) {
   // One full cycle of both vehicles, tick by tick.
   for (int tick = 1; tick <= 60 * 60; ++tick) {
     s->run->Time = tick / 60.0;
-    s->updateEffects(*g);
+    s->world.Update(*g, *s->run);
   }
   return plays;
 }
@@ -349,9 +349,9 @@ TEST(WorldDraw, GoldenFrameOfAStationWithATrainIn) {
   gfx::Image img(320, 180);
   s->Draw(*g, img);
 
-  // Spot checks that hold whatever the art: the background fills the screen
-  // beyond the grid, and the panel of the info box is drawn at the bottom or top.
-  EXPECT_NE(s->infoBox.MaxY, 0);
+  // A spot check that holds whatever the art: the info box has something to
+  // say there, so its panel is drawn at the bottom or top.
+  EXPECT_FALSE(s->hud.InfoLines(*g->Assets, *s->run, s->View()).lines.empty());
 
   drawtest::expectGolden(img, "level_frame.png");
 }
@@ -367,8 +367,8 @@ TEST(WorldDraw, TheLeaderIsMarkedWhilePassersByAreNear) {
   s->followPlayer();
   auto accentAbove = [&] {
     gfx::Image img(320, 180);
-    s->drawWorld(*g, img, *s->run);
-    const auto& lead = s->partyRects.at(0);
+    const world::WorldFrame f = s->world.Draw(*g, img, *s->run, s->cam, s->animT);
+    const IntRect lead = f.Party[0];
     int n = 0;
     for (int y = lead.MinY - 8; y < lead.MinY; ++y)
       for (int x = lead.MinX; x < lead.MaxX; ++x) n += img.At(x, y) == gfx::Color{254, 174, 52, 255};

@@ -139,6 +139,29 @@ TEST_F(SaveTest, ReviewMembersFollowTheKnowledge) {
   EXPECT_EQ(Encode(*loaded), text);
 }
 
+// The levels whose briefing card was shown: written once there is one (in
+// key order, after the progress members of old), read back as they were; a
+// save without them stays as it was (WritesTheExactLayout).
+TEST_F(SaveTest, BriefedLevelsRoundTrip) {
+  State s = fullState();
+  s.Progress.Briefed = {{"003-ueno", true}, {"001-flygplatsen", true}};
+  const std::string plain = Encode(fullState()), text = Encode(s);
+  EXPECT_EQ(plain.find("\"briefed\""), std::string::npos);
+  const std::string want =
+      ",\n  \"briefed\": {\n   \"001-flygplatsen\": true,\n   \"003-ueno\": true\n  }\n },";
+  const size_t progressEnd = plain.find("\n },\n \"current\"");
+  ASSERT_NE(progressEnd, std::string::npos);
+  EXPECT_EQ(text, plain.substr(0, progressEnd) + want + plain.substr(progressEnd + 4));
+
+  ASSERT_OK(Store(dir + "/save.json", s));
+  bool found = false;
+  auto loaded = Load(dir + "/save.json", found);
+  ASSERT_OK(loaded);
+  EXPECT_EQ(loaded->Progress.Briefed, s.Progress.Briefed);
+  EXPECT_EQ(loaded->Progress, s.Progress);
+  EXPECT_EQ(Encode(*loaded), Encode(s));
+}
+
 TEST_F(SaveTest, StoreLeavesOutAbsentMembers) {
   State s = New();
   s.Settings.reset();

@@ -13,7 +13,8 @@ per function over N lines (default 80):
 
 A function's length is the number of lines of its body: those between the
 line of its opening brace and the line of its closing brace. Exit status 1
-when any function is too long, 2 on a bad path, 0 otherwise. -list prints
+when any function is too long, 2 on a bad path or a file whose braces do not
+pair up, 0 otherwise. -list prints
 every function with its length instead.
 
 This is a cheap reader, not a compiler: it drops comments, strings and
@@ -28,6 +29,19 @@ import sys
 
 KEYWORDS_NOT_FUNCTIONS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "alignof",
                           "decltype", "static_assert", "requires", "noexcept", "alignas", "__attribute__"}
+
+
+class Unreadable(Exception):
+    """The braces of a file do not pair up, so its functions cannot be told."""
+
+
+def digit_separator(text, i):
+    """Whether the quote at i separates digits (1'000) rather than opening a
+    character literal (with or without a prefix: U'a')."""
+    k = i
+    while k > 0 and (text[k - 1].isalnum() or text[k - 1] in "_'"):
+        k -= 1
+    return k < i and text[k].isdigit()
 
 
 def strip(text):
@@ -75,8 +89,7 @@ def strip(text):
             out.append('""' + "".join(ch for ch in text[i:end] if ch == "\n"))
             i = end
             continue
-        if c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
-            # A digit separator (1'000) is not a character literal.
+        if c == '"' or (c == "'" and not digit_separator(text, i)):
             j = i + 1
             while j < n and text[j] != c and text[j] != "\n":
                 j += 2 if text[j] == "\\" else 1
@@ -194,7 +207,9 @@ def functions(path):
                 if kind == "scope":
                     head_start = i + 1
         elif c == "}":
-            kind, start_line, name = stack.pop() if stack else ("scope", line, None)
+            if not stack:
+                raise Unreadable(f"{path}:{line}: a '}}' closes nothing")
+            kind, start_line, name = stack.pop()
             if kind == "function":
                 found.append((name, start_line, max(0, line - start_line - 1)))
             if kind in ("function", "scope"):
@@ -205,6 +220,8 @@ def functions(path):
             if all(k == "scope" for k, _, _ in stack):
                 head_start = i + 1
         i += 1
+    if stack:
+        raise Unreadable(f"{path}:{stack[-1][1]}: a '{{' is never closed")
     return found
 
 
@@ -243,7 +260,12 @@ def main(argv):
             if not path.endswith((".cpp", ".hpp", ".inc")):
                 continue
             files += 1
-            for name, start, length in functions(path):
+            try:
+                found = functions(path)
+            except Unreadable as e:
+                print(f"function_length: {e}", file=sys.stderr)
+                return 2
+            for name, start, length in found:
                 if listing:
                     print(f"{length:5d} {path}:{start}: {name}")
                 elif length > limit:

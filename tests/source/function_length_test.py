@@ -50,7 +50,10 @@ int f() {  // }
   /* { */ return 1;
 }
 int g() { return 1'000; }
-""", ["5 f 1", "8 g 0"]),
+char32_t h() {
+  return U'}';
+}
+""", ["5 f 1", "8 g 0", "9 h 1"]),
     # Member functions in a class, a constructor's brace initialisers, a
     # template's parameter list and a default argument of braces.
     ("members.hpp", """
@@ -128,6 +131,15 @@ def main():
         p = run(os.path.join(tmp, "missing"))
         if p.returncode != 2 or "not found" not in p.stderr:
             failed.append(f"missing path: exit {p.returncode} (want 2), said {p.stderr!r}")
+        # A file the reader cannot pair up stops the check instead of hiding
+        # its functions.
+        for name, source, said in [("open.cpp", "int f() {\n  if (x) {\n}\n", "open.cpp:1: a '{' is never closed"),
+                                   ("close.cpp", "int f() {\n}\n}\n", "close.cpp:3: a '}' closes nothing")]:
+            with open(os.path.join(tmp, name), "w", encoding="utf-8") as f:
+                f.write(source)
+            p = run(os.path.join(tmp, name))
+            if p.returncode != 2 or said not in p.stderr:
+                failed.append(f"{name}: exit {p.returncode} (want 2), said {p.stderr!r} (want {said!r})")
 
     for f in failed:
         print("FAIL", f)

@@ -149,6 +149,32 @@ TEST(NewAudio, DecodesTheGamesOwnSounds) {
   ASSERT_OK(a);
 }
 
+// The test resources' clips, plus two made for this: test-mono.wav (mono,
+// 1000 −2000 3000) is decoded whole; test-cut.wav (the game's format after
+// a LIST chunk, its data size written far past the end of the file: three
+// whole frames and half of one) is read straight.
+TEST(LoadClipFile, ReadsEachClipAsDecodingTheWholeFileDoes) {
+  static const bool kResources = testutil::UseFixtureResources();
+  (void)kResources;
+  std::vector<std::string> names(AllSounds.begin(), AllSounds.end());
+  names.insert(names.end(), {"test-mono", "test-cut"});
+  for (const std::string& name : names) {
+    auto direct = LoadClipFile(name);
+    ASSERT_OK(direct);
+    auto bytes = readClipFile(name);
+    ASSERT_OK(bytes);
+    auto whole = DecodeWAV(*bytes);
+    ASSERT_OK(whole);
+    EXPECT_EQ(*direct, *whole) << name;
+  }
+  EXPECT_EQ(*LoadClipFile("test-mono"), (platform::PCM{1000, 1000, -2000, -2000, 3000, 3000}));
+  EXPECT_EQ(*LoadClipFile("test-cut"), (platform::PCM{1, -1, 2, -2, 3, -3}));
+  // A clip that is not there fails as reading it would.
+  auto missing = LoadClipFile("no-such-clip");
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error().Message(), readClipFile("no-such-clip").error().Message());
+}
+
 TEST(Audio, PlayScalesByEffectsAndMaster) {
   Fixture f;
   f.audio.SetVolumes(0.5, 0.8, 1);

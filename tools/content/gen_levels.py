@@ -86,6 +86,36 @@ BRIEF = {
         " now and then, こだま (Kodama) at every station. Buy the ticket, then read each train's stops.",
         "Nytt: de tre shinkansentågen. のぞみ (Nozomi) stannar minst och susar förbi 小田原, ひかり (Hikari) stannar "
         "där bara ibland, こだま (Kodama) vid varje station. Köp biljetten och läs sedan varje tågs hållplatser."),
+    "s08-hamamatsucho": (
+        "New: settling up (精算). Each of your three travellers pays with a card of their own, and none holds "
+        "the モノレール fare to the airport: top each card up at the machine (チャージ) before the gates.",
+        "Nytt: att betala mellanskillnaden (精算). Dina tre resenärer betalar var och en med sitt eget kort, "
+        "och inget räcker till モノレール-resan till flygplatsen: ladda varje kort i automaten (チャージ) före "
+        "spärrarna."),
+    "s09-yokohama": (
+        "New: one station, five railways, each behind gates of its own. The 東急東横線 for 自由が丘 lies deep "
+        "underground: follow its name, not just the word for gates.",
+        "Nytt: en station, fem järnvägar, var och en bakom egna spärrar. 東急東横線 mot 自由が丘 ligger djupt under "
+        "jord: följ dess namn, inte bara ordet för spärrar."),
+    "s11-ikebukuro": (
+        "New: exits named after department stores. At Ikebukuro the 西武 store is by the 東口 (east exit) and the"
+        " 東武 store by the 西口 (west exit), the other way round from what their names say.",
+        "Nytt: utgångar som heter som varuhus. I Ikebukuro ligger 西武 vid 東口 (östra utgången) och 東武 vid 西口 "
+        "(västra utgången), tvärtom mot vad namnen säger."),
+    "s12-yotsuya": (
+        "New: the local is the one. The 快速 (rapid) runs straight past 市ケ谷; only the 各駅停車 (local) stops there.",
+        "Nytt: här är det lokaltåget som gäller. 快速 (snabbtåget) kör förbi 市ケ谷; bara 各駅停車 (lokaltåget) "
+        "stannar där."),
+    "s13-shinagawa": (
+        "New: two lines side by side. The 山手線 and the 京浜東北線 run next to each other to 有楽町: either will take "
+        "you there, if it runs the right way.",
+        "Nytt: två linjer sida vid sida. 山手線 och 京浜東北線 går bredvid varandra till 有楽町: båda tar dig dit, om de"
+        " går åt rätt håll."),
+    "s14-akihabara": (
+        "New: a rapid that runs past. The 京浜東北線 快速 (rapid) does not stop at 御徒町, one station away; the 山手線 "
+        "stops everywhere.",
+        "Nytt: ett snabbtåg som susar förbi. 京浜東北線 快速 (snabbtåget) stannar inte i 御徒町, en station bort; 山手線 "
+        "stannar överallt."),
 }
 
 
@@ -384,7 +414,7 @@ def yokohama():
     return Station({
         "meta": meta("s09-yokohama", T("横浜", "Five Railways", "Fem järnvägar"), "jiyugaoka", "yokohama",
                      kind="side", parent="006-yokohama", difficulty=3, party=2, fareYen=280, parSec=240,
-                     melody="c", crowd=2, clutter=2, rewards={"skillPoints": 1}),
+                     melody="c", crowd=2, clutter=2, briefing=BRIEF["s09-yokohama"], rewards={"skillPoints": 1}),
         "net": NET, "here": "yokohama", "below": True, "b1": True, "floor_names": ["B5", "B3", "B1"],
         "islands": [
             ({"track": 1, "line": "minatomirai", "to": "motomachi-chukagai", "schedule": (20, 100, 28)},
@@ -415,7 +445,7 @@ def ikebukuro():
     return Station({
         "meta": meta("s11-ikebukuro", T("池袋", "East Is Seibu", "Öster är Seibu"), "shinjuku", "ikebukuro",
                      kind="side", parent="012-ikebukuro", difficulty=4, party=2, fareYen=170, parSec=240,
-                     melody="b", crowd=3, clutter=3, noise=1, rewards={"skillPoints": 1}),
+                     melody="b", crowd=3, clutter=3, noise=1, briefing=BRIEF["s11-ikebukuro"], rewards={"skillPoints": 1}),
         "net": NET, "here": "ikebukuro", "b1": True,
         "islands": [
             ({"track": 5, "line": "yamanote", "to": "shibuya", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (30, 90, 26)},
@@ -445,7 +475,8 @@ def hamamatsucho():
     return Station({
         "meta": meta("s08-hamamatsucho", T("浜松町", "Pay the Difference", "Betala mellanskillnaden"), "haneda-t1",
                      "hamamatsucho", kind="side", parent="012-ikebukuro", difficulty=4, party=3, individualCards=True,
-                     fareYen=520, parSec=240, melody="a", crowd=2, clutter=1, rewards={"skillPoints": 2}),
+                     fareYen=520, parSec=240, melody="a", crowd=2, clutter=1, briefing=BRIEF["s08-hamamatsucho"],
+                     rewards={"skillPoints": 2}),
         "net": NET, "here": "hamamatsucho", "b1": True, "floor_names": ["1F", "2F", "3F"],
         "islands": [
             ({"track": 1, "line": "monorail", "to": "haneda-t2", "cars": 6, "kind": ("空港快速", "airport rapid", "flygsnabbtåg", "flygsnabbtåget"),
@@ -631,7 +662,7 @@ def yotsuya():
     return Station({
         "meta": meta("s12-yotsuya", T("四ツ谷", "The Local Stops Here", "Lokaltåget stannar här"), "ichigaya", "yotsuya",
                      kind="side", parent="015-shibuya-tokyu", difficulty=3, party=2, fareYen=150, parSec=240, melody="b",
-                     crowd=2, clutter=1, rewards={"skillPoints": 1}),
+                     crowd=2, clutter=1, briefing=BRIEF["s12-yotsuya"], rewards={"skillPoints": 1}),
         "net": NET, "here": "yotsuya", "b1": True, "floor_names": ["B1", "1F", "2F"],
         "islands": [
             ({"track": 1, "line": "chuo-rapid", "to": "takao", "kind": KAISOKU, "dir": DOWN, "schedule": (15, 80, 24)},
@@ -666,7 +697,7 @@ def shinagawa():
     return Station({
         "meta": meta("s13-shinagawa", T("品川", "Side by Side", "Sida vid sida"), "yurakucho", "shinagawa",
                      kind="side", parent="007-shinagawa", difficulty=3, party=2, fareYen=170, parSec=240, melody="a",
-                     crowd=3, clutter=1, rewards={"skillPoints": 1}),
+                     crowd=3, clutter=1, briefing=BRIEF["s13-shinagawa"], rewards={"skillPoints": 1}),
         "net": NET, "here": "shinagawa", "b1": True,
         "islands": [
             ({"track": 1, "line": "yamanote", "to": "ueno", "dir": ("内回り", "inner loop", "inre slingan"), "schedule": (50, 90, 26)}, None),
@@ -694,7 +725,7 @@ def akihabara():
     return Station({
         "meta": meta("s14-akihabara", T("秋葉原", "The Rapid Runs Past", "Snabbtåget susar förbi"), "okachimachi", "akihabara",
                      kind="side", parent="016-kichijoji", difficulty=3, party=2, fareYen=150, parSec=240, melody="c",
-                     crowd=2, clutter=3, noise=1, rewards={"skillPoints": 1}),
+                     crowd=2, clutter=3, noise=1, briefing=BRIEF["s14-akihabara"], rewards={"skillPoints": 1}),
         "net": NET, "here": "akihabara", "b1": True, "floor_names": ["1F", "2F", "3F"],
         "islands": [
             ({"track": 1, "line": "keihin-tohoku", "to": "omiya", "kind": KAISOKU, "stops": JK_RAPID_NORTH,
@@ -748,10 +779,14 @@ def kawasaki():
 
 def build_all():
     out = []
-    for f in (kichijoji, shimbashi, tokyo_furikae, kanda_ginza, kyoto, osaka, shinjuku, shibuya_ginza, yokohama, ikebukuro, hamamatsucho,
-              shibuya_tokyu, ueno_delay, tokyo_shinkansen, odawara, yotsuya,
-              shinagawa, akihabara, kawasaki):
+    for i, f in enumerate((kichijoji, shimbashi, tokyo_furikae, kanda_ginza, kyoto, osaka, shinjuku, shibuya_ginza, yokohama,
+                           ikebukuro, hamamatsucho, shibuya_tokyu, ueno_delay, tokyo_shinkansen, odawara, yotsuya,
+                           shinagawa, akihabara, kawasaki)):
         st = f()
+        # Each concourse its own look: the furniture and the gates' places go
+        # round at different strides, so no pair repeats within fifteen stations.
+        st.hall = st.spec.get("hall", Station.HALLS[i % len(Station.HALLS)])
+        st.gates_at = st.spec.get("gates_at", Station.GATE_PLACES[i % len(Station.GATE_PLACES)])
         st.build()
         out.append(st)
     return out

@@ -300,8 +300,15 @@ class Station:
       islands: list of (upper, lower) train specs (a spec may be None: a track
                without service), platform_len, b1 (bool), start ('b1', 'west',
                'east', 'hall'), west_exits / east_exits (exit names), west_gates /
-               east_gates (gate names), notices (list of NOTICES entries to place)
+               east_gates (gate names), notices (list of NOTICES entries to place),
+      hall ('pillars', 'colonnade', 'shops', 'columns' or 'open') and gates_at
+               ('spread', 'top', 'bottom'): how the concourse is furnished and
+               where its gates stand (by default pillars, gates spread out);
+               gen_levels.py gives each station its own pair.
     """
+
+    HALLS = ("pillars", "colonnade", "shops", "columns", "open")
+    GATE_PLACES = ("spread", "top", "bottom")
 
     def __init__(self, spec):
         self.spec = spec
@@ -327,6 +334,8 @@ class Station:
             self.zp = self.zc + 1
         names = list(spec.get("floor_names") or default)
         self.L = Level(spec["meta"], self.w, self.h, names)
+        self.hall = spec.get("hall", "pillars")
+        self.gates_at = spec.get("gates_at", "spread")
         self.net = spec.get("net")
         self.here = spec.get("here")
         self.free_spots = []
@@ -355,10 +364,7 @@ class Station:
         self.gate_groups = []
         self._gates(self.xg, s.get("west_gates", ["中央改札"]), west=True)
         self._gates(self.xe, s.get("east_gates", []), west=False)
-        # Pillars in the hall and shops along the outside walls.
-        for x in range(self.xg + 4, self.xe - 2, 6):
-            for y in range(3, h - 3, 5):
-                L.put(zc, x, y, "#")
+        self._furnish()
         # Stairs from the hall to each island, one at either end beyond the
         # walkway, each in a stairwell open towards the middle of the hall:
         # walking along the island or through the hall never steps onto them.
@@ -396,13 +402,42 @@ class Station:
         self._signs()
         return L
 
+    def _furnish(self):
+        """The hall's furniture, by its style; kept clear of the gates, the
+        stairwells and their signs, and the notice rows along the walls."""
+        L, zc, h = self.L, self.zc, self.h
+        xa, xb = self.x0 + 2, self.x0 + self.pl - 3  # clear of the stairwells at both ends
+        if self.hall == "pillars":  # single pillars on a grid
+            for x in range(self.xg + 4, self.xe - 2, 6):
+                for y in range(3, h - 3, 5):
+                    L.put(zc, x, y, "#")
+        elif self.hall == "colonnade":  # two long rows of pillars, close set
+            for y in (h // 3, h - 1 - h // 3):
+                for x in range(xa + 1, xb, 3):
+                    L.put(zc, x, y, "#")
+        elif self.hall == "columns":  # a few broad square columns
+            for x in range(xa + 2, xb - 2, 9):
+                for y in (h // 3 - 1, h - 1 - h // 3):
+                    L.rect(zc, x, y, x + 1, y + 1, "#")
+        elif self.hall == "shops":  # a block of shops in the middle, a kiosk on each long side
+            x0, x1 = self.x0 + self.pl // 3, self.x0 + (2 * self.pl) // 3
+            y0, y1 = h // 2 - 1, h // 2 + 1
+            L.rect(zc, x0, y0, x1, y1, "#")
+            L.put(zc, (x0 + x1) // 2, y0 - 1, "K")
+            L.put(zc, (x0 + x1) // 2 + 2, y1 + 1, "K")
+
     def _gates(self, x, names, west):
         L, h = self.L, self.h
         if not names:
             return
         n = len(names)
         for i, name in enumerate(names):
-            y0 = 2 + (i * (h - 6)) // max(1, n) + (0 if n == 1 else 1)
+            if self.gates_at == "top":
+                y0 = 2 + 4 * i
+            elif self.gates_at == "bottom":
+                y0 = h - 5 - 4 * (n - 1 - i)
+            else:  # spread over the wall
+                y0 = 2 + (i * (h - 6)) // max(1, n) + (0 if n == 1 else 1)
             ys = [y0, y0 + 1, y0 + 2]
             for y in ys:
                 L.put(self.zc, x, y, "G")

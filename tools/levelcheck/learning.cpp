@@ -17,8 +17,8 @@ namespace ekiroam::levelcheck {
 
 namespace {
 
-using level::Point;
 using autoplay::kTick;
+using level::Point;
 
 constexpr int kMaxTicks = 60 * 900;  // a journey that takes longer has hung
 constexpr double kExploreShare = 0.9;
@@ -125,6 +125,7 @@ class Reader {
 
 struct campaign {
   lang::Knowledge know;
+  double minutes = 0;                              // of run time: the player's own calendar
   std::map<std::string, std::set<int>> exposures;  // word -> journeys that showed it
   std::set<std::string> knownEarly;
 };
@@ -154,7 +155,7 @@ void playCampaign(const std::vector<level::LevelPtr>& levels, const std::vector<
     std::vector<const level::Level*> legs;
     for (const auto& l : chain) legs.push_back(l.get());
     wallet.Cash += progress::Shortfall(wallet, progress::JourneyFares(legs, first.Party));
-    c.know.Today = static_cast<int>(std::floor(f.Minutes / kMinutesPerDay));
+    c.know.Today = static_cast<int>(std::floor(c.minutes / kMinutesPerDay));
     sim::RunOptions o;
     o.Dict = &dict;
     o.Know = &c.know;
@@ -166,6 +167,8 @@ void playCampaign(const std::vector<level::LevelPtr>& levels, const std::vector<
     Reader(*run, explore).Play();
     f.Journeys++;
     f.Minutes += run->Time / 60;
+    c.minutes += run->Time / 60;
+    f.InPlay += run->Recall.Implicit + run->Recall.Explicit;
     f.Shown += run->Recall.Shown;
     f.Held += run->Recall.Held;
     c.know.EndLevel();  // as the level flow books every end
@@ -185,7 +188,7 @@ void playCampaign(const std::vector<level::LevelPtr>& levels, const std::vector<
       for (const auto& [w, known] : c.know.Words)
         if (known) c.knownEarly.insert(w);
   }
-  c.know.Today = static_cast<int>(std::floor(f.Minutes / kMinutesPerDay));
+  c.know.Today = static_cast<int>(std::floor(c.minutes / kMinutesPerDay));
   for (const auto& [w, known] : c.know.Words) {
     if (!known) continue;
     f.Known++;
@@ -249,6 +252,8 @@ std::vector<std::string> LearningLines(const std::vector<LearningFigures>& figur
     out.push_back(
         core::Sprintf("  M4 %.1f %% of %d known-word displays held the meaning back (%d in reviews)", f.M4(),
                       f.Shown, f.Reviewed));
+    out.push_back(core::Sprintf("  recalls: %d in play, %d on the result screen (%.0f %% in play)", f.InPlay,
+                                f.Reviewed, share(f.InPlay, f.InPlay + f.Reviewed)));
   }
   if (reading != nullptr)
     out.push_back(core::Sprintf("learning: M1 %.0f %%, M2 %.0f %%, M3 %.0f %%, M4 %.0f %%", reading->M1(),

@@ -12,7 +12,8 @@
 
 namespace ekiroam::levelcheck {
 
-// Calendar days pass with play: one every this many minutes of run time.
+// Calendar days pass with play: one every this many minutes of a
+// campaign's own run time (each campaign is a player of its own).
 inline constexpr double kMinutesPerDay = 30;
 // The seeds -learning plays, one campaign each.
 inline const std::vector<uint64_t> kLearningSeeds = {1, 2, 3};
@@ -31,6 +32,7 @@ struct LearningFigures {
   int Overdue = 0;          // known early and due, unreviewed, at the end
   int Shown = 0, Held = 0;  // known-word displays, and those that held the meaning back
   int Reviewed = 0;         // words asked on the result screen
+  int InPlay = 0;           // recalls graded in play (signs, boards, tickets, stops)
   double M1() const;
   double M2() const;
   double M3() const;

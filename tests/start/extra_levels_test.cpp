@@ -87,7 +87,7 @@ TEST_F(ExtraLevelsTest, OwnLevelsAreExtraStagesAndBrokenOnesAreSkipped) {
   // The test texts have no map keys: the message is there and counts the files.
   EXPECT_NE(m->msg.find('3'), std::string::npos) << m->msg;
 
-  auto s = g->startLevel("own");
+  auto s = game::StartLevel(*g, "own");
   EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().Message());
 }
 

@@ -1,7 +1,7 @@
-// The last step of start-up: the first scene. It lives beside the level
-// scene because this is the one library that sees every scene; it also hands
-// the level flow its way of building level scenes.
-#include "play/start.hpp"
+// The composition root: the last step of start-up picks the first scene,
+// and hands the level flow its way of building level scenes. It is the one
+// library that sees every scene.
+#include "start/start.hpp"
 
 #include "game/game.hpp"
 #include "play/level_scene.hpp"
@@ -10,10 +10,14 @@
 #include "scenes/recover_scene.hpp"
 #include "scenes/title_scene.hpp"
 
-namespace ekiroam::play {
+namespace ekiroam::start {
 
+using game::Game;
 using game::Options;
 using game::Platform;
+using game::Scene;
+using play::LevelScene;
+using play::newLevelSceneFor;
 using scenes::LangScene;
 using scenes::NewEndingScene;
 using scenes::RecoverScene;
@@ -32,10 +36,10 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
   } else if (opts.Ending) {
     g->scene = NewEndingScene(*g);
   } else if (opts.Endless) {
-    EK_ASSIGN_OR_RETURN(auto s, g->startEndless());
+    EK_ASSIGN_OR_RETURN(auto s, game::StartEndless(*g));
     g->scene = std::move(s);
   } else if (!opts.Level.empty()) {
-    EK_ASSIGN_OR_RETURN(auto s, g->startLevel(opts.Level));
+    EK_ASSIGN_OR_RETURN(auto s, game::StartLevel(*g, opts.Level));
     // Jumping straight into a level (tests, pictures) skips its briefing card.
     if (auto* lvl = dynamic_cast<LevelScene*>(s.get())) lvl->briefing = false;
     g->scene = std::move(s);
@@ -47,4 +51,4 @@ core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& pla
   return g;
 }
 
-}  // namespace ekiroam::play
+}  // namespace ekiroam::start

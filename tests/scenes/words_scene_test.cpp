@@ -34,7 +34,7 @@ class WordsSceneTest : public ::testing::Test {
     ASSERT_NE(g, nullptr);
     g->State->Settings = save::DefaultSettings();
     g->State->Settings->Lang = "en";
-    g->applySettings();
+    g->ApplySettings();
     g->fixedDay = 100;
     g->Know->Today = 100;
     words = NewWordsScene(*g);

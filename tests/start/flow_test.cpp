@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "core/format.hpp"
@@ -9,12 +10,15 @@
 #include "game/game.hpp"
 #include "game_fixture.hpp"
 #include "minigame/carpick.hpp"
+#include "minigame/crowd.hpp"
 #include "minigame/payer.hpp"
+#include "minigame/ride.hpp"
 #include "minigame/ticket.hpp"
+#include "minigame/topup.hpp"
 #include "play/level_scene.hpp"
+#include "play/mini_draw.hpp"
 #include "play/pause_scene.hpp"
 #include "play/result_scene.hpp"
-#include "play/start.hpp"
 #include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
@@ -24,13 +28,14 @@
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
 #include "scenes/words_scene.hpp"
+#include "start/start.hpp"
 #include "testutil.hpp"
 #include "ui/layout_probe.hpp"
 
 namespace ekiroam::game {
 
+using play::ClickMinigame;
 using play::LevelScene;
-using play::New;
 using play::newLevelSceneFor;
 using play::PauseScene;
 using play::ResultScene;
@@ -44,6 +49,7 @@ using scenes::NewWordsScene;
 using scenes::SettingsScene;
 using scenes::TitleScene;
 using scenes::TutorialScene;
+using start::New;
 using ui::activeProbe;
 using ui::layoutProbe;
 
@@ -62,7 +68,7 @@ class FlowTest : public ::testing::Test {
 
   core::Status tick(std::initializer_list<platform::Key> keys = {}) { return gametest::Tick(*g, keys); }
   std::shared_ptr<LevelScene> start(const std::string& id) {
-    auto s = g->startLevel(id);
+    auto s = game::StartLevel(*g, id);
     EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().Message());
     if (!s) return nullptr;
     g->scene = *s;
@@ -89,7 +95,7 @@ class FlowTest : public ::testing::Test {
 };
 
 TEST_F(FlowTest, StartLevelChoosesTheSeedAndRemembersTheStart) {
-  EXPECT_ERR(g->startLevel("nope"), "okänd bana \"nope\"");
+  EXPECT_ERR(game::StartLevel(*g, "nope"), "okänd bana \"nope\"");
   auto first = start("test-gate");
   ASSERT_TRUE(first);
   ASSERT_TRUE(g->State->Current.has_value());
@@ -115,7 +121,7 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   EXPECT_FALSE(g->Progress->Unlocked(g->Levels, "test-last"));
   // A failed attempt first: an attempt, nothing else.
   auto lost = endedRun("test-kiosk", false, 500, 0);
-  LevelOutcome o1 = g->levelEnded(*lost, "test-kiosk");
+  LevelOutcome o1 = game::LevelEnded(*g, *lost, "test-kiosk");
   EXPECT_EQ(o1.XP, 0);
   EXPECT_FALSE(o1.FirstClear);
   EXPECT_EQ(g->Progress->Levels["test-kiosk"].Attempts, 1);
@@ -126,7 +132,7 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   // Then the clear: score 95 and 2 stars give 9 + 50 experience.
   auto won = endedRun("test-kiosk", true, 95, 2);
   g->State->Current = save::RunRef{"test-kiosk", {}, {}};
-  LevelOutcome o2 = g->levelEnded(*won, "test-kiosk");
+  LevelOutcome o2 = game::LevelEnded(*g, *won, "test-kiosk");
   EXPECT_EQ(o2.XP, 59);
   EXPECT_TRUE(o2.FirstClear);
   EXPECT_EQ(o2.NewItems, (std::vector<std::string>{"cap"}));
@@ -142,7 +148,7 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   EXPECT_EQ(g->Wallet->Cash, cash + fare + progress::kDayAllowance);
   // A second clear gives experience again but never the rewards.
   int points = g->Progress->SkillPoints;
-  LevelOutcome o3 = g->levelEnded(*won, "test-kiosk");
+  LevelOutcome o3 = game::LevelEnded(*g, *won, "test-kiosk");
   EXPECT_FALSE(o3.FirstClear);
   EXPECT_TRUE(o3.NewItems.empty());
   EXPECT_EQ(o3.NewPoints, 0);
@@ -157,13 +163,13 @@ TEST_F(FlowTest, LevelEndedBooksExperienceRewardsAndUnlocks) {
   // The day the schedule counts in reaches the knowledge with a run's options.
   g->fixedDay = 41;
   std::vector<level::LevelPtr> chain;
-  g->runOptions("test-kiosk", rng::FromInt(1), chain);
+  game::NewRunOptions(*g, "test-kiosk", rng::FromInt(1), chain);
   EXPECT_EQ(g->Know->Today, 41);
   // The last main level completes the story once.
   auto last = endedRun("test-last", true, 10, 1);
-  EXPECT_TRUE(g->isLastMain("test-last"));
-  EXPECT_TRUE(g->levelEnded(*last, "test-last").StoryCleared);
-  EXPECT_FALSE(g->levelEnded(*last, "test-last").StoryCleared);
+  EXPECT_TRUE(game::IsLastMain(*g, "test-last"));
+  EXPECT_TRUE(game::LevelEnded(*g, *last, "test-last").StoryCleared);
+  EXPECT_FALSE(game::LevelEnded(*g, *last, "test-last").StoryCleared);
 }
 
 // Counters a save holds at their largest values stay there: clearing a
@@ -179,7 +185,7 @@ TEST_F(FlowTest, CountersAtTheirLimitsStayThere) {
   g->Wallet->Card = kMax;
   g->Wallet->Cash = kMax;
   auto won = endedRun("test-kiosk", true, kMax, 3);
-  LevelOutcome o = g->levelEnded(*won, "test-kiosk");
+  LevelOutcome o = game::LevelEnded(*g, *won, "test-kiosk");
   EXPECT_EQ(o.NewPoints, 2);
   EXPECT_EQ(g->Progress->SkillPoints, kMax);
   EXPECT_EQ(g->Progress->XP, kMax);
@@ -202,7 +208,7 @@ TEST_F(FlowTest, DebuffsAreMergedThenCountedDown) {
   g->Profile->Add("tired", 3);
   auto run = endedRun("test-gate", false, 0, 0);
   run->NewDebuffs = {{"tired", 1}, {"sore_feet", 2}};
-  g->levelEnded(*run, "test-gate");
+  game::LevelEnded(*g, *run, "test-gate");
   ASSERT_EQ(g->Profile->Debuffs.size(), 2u);
   EXPECT_EQ(g->Profile->Debuffs[0].Kind, "tired");
   EXPECT_EQ(g->Profile->Debuffs[0].LevelsLeft, 2);
@@ -212,7 +218,7 @@ TEST_F(FlowTest, DebuffsAreMergedThenCountedDown) {
 TEST_F(FlowTest, EndlessGoalsLeadOnUntilOneFails) {
   g->Endless = EndlessRun{rng::FromInt(3), 0, 0, 0, {}};
   LevelOutcome won;
-  g->endlessGoalEnded(*endedRun("test-gate", true, 120, 3), won);
+  game::EndlessGoalEnded(*g, *endedRun("test-gate", true, 120, 3), won);
   EXPECT_FALSE(won.EndlessOver);
   ASSERT_TRUE(g->Endless.has_value());
   EXPECT_EQ(g->Endless->Step, 1);
@@ -220,7 +226,7 @@ TEST_F(FlowTest, EndlessGoalsLeadOnUntilOneFails) {
   EXPECT_EQ(g->Endless->Score, 120);
   EXPECT_EQ(g->Endless->From.Base, "test-gate");  // the next goal is planned from near here
   LevelOutcome lost;
-  g->endlessGoalEnded(*endedRun("test-gate", false, 0, 0), lost);
+  game::EndlessGoalEnded(*g, *endedRun("test-gate", false, 0, 0), lost);
   EXPECT_TRUE(lost.EndlessOver);
   EXPECT_TRUE(lost.EndlessBest);
   EXPECT_FALSE(g->Endless.has_value());
@@ -230,7 +236,7 @@ TEST_F(FlowTest, EndlessGoalsLeadOnUntilOneFails) {
   // A journey that failed its first goal records nothing.
   g->Endless = EndlessRun{rng::FromInt(4), 0, 0, 0, {}};
   LevelOutcome none;
-  g->endlessGoalEnded(*endedRun("test-gate", false, 0, 0), none);
+  game::EndlessGoalEnded(*g, *endedRun("test-gate", false, 0, 0), none);
   EXPECT_TRUE(none.EndlessOver);
   EXPECT_FALSE(none.EndlessBest);
   EXPECT_EQ(g->State->Endless.size(), 1u);
@@ -243,8 +249,8 @@ TEST_F(FlowTest, AnEndlessGoalRidesNoLegChain) {
   for (auto& l : g->Levels)
     if (l->ID == "test-gate") l = withNext;
   std::vector<level::LevelPtr> chain;
-  EXPECT_EQ(g->runOptions("test-gate", rng::FromInt(1), chain).Chain.size(), 1u);
-  EXPECT_EQ(g->runOptions("test-gate", rng::FromInt(1), chain, true).Chain.size(), 0u);
+  EXPECT_EQ(game::NewRunOptions(*g, "test-gate", rng::FromInt(1), chain).Chain.size(), 1u);
+  EXPECT_EQ(game::NewRunOptions(*g, "test-gate", rng::FromInt(1), chain, true).Chain.size(), 0u);
   EXPECT_TRUE(chain.empty());
   auto goal = newLevelSceneFor(*g, withNext, "test-gate", rng::FromInt(1), 0);
   EXPECT_TRUE(goal->endless);
@@ -253,7 +259,7 @@ TEST_F(FlowTest, AnEndlessGoalRidesNoLegChain) {
 
 TEST_F(FlowTest, AFailedEndlessStartLeavesNoEndlessRun) {
   // The test levels have no network, so no goal can be planned.
-  auto s = g->startEndless();
+  auto s = game::StartEndless(*g);
   ASSERT_FALSE(s.has_value());
   EXPECT_FALSE(g->Endless.has_value());
 }
@@ -388,7 +394,7 @@ TEST_F(FlowTest, LeavingALevelKeepsWhatTheAttemptLearned) {
     o.Save = dir + core::Sprintf("/left-%d.json", static_cast<int>(w));
     auto game = gametest::MakeGame(o);
     ASSERT_TRUE(game);
-    auto lvl = game->startLevel("test-gate");
+    auto lvl = game::StartLevel(*game, "test-gate");
     ASSERT_TRUE(lvl.has_value());
     game->scene = *lvl;
     // What the run writes into the shared knowledge as it goes.
@@ -562,25 +568,25 @@ TEST_F(FlowTest, MouseChoosesInTheMinigames) {
   const rng::Seed seed = rng::FromInt(9);
   const std::vector<std::string> party = {"Anna", "Björn"};
   s->run->Mini = minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "渋谷", "上野"}, 5000, party);
-  EXPECT_TRUE(s->clickMini(100, 72 + 12 * 2 + 3));
+  EXPECT_TRUE(ClickMinigame(*s->run, 100, 72 + 12 * 2 + 3));
   EXPECT_EQ(std::get<minigame::Ticket>(s->run->Mini).Cursor, 2);
-  EXPECT_FALSE(s->clickMini(100, 60));  // the hint line above the rows
+  EXPECT_FALSE(ClickMinigame(*s->run, 100, 60));  // the hint line above the rows
   EXPECT_EQ(std::get<minigame::Ticket>(s->run->Mini).Cursor, 2);
 
   minigame::Payer payer;
   payer.Price = 300;
   payer.Options = {{"Anna", false, 0, 1000}, {"Björn", false, 1, 2000}, {"", true, 0, 5000}};
   s->run->Mini = payer;
-  EXPECT_TRUE(s->clickMini(60, 72 + 12 * 1 + 1));
+  EXPECT_TRUE(ClickMinigame(*s->run, 60, 72 + 12 * 1 + 1));
   EXPECT_EQ(std::get<minigame::Payer>(s->run->Mini).Cursor, 1);
 
   s->run->Mini = minigame::NewCarPick(seed, 4, 2, 0);
   const int n = static_cast<int>(std::get<minigame::CarPick>(s->run->Mini).Cars.size());
   ASSERT_GE(n, 3);
   const int w = std::min(64, 280 / n - 4);
-  EXPECT_TRUE(s->clickMini(20 + 2 * (w + 4) + 5, 90));
+  EXPECT_TRUE(ClickMinigame(*s->run, 20 + 2 * (w + 4) + 5, 90));
   EXPECT_EQ(std::get<minigame::CarPick>(s->run->Mini).Cursor, 2);
-  EXPECT_FALSE(s->clickMini(20 + w + 1, 90));  // between two cars
+  EXPECT_FALSE(ClickMinigame(*s->run, 20 + w + 1, 90));  // between two cars
 
   // Through the scene: a click on a car boards it as Enter would.
   g->input.Devices = platform::InputSnapshot{};
@@ -588,6 +594,125 @@ TEST_F(FlowTest, MouseChoosesInTheMinigames) {
   g->input.Devices.MouseX = 25, g->input.Devices.MouseY = 90;
   ASSERT_OK(g->Update());
   EXPECT_FALSE(std::holds_alternative<minigame::CarPick>(s->run->Mini));
+}
+
+// Every choice of every minigame card can be clicked: a click in the middle
+// of its box moves the cursor there, and the card then draws the selection
+// inside that box (only the two boxes whose selection changed differ from
+// the picture with the first choice selected), so the drawing and the hit
+// areas keep to one geometry.
+TEST_F(FlowTest, EveryMinigameChoiceIsClickableWhereItIsDrawn) {
+  auto s = start("test-gate");
+  ASSERT_TRUE(s);
+  const rng::Seed seed = rng::FromInt(9);
+  const std::vector<std::string> party = {"Anna", "Björn"};
+  auto ticket = [&] {
+    return minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "渋谷", "上野"}, 5000, party);
+  };
+  struct Case {
+    const char* what;
+    std::function<sim::MiniGame()> make;
+    std::function<int(const sim::Run&)> cursor;
+  } cases[] = {
+      {"ticket destinations", ticket,
+       [](const sim::Run& r) { return std::get<minigame::Ticket>(r.Mini).Cursor; }},
+      {"seats",
+       [&] {
+         auto t = ticket();
+         t.Stage = minigame::TicketChooseSeats;
+         t.Seat = {0, 0};
+         return t;
+       },
+       [](const sim::Run& r) {
+         const auto& t = std::get<minigame::Ticket>(r.Mini);
+         return t.Seat.Row * 4 + t.Seat.Col;
+       }},
+      {"top-up: whose card",
+       [&] {
+         return minigame::NewTopUp(seed, 5000, {"Anna", "Björn", "Cilla"});
+       },
+       [](const sim::Run& r) { return std::get<minigame::TopUp>(r.Mini).Cursor; }},
+      {"top-up: the buttons", [&] { return minigame::NewTopUp(seed, 5000, {}); },
+       [](const sim::Run& r) { return std::get<minigame::TopUp>(r.Mini).Cursor; }},
+      {"top-up: how much",
+       [&] {
+         auto t = minigame::NewTopUp(seed, 5000, {});
+         t.Stage = minigame::TopUpAmount;
+         return t;
+       },
+       [](const sim::Run& r) { return std::get<minigame::TopUp>(r.Mini).Cursor; }},
+      {"paying",
+       [] {
+         minigame::Payer payer;
+         payer.Price = 300;
+         payer.Options = {{"Anna", false, 0, 1000}, {"Björn", false, 1, 2000}, {"", true, 0, 5000}};
+         return payer;
+       },
+       [](const sim::Run& r) { return std::get<minigame::Payer>(r.Mini).Cursor; }},
+      {"cars", [&] { return minigame::NewCarPick(seed, 4, 2, 0); },
+       [](const sim::Run& r) { return std::get<minigame::CarPick>(r.Mini).Cursor; }},
+  };
+  auto picture = [&] {
+    gfx::Image img(320, 180);
+    play::DrawMinigame(*g->Assets, img, *s->run);
+    return img;
+  };
+  for (const Case& c : cases) {
+    s->run->Mini = c.make();
+    const std::vector<play::MiniBox> boxes = play::MinigameChoices(*s->run);
+    ASSERT_GE(boxes.size(), 3u) << c.what;
+    gfx::Image first;
+    for (int i = 0; i < std::ssize(boxes); ++i) {
+      s->run->Mini = c.make();
+      const play::MiniBox& b = boxes[static_cast<size_t>(i)];
+      ASSERT_TRUE(ClickMinigame(*s->run, b.X + b.W / 2, b.Y + b.H / 2)) << c.what << " " << i;
+      ASSERT_EQ(c.cursor(*s->run), i) << c.what;
+      if (i == 0) {
+        first = picture();
+        continue;
+      }
+      const gfx::Image now = picture();
+      int inside = 0, outside = 0;
+      for (int y = 0; y < now.H; ++y)
+        for (int x = 0; x < now.W; ++x)
+          if (now.At(x, y) != first.At(x, y)) (b.Has(x, y) || boxes[0].Has(x, y) ? inside : outside)++;
+      EXPECT_GT(inside, 0) << c.what << " " << i << ": the selection is not drawn in its box";
+      EXPECT_EQ(outside, 0) << c.what << " " << i << ": the selection is drawn outside its box";
+    }
+    // Beside every choice, nothing is chosen and the cursor stays.
+    s->run->Mini = c.make();
+    const int was = c.cursor(*s->run);
+    EXPECT_FALSE(ClickMinigame(*s->run, boxes[0].X - 2, boxes[0].Y - 2)) << c.what;
+    EXPECT_EQ(c.cursor(*s->run), was) << c.what;
+  }
+
+  // The top-up machine sulking after a wrong button moves for no click.
+  auto sulking = minigame::NewTopUp(seed, 5000, {});
+  sulking.Penalty = 1;
+  s->run->Mini = sulking;
+  const play::MiniBox other = play::MinigameChoices(*s->run)[1];
+  EXPECT_FALSE(ClickMinigame(*s->run, other.X + 2, other.Y + 2));
+  EXPECT_EQ(std::get<minigame::TopUp>(s->run->Mini).Cursor, 0);
+
+  // The ride: only the stop the train stands at gets the party off; the push
+  // into a full car counts anywhere on its bar.
+  s->run->Mini = minigame::NewRide(seed, "東京", {"品川", "新宿", "渋谷", "上野"}, 4, true, 0);
+  const auto stops = play::MinigameChoices(*s->run);
+  ASSERT_EQ(stops.size(), 4u);
+  EXPECT_FALSE(ClickMinigame(*s->run, stops[1].X + 5, stops[1].Y + 5));
+  EXPECT_TRUE(ClickMinigame(*s->run, stops[0].X + 5, stops[0].Y + 5));
+  s->run->Mini = minigame::NewCrowd(seed, 3, 1, 0);
+  const auto bar = play::MinigameChoices(*s->run);
+  ASSERT_EQ(bar.size(), 1u);
+  EXPECT_TRUE(ClickMinigame(*s->run, bar[0].X + bar[0].W - 1, bar[0].Y));
+  EXPECT_FALSE(ClickMinigame(*s->run, bar[0].X, bar[0].Y + bar[0].H));
+  // Through the scene: a click on the stop the train stands at gets off.
+  s->run->Mini = minigame::NewRide(seed, "東京", {"品川", "新宿", "渋谷", "上野"}, 4, true, 0);
+  g->input.Devices = platform::InputSnapshot{};
+  g->input.Devices.Clicked = true;
+  g->input.Devices.MouseX = stops[0].X + 5, g->input.Devices.MouseY = stops[0].Y + 5;
+  ASSERT_OK(g->Update());
+  EXPECT_FALSE(std::holds_alternative<minigame::Ride>(s->run->Mini));
 }
 
 // The pause menu keeps the frozen level's picture: every frame looks as the
@@ -666,7 +791,7 @@ TEST_F(FlowTest, MapOffersAnAdvanceWhenTheWalletIsShort) {
   auto m = NewMapScene(*g);
   g->scene = m;
   ASSERT_EQ(m->current()->ID, "test-gate");
-  const progress::Fares fares = g->journeyFares("test-gate");
+  const progress::Fares fares = game::JourneyFares(*g, "test-gate");
   ASSERT_GT(fares.Total(), 0);
   auto texts = textsOf(*g, *m);
   const int adv = progress::AdvanceFor(progress::Shortfall(*g->Wallet, fares));

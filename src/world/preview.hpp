@@ -1,5 +1,5 @@
 // Level pictures for level authors: every floor of a level drawn at 1:1 by
-// the level scene's own world drawing (no fog, no HUD, no people), with the
+// the level screen's own world drawing (no fog, no HUD, no people), with the
 // signs, gates, track numbers and stairs marked and a legend of the trains.
 #pragma once
 
@@ -12,7 +12,7 @@
 #include "gfx/image.hpp"
 #include "level/level.hpp"
 
-namespace ekiroam::play {
+namespace ekiroam::world {
 
 // A game that only draws: the assets, a fresh state that is never saved, no
 // sound, and the given levels (their chains are looked up there).
@@ -28,4 +28,4 @@ struct FloorPicture {
 // run of the fixed preview seed starts.
 std::vector<FloorPicture> RenderLevel(game::Game& g, const level::LevelPtr& lvl);
 
-}  // namespace ekiroam::play
+}  // namespace ekiroam::world

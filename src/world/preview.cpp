@@ -1,15 +1,16 @@
-#include "play/preview.hpp"
+#include "world/preview.hpp"
 
 #include <algorithm>
 
 #include "core/format.hpp"
 #include "nav/network.hpp"
-#include "play/draw_kit.hpp"
-#include "play/level_scene.hpp"
 #include "ui/colors.hpp"
+#include "world/world_view.hpp"
 
-namespace ekiroam::play {
+namespace ekiroam::world {
 
+using game::Game;
+using ui::Assets;
 using ui::kAccent;
 using ui::kBg;
 using ui::kCyan;
@@ -17,6 +18,7 @@ using ui::kDim;
 using ui::kGreen;
 using ui::kLine;
 using ui::kPanel;
+using ui::kScreenH;
 using ui::kScreenW;
 using ui::kTile;
 using ui::kWhite;
@@ -78,7 +80,7 @@ std::vector<legendRow> legendRows(const level::Level& l, int z) {
           {{"ja", l.Net->StationName(t.Terminus, "ja")}, {"en", l.Net->StationName(t.Terminus, "romaji")}});
     std::string text = core::Sprintf("%s %s  %s  → %s%s", t.IsBus() ? "bus" : "track", t.Track, both(t.Line),
                                      dest, t.Correct ? "  ✓" : "");
-    rows.push_back({lineColor(l, t).value_or(kNeutralLine), true, text, t.Correct ? kGreen : kWhite});
+    rows.push_back({LineColor(l, t).value_or(kNeutralLine), true, text, t.Correct ? kGreen : kWhite});
   }
   for (size_t i = 0; i < l.Signs.size(); ++i) {
     const level::SignText& s = l.Signs[i];
@@ -112,7 +114,7 @@ void drawMarks(const Assets& a, gfx::Image& img, const level::Level& l, int z) {
       if (p.Z == z) cells.push_back(p);
     if (cells.empty()) continue;
     level::Point track = l.TrackTile(cells[cells.size() / 2]).first;
-    const gfx::Color c = lineColor(l, t).value_or(kNeutralLine);
+    const gfx::Color c = LineColor(l, t).value_or(kNeutralLine);
     badge(a, img, t.Track.empty() ? t.Platform : t.Track, track.X * kTile + 3, track.Y * kTile + 3, textOn(c),
           c);
   }
@@ -143,7 +145,12 @@ core::Result<std::unique_ptr<Game>> NewPreviewGame(std::vector<level::LevelPtr> 
 
 std::vector<FloorPicture> RenderLevel(Game& g, const level::LevelPtr& lvl) {
   const Assets& a = *g.Assets;
-  auto scene = newLevelSceneFor(g, lvl, lvl->ID, rng::Seed{1, 2});
+  // A run of the level as the level screen starts it, for the trains' phases.
+  std::vector<level::LevelPtr> chain;
+  const std::unique_ptr<sim::Run> run =
+      sim::NewRun(*lvl, game::NewRunOptions(g, lvl->ID, rng::Seed{1, 2}, chain));
+  WorldView view;
+  view.Build(*run);
   const level::Level& l = *lvl;
   const int mapW = l.Width() * kTile, mapH = l.Height() * kTile;
   std::vector<FloorPicture> out;
@@ -152,10 +159,10 @@ std::vector<FloorPicture> RenderLevel(Game& g, const level::LevelPtr& lvl) {
     int legendW = 0;
     for (const legendRow& r : rows) legendW = std::max(legendW, a.Width(r.text) + (r.hasSwatch ? 14 : 0) + 8);
     const int w = std::max(mapW, std::min(legendW, 640));
-    const int h = mapH + 6 + kLegendRow * static_cast<int>(rows.size()) + 4;
+    const int h = mapH + 6 + kLegendRow * std::ssize(rows) + 4;
     gfx::Image img(w, h);
     img.Fill(kBg);
-    scene->drawStation(g, img, *scene->run, z, 0, 0, 0, 0, l.Width(), l.Height());
+    view.DrawStation(a, img, *run, z, 0, 0, 0, 0, l.Width(), l.Height());
     drawMarks(a, img, l, z);
     int y = mapH + 6;
     gfx::FillRect(img, 0, mapH, w, 2, kLine);
@@ -173,4 +180,4 @@ std::vector<FloorPicture> RenderLevel(Game& g, const level::LevelPtr& lvl) {
   return out;
 }
 
-}  // namespace ekiroam::play
+}  // namespace ekiroam::world

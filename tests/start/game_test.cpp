@@ -14,26 +14,26 @@
 #include "game/locale.hpp"
 #include "game/start_error.hpp"
 #include "game_fixture.hpp"
-#include "play/start.hpp"
 #include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/recover_scene.hpp"
 #include "scenes/settings_scene.hpp"
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
+#include "start/start.hpp"
 #include "testutil.hpp"
 #include "ui/colors.hpp"
 #include "ui/pad_glyphs.hpp"
 
 namespace ekiroam::game {
 
-using play::New;
 using scenes::KeysScene;
 using scenes::LangScene;
 using scenes::RecoverScene;
 using scenes::SettingsScene;
 using scenes::TitleScene;
 using scenes::TutorialScene;
+using start::New;
 
 namespace {
 
@@ -251,7 +251,7 @@ TEST_F(GameTest, RebindingAKeyChangesTheHints) {
   auto g = make({});
   ASSERT_TRUE(g);
   g->State->Settings->Lang = "en";
-  g->applySettings();
+  g->ApplySettings();
   EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");
   EXPECT_EQ(g->Assets->T("title.quit_confirm"), "Press Enter again to quit");
   auto keys = std::make_shared<KeysScene>();
@@ -286,7 +286,7 @@ TEST_F(GameTest, RebindingAKeyChangesTheHints) {
   EXPECT_EQ(again->Assets->T("hud.help_prompt"), "J: help");
   // A change of language fills the new texts with the same keys.
   again->State->Settings->Lang = "sv";
-  again->applySettings();
+  again->ApplySettings();
   EXPECT_EQ(again->Assets->T("hud.help_prompt"), "J: hjälp");
   // Back to the defaults: the last row.
   auto k2 = std::make_shared<KeysScene>();
@@ -326,7 +326,7 @@ TEST_F(GameTest, AKeyboardLayoutSwitchedWhilePlayingIsFollowed) {
   };
   g->State->Settings->Lang = "en";
   g->State->Settings->Keys = {{"help", {"J", ""}}};
-  g->applySettings();
+  g->ApplySettings();
   g->scene = std::make_shared<CountingScene>();
   EXPECT_EQ(g->Assets->T("hud.help_prompt"), "J: help");
   EXPECT_EQ(g->keys.Of(Action::Items)[0], Key::I);
@@ -350,7 +350,7 @@ TEST_F(GameTest, HintsFollowTheDeviceUsedLast) {
   auto g = make({});
   ASSERT_TRUE(g);
   g->State->Settings->Lang = "en";
-  g->applySettings();
+  g->ApplySettings();
   EXPECT_EQ(g->Assets->T("hud.help_prompt"), "H: help");
   g->scene = std::make_shared<CountingScene>();  // no menu to act on the presses
   platform::PadState pad;
@@ -442,6 +442,38 @@ TEST_F(GameTest, AStillSceneIsIdleAndUndrawnUntilInputComes) {
   ASSERT_OK(tick(*g));
   EXPECT_FALSE(g->Idle());
   EXPECT_TRUE(g->pictureStale);
+}
+
+TEST_F(GameTest, TheTitleIsDrawnOnlyInTicksThatMoveItsTrain) {
+  auto g = make({});
+  ASSERT_TRUE(g);
+  g->scene = std::make_shared<TitleScene>();
+  ASSERT_OK(tick(*g));
+  g->Draw();
+  gfx::Image shown = g->frame, now = g->frame;
+  int drawn = 0;
+  for (int i = 0; i < 120; ++i) {
+    // A key now and then: its tick is drawn, quiet or not.
+    const bool key = i % 50 == 49;
+    if (key) {
+      ASSERT_OK(tick(*g, {platform::Key::ArrowDown}));
+      EXPECT_TRUE(g->pictureStale) << i;
+    } else {
+      ASSERT_OK(tick(*g));
+    }
+    EXPECT_FALSE(g->Idle());
+    if (g->pictureStale) {
+      g->Draw();
+      shown = g->frame;
+      drawn++;
+    }
+    // Whatever the tick, a full draw now paints what is on screen.
+    g->scene->Draw(*g, now);
+    ASSERT_EQ(now.Pix, shown.Pix) << "tick " << i;
+  }
+  // 40 pixels a second for two seconds: about 80 of the 120 ticks move it.
+  EXPECT_GE(drawn, 78);
+  EXPECT_LE(drawn, 84);
 }
 
 TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {

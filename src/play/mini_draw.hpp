@@ -1,0 +1,33 @@
+// The minigame screens laid over the station: the card charger, the ticket
+// machine with its seat map, the kiosk payment, the choice of car, the push
+// into a full car and the ride with its stop display. They are functions of
+// the run alone.
+#pragma once
+
+#include <vector>
+
+#include "gfx/image.hpp"
+#include "sim/run.hpp"
+#include "ui/assets.hpp"
+
+namespace ekiroam::play {
+
+// Draws the open minigame's card; nothing when none is open.
+void DrawMinigame(const ui::Assets& a, gfx::Image& screen, const sim::Run& r);
+
+// A box of the screen: from (X, Y), W wide and H high.
+struct MiniBox {
+  int X = 0, Y = 0, W = 0, H = 0;
+  bool Has(int x, int y) const;
+};
+// Where the open minigame's card draws its choices, in the order its cursor
+// counts them: the rows of a list, the top-up machine's buttons, the seats
+// row by row, the cars, the push bar, the ride's stops. Empty when nothing
+// is to be chosen (no minigame, the money going in, people getting off).
+std::vector<MiniBox> MinigameChoices(const sim::Run& r);
+// A click at (x, y) on one of those choices moves the cursor there; true
+// when it is now selected and the click counts as confirm (the push bar
+// anywhere; on the ride only the stop the train stands at).
+bool ClickMinigame(sim::Run& r, int x, int y);
+
+}  // namespace ekiroam::play
