@@ -207,7 +207,7 @@ core::Status script::tick(Game& g) {
     if (i >= steps.size())
       return core::Failf("script: spelet pågår fortfarande efter %d s (skriptet slutade utan quit)", sec);
     return core::Failf("script: inte klart efter %d s, fastnade i steg %d av %d: %q", sec,
-                       static_cast<int>(i) + 1, static_cast<int>(steps.size()), steps[i].text);
+                       static_cast<int>(i) + 1, std::ssize(steps), steps[i].text);
   }
   if (i >= steps.size()) return core::Ok();
   const scriptStep& st = steps[i];

@@ -9,7 +9,7 @@ std::optional<ReviewAnswer> ReviewQuiz::Step(const ReviewKeys& k, double dt) {
     return std::nullopt;
   }
   const lang::ReviewItem& q = Items[At];
-  const int n = static_cast<int>(q.Choices.size());
+  const int n = std::ssize(q.Choices);
   if (Chosen >= 0) {
     // The answer on show: Enter or its time moves on.
     ShownFor += dt;

@@ -81,7 +81,7 @@ void ResultScene::stepReview(Game& g) {
   // the review, not only those answered, must have been right.
   if (review.Done() && review.Answered > 0 && !reviewBooked) {
     reviewBooked = true;
-    reviewPoint = lang::AwardReview(*g.Know, review.RightCount, static_cast<int>(review.Items.size())) > 0;
+    reviewPoint = lang::AwardReview(*g.Know, review.RightCount, std::ssize(review.Items)) > 0;
   }
   if (answer || review.Done()) g.Save();
 }
@@ -129,8 +129,7 @@ void ResultScene::drawReview(Game& g, gfx::Image& s) const {
   gfx::FillRect(s, kPanelX, kPanelY, kPanelW, 3, kAccent);
   notePanel("review", kPanelX, kPanelY, kPanelW, kPanelH);
   a.DrawBig(s, a.T("review.title"), kTextX, 36, kAccent);
-  const std::string count =
-      core::Sprintf("%d/%d", static_cast<int>(review.At) + 1, static_cast<int>(review.Items.size()));
+  const std::string count = core::Sprintf("%d/%d", static_cast<int>(review.At) + 1, std::ssize(review.Items));
   a.Draw(s, count, kPanelX + kPanelW - 8 - a.Width(count), 38, kDim);
   a.DrawBig(s, q.Word, kTextX, 56, kWhite);
   const bool answered = review.Chosen >= 0;
@@ -156,7 +155,7 @@ void ResultScene::drawReview(Game& g, gfx::Image& s) const {
     if (review.Chosen == q.Right) {
       a.Draw(s, a.T("review.right"), kTextX, 124, kGreen);
     } else {
-      const bool late = review.Chosen == static_cast<int>(q.Choices.size());
+      const bool late = review.Chosen == std::ssize(q.Choices);
       auto lines = a.wrapLine(
           {{core::Sprintf(a.T(late ? "review.timeout" : "review.wrong"), q.Word, meaning), kRed}}, kLineW);
       if (lines.size() > 2) lines.resize(2);
@@ -325,10 +324,10 @@ void addKnowledge(bodyText& b, const lang::Knowledge& k) {
 void drawBody(const Assets& a, const std::vector<line>& body, int top, int& scroll, int& pages,
               gfx::Image& s) {
   const int rows = std::max(1, (149 - top) / 12 + 1);
-  const int most = std::max(0, static_cast<int>(body.size()) - rows);
+  const int most = std::max<int>(0, std::ssize(body) - rows);
   pages = most;
   scroll = std::clamp(scroll, 0, most);
-  for (int i = 0; i < rows && scroll + i < static_cast<int>(body.size()); ++i)
+  for (int i = 0; i < rows && scroll + i < std::ssize(body); ++i)
     a.drawLines(s, {body[static_cast<size_t>(scroll + i)]}, kTextX, top + 12 * i);
   if (most > 0) {
     // Which way there is more to read.

@@ -149,7 +149,7 @@ void drawSummary(const Game& g, gfx::Image& s) {
   auto story = a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272);
   // The items take the lines the story leaves; a longer list ends in two dots.
   const int room = std::max(1, (kGroundY - 11 - 4 - heightOf(story) - y) / 12 + 1);
-  if (static_cast<int>(l1.size()) > room) {
+  if (std::ssize(l1) > room) {
     std::string rest;
     for (size_t i = static_cast<size_t>(room) - 1; i < l1.size(); ++i)
       for (const auto& sp : l1[i]) rest += sp.text;

@@ -67,7 +67,7 @@ core::Status ItemsScene::Update(Game& g) {
     g.Return();
     return core::Ok();
   }
-  scroll(g.input, static_cast<int>(items.size()), 8, sel, top);
+  scroll(g.input, std::ssize(items), 8, sel, top);
   if (items.empty() || !confirmJustPressed(g.input)) return core::Ok();
   const progress::Item& it = items[static_cast<size_t>(sel)];
   const Assets& a = *g.Assets;
@@ -89,10 +89,10 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
   for (const auto& it : g.Catalog.Items)
     if (g.Progress->Own(it.ID)) ++owned;
   listFrame(a, s, a.T("items.title"),
-            core::Sprintf("%d/%d %s   %s %s", owned, static_cast<int>(g.Catalog.Items.size()),
-                          a.T("items.owned"), a.T("hud.cash"), a.Yen(g.Wallet->Cash)));
+            core::Sprintf("%d/%d %s   %s %s", owned, std::ssize(g.Catalog.Items), a.T("items.owned"),
+                          a.T("hud.cash"), a.Yen(g.Wallet->Cash)));
   if (items.empty()) a.Draw(s, a.T("items.none"), kMargin, 30, kDim);
-  for (int row = 0; row < 8 && top + row < static_cast<int>(items.size()); ++row) {
+  for (int row = 0; row < 8 && top + row < std::ssize(items); ++row) {
     const int i = top + row;
     const progress::Item& it = items[static_cast<size_t>(i)];
     const int y = 30 + 12 * row;

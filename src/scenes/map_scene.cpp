@@ -61,8 +61,8 @@ std::shared_ptr<MapScene> NewMapScene(Game& g) {
   for (const auto& l : g.Extras)
     if (!l->IsLeg()) m->mains.push_back(l);
   if (!g.ExtraProblems.empty())
-    m->msg = core::Sprintf(g.Assets->TN("map.extra_skipped", static_cast<int>(g.ExtraProblems.size())),
-                           static_cast<int>(g.ExtraProblems.size()));
+    m->msg = core::Sprintf(g.Assets->TN("map.extra_skipped", std::ssize(g.ExtraProblems)),
+                           std::ssize(g.ExtraProblems));
   m->sel = 0;
   for (size_t i = 0; i < m->mains.size(); ++i) {
     if (!g.Progress->Cleared(m->mains[i]->ID)) {
@@ -88,7 +88,7 @@ const level::Level* MapScene::current() const {
   const level::Level* m = mains[static_cast<size_t>(sel)].get();
   if (side >= 1) {
     auto it = sides.find(m->ID);
-    if (it != sides.end() && static_cast<int>(it->second.size()) >= side)
+    if (it != sides.end() && std::ssize(it->second) >= side)
       return it->second[static_cast<size_t>(side - 1)].get();
   }
   return m;
@@ -104,7 +104,7 @@ struct mapNode {
 
 std::vector<mapNode> nodes(const MapScene& m) {
   std::vector<mapNode> out;
-  const int n = static_cast<int>(m.mains.size());
+  const int n = std::ssize(m.mains);
   // A long campaign spreads over the whole width, so neighbouring squares
   // never touch.
   const bool wide = n >= 2 && 248 / (n - 1) < 16;
@@ -218,13 +218,13 @@ bool clickSquare(MapScene& m, const Input& in) {
 void moveSelection(MapScene& m, int dx, int dy) {
   if (m.mains.empty()) return;
   if (dx != 0) {
-    m.sel = wrapIndex(m.sel + dx, static_cast<int>(m.mains.size()));
+    m.sel = wrapIndex(m.sel + dx, std::ssize(m.mains));
     m.side = 0;
   }
   if (dy != 0) {
     int count = 0;
     if (auto it = m.sides.find(m.mains[static_cast<size_t>(m.sel)]->ID); it != m.sides.end())
-      count = static_cast<int>(it->second.size());
+      count = std::ssize(it->second);
     m.side = std::clamp(m.side - dy, 0, count);
   }
 }
@@ -408,8 +408,7 @@ void drawLevelLines(const MapScene& m, Game& g, const level::Level* cur, gfx::Im
         core::Sprintf("→ %s%s", ja ? last->Destination.Get("ja") + " " : "", last->Destination.Get("romaji"));
     if (withStars) info += "   " + stars;
     info += core::Sprintf("   %s %d", a.T("map.party"), cur->Party);
-    if (chain.size() > 1)
-      info += core::Sprintf("   %s %d", a.T("map.transfers"), static_cast<int>(chain.size()) - 1);
+    if (chain.size() > 1) info += core::Sprintf("   %s %d", a.T("map.transfers"), std::ssize(chain) - 1);
     if (g.State->Current && g.State->Current->LevelID == cur->ID) info += "   " + a.T("map.resume");
     return a.fitFigures(info, kTextW);
   };

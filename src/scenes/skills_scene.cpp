@@ -56,7 +56,7 @@ core::Status SkillsScene::Update(Game& g) {
     g.Return();
     return core::Ok();
   }
-  scroll(g.input, static_cast<int>(skills.size()), 8, sel, top);
+  scroll(g.input, std::ssize(skills), 8, sel, top);
   if (skills.empty() || !confirmJustPressed(g.input)) return core::Ok();
   const progress::Skill& sk = skills[static_cast<size_t>(sel)];
   const Assets& a = *g.Assets;
@@ -79,7 +79,7 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
   listFrame(a, s, a.T("skills.title"),
             core::Sprintf("%s %d   %s %d  %s %d", a.T("map.skill_points"), p.SkillPoints, a.T("map.level"),
                           p.Level(), a.T("skills.to_next"), progress::XPToNext(p.XP)));
-  for (int row = 0; row < 8 && top + row < static_cast<int>(skills.size()); ++row) {
+  for (int row = 0; row < 8 && top + row < std::ssize(skills); ++row) {
     const int i = top + row;
     const progress::Skill& sk = skills[static_cast<size_t>(i)];
     const int y = 30 + 12 * row;

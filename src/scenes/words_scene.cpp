@@ -160,7 +160,7 @@ void WordsScene::refresh(const Game& g) {
       });
       break;
   }
-  const int n = static_cast<int>(entries.size());
+  const int n = std::ssize(entries);
   sel = 0;
   if (keep != nullptr)
     if (auto it = std::find(entries.begin(), entries.end(), keep); it != entries.end())
@@ -315,7 +315,7 @@ void buySelected(WordsScene& w, Game& g) {
 core::Status WordsScene::Update(Game& g) {
   const Input& in = g.input;
   if (typing ? typeQuery(*this, g) : listKeys(*this, g)) return core::Ok();
-  const int n = static_cast<int>(entries.size());
+  const int n = std::ssize(entries);
   if (n == 0) return core::Ok();
   const int before = sel;
   const bool buy = moveSelection(*this, in, n);
@@ -331,11 +331,11 @@ core::Status WordsScene::Update(Game& g) {
 void WordsScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   const lang::Knowledge& k = *g.Know;
-  const int n = static_cast<int>(entries.size());
+  const int n = std::ssize(entries);
   listFrame(a, s, a.T("words.title"),
             core::Sprintf("%s %d  %s Lv%d  %d/%d  %s", a.T("words.points"), k.Points, a.T("hud.japanese"),
                           k.Level(), k.Count(), a.Dict->Len(),
-                          core::Sprintf(a.T("words.due_count"), static_cast<int>(k.DueWords().size()))));
+                          core::Sprintf(a.T("words.due_count"), std::ssize(k.DueWords()))));
   int row = 0;
   for (; row < kWordRows && top + row < n; ++row) {
     const lang::Entry& e = *entries[static_cast<size_t>(top + row)];

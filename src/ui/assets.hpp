@@ -34,7 +34,7 @@ struct span {
 using line = std::vector<span>;
 
 // The height of lines of the small font drawn one below the other.
-inline int heightOf(const std::vector<line>& lines) { return kLineH * static_cast<int>(lines.size()); }
+inline int heightOf(const std::vector<line>& lines) { return kLineH * std::ssize(lines); }
 
 struct Assets {
   std::string ResDir;
