@@ -47,7 +47,7 @@ LevelOutcome LevelEnded(Game& g, const sim::Run& run, const std::string& id);
 progress::Fares JourneyFares(const Game& g, const std::string& id);
 // The calendar day of the review schedule now.
 int Today(const Game& g);
-// The last main level of the story.
+// Whether id is the last level of the story.
 bool IsLastMain(const Game& g, const std::string& id);
 void NewGamePlus(Game& g);
 // Starts a new endless run (seeded by -seed when given) and builds its
@@ -61,6 +61,7 @@ bool EndEndless(Game& g);
 void EndlessGoalEnded(Game& g, const sim::Run& run, LevelOutcome& out);
 // Signs or list: the navigation mode, kept in the save.
 void ToggleMode(Game& g);
+// The station's crowd murmur, as loud as the level's noise.
 void StartChatter(Game& g, int noise);
 
 }  // namespace ekiroam::game

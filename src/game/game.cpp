@@ -182,7 +182,8 @@ namespace {
 // Anything down or moved on a device this tick.
 bool devicesActive(const platform::InputSnapshot& in) {
   // A new keyboard layout renames the keys in the hints.
-  if (in.Held.any() || in.Pressed.any() || in.MouseMoved || in.Clicked || in.KeymapChanged) return true;
+  if (in.Held.any() || in.Pressed.any() || in.MouseMoved || in.Clicked || in.MouseHeld || in.KeymapChanged)
+    return true;
   for (const auto& p : in.Pads) {
     for (bool b : p.Held)
       if (b) return true;

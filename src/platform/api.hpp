@@ -106,6 +106,8 @@ struct InputSnapshot {
   int MouseX = -1, MouseY = -1;
   bool MouseMoved = false;
   bool Clicked = false;
+  // The left button is down (or was clicked since the last tick).
+  bool MouseHeld = false;
 
   bool KeyHeld(Key k) const { return Held.test(static_cast<size_t>(k)); }
   bool KeyPressed(Key k) const { return Pressed.test(static_cast<size_t>(k)); }

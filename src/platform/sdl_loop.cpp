@@ -304,6 +304,9 @@ class Window {
         pointerSeen();
         if (e.button.button == SDL_BUTTON_LEFT) mouse(e.button.x, e.button.y, true, in);
         break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) in.MouseRelease();
+        break;
       case SDL_CONTROLLERDEVICEADDED: addPad(e.cdevice.which, in); break;
       case SDL_CONTROLLERDEVICEREMOVED:
         if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {

@@ -21,6 +21,7 @@ void InputTracker::ReleaseKeys() { down_.reset(); }
 void InputTracker::Focus(bool focused) {
   if (!focused) {
     ReleaseKeys();
+    mouseDown_ = false;
     if (focused_) lostSince_ = true;
   }
   focused_ = focused;
@@ -34,6 +35,7 @@ void InputTracker::MouseMove(int x, int y) {
 void InputTracker::MouseClick(int x, int y) {
   MouseMove(x, y);
   clicked_ = true;
+  mouseDown_ = true;
 }
 
 InputTracker::Pad* InputTracker::pad(int id) {
@@ -88,6 +90,7 @@ InputSnapshot InputTracker::Tick() {
   s.MouseX = mouseX_, s.MouseY = mouseY_;
   s.MouseMoved = moved_;
   s.Clicked = clicked_;
+  s.MouseHeld = mouseDown_ || clicked_;
   moved_ = clicked_ = false;
   s.Focused = focused_;
   s.FocusLost = lostSince_;

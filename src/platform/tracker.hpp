@@ -28,6 +28,8 @@ class InputTracker {
   // logical screen (-1, -1 when off the frame).
   void MouseMove(int x, int y);
   void MouseClick(int x, int y);
+  // The left button went up.
+  void MouseRelease() { mouseDown_ = false; }
 
   void PadAdded(int id);
   void PadRemoved(int id);
@@ -54,7 +56,7 @@ class InputTracker {
   std::vector<Pad> pads_;  // in the order they were connected
   bool focused_ = true, lostSince_ = false, keymapChanged_ = false;
   int mouseX_ = -1, mouseY_ = -1;
-  bool moved_ = false, clicked_ = false;
+  bool moved_ = false, clicked_ = false, mouseDown_ = false;
 };
 
 }  // namespace ekiroam::platform

@@ -53,6 +53,8 @@ struct bandsFrame {
   IntRect tip, ticker, banner;
 };
 
+// The frame's value, part by part in drawing order; each part is given what
+// the parts before it laid out.
 struct frame {
   world::WorldFrame world;
   hudFrame hud;

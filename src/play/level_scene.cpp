@@ -112,7 +112,9 @@ core::Status LevelScene::Update(Game& g) {
     in.Confirm =
         confirmJustPressed(g.input) ||
         (g.input.Devices.Clicked && ClickMinigame(*run, g.input.Devices.MouseX, g.input.Devices.MouseY));
-    in.Hold = confirmHeld(g.input);
+    in.Hold =
+        confirmHeld(g.input) || (g.input.Devices.MouseHeld &&
+                                 HoldingInMinigame(*run, g.input.Devices.MouseX, g.input.Devices.MouseY));
     in.Cancel = backJustPressed(g.input);
     run->StepMini(kTick, in);
     if (run->Level != level) rebind(g);

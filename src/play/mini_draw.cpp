@@ -72,6 +72,8 @@ MiniBox carBox(int i, int n) { return {kX0 + 8 + i * (carWidth(n) + 4), kY0 + 52
 MiniBox stopBox(int i) { return {kX0 + 8 + 22 * i, kY0 + 60, 12, 16}; }
 // The bar of the push into a full car.
 constexpr MiniBox kPushBar{kX0 + 8, kY0 + 54, kCardW - 16, 14};
+// The top-up machine's slot, filling as the money goes in.
+constexpr MiniBox kFeedBar{kX0 + 8, kY0 + 48, kCardW - 16, 8};
 
 void fill(gfx::Image& screen, const MiniBox& b, gfx::Color c) {
   gfx::FillRect(screen, b.X, b.Y, b.W, b.H, c);
@@ -141,9 +143,9 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
     }
     case minigame::TopUpInsert: {
       a.Draw(c.screen, core::Sprintf(a.T("mini.topup.feed"), t.Amount), c.left(), y, kWhite);
-      int w = c.x1 - c.x0 - 16;
-      gfx::FillRect(c.screen, c.left(), c.y0 + 48, w, 8, kLine);
-      gfx::FillRect(c.screen, c.left(), c.y0 + 48, std::floor(w * std::clamp(t.Fill, 0.0, 1.0)), 8, kGreen);
+      const MiniBox& bar = kFeedBar;
+      fill(c.screen, bar, kLine);
+      gfx::FillRect(c.screen, bar.X, bar.Y, std::floor(bar.W * std::clamp(t.Fill, 0.0, 1.0)), bar.H, kGreen);
       break;
     }
   }
@@ -418,6 +420,11 @@ std::vector<MiniBox> MinigameChoices(const sim::Run& r) {
                               }},
              r.Mini);
   return out;
+}
+
+bool HoldingInMinigame(const sim::Run& r, int x, int y) {
+  const auto* t = std::get_if<minigame::TopUp>(&r.Mini);
+  return t != nullptr && t->Stage == minigame::TopUpInsert && kFeedBar.Has(x, y);
 }
 
 bool ClickMinigame(sim::Run& r, int x, int y) {

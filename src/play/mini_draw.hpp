@@ -29,5 +29,8 @@ std::vector<MiniBox> MinigameChoices(const sim::Run& r);
 // when it is now selected and the click counts as confirm (the push bar
 // anywhere; on the ride only the stop the train stands at).
 bool ClickMinigame(sim::Run& r, int x, int y);
+// The mouse button held at (x, y) holds as confirm would: on the top-up
+// machine's slot while the money goes in.
+bool HoldingInMinigame(const sim::Run& r, int x, int y);
 
 }  // namespace ekiroam::play

@@ -161,6 +161,19 @@ TEST(InputTracker, MouseOnTheLogicalScreen) {
   EXPECT_FALSE(s.Clicked);
   EXPECT_FALSE(s.MouseMoved);
   EXPECT_EQ(s.MouseX, 41);  // the pointer stays where it is
+  // The button held until it goes up; a click that went up before the tick
+  // still holds for that one tick; losing the focus lets go.
+  EXPECT_TRUE(s.MouseHeld);
+  t.MouseRelease();
+  EXPECT_FALSE(t.Tick().MouseHeld);
+  t.MouseClick(1, 1);
+  t.MouseRelease();
+  EXPECT_TRUE(t.Tick().MouseHeld);
+  EXPECT_FALSE(t.Tick().MouseHeld);
+  t.MouseClick(1, 1);
+  t.Tick();
+  t.Focus(false);
+  EXPECT_FALSE(t.Tick().MouseHeld);
 }
 
 // The pointer: shown from the start and on every move, hidden once it has

@@ -706,6 +706,32 @@ TEST_F(FlowTest, EveryMinigameChoiceIsClickableWhereItIsDrawn) {
   ASSERT_EQ(bar.size(), 1u);
   EXPECT_TRUE(ClickMinigame(*s->run, bar[0].X + bar[0].W - 1, bar[0].Y));
   EXPECT_FALSE(ClickMinigame(*s->run, bar[0].X, bar[0].Y + bar[0].H));
+  // The money goes in while the button is held on the machine's slot, and
+  // not while it is held elsewhere.
+  auto feeding = minigame::NewTopUp(seed, 5000, {});
+  feeding.Stage = minigame::TopUpInsert;
+  feeding.Amount = 1000;
+  s->run->Mini = feeding;
+  const int cardBefore = g->Wallet->Card;
+  auto holdAt = [&](int x, int y, int ticks) {
+    for (int i = 0; i < ticks; ++i) {
+      g->input.Devices = platform::InputSnapshot{};
+      g->input.Devices.MouseHeld = true;
+      g->input.Devices.MouseX = x, g->input.Devices.MouseY = y;
+      ASSERT_OK(g->Update());
+    }
+  };
+  holdAt(160, 40, 30);  // on the card's heading
+  ASSERT_TRUE(std::holds_alternative<minigame::TopUp>(s->run->Mini));
+  EXPECT_EQ(std::get<minigame::TopUp>(s->run->Mini).Fill, 0);
+  ASSERT_TRUE(play::HoldingInMinigame(*s->run, 160, 80));
+  holdAt(160, 80, 30);
+  ASSERT_TRUE(std::holds_alternative<minigame::TopUp>(s->run->Mini));
+  EXPECT_GT(std::get<minigame::TopUp>(s->run->Mini).Fill, 0.3);
+  holdAt(160, 80, 60);
+  EXPECT_FALSE(std::holds_alternative<minigame::TopUp>(s->run->Mini));
+  EXPECT_EQ(g->Wallet->Card, cardBefore + 1000);
+
   // Through the scene: a click on the stop the train stands at gets off.
   s->run->Mini = minigame::NewRide(seed, "東京", {"品川", "新宿", "渋谷", "上野"}, 4, true, 0);
   g->input.Devices = platform::InputSnapshot{};
