@@ -19,7 +19,6 @@ using scenes::menuStep;
 using scenes::NewMapScene;
 using scenes::pointAt;
 using scenes::SettingsScene;
-using scenes::wrapIndex;
 using ui::Assets;
 using ui::closePanel;
 using ui::heightOf;

@@ -88,7 +88,7 @@ core::Status KeysScene::Update(Game& g) {
     return core::Ok();
   }
   scroll(g.input, kRowsAll, kVisible, sel, top);
-  if (int dx = miniMoveXY(g.input).first; dx != 0) slot = wrapIndex(slot + dx, kKeysPerAction);
+  if (int dx = miniMoveXY(g.input).first; dx != 0) slot = core::WrapIndex(slot + dx, kKeysPerAction);
   // A click on a key chooses that key of that action.
   bool clicked = false;
   if (int row = pointerRow(g.input, kInset, kWideRight, 27, 12, std::min(kVisible, kRowsAll - top), clicked);

@@ -218,7 +218,7 @@ bool clickSquare(MapScene& m, const Input& in) {
 void moveSelection(MapScene& m, int dx, int dy) {
   if (m.mains.empty()) return;
   if (dx != 0) {
-    m.sel = wrapIndex(m.sel + dx, std::ssize(m.mains));
+    m.sel = core::WrapIndex(m.sel + dx, std::ssize(m.mains));
     m.side = 0;
   }
   if (dy != 0) {

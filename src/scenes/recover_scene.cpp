@@ -42,8 +42,8 @@ core::Status RecoverScene::Update(Game& g) {
   if (!g.damage) return core::Ok();
   const bool backup = g.damage->backup;
   if (int d = menuMove(g.input); d != 0) {
-    sel = wrapIndex(sel + d, 3);
-    if (sel == 0 && !backup) sel = wrapIndex(sel + d, 3);  // no backup to choose
+    sel = core::WrapIndex(sel + d, 3);
+    if (sel == 0 && !backup) sel = core::WrapIndex(sel + d, 3);  // no backup to choose
   }
   const menuColumn m = choicesFrom(rowsY);
   const bool clicked = pointAt(g.input, sel, m.x, m.x + m.w, m.y - 2, m.pitch, m.n);

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "core/format.hpp"
+#include "core/wrap.hpp"
 #include "game/game.hpp"
 #include "gfx/image.hpp"
 #include "progress/wallet.hpp"
 #include "ui/colors.hpp"
 
 namespace ekiroam::scenes {
-
-inline int wrapIndex(int v, int n) { return ((v % n) + n) % n; }
 
 inline void background(gfx::Image& screen) { screen.Fill(ui::kBg); }
 
@@ -62,7 +61,7 @@ struct menuColumn {
 // pointer moving onto a row selects it. True when the selected row is chosen,
 // by confirm or by a click on it.
 inline bool menuStep(const game::Input& in, const menuColumn& m, int& sel) {
-  if (int d = game::menuMove(in); d != 0) sel = wrapIndex(sel + d, m.n);
+  if (int d = game::menuMove(in); d != 0) sel = core::WrapIndex(sel + d, m.n);
   const bool clicked = pointAt(in, sel, m.x, m.x + m.w, m.y - 2, m.pitch, m.n);
   return game::confirmJustPressed(in) || clicked;
 }
@@ -80,7 +79,7 @@ inline void drawMenuRow(const ui::Assets& a, gfx::Image& s, const menuColumn& m,
 inline void scroll(const game::Input& in, int n, int visible, int& sel, int& top) {
   if (n == 0) return;
   int d = game::menuMove(in);
-  if (d != 0) sel = ((sel + d) % n + n) % n;
+  if (d != 0) sel = core::WrapIndex(sel + d, n);
   if (sel < top) top = sel;
   if (sel >= top + visible) top = sel - visible + 1;
 }

@@ -265,7 +265,7 @@ bool moveSelection(WordsScene& w, const Input& in, int n) {
   w.heldTicks = held != 0 && held == w.heldDir ? w.heldTicks + 1 : (held != 0 ? 1 : 0);
   w.heldDir = held;
   if (int d = pressedVertical(in, w.typing); d != 0) {
-    w.sel = wrapIndex(w.sel + d, n);
+    w.sel = core::WrapIndex(w.sel + d, n);
   } else if (held != 0 && (w.heldTicks == 1 || (w.heldTicks >= kRepeatAfter &&
                                                 (w.heldTicks - kRepeatAfter) % kRepeatEvery == 0))) {
     w.sel = std::clamp(w.sel + held, 0, n - 1);
