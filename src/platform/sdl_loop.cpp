@@ -525,6 +525,25 @@ bool ShowError(const std::string& title, const std::string& text) {
   return shown;
 }
 
+namespace {
+
+// Waits after a frame that took frameTime: for the quiet ticks in one go,
+// waking for an event (true when one came), or, when nothing blocked for us
+// (unblocked), by sleeping until the next tick is due.
+bool waitAfterFrame(Window& win, const FrameClock& clock, int quiet, double frameTime, bool unblocked) {
+  if (quiet > 0) {
+    const double wait = clock.UntilNextTick() + quiet * FrameClock::Tick - frameTime;
+    return wait > 0 && win.WaitForEvent(static_cast<int>(wait * 1000));
+  }
+  if (unblocked || win.Hidden()) {
+    const double wait = clock.UntilNextTick() - frameTime;
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+  return false;
+}
+
+}  // namespace
+
 core::Status Run(App& app, const WindowOptions& options) {
   Window win;
   EK_TRY(win.Open(options));
@@ -595,15 +614,7 @@ core::Status Run(App& app, const WindowOptions& options) {
     // The coming ticks that change nothing on screen are waited out in one
     // go, where the driver can wake for an event meanwhile.
     const int quiet = win.CanWait() && !win.Stale() ? std::min(app.QuietTicks(), kMaxQuietTicks) : 0;
-    bool eventCame = false;
-    if (quiet > 0) {
-      const double wait = clock.UntilNextTick() + quiet * FrameClock::Tick - frameTime;
-      if (wait > 0) eventCame = win.WaitForEvent(static_cast<int>(wait * 1000));
-    } else if (!win.VSync() || !*shown || quick || win.Hidden()) {
-      // Nothing blocks for us: sleep until the next tick is due.
-      const double wait = clock.UntilNextTick() - frameTime;
-      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    }
+    const bool eventCame = waitAfterFrame(win, clock, quiet, frameTime, !win.VSync() || !*shown || quick);
     const Uint64 after = SDL_GetPerformanceCounter();
     elapsed = static_cast<double>(after - last) / freq;
     // An event gets its tick at once, as after an idle wait.

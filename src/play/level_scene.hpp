@@ -21,6 +21,7 @@
 #include "game/flow.hpp"
 #include "game/game.hpp"
 #include "game/scene.hpp"
+#include "lang/render.hpp"
 #include "level/level.hpp"
 #include "play/frame.hpp"
 #include "play/hud.hpp"
@@ -81,12 +82,15 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   Tips tips;
   Minimap minimap;
   std::optional<Shop> shop;
+  lang::RenderCache miniRenders;  // the Japanese texts of the minigame cards
 
   // The levels the run points into: the first leg and the rest of the chain.
   level::LevelPtr owned;
   std::vector<level::LevelPtr> chain;
 
   LoopRule Loop() const override { return LoopRule::Keep; }
+  // The briefing card and the shop hold the run: nothing moves until a key.
+  bool Still() const override { return briefing || shop.has_value(); }
   core::Status Update(Game& g) override;
   // The frame in its order: the world, the HUD, the bands, the minimap, a
   // minigame, the shop and the briefing card, each given what the frame

@@ -85,6 +85,11 @@ struct miniCtx {
   const sim::Run& run;
   const level::Level& lvl;
   int x0, y0, x1, y1;
+  lang::RenderCache& renders;
+
+  const lang::Rendering& render(std::string_view text) const {
+    return renders.Get(*a.Dict, run.Know, text, a.lang);
+  }
 
   int left() const { return x0 + 8; }
   void heading(const std::string& jp, gfx::Color c, const std::string& titleKey, int titleX) const {
@@ -97,8 +102,7 @@ struct miniCtx {
   // A Japanese text as the player can read it, on one line; a word due for
   // review carries the "?" of recall.
   void jp(const std::string& text, int x, int y) const {
-    lang::Rendering r = lang::Render(*a.Dict, run.Know, text, a.lang);
-    a.drawLines(screen, {recallLine(r.Japanese, kWhite)}, x, y);
+    a.drawLines(screen, {recallLine(render(text).Japanese, kWhite)}, x, y);
   }
 };
 
@@ -307,7 +311,7 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   c.heading("", kDim, "mini.ride.title", c.x0 + 8);
   const std::string name = r.Current();
   a.DrawBig(c.screen, name, c.left(), c.y0 + 30, kWhite);
-  lang::Rendering ren = lang::Render(*a.Dict, c.run.Know, name, a.lang);
+  const lang::Rendering& ren = c.render(name);
   if (translationShown(ren))
     a.drawLines(c.screen, {recallLine(ren.Translated, kWhite)}, c.x0 + 20 + a.Width(name) * 12 / 10,
                 c.y0 + 32);
@@ -334,8 +338,7 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   double p = r.StopSec > 0 ? 1 - r.Timer / r.StopSec : 0;
   gfx::FillRect(c.screen, c.left(), c.y0 + 78, std::floor(w * std::clamp(p, 0.0, 1.0)), 3, kAccent);
   if (r.Index + 1 < n) {
-    lang::Rendering next =
-        lang::Render(*a.Dict, c.run.Know, "次は" + r.Stops[static_cast<size_t>(r.Index + 1)], a.lang);
+    const lang::Rendering& next = c.render("次は" + r.Stops[static_cast<size_t>(r.Index + 1)]);
     line l = shownLine(next.Japanese, kAccent, false);
     if (translationShown(next)) {
       line t = recallLine(next.Translated, kDim);
@@ -369,12 +372,12 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
 
 }  // namespace
 
-void DrawMinigame(const Assets& a, gfx::Image& screen, const sim::Run& r) {
+void DrawMinigame(const Assets& a, gfx::Image& screen, const sim::Run& r, lang::RenderCache& renders) {
   if (!r.MiniOpen()) return;
   gfx::FillRect(screen, kCardX, kCardY, kCardW, kCardH, kPanel);
   gfx::FillRect(screen, kCardX, kCardY, kCardW, 3, kAccent);
   notePanel("minigame", kCardX, kCardY, kCardW, kCardH);
-  miniCtx c{a, screen, r, *r.Level, kCardX, kCardY, kCardX + kCardW, kCardY + kCardH};
+  miniCtx c{a, screen, r, *r.Level, kCardX, kCardY, kCardX + kCardW, kCardY + kCardH, renders};
   std::visit(core::Overloaded{[](std::monostate) {}, [&](const minigame::TopUp& t) { drawTopUp(c, t); },
                               [&](const minigame::Ticket& t) { drawTicket(c, t); },
                               [&](const minigame::Payer& p) { drawPayer(c, p); },

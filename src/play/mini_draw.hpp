@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "gfx/image.hpp"
+#include "lang/render.hpp"
 #include "sim/run.hpp"
 #include "ui/assets.hpp"
 
 namespace ekiroam::play {
 
-// Draws the open minigame's card; nothing when none is open.
-void DrawMinigame(const ui::Assets& a, gfx::Image& screen, const sim::Run& r);
+// Draws the open minigame's card; nothing when none is open. The Japanese
+// texts on it are cut into words once, in renders, kept by the caller.
+void DrawMinigame(const ui::Assets& a, gfx::Image& screen, const sim::Run& r, lang::RenderCache& renders);
 
 // A box of the screen: from (X, Y), W wide and H high.
 struct MiniBox {

@@ -206,8 +206,8 @@ int drawHeadline(const Assets& a, const sim::Run& run, gfx::Image& s) {
   if (run.LostReason == "result.lost_wrong_direction") detail = "result.wrong_direction_detail";
   if (run.LostReason == "result.lost_too_far") {
     // On a loop the long way round is mended by the other direction, not a faster line.
-    const nav::Line* line = run.Level->Net ? run.Level->Net->Line(t->LineID) : nullptr;
-    detail = line != nullptr && line->Loop ? "result.too_far_loop_detail" : "result.too_far_detail";
+    const nav::Line* ridden = run.Level->Net ? run.Level->Net->Line(t->LineID) : nullptr;
+    detail = ridden != nullptr && ridden->Loop ? "result.too_far_loop_detail" : "result.too_far_detail";
   }
   if (run.LostReason == "result.lost_passes") detail = "result.passes_detail";
   if (detail != nullptr)
@@ -229,12 +229,12 @@ struct bodyText {
     for (auto& l : a.wrapLine({{text, c}}, kBodyW)) lines.push_back(std::move(l));
   }
   // Parts such as "wellbeing 40" stay whole on their line.
-  void addParts(const std::string& head, const std::vector<std::string>& parts, const std::string& sep,
+  void addParts(const std::string& lead, const std::vector<std::string>& parts, const std::string& sep,
                 gfx::Color c) {
-    std::string cur = head;
+    std::string cur = lead;
     for (size_t i = 0; i < parts.size(); ++i) {
       std::string next = cur + (i == 0 ? "" : sep) + parts[i];
-      if (!cur.empty() && cur != head && a.Width(next) > kBodyW) {
+      if (!cur.empty() && cur != lead && a.Width(next) > kBodyW) {
         add(cur + (i == 0 ? "" : sep.substr(0, sep.find_last_not_of(' ') + 1)), c);
         cur = parts[i];
       } else {
@@ -297,14 +297,14 @@ void addRewards(bodyText& b, Game& g, const sim::Run& run, const LevelOutcome& o
   b.add(rewards, kGreen);
   if (!oc.NewItems.empty()) {
     std::vector<std::string> names;
-    for (const auto& id : oc.NewItems)
-      if (const progress::Item* it = g.Catalog.Item(id)) names.push_back(it->Name.Get(a.lang));
+    for (const auto& item : oc.NewItems)
+      if (const progress::Item* it = g.Catalog.Item(item)) names.push_back(it->Name.Get(a.lang));
     b.add(a.T("result.new_items") + ": " + core::Join(names, ", "), kGreen);
   }
   if (!oc.Unlocked.empty()) {
     std::vector<std::string> names;
-    for (const auto& id : oc.Unlocked)
-      if (const level::Level* l = g.LevelByID(id)) names.push_back(l->Name.Get(a.lang));
+    for (const auto& unlocked : oc.Unlocked)
+      if (const level::Level* l = g.LevelByID(unlocked)) names.push_back(l->Name.Get(a.lang));
     b.add(a.T("result.unlocked") + ": " + core::Join(names, ", "), kGreen);
   }
 }

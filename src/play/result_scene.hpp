@@ -30,6 +30,9 @@ class ResultScene : public game::Scene {
   int pages = 0;              // how far the body can scroll, as the last frame found it
 
   game::LoopRule Loop() const override { return game::LoopRule::Keep; }
+  // Over the frozen station only the review's clock moves; once it is over
+  // (or there is none) the screen waits for a key.
+  bool Still() const override { return reviewReady && review.Done(); }
   void Draw(game::Game& g, gfx::Image& screen) override;
   core::Status Update(game::Game& g) override;
   // Picks the review's questions once, from the words due now.

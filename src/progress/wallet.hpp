@@ -15,8 +15,8 @@ namespace ekiroam::progress {
 // full phone lasts fifteen minutes.
 inline constexpr double kBatterySecPerPercent = 9;
 
-// Every change of money goes through these operations: the card, the cash,
-// the members' own cards (which live with the party) and the phone's battery.
+// A run changes money only through these operations: the card, the cash, the
+// members' own cards (which live with the party) and the phone's battery.
 struct Wallet {
   int Card = 0;  // IC card balance (the leader's card)
   int Cash = 0;

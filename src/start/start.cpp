@@ -26,9 +26,9 @@ using scenes::TitleScene;
 core::Result<std::unique_ptr<Game>> New(const Options& opts, const Platform& plat) {
   bool firstStart = false;
   EK_ASSIGN_OR_RETURN(std::unique_ptr<Game> g, Load(opts, plat, firstStart));
-  g->openLevel = [](Game& g, level::LevelPtr lvl, const std::string& id, const rng::Seed& seed,
+  g->openLevel = [](Game& game, level::LevelPtr lvl, const std::string& id, const rng::Seed& seed,
                     int endlessStep) {
-    return std::shared_ptr<Scene>(newLevelSceneFor(g, std::move(lvl), id, seed, endlessStep));
+    return std::shared_ptr<Scene>(newLevelSceneFor(game, std::move(lvl), id, seed, endlessStep));
   };
 
   if (g->damage) {

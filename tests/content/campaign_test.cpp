@@ -56,7 +56,7 @@ struct Content {
 };
 
 const Content& content() {
-  static const Content c = [] {
+  static const Content loaded = [] {
     Content c;
     auto levels = level::LoadAll(kRes + "/data/levels");
     if (!levels) {
@@ -77,7 +77,7 @@ const Content& content() {
     c.Dict = std::move(*dict);
     return c;
   }();
-  return c;
+  return loaded;
 }
 
 const level::Level* find(const std::string& id) {

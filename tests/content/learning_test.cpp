@@ -26,7 +26,7 @@ struct Played {
 
 // One simulation for the whole file: it plays the campaign six times.
 const Played& played() {
-  static const Played p = [] {
+  static const Played once = [] {
     Played p;
     auto levels = level::LoadAll(resources() + "/data/levels");
     auto bytes = core::ReadWholeFile(resources() + "/text/jp-dictionary.json");
@@ -42,7 +42,7 @@ const Played& played() {
     p.Figures = levelcheck::SimulateLearning(*levels, *dict, levelcheck::kLearningSeeds);
     return p;
   }();
-  return p;
+  return once;
 }
 
 // The campaign played six times takes a quarter of an hour under the

@@ -88,22 +88,22 @@ TEST(FrameCache, EveryChangeShowsAsInAFreshScene) {
     bool shows;
     void (*apply)(Game&, LevelScene&);
   } changes[] = {
-      {"card", true, [](Game&, LevelScene& s) { s.run->Wallet->Card -= 170; }},
-      {"cash", false, [](Game&, LevelScene& s) { s.run->Wallet->Cash += 1000; }},
-      {"the shown second", true, [](Game&, LevelScene& s) { s.run->Time += 1; }},
-      {"a ticket", false, [](Game&, LevelScene& s) { s.run->Wallet->Ticket = "170"; }},
+      {"card", true, [](Game&, LevelScene& ls) { ls.run->Wallet->Card -= 170; }},
+      {"cash", false, [](Game&, LevelScene& ls) { ls.run->Wallet->Cash += 1000; }},
+      {"the shown second", true, [](Game&, LevelScene& ls) { ls.run->Time += 1; }},
+      {"a ticket", false, [](Game&, LevelScene& ls) { ls.run->Wallet->Ticket = "170"; }},
       {"the phone", false,
-       [](Game&, LevelScene& s) { s.run->Wallet->Phone = true, s.run->Wallet->Battery = 64; }},
-      {"the battery", false, [](Game&, LevelScene& s) { s.run->Wallet->Battery = 12; }},
-      {"a word learned", false, [](Game&, LevelScene& s) { s.run->Know->Learn("駅"); }},
+       [](Game&, LevelScene& ls) { ls.run->Wallet->Phone = true, ls.run->Wallet->Battery = 64; }},
+      {"the battery", false, [](Game&, LevelScene& ls) { ls.run->Wallet->Battery = 12; }},
+      {"a word learned", false, [](Game&, LevelScene& ls) { ls.run->Know->Learn("駅"); }},
       {"the mode", true,
-       [](Game&, LevelScene& s) {
-         s.run->Mode = s.run->Mode == nav::ModeSigns ? nav::ModeList : nav::ModeSigns;
+       [](Game&, LevelScene& ls) {
+         ls.run->Mode = ls.run->Mode == nav::ModeSigns ? nav::ModeList : nav::ModeSigns;
        }},
-      {"an urge", true, [](Game&, LevelScene& s) { s.run->Party.Members[0].Urge = sim::UrgeThirsty; }},
-      {"another urge", true, [](Game&, LevelScene& s) { s.run->Party.Members[0].Urge = sim::UrgeHungry; }},
-      {"a tip", true, [](Game&, LevelScene& s) { s.tips.key = "tip.start", s.tips.since = s.run->Time; }},
-      {"the language", true, [](Game& g, LevelScene&) { ASSERT_OK(g.Assets->LoadLang("en")); }},
+      {"an urge", true, [](Game&, LevelScene& ls) { ls.run->Party.Members[0].Urge = sim::UrgeThirsty; }},
+      {"another urge", true, [](Game&, LevelScene& ls) { ls.run->Party.Members[0].Urge = sim::UrgeHungry; }},
+      {"a tip", true, [](Game&, LevelScene& ls) { ls.tips.key = "tip.start", ls.tips.since = ls.run->Time; }},
+      {"the language", true, [](Game& game, LevelScene&) { ASSERT_OK(game.Assets->LoadLang("en")); }},
   };
   gfx::Image last = before;
   for (const auto& c : changes) {

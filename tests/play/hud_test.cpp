@@ -517,10 +517,12 @@ TEST_F(HudTest, BriefingShowsOnceBeforeTheFirstRun) {
   const double t0 = s->run->Time;
   ASSERT_TRUE(s->Update(*g).has_value());
   EXPECT_EQ(s->run->Time, t0);  // the run waits
+  EXPECT_TRUE(s->Still());      // and so may the loop, until a key
   g->input.Script.Keys = {"enter"};
   ASSERT_TRUE(s->Update(*g).has_value());
   g->input.Script.Reset();
   EXPECT_FALSE(s->briefing);
+  EXPECT_FALSE(s->Still());
   EXPECT_TRUE(g->Progress->Briefed["draw-station"]);
   EXPECT_FALSE(sceneOn(*g, briefed())->briefing);  // shown once
   EXPECT_FALSE(sceneOn(*g, station())->briefing);  // a level without one has none

@@ -376,6 +376,9 @@ TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   auto result = std::dynamic_pointer_cast<ResultScene>(g->scene);
   ASSERT_TRUE(result);
   EXPECT_EQ(g->Progress->Levels["test-gate"].Attempts, 1);
+  // A lost run has no review: the result waits for a key, not drawn again meanwhile.
+  ASSERT_OK(tick());
+  EXPECT_TRUE(g->Idle());
   // Confirm leads to the map.
   ASSERT_OK(tick({platform::Key::Enter}));
   ASSERT_OK(tick());
@@ -654,7 +657,7 @@ TEST_F(FlowTest, EveryMinigameChoiceIsClickableWhereItIsDrawn) {
   };
   auto picture = [&] {
     gfx::Image img(320, 180);
-    play::DrawMinigame(*g->Assets, img, *s->run);
+    play::DrawMinigame(*g->Assets, img, *s->run, s->miniRenders);
     return img;
   };
   for (const Case& c : cases) {
@@ -768,9 +771,13 @@ TEST_F(FlowTest, ShopOpensOnlyStandingOnTheKiosk) {
   ASSERT_OK(tick({platform::Key::B}));  // on the start tile: nothing
   EXPECT_FALSE(s->shop.has_value());
   s->run->Player.Tile = s->run->Player.Target = {2, 1, 0};
+  EXPECT_FALSE(s->Still());
   ASSERT_OK(tick({platform::Key::B}));
   ASSERT_TRUE(s->shop.has_value());
   ASSERT_EQ(s->shop->items.size(), 1u);  // the catalogue's one purchasable item
+  // The shop holds the run: with nothing pressed the game may wait for a key.
+  ASSERT_OK(tick());
+  EXPECT_TRUE(g->Idle());
   int cash = g->Wallet->Cash;
   ASSERT_OK(tick({platform::Key::Enter}));
   EXPECT_TRUE(g->Progress->Own("cap"));
@@ -781,6 +788,7 @@ TEST_F(FlowTest, ShopOpensOnlyStandingOnTheKiosk) {
   EXPECT_EQ(g->Wallet->Cash, cash - 400);
   ASSERT_OK(tick({platform::Key::Escape}));
   EXPECT_FALSE(s->shop.has_value());
+  EXPECT_FALSE(s->Still());
 }
 
 TEST_F(FlowTest, MapSelectionAndLocks) {

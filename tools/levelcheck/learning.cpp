@@ -30,7 +30,7 @@ double share(int n, int of) { return of > 0 ? 100.0 * n / of : 0; }
 // time allows.
 class Reader {
  public:
-  Reader(sim::Run& run, bool explore) : r(run), walker(run), explore(explore) {}
+  Reader(sim::Run& run, bool exploreFirst) : r(run), walker(run), explore(exploreFirst) {}
 
   bool Play() {
     for (int tick = 0; tick < kMaxTicks && r.Outcome == sim::OutcomePlaying; tick++) {
