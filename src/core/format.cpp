@@ -379,6 +379,15 @@ std::string FormatFloatShortest(double v) {
   return out;
 }
 
+std::string Join(std::span<const std::string> parts, std::string_view sep) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += sep;
+    out += parts[i];
+  }
+  return out;
+}
+
 std::string FormatFixed(double v, int decimals) {
   if (decimals < 0) decimals = 0;
   char buf[512];

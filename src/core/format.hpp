@@ -58,7 +58,9 @@ class FmtRecord {
 
 namespace fmt_detail {
 template <class T>
-concept HasRecord = requires(const T& t, FmtRecord& r) { FormatRecord(t, r); };
+concept HasRecord = requires(const T& t, FmtRecord& r) {
+  FormatRecord(t, r);
+};
 template <class T>
 concept HasString = requires(const T& t) {
   { String(t) } -> std::convertible_to<std::string>;
@@ -96,7 +98,11 @@ FmtValue ToFmt(const T& v) {
     return r.Take();
   } else if constexpr (fmt_detail::HasString<U>) {
     out.kind = FmtKind::String, out.s = String(v);
-  } else if constexpr (requires { v.begin(); v.end(); typename U::value_type; }) {
+  } else if constexpr (requires {
+                         v.begin();
+                         v.end();
+                         typename U::value_type;
+                       }) {
     out.kind = FmtKind::List;
     for (const auto& e : v) out.items.push_back(ToFmt(e));
     using E = typename U::value_type;
@@ -160,5 +166,8 @@ std::unexpected<core::Error> Failf(std::string_view format, const A&... args) {
 std::string FormatFloatShortest(double v);
 // printf-style %.Nf (round half to even on the binary value).
 std::string FormatFixed(double v, int decimals);
+
+// The parts one after the other with sep between each two.
+std::string Join(std::span<const std::string> parts, std::string_view sep);
 
 }  // namespace ekiroam::core

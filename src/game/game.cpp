@@ -28,6 +28,102 @@ core::Result<progress::Catalog> loadCatalog() {
 
 }  // namespace
 
+namespace {
+
+// The sound, the catalogue and every level. Reading and decoding the clips
+// runs beside the catalogue and the levels; its error still comes first.
+core::Status loadContent(Game& g, const Options& opts, const Platform& plat) {
+  // Audio, absent when muted.
+  auto audioLoad = std::async(std::launch::async, [&opts, &plat] {
+    return ui::newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : ui::OutputFactory([] {
+                          return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
+                        }));
+  });
+  auto cat = loadCatalog();
+  core::Result<std::vector<level::LevelPtr>> levels = std::vector<level::LevelPtr>{};
+  if (cat) levels = level::LoadAll(g.Assets->LevelsDir);
+  auto audio = audioLoad.get();
+  if (!audio) return core::Fail(audio.error());
+  g.Audio = std::move(*audio);
+
+  // The catalogue.
+  if (!cat) return core::Fail(cat.error());
+  g.Catalog = std::move(*cat);
+
+  // Every level.
+  if (!levels) return core::Fail(levels.error());
+  g.Levels = std::move(*levels);
+  // The player's own levels: a broken one is logged and skipped.
+  ExtraLevels extras = LoadExtraLevels(ExtraLevelsDir(), g.Levels);
+  for (const std::string& p : extras.Problems) core::Logf("egen bana hoppas över: %s", p);
+  g.Extras = std::move(extras.Levels);
+  g.ExtraProblems = std::move(extras.Problems);
+  return core::Ok();
+}
+
+// One game per save: the lock is taken before the save is read and held
+// while the game runs. A lock file that cannot be made (a folder we may not
+// write) only costs the protection; the save itself reports its own
+// failures later.
+core::Status lockSave(Game& g, const std::string& path) {
+  const std::string lockPath = core::ResolveLinks(path) + ".lock";
+  if (auto mk = core::MakeDirs(core::DirName(lockPath)); !mk)
+    core::Logf("sparfilen låses inte: %v", mk.error());
+  else if (auto lock = core::LockFile(lockPath); lock)
+    g.saveLock = std::move(*lock);
+  else if (lock.error().Errno() == EWOULDBLOCK)
+    return core::Failf("sparfilen %s används redan av ett annat spel; avsluta det först", path);
+  else
+    core::Logf("sparfilen låses inte: %v", lock.error());
+  return core::Ok();
+}
+
+// Reads the save at path into the game; found tells whether there was one.
+// A damaged save leaves the game on a fresh state with the damage noted,
+// for the player to choose how to recover.
+core::Status readSave(Game& g, const Options& opts, const std::string& path, bool& found) {
+  bool damaged = false;
+  auto state = save::Load(path, found, &damaged);
+  if (!state && damaged) {
+    bool backupFound = false;
+    auto backup = save::Load(save::BackupPath(path), backupFound);
+    SaveDamage d{path, state.error().Message(), backup.has_value() && backupFound, {}, ""};
+    if (d.backup) d.backupSaved = backup->SavedAt;
+    d.command = RecoverCommand(opts, d.backup ? "backup" : "fresh");
+    const std::string advice = RecoverAdvice(path, d.backup, opts);
+    // Recovering writes files, which -nosave forbids.
+    if (opts.NoSave) return core::Failf("%v; %s", state.error(), advice);
+    core::Logf("%v; %s", state.error(), advice);
+    // Until the player chooses, the damaged file stays as it is.
+    g.damage = std::move(d);
+    state = save::New();
+    // The save's language is lost with it: ask in the system's.
+    if (std::string lang = SystemLanguage(); !lang.empty()) state->Settings->Lang = lang;
+  }
+  if (!state) return core::Fail(state.error());
+  if (found && !g.damage) core::Logf("sparfil läst: %s", path);
+  g.State = std::make_unique<save::State>(std::move(*state));
+  g.Know = &g.State->Know;
+  g.Wallet = &g.State->Wallet;
+  g.Profile = &g.State->Profile;
+  g.Progress = &g.State->Progress;
+  return core::Ok();
+}
+
+// State from the command line.
+void applyStartOptions(Game& g, const Options& opts) {
+  // Words known from the start have no schedule yet: they are due at once.
+  for (const auto& w : opts.Know)
+    if (g.Know->Learn(w)) g.Know->Reviews.erase(w);
+  g.Know->Today = Today(g);
+  if (opts.Points > 0) g.Know->Points = opts.Points;
+  for (const auto& k : opts.Debuffs) g.Profile->Add(k, 1);
+  if (opts.Phone) g.Wallet->Phone = true;
+  if (opts.Card >= 0) g.Wallet->Card = opts.Card;
+}
+
+}  // namespace
+
 core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& plat, bool& firstStart) {
   auto g = std::make_unique<Game>();
   g->version = plat.Version;
@@ -49,33 +145,7 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
     EK_ASSIGN_OR_RETURN(auto sc, loadScript(opts.Script, opts.ScriptTimeout));
     g->script = std::move(sc);
   }
-
-  // Audio, absent when muted. Reading and decoding the clips runs beside
-  // the catalogue and the levels; its error still comes first.
-  auto audioLoad = std::async(std::launch::async, [&opts, &plat] {
-    return ui::newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : ui::OutputFactory([] {
-                          return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
-                        }));
-  });
-  auto cat = loadCatalog();
-  core::Result<std::vector<level::LevelPtr>> levels = std::vector<level::LevelPtr>{};
-  if (cat) levels = level::LoadAll(g->Assets->LevelsDir);
-  auto audio = audioLoad.get();
-  if (!audio) return core::Fail(audio.error());
-  g->Audio = std::move(*audio);
-
-  // The catalogue.
-  if (!cat) return core::Fail(cat.error());
-  g->Catalog = std::move(*cat);
-
-  // Every level.
-  if (!levels) return core::Fail(levels.error());
-  g->Levels = std::move(*levels);
-  // The player's own levels: a broken one is logged and skipped.
-  ExtraLevels extras = LoadExtraLevels(ExtraLevelsDir(), g->Levels);
-  for (const std::string& p : extras.Problems) core::Logf("egen bana hoppas över: %s", p);
-  g->Extras = std::move(extras.Levels);
-  g->ExtraProblems = std::move(extras.Problems);
+  EK_TRY(loadContent(*g, opts, plat));
 
   // The save file.
   std::string path = opts.Save;
@@ -83,47 +153,10 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
     EK_ASSIGN_OR_RETURN(auto def, save::DefaultPath());
     path = def;
   }
-  // One game per save: the lock is taken before the save is read and held
-  // while the game runs. A lock file that cannot be made (a folder we may
-  // not write) only costs the protection; the save itself reports its own
-  // failures later.
-  if (!opts.NoSave) {
-    const std::string lockPath = core::ResolveLinks(path) + ".lock";
-    if (auto mk = core::MakeDirs(core::DirName(lockPath)); !mk)
-      core::Logf("sparfilen låses inte: %v", mk.error());
-    else if (auto lock = core::LockFile(lockPath); lock)
-      g->saveLock = std::move(*lock);
-    else if (lock.error().Errno() == EWOULDBLOCK)
-      return core::Failf("sparfilen %s används redan av ett annat spel; avsluta det först", path);
-    else
-      core::Logf("sparfilen låses inte: %v", lock.error());
-  }
+  if (!opts.NoSave) EK_TRY(lockSave(*g, path));
   g->saveFile = path;
-  bool found = false, damaged = false;
-  auto state = save::Load(path, found, &damaged);
-  if (!state && damaged) {
-    bool backupFound = false;
-    auto backup = save::Load(save::BackupPath(path), backupFound);
-    SaveDamage d{path, state.error().Message(), backup.has_value() && backupFound, {}, ""};
-    if (d.backup) d.backupSaved = backup->SavedAt;
-    d.command = RecoverCommand(opts, d.backup ? "backup" : "fresh");
-    const std::string advice = RecoverAdvice(path, d.backup, opts);
-    // Recovering writes files, which -nosave forbids.
-    if (opts.NoSave) return core::Failf("%v; %s", state.error(), advice);
-    core::Logf("%v; %s", state.error(), advice);
-    // Until the player chooses, the damaged file stays as it is.
-    g->damage = std::move(d);
-    state = save::New();
-    // The save's language is lost with it: ask in the system's.
-    if (std::string lang = SystemLanguage(); !lang.empty()) state->Settings->Lang = lang;
-  }
-  if (!state) return core::Fail(state.error());
-  if (found && !g->damage) core::Logf("sparfil läst: %s", path);
-  g->State = std::make_unique<save::State>(std::move(*state));
-  g->Know = &g->State->Know;
-  g->Wallet = &g->State->Wallet;
-  g->Profile = &g->State->Profile;
-  g->Progress = &g->State->Progress;
+  bool found = false;
+  EK_TRY(readSave(*g, opts, path, found));
 
   // Navigation mode; the option wins for this run only.
   g->Mode = g->State->NavMode == "signs" ? nav::ModeSigns : nav::ModeList;
@@ -139,17 +172,7 @@ core::Result<std::unique_ptr<Game>> Load(const Options& opts, const Platform& pl
     EK_TRY(g->RecoverSave(opts.Recover == "backup"));
     found = opts.Recover == "backup";
   }
-
-  // State from the command line.
-  // Words known from the start have no schedule yet: they are due at once.
-  for (const auto& w : opts.Know)
-    if (g->Know->Learn(w)) g->Know->Reviews.erase(w);
-  g->Know->Today = Today(*g);
-  if (opts.Points > 0) g->Know->Points = opts.Points;
-  for (const auto& k : opts.Debuffs) g->Profile->Add(k, 1);
-  if (opts.Phone) g->Wallet->Phone = true;
-  if (opts.Card >= 0) g->Wallet->Card = opts.Card;
-
+  applyStartOptions(*g, opts);
   firstStart = !found;
   return g;
 }
@@ -243,7 +266,8 @@ void Game::drawSaveNotice(gfx::Image& screen) const {
   const int y = kScreenH - 14;
   gfx::FillRect(screen, 0, y, kScreenW, 14, ui::kBg);
   gfx::FillRect(screen, 0, y, kScreenW, 1, ui::kRed);
-  Assets->Draw(screen, Assets->fitText(Assets->T("notice.save_failed"), kScreenW - 8), 4, y + 2, ui::kRed);
+  Assets->Draw(screen, Assets->fitText(Assets->T("notice.save_failed"), ui::kWideW), ui::kInset, y + 2,
+               ui::kRed);
 }
 
 void Game::SetScene(std::shared_ptr<Scene> s) {

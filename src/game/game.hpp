@@ -33,8 +33,10 @@
 
 namespace ekiroam::game {
 
-// The tick, as the platform defines it.
+// The tick, as the platform defines it; the screen's size is the ui's.
 inline constexpr double kTick = platform::TickSec;
+using ui::kScreenH;
+using ui::kScreenW;
 
 // An endless run in progress.
 struct EndlessRun {

@@ -157,6 +157,47 @@ void script::advance() {
   havePos = false;
 }
 
+namespace {
+
+// A "move N DIR" or "padmove N DIR" step: walks until the player has gone N
+// tiles and stands still, or has not moved for two seconds.
+void walk(script& sc, Game& g, const scriptStep& st, PlayerTiler* tiler) {
+  ScriptInput& input = g.input.Script;
+  if (tiler == nullptr) {
+    sc.advance();
+    return;
+  }
+  level::Point p = tiler->PlayerTile();
+  if (!sc.havePos) {
+    sc.lastPos = p;
+    sc.havePos = true;
+    sc.stall = 0;
+  }
+  if (p == sc.lastPos) {
+    ++sc.stall;
+  } else {
+    sc.lastPos = p;
+    ++sc.counter;
+    sc.stall = 0;
+  }
+  bool moving = tiler->PlayerMoving();
+  sim::Dir d = sim::DirNone;
+  if ((sc.counter >= st.n && !moving) || sc.stall > 120) {
+    sc.advance();
+  } else if (sc.counter < st.n - 1) {
+    d = st.dir;
+  } else if (sc.counter == st.n - 1 && !moving) {
+    d = st.dir;
+  }
+  // padmove walks with the pad's d-pad, move with the script's direction.
+  if (st.cmd == "padmove" && d != sim::DirNone)
+    scriptPad(g, -1, dpadOf(d));
+  else
+    input.Dir = d;
+}
+
+}  // namespace
+
 core::Status script::tick(Game& g) {
   ScriptInput& input = g.input.Script;
   input.Reset();
@@ -166,7 +207,7 @@ core::Status script::tick(Game& g) {
     if (i >= steps.size())
       return core::Failf("script: spelet pågår fortfarande efter %d s (skriptet slutade utan quit)", sec);
     return core::Failf("script: inte klart efter %d s, fastnade i steg %d av %d: %q", sec,
-                       static_cast<int>(i) + 1, static_cast<int>(steps.size()), steps[i].text);
+                       static_cast<int>(i) + 1, std::ssize(steps), steps[i].text);
   }
   if (i >= steps.size()) return core::Ok();
   const scriptStep& st = steps[i];
@@ -190,37 +231,7 @@ core::Status script::tick(Game& g) {
     scriptPad(g, st.n, -1);
     advance();
   } else if (c == "move" || c == "padmove") {
-    if (tiler == nullptr) {
-      advance();
-      return core::Ok();
-    }
-    level::Point p = tiler->PlayerTile();
-    if (!havePos) {
-      lastPos = p;
-      havePos = true;
-      stall = 0;
-    }
-    if (p == lastPos) {
-      ++stall;
-    } else {
-      lastPos = p;
-      ++counter;
-      stall = 0;
-    }
-    bool moving = tiler->PlayerMoving();
-    sim::Dir d = sim::DirNone;
-    if ((counter >= st.n && !moving) || stall > 120) {
-      advance();
-    } else if (counter < st.n - 1) {
-      d = st.dir;
-    } else if (counter == st.n - 1 && !moving) {
-      d = st.dir;
-    }
-    // padmove walks with the pad's d-pad, move with the script's direction.
-    if (c == "padmove" && d != sim::DirNone)
-      scriptPad(g, -1, dpadOf(d));
-    else
-      input.Dir = d;
+    walk(*this, g, st, tiler);
   } else if (c == "shot") {
     if (scene != nullptr) scene->Draw(g, g.frame);
     g.drawSaveNotice(g.frame);

@@ -6,6 +6,7 @@
 #include "core/format.hpp"
 #include "core/utf8.hpp"
 #include "play/draw_kit.hpp"
+#include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 #include "ui/screen.hpp"
@@ -244,12 +245,7 @@ void Hud::writeMessages(Game& g, boxWriter& out, const sim::Run& r) {
   else if (r.BumpedAt >= 0 && r.Time - r.BumpedAt < 1)
     out.Text(a.T("hud.bump"), kDim);
   if (r.Time < 6 && g.Profile != nullptr && !g.Profile->Debuffs.empty()) {
-    std::string s = a.T("hud.debuffs") + ": ";
-    for (size_t i = 0; i < g.Profile->Debuffs.size(); ++i) {
-      const auto& db = g.Profile->Debuffs[i];
-      s += (i ? ", " : "") + core::Sprintf("%s (%d)", a.T("debuff." + db.Kind), db.LevelsLeft);
-    }
-    out.Text(s, kRed);
+    out.Text(a.T("hud.debuffs") + ": " + scenes::debuffsText(a, g.Profile->Debuffs), kRed);
   }
 }
 

@@ -13,12 +13,15 @@
 namespace ekiroam::play {
 
 using game::Game;
+using scenes::drawMenuRow;
+using scenes::menuColumn;
+using scenes::menuStep;
 using scenes::NewMapScene;
 using scenes::pointAt;
 using scenes::SettingsScene;
-using scenes::wrapIndex;
 using ui::Assets;
 using ui::closePanel;
+using ui::heightOf;
 using ui::kAccent;
 using ui::kDim;
 using ui::kLine;
@@ -28,19 +31,30 @@ using ui::kScreenW;
 using ui::kWhite;
 using ui::notePanel;
 
+namespace {
+
+// The panel in the middle of the screen, the entries on it.
+constexpr int kPanelW = 240, kPanelX = (kScreenW - kPanelW) / 2, kPanelY = 40;
+constexpr menuColumn kMenu{.x = kPanelX + 4,
+                           .w = kPanelW - 8,
+                           .y = kPanelY + 28,
+                           .pitch = 14,
+                           .bar = 14,
+                           .n = 4,
+                           .textX = kPanelX + 10,
+                           .marker = false};
+
+}  // namespace
+
 core::Status PauseScene::Update(Game& g) {
   if (backJustPressed(g.input) || pausePressed(g.input)) {
     g.Return();
     return core::Ok();
   }
-  if (int d = menuMove(g.input); d != 0) {
-    sel = wrapIndex(sel + d, 4);
-    confirm = false;
-  }
   const int before = sel;
-  const bool clicked = pointAt(g.input, sel, 44, 276, 66, 14, 4);
+  const bool chosen = menuStep(g.input, kMenu, sel);
   if (sel != before) confirm = false;
-  if (confirmJustPressed(g.input) || clicked) {
+  if (chosen) {
     g.Play("confirm", 0.6);
     switch (sel) {
       case 0: g.Return(); break;
@@ -78,19 +92,16 @@ void PauseScene::Draw(Game& g, gfx::Image& s) {
   }
   gfx::FillRect(s, 0, 0, kScreenW, kScreenH, gfx::Color{0, 0, 0, 120});
   // The panel grows downwards to hold every line of the hint below the entries.
-  auto lines = a.wrapLine({{a.T(confirm ? "pause.quit_confirm" : "pause.hint"), kDim}}, 224);
-  const int h = std::max(104, 68 + 4 * 14 + 2 + 12 * static_cast<int>(lines.size()) + 3 - 40);
-  gfx::FillRect(s, 40, 40, 240, h, kPanel);
-  gfx::FillRect(s, 40, 40, 240, 2, kAccent);
-  notePanel("pause", 40, 40, 240, h);
-  a.DrawBig(s, a.T("pause.title"), 48, 46, kWhite);
+  auto lines = a.wrapLine({{a.T(confirm ? "pause.quit_confirm" : "pause.hint"), kDim}}, kPanelW - 16);
+  const int hintY = kMenu.rowY(kMenu.n) + 2;
+  const int h = std::max(104, hintY + heightOf(lines) + 3 - kPanelY);
+  gfx::FillRect(s, kPanelX, kPanelY, kPanelW, h, kPanel);
+  gfx::FillRect(s, kPanelX, kPanelY, kPanelW, 2, kAccent);
+  notePanel("pause", kPanelX, kPanelY, kPanelW, h);
+  a.DrawBig(s, a.T("pause.title"), kPanelX + 8, kPanelY + 6, kWhite);
   const char* keys[] = {"pause.resume", "pause.leave", "menu.settings", "pause.quit"};
-  int y = 68;
-  for (int i = 0; i < 4; ++i, y += 14) {
-    if (i == sel) gfx::FillRect(s, 44, y - 2, 232, 14, kLine);
-    a.Draw(s, a.T(keys[i]), 50, y, i == sel ? kAccent : kWhite);
-  }
-  a.drawLines(s, lines, 48, y + 2);
+  for (int i = 0; i < kMenu.n; ++i) drawMenuRow(a, s, kMenu, i, a.T(keys[i]), i == sel);
+  a.drawLines(s, lines, kPanelX + 8, hintY);
   closePanel();
 }
 

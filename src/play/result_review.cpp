@@ -1,5 +1,7 @@
 #include "play/result_review.hpp"
 
+#include "core/wrap.hpp"
+
 namespace ekiroam::play {
 
 std::optional<ReviewAnswer> ReviewQuiz::Step(const ReviewKeys& k, double dt) {
@@ -9,7 +11,7 @@ std::optional<ReviewAnswer> ReviewQuiz::Step(const ReviewKeys& k, double dt) {
     return std::nullopt;
   }
   const lang::ReviewItem& q = Items[At];
-  const int n = static_cast<int>(q.Choices.size());
+  const int n = std::ssize(q.Choices);
   if (Chosen >= 0) {
     // The answer on show: Enter or its time moves on.
     ShownFor += dt;
@@ -22,7 +24,7 @@ std::optional<ReviewAnswer> ReviewQuiz::Step(const ReviewKeys& k, double dt) {
     }
     return std::nullopt;
   }
-  if (n > 0 && k.Move != 0) Cursor = ((Cursor + k.Move) % n + n) % n;
+  if (n > 0 && k.Move != 0) Cursor = core::WrapIndex(Cursor + k.Move, n);
   int chosen = -1;
   if (k.Pick >= 0 && k.Pick < n)
     chosen = k.Pick;

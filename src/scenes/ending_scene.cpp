@@ -17,15 +17,26 @@ using game::kTick;
 using ui::Assets;
 using ui::closePanel;
 using ui::followerTint;
+using ui::heightOf;
 using ui::kAccent;
 using ui::kBg;
 using ui::kDim;
 using ui::kGreen;
+using ui::kHintY;
+using ui::kLineH;
+using ui::kMargin;
 using ui::kPanel;
 using ui::kScreenH;
 using ui::kScreenW;
 using ui::kWhite;
 using ui::notePanel;
+
+namespace {
+
+// The ground along the foot of the screen, under the key hint.
+constexpr int kGroundH = 20, kGroundY = kScreenH - kGroundH;
+
+}  // namespace
 
 std::shared_ptr<EndingScene> NewEndingScene(Game& g) {
   auto e = std::make_shared<EndingScene>();
@@ -49,7 +60,8 @@ core::Status EndingScene::Update(Game& g) {
   }
   bool next = confirmJustPressed(g.input);
   if (phase == 0 && t > 7) next = true;
-  if (phase == 2 && 14 * t > 12.0 * static_cast<double>(lines.size()) + 180) next = true;
+  // The credits are over when the last line has risen past the top.
+  if (phase == 2 && 14 * t > double{kLineH} * static_cast<double>(lines.size()) + kScreenH) next = true;
   if (next && phase < 3) {
     ++phase;
     t = 0;
@@ -58,9 +70,10 @@ core::Status EndingScene::Update(Game& g) {
   return core::Ok();
 }
 
-void EndingScene::Draw(Game& g, gfx::Image& s) {
-  const Assets& a = *g.Assets;
-  // The sky: twelve bands from dark blue to orange, drifting clouds, the ground.
+namespace {
+
+// The sky: twelve bands from dark blue to orange, drifting clouds, the ground.
+void drawSky(double t, gfx::Image& s) {
   for (int i = 0; i < 12; ++i) {
     gfx::Color c{static_cast<uint8_t>(30 + 200 * i / 11), static_cast<uint8_t>(32 + 88 * i / 11),
                  static_cast<uint8_t>(80 - 10 * i / 11), 255};
@@ -74,85 +87,109 @@ void EndingScene::Draw(Game& g, gfx::Image& s) {
     gfx::FillRect(s, x, y, 28, 6, cloud);
     gfx::FillRect(s, x + 6, y - 4, 14, 5, cloud);
   }
-  gfx::FillRect(s, 0, 160, kScreenW, 20, kBg);
+  gfx::FillRect(s, 0, kGroundY, kScreenW, kGroundH, kBg);
+}
 
-  if (phase == 0) {
-    double p = std::min(1.0, t / 7);
-    gfx::DrawOptions op;
-    op.X = 400 * p - 40, op.Y = 120 - 80 * p + 3 * std::sin(2 * t), op.ScaleX = 2, op.ScaleY = 2;
-    gfx::DrawImage(s, a.Plane, op);
-    // The party walks below with the "up" step frames, each member a little
-    // out of step, tinted as on the platforms.
-    for (int i = 0; i < 5; ++i) {
-      gfx::DrawOptions m;
-      m.X = 110 + 20 * i, m.Y = 144 + std::fabs(2 * std::sin(i + 3 * t));
-      const float* tint = followerTint(i);
-      m.Color = {tint[0], tint[1], tint[2], 1};
-      gfx::DrawImage(s, a.PlayerFrame(level::DirUp, true, t + 0.3 * i), m);
-    }
-    a.DrawBig(s, a.T("ending.title"), 24, 20, kWhite);
-    a.Draw(s, a.T("ending.sub"), 24, 44, kDim);
-  } else if (phase == 1) {
-    // Down to just above the key hint, so that a long list of items and the
-    // story's last words both find room.
-    gfx::FillRect(s, 16, 14, 288, 150, kPanel);
-    gfx::FillRect(s, 16, 14, 288, 2, kGreen);
-    notePanel("summary", 16, 14, 288, 150);
-    a.DrawBig(s, a.T("ending.summary"), 24, 20, kGreen);
-    int levels = 0, cleared = 0, score = 0;
-    for (const auto& l : g.Levels) {
-      if (l->Kind == "leg") continue;
-      ++levels;
-      if (g.Progress->Cleared(l->ID)) {
-        ++cleared;
-        score += g.Progress->Levels.at(l->ID).Score;
-      }
-    }
-    // The four figures in two columns, two rows.
-    int y = 44;
-    a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.levels"), cleared, levels), 24, y, kWhite);
-    a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.stars"), g.Progress->TotalStars(), 3 * levels), 164, y,
-           kWhite);
-    a.Draw(s, core::Sprintf("%s: %d", a.T("ending.score"), score), 24, y += 12, kWhite);
-    a.Draw(s, core::Sprintf("%s: %d", a.T("ending.words"), g.Know->Count()), 164, y, kWhite);
-    y += 12;
-    std::vector<std::string> names;
-    for (const auto& it : g.Catalog.Items)
-      if (g.Progress->Own(it.ID)) names.push_back(it.Name.Get(a.lang));
-    std::sort(names.begin(), names.end());
-    std::string items = a.T("ending.items") + ": ";
-    if (names.empty()) items += a.T("ending.none");
-    for (size_t i = 0; i < names.size(); ++i) items += (i > 0 ? ", " : "") + names[i];
-    auto l1 = a.wrapLine({{items, kAccent}}, 272);
-    auto story = a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272);
-    // The items take the lines the story leaves; a longer list ends in two dots.
-    const int room = std::max(1, (160 - 11 - 4 - 12 * static_cast<int>(story.size()) - y) / 12 + 1);
-    if (static_cast<int>(l1.size()) > room) {
-      std::string rest;
-      for (size_t i = static_cast<size_t>(room) - 1; i < l1.size(); ++i)
-        for (const auto& sp : l1[i]) rest += sp.text;
-      l1.resize(static_cast<size_t>(room));
-      l1.back() = {{a.fitText(rest, 272), kAccent}};
-    }
-    a.drawLines(s, l1, 24, y);
-    y += 12 * static_cast<int>(l1.size()) + 4;
-    a.drawLines(s, story, 24, y);
-    closePanel();
-  } else if (phase == 2) {
-    notePanel("credits", 0, 0, 320, 160, false, true);
-    for (size_t i = 0; i < lines.size(); ++i) {
-      int y = kScreenH + 12 * static_cast<int>(i) - static_cast<int>(std::floor(14 * t));
-      if (y < -12 || y > kScreenH) continue;
-      bool heading = i == 0 || (lines[i - 1].empty() && i + 1 < lines.size() && !lines[i + 1].empty());
-      int w = a.Width(lines[i]);
-      a.Draw(s, lines[i], (kScreenW - w) / 2, y, heading ? kWhite : kDim);
-    }
-    // The lines come up from behind the ground, never over the key hint.
-    gfx::FillRect(s, 0, 160, kScreenW, 20, kBg);
-    notePanel("ground", 0, 160, 320, 20);
-    closePanel();
+// The aeroplane climbs away over the party.
+void drawFlight(const Assets& a, double t, gfx::Image& s) {
+  double p = std::min(1.0, t / 7);
+  gfx::DrawOptions op;
+  op.X = 400 * p - 40, op.Y = 120 - 80 * p + 3 * std::sin(2 * t), op.ScaleX = 2, op.ScaleY = 2;
+  gfx::DrawImage(s, a.Plane, op);
+  // The party walks below with the "up" step frames, each member a little
+  // out of step, tinted as on the platforms.
+  for (int i = 0; i < 5; ++i) {
+    gfx::DrawOptions m;
+    m.X = 110 + 20 * i, m.Y = 144 + std::fabs(2 * std::sin(i + 3 * t));
+    const float* tint = followerTint(i);
+    m.Color = {tint[0], tint[1], tint[2], 1};
+    gfx::DrawImage(s, a.PlayerFrame(level::DirUp, true, t + 0.3 * i), m);
   }
-  a.Draw(s, a.T("ending.hint"), 8, 168, kDim);
+  a.DrawBig(s, a.T("ending.title"), 24, 20, kWhite);
+  a.Draw(s, a.T("ending.sub"), 24, 44, kDim);
+}
+
+// The four figures of the journey in two columns, two rows; returns the row below.
+int drawFigures(const Game& g, int y, gfx::Image& s) {
+  const Assets& a = *g.Assets;
+  int levels = 0, cleared = 0, score = 0;
+  for (const auto& l : g.Levels) {
+    if (l->Kind == "leg") continue;
+    ++levels;
+    if (g.Progress->Cleared(l->ID)) {
+      ++cleared;
+      score += g.Progress->Levels.at(l->ID).Score;
+    }
+  }
+  a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.levels"), cleared, levels), 24, y, kWhite);
+  a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.stars"), g.Progress->TotalStars(), 3 * levels), 164, y,
+         kWhite);
+  a.Draw(s, core::Sprintf("%s: %d", a.T("ending.score"), score), 24, y += 12, kWhite);
+  a.Draw(s, core::Sprintf("%s: %d", a.T("ending.words"), g.Know->Count()), 164, y, kWhite);
+  return y + 12;
+}
+
+// The summary of the journey: the figures, the items owned, the story's end.
+void drawSummary(const Game& g, gfx::Image& s) {
+  const Assets& a = *g.Assets;
+  // Down to just above the key hint, so that a long list of items and the
+  // story's last words both find room.
+  gfx::FillRect(s, 16, 14, 288, 150, kPanel);
+  gfx::FillRect(s, 16, 14, 288, 2, kGreen);
+  notePanel("summary", 16, 14, 288, 150);
+  a.DrawBig(s, a.T("ending.summary"), 24, 20, kGreen);
+  int y = drawFigures(g, 44, s);
+  std::vector<std::string> names;
+  for (const auto& it : g.Catalog.Items)
+    if (g.Progress->Own(it.ID)) names.push_back(it.Name.Get(a.lang));
+  std::sort(names.begin(), names.end());
+  const std::string items =
+      a.T("ending.items") + ": " + (names.empty() ? a.T("ending.none") : core::Join(names, ", "));
+  auto l1 = a.wrapLine({{items, kAccent}}, 272);
+  auto story = a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272);
+  // The items take the lines the story leaves; a longer list ends in two dots.
+  const int room = std::max(1, (kGroundY - 11 - 4 - heightOf(story) - y) / 12 + 1);
+  if (std::ssize(l1) > room) {
+    std::string rest;
+    for (size_t i = static_cast<size_t>(room) - 1; i < l1.size(); ++i)
+      for (const auto& sp : l1[i]) rest += sp.text;
+    l1.resize(static_cast<size_t>(room));
+    l1.back() = {{a.fitText(rest, 272), kAccent}};
+  }
+  a.drawLines(s, l1, 24, y);
+  y += heightOf(l1) + 4;
+  a.drawLines(s, story, 24, y);
+  closePanel();
+}
+
+// The credits rise from the bottom, a heading in white above each block.
+void drawCredits(const Assets& a, const std::vector<std::string>& lines, double t, gfx::Image& s) {
+  notePanel("credits", 0, 0, kScreenW, kGroundY, false, true);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int y = kScreenH + 12 * static_cast<int>(i) - static_cast<int>(std::floor(14 * t));
+    if (y < -12 || y > kScreenH) continue;
+    bool heading = i == 0 || (lines[i - 1].empty() && i + 1 < lines.size() && !lines[i + 1].empty());
+    int w = a.Width(lines[i]);
+    a.Draw(s, lines[i], (kScreenW - w) / 2, y, heading ? kWhite : kDim);
+  }
+  // The lines come up from behind the ground, never over the key hint.
+  gfx::FillRect(s, 0, kGroundY, kScreenW, kGroundH, kBg);
+  notePanel("ground", 0, kGroundY, kScreenW, kGroundH);
+  closePanel();
+}
+
+}  // namespace
+
+void EndingScene::Draw(Game& g, gfx::Image& s) {
+  const Assets& a = *g.Assets;
+  drawSky(t, s);
+  if (phase == 0)
+    drawFlight(a, t, s);
+  else if (phase == 1)
+    drawSummary(g, s);
+  else if (phase == 2)
+    drawCredits(a, lines, t, s);
+  a.Draw(s, a.T("ending.hint"), kMargin, kHintY, kDim);
 }
 
 }  // namespace ekiroam::scenes

@@ -15,8 +15,16 @@ using ui::Assets;
 using ui::kAccent;
 using ui::kDim;
 using ui::kGreen;
+using ui::kHintY;
+using ui::kInset;
 using ui::kLine;
+using ui::kLineH;
+using ui::kMargin;
+using ui::kMessageY;
+using ui::kTextRight;
+using ui::kTextW;
 using ui::kWhite;
+using ui::kWideW;
 
 namespace {
 
@@ -39,12 +47,7 @@ std::string effectText(const Game& g, const progress::Effect& e) {
   if (e.FreeGates) parts.push_back(a.T("effect.free_gates"));
   if (!e.RevealLevel.empty()) parts.push_back(core::Sprintf(a.T("effect.reveal"), e.RevealLevel));
   if (e.Battery) parts.push_back(a.T("effect.battery"));
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += parts[i];
-  }
-  return out;
+  return core::Join(parts, ", ");
 }
 
 std::shared_ptr<ItemsScene> NewItemsScene(Game& g) {
@@ -64,7 +67,7 @@ core::Status ItemsScene::Update(Game& g) {
     g.Return();
     return core::Ok();
   }
-  scroll(g.input, static_cast<int>(items.size()), 8, sel, top);
+  scroll(g.input, std::ssize(items), 8, sel, top);
   if (items.empty() || !confirmJustPressed(g.input)) return core::Ok();
   const progress::Item& it = items[static_cast<size_t>(sel)];
   const Assets& a = *g.Assets;
@@ -86,22 +89,22 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
   for (const auto& it : g.Catalog.Items)
     if (g.Progress->Own(it.ID)) ++owned;
   listFrame(a, s, a.T("items.title"),
-            core::Sprintf("%d/%d %s   %s %s", owned, static_cast<int>(g.Catalog.Items.size()),
-                          a.T("items.owned"), a.T("hud.cash"), a.Yen(g.Wallet->Cash)));
-  if (items.empty()) a.Draw(s, a.T("items.none"), 8, 30, kDim);
-  for (int row = 0; row < 8 && top + row < static_cast<int>(items.size()); ++row) {
+            core::Sprintf("%d/%d %s   %s %s", owned, std::ssize(g.Catalog.Items), a.T("items.owned"),
+                          a.T("hud.cash"), a.Yen(g.Wallet->Cash)));
+  if (items.empty()) a.Draw(s, a.T("items.none"), kMargin, 30, kDim);
+  for (int row = 0; row < 8 && top + row < std::ssize(items); ++row) {
     const int i = top + row;
     const progress::Item& it = items[static_cast<size_t>(i)];
     const int y = 30 + 12 * row;
-    if (i == sel) gfx::FillRect(s, 4, y - 1, 312, 12, kLine);
-    a.Draw(s, a.T("slot." + it.Slot), 8, y, kDim);
+    if (i == sel) gfx::FillRect(s, kInset, y - 1, kWideW, kLineH, kLine);
+    a.Draw(s, a.T("slot." + it.Slot), kMargin, y, kDim);
     const progress::Item* worn = g.Progress->Worn(g.Catalog, it.Slot);
     const bool wearing = worn != nullptr && worn->ID == it.ID;
     a.Draw(s, a.fitText(it.Name.Get(a.lang), 88), 60, y, wearing ? kGreen : kWhite);
     std::string right = wearing ? a.T("items.wearing") : "";
     int rightW = right.empty() ? 0 : a.Width(right) + 4;
     a.Draw(s, a.fitText(effectText(g, it.Effect), 162 - rightW), 150, y, kDim);
-    if (wearing) a.Draw(s, right, 312 - a.Width(right), y, kGreen);
+    if (wearing) a.Draw(s, right, kTextRight - a.Width(right), y, kGreen);
   }
   progress::Aggregate agg = g.Effects();
   std::vector<std::string> stat;
@@ -114,7 +117,7 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
       core::Sprintf("%s: %s %.0f%%", a.T("items.total"), stat[0], agg.Stats[0] * 100)};
   for (size_t k = 1; k < stat.size(); ++k) {
     std::string part = core::Sprintf("%s %.0f%%", stat[k], agg.Stats[k] * 100);
-    if (a.Width(totals.back() + "  " + part) <= 304)
+    if (a.Width(totals.back() + "  " + part) <= kTextW)
       totals.back() += "  " + part;
     else
       totals.push_back(part);
@@ -122,9 +125,9 @@ void ItemsScene::Draw(Game& g, gfx::Image& s) {
   if (totals.size() > 2) totals.resize(2);
   const int totalsY = totals.size() > 1 ? 130 : 134;
   for (size_t k = 0; k < totals.size(); ++k)
-    a.Draw(s, totals[k], 8, totalsY + 12 * static_cast<int>(k), kDim);
-  if (!msg.empty()) a.Draw(s, msg, 8, 154, kAccent);
-  a.Draw(s, a.T("items.hint"), 8, 167, kDim);
+    a.Draw(s, totals[k], kMargin, totalsY + 12 * static_cast<int>(k), kDim);
+  if (!msg.empty()) a.Draw(s, msg, kMargin, kMessageY, kAccent);
+  a.Draw(s, a.T("items.hint"), kMargin, kHintY - 1, kDim);
 }
 
 }  // namespace ekiroam::scenes

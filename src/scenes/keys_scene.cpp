@@ -20,10 +20,18 @@ using ui::kAccent;
 using ui::kBg;
 using ui::kDim;
 using ui::kGreen;
+using ui::kHintY;
+using ui::kInset;
 using ui::kLine;
+using ui::kLineH;
+using ui::kMargin;
+using ui::kMessageY;
 using ui::kRed;
+using ui::kTextW;
 using ui::kTopBar;
 using ui::kWhite;
+using ui::kWideRight;
+using ui::kWideW;
 
 namespace {
 
@@ -80,10 +88,11 @@ core::Status KeysScene::Update(Game& g) {
     return core::Ok();
   }
   scroll(g.input, kRowsAll, kVisible, sel, top);
-  if (int dx = miniMoveXY(g.input).first; dx != 0) slot = wrapIndex(slot + dx, kKeysPerAction);
+  if (int dx = miniMoveXY(g.input).first; dx != 0) slot = core::WrapIndex(slot + dx, kKeysPerAction);
   // A click on a key chooses that key of that action.
   bool clicked = false;
-  if (int row = pointerRow(g.input, 4, 316, 27, 12, std::min(kVisible, kRowsAll - top), clicked); row >= 0) {
+  if (int row = pointerRow(g.input, kInset, kWideRight, 27, 12, std::min(kVisible, kRowsAll - top), clicked);
+      row >= 0) {
     sel = top + row;
     if (g.input.Devices.MouseX >= 161) slot = g.input.Devices.MouseX >= 237 ? 1 : 0;
   }
@@ -109,13 +118,13 @@ void KeysScene::Draw(Game& g, gfx::Image& s) {
     const int i = top + row;
     const int y = 28 + 12 * row;
     const bool selected = i == sel;
-    if (selected) gfx::FillRect(s, 4, y - 1, 312, 12, kLine);
+    if (selected) gfx::FillRect(s, kInset, y - 1, kWideW, kLineH, kLine);
     if (i == kActions) {
-      a.Draw(s, a.fitText(a.T("keys.defaults"), 300), 8, y, selected ? kAccent : kWhite);
+      a.Draw(s, a.fitText(a.T("keys.defaults"), 300), kMargin, y, selected ? kAccent : kWhite);
       continue;
     }
     const Action act = static_cast<Action>(i);
-    a.Draw(s, a.fitText(a.T(ActionLabelKey(act)), 150), 8, y, selected ? kAccent : kWhite);
+    a.Draw(s, a.fitText(a.T(ActionLabelKey(act)), 150), kMargin, y, selected ? kAccent : kWhite);
     for (int k = 0; k < kKeysPerAction; ++k) {
       const int x = 164 + 76 * k;
       const bool here = selected && k == slot;
@@ -128,8 +137,9 @@ void KeysScene::Draw(Game& g, gfx::Image& s) {
                                              : kWhite);
     }
   }
-  if (!msg.empty()) a.Draw(s, a.fitText(msg, 304), 8, 154, refused ? kRed : waiting ? kAccent : kGreen);
-  a.Draw(s, a.fitText(a.T("keys.hint"), 304), 8, 168, kDim);
+  if (!msg.empty())
+    a.Draw(s, a.fitText(msg, kTextW), kMargin, kMessageY, refused ? kRed : waiting ? kAccent : kGreen);
+  a.Draw(s, a.fitText(a.T("keys.hint"), kTextW), kMargin, kHintY, kDim);
 }
 
 }  // namespace ekiroam::scenes

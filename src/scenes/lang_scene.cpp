@@ -16,6 +16,12 @@ using ui::kAccent;
 using ui::kDim;
 using ui::kWhite;
 
+namespace {
+
+constexpr menuColumn kMenu{.w = 130, .y = 72, .pitch = 13, .bar = 14, .n = 2};
+
+}  // namespace
+
 LangScene::LangScene() {
   const std::string sys = SystemLanguage();
   for (int i = 0; i < 2; ++i)
@@ -23,9 +29,7 @@ LangScene::LangScene() {
 }
 
 core::Status LangScene::Update(Game& g) {
-  if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, 2);
-  const bool clicked = pointAt(g.input, sel, 12, 142, 70, 13, 2);
-  if (confirmJustPressed(g.input) || clicked) {
+  if (menuStep(g.input, kMenu, sel)) {
     if (!g.State->Settings) g.State->Settings = save::DefaultSettings();
     g.State->Settings->Lang = kLanguages[sel];
     g.ApplySettings();
@@ -44,10 +48,9 @@ void LangScene::Draw(Game& g, gfx::Image& s) {
   background(s);
   a.DrawBig(s, a.T("game.title"), 16, 10, kAccent);
   a.Draw(s, "Välj språk  /  Choose language", 16, 50, kWhite);
-  int y = 72;
-  for (int i = 0; i < 2; ++i, y += 13)
-    menuRow(g, s, a.T(std::string("lang.") + kLanguages[i]), y, i == sel, 130, 14);
-  a.Draw(s, "Pilar + Enter  /  Arrows + Enter", 16, y + 8, kDim);
+  for (int i = 0; i < kMenu.n; ++i)
+    drawMenuRow(a, s, kMenu, i, a.T(std::string("lang.") + kLanguages[i]), i == sel);
+  a.Draw(s, "Pilar + Enter  /  Arrows + Enter", 16, kMenu.rowY(kMenu.n) + 8, kDim);
 }
 
 }  // namespace ekiroam::scenes

@@ -13,11 +13,16 @@ namespace ekiroam::scenes {
 using game::Game;
 using game::SaveDamage;
 using ui::Assets;
+using ui::heightOf;
 using ui::kAccent;
 using ui::kDim;
+using ui::kHintY;
+using ui::kMargin;
 using ui::kRed;
 using ui::kScreenW;
+using ui::kTextW;
 using ui::kTopBar;
+using ui::kTopBarH;
 using ui::kWhite;
 
 namespace {
@@ -28,16 +33,20 @@ std::string when(const core::Time& t) {
   return r.size() >= 16 ? r.substr(0, 10) + " " + r.substr(11, 5) : r;
 }
 
+// The three choices, from where the text above them ends.
+menuColumn choicesFrom(int y) { return {.w = 296, .y = y, .pitch = 13, .bar = 13, .n = 3}; }
+
 }  // namespace
 
 core::Status RecoverScene::Update(Game& g) {
   if (!g.damage) return core::Ok();
   const bool backup = g.damage->backup;
   if (int d = menuMove(g.input); d != 0) {
-    sel = wrapIndex(sel + d, 3);
-    if (sel == 0 && !backup) sel = wrapIndex(sel + d, 3);  // no backup to choose
+    sel = core::WrapIndex(sel + d, 3);
+    if (sel == 0 && !backup) sel = core::WrapIndex(sel + d, 3);  // no backup to choose
   }
-  const bool clicked = pointAt(g.input, sel, 12, 308, rowsY - 2, 13, 3);
+  const menuColumn m = choicesFrom(rowsY);
+  const bool clicked = pointAt(g.input, sel, m.x, m.x + m.w, m.y - 2, m.pitch, m.n);
   if (sel == 0 && !backup) sel = 1;
   if (!confirmJustPressed(g.input) && !clicked) return core::Ok();
   if (sel == 2) return std::unexpected(platform::Termination());
@@ -57,34 +66,37 @@ core::Status RecoverScene::Update(Game& g) {
 void RecoverScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   background(s);
-  gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
-  a.DrawBig(s, a.T("recover.title"), 8, 5, kRed);
+  gfx::FillRect(s, 0, 0, kScreenW, kTopBarH, kTopBar);
+  a.DrawBig(s, a.T("recover.title"), kMargin, 5, kRed);
   if (!g.damage) return;
   const SaveDamage& d = *g.damage;
   auto lines = a.wrapLine({{a.T("recover.text"), kWhite}}, 300);
   a.drawLines(s, lines, 10, 28);
-  int y = 28 + 12 * static_cast<int>(lines.size()) + 2;
+  int y = 28 + heightOf(lines) + 2;
   auto why = a.wrapLine({{d.why, kDim}}, 300);
   if (why.size() > 3) why.resize(3);
   a.drawLines(s, why, 10, y);
-  y += 12 * static_cast<int>(why.size()) + 6;
+  y += heightOf(why) + 6;
   rowsY = y;
   const std::string rows[] = {d.backup ? a.T("recover.backup") : a.T("recover.no_backup"),
                               a.T("recover.fresh"), a.T("menu.quit")};
-  for (int i = 0; i < 3; ++i, y += 13) {
+  const menuColumn m = choicesFrom(y);
+  for (int i = 0; i < m.n; ++i) {
     if (i == 0 && !d.backup) {
-      a.Draw(s, a.fitText(rows[i], 280), 26, y, kDim);
+      a.Draw(s, a.fitText(rows[i], 280), m.textX, m.rowY(i), kDim);
       continue;
     }
-    menuRow(g, s, a.fitText(rows[i], 190), y, i == sel, 296, 13);
+    drawMenuRow(a, s, m, i, a.fitText(rows[i], 190), i == sel);
     if (i == 0 && !d.backupSaved.IsZero()) {
       const std::string w = when(d.backupSaved);
-      a.Draw(s, w, 304 - a.Width(w), y, i == sel ? kAccent : kDim);
+      a.Draw(s, w, m.x + m.w - 4 - a.Width(w), m.rowY(i), i == sel ? kAccent : kDim);
     }
   }
-  if (!msg.empty()) a.Draw(s, a.fitText(core::Sprintf(a.T("recover.failed"), msg), 304), 8, y + 2, kRed);
-  a.Draw(s, a.T("recover.command"), 8, 156, kDim);
-  a.Draw(s, a.fitText(d.command, 296), 16, 168, kDim);
+  y = m.rowY(m.n);
+  if (!msg.empty())
+    a.Draw(s, a.fitText(core::Sprintf(a.T("recover.failed"), msg), kTextW), kMargin, y + 2, kRed);
+  a.Draw(s, a.T("recover.command"), kMargin, 156, kDim);
+  a.Draw(s, a.fitText(d.command, kTextW - 8), 16, kHintY, kDim);
 }
 
 }  // namespace ekiroam::scenes

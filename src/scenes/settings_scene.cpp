@@ -15,15 +15,20 @@ using game::Game;
 using ui::Assets;
 using ui::kAccent;
 using ui::kDim;
+using ui::kHintY;
 using ui::kLine;
+using ui::kMargin;
 using ui::kScreenH;
 using ui::kScreenW;
 using ui::kTopBar;
+using ui::kTopBarH;
 using ui::kWhite;
 
 namespace {
 
 constexpr int kRows = 8;  // the last one opens the keys screen
+constexpr menuColumn kMenu{
+    .x = 6, .w = 308, .y = kTopBarH + 8, .pitch = 13, .bar = 13, .n = kRows, .textX = 10, .marker = false};
 
 }  // namespace
 
@@ -32,9 +37,8 @@ core::Status SettingsScene::Update(Game& g) {
     g.Return();
     return core::Ok();
   }
-  if (int d = menuMove(g.input); d != 0) sel = wrapIndex(sel + d, kRows);
-  int d = miniMoveXY(g.input).first;
-  bool conf = confirmJustPressed(g.input) || pointAt(g.input, sel, 6, 314, 28, 13, kRows);
+  const bool conf = menuStep(g.input, kMenu, sel);
+  const int d = miniMoveXY(g.input).first;
   if (sel == 7) {
     if (conf) {
       g.Play("confirm", 0.6);
@@ -64,17 +68,16 @@ core::Status SettingsScene::Update(Game& g) {
 void SettingsScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   background(s);
-  gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
-  a.DrawBig(s, a.T("settings.title"), 8, 5, kWhite);
+  gfx::FillRect(s, 0, 0, kScreenW, kTopBarH, kTopBar);
+  a.DrawBig(s, a.T("settings.title"), kMargin, 5, kWhite);
   const save::Settings st = g.State->Settings ? *g.State->Settings : save::DefaultSettings();
   const char* labels[] = {"settings.master",     "settings.effects", "settings.music",
                           "settings.lang",       "settings.scale",   "settings.fullscreen",
                           "settings.background", "settings.keys_row"};
   const int volumes[] = {st.Master, st.Effects, st.Music};
-  int y = 30;
-  for (int i = 0; i < kRows; ++i, y += 13) {
-    if (i == sel) gfx::FillRect(s, 6, y - 2, 308, 13, kLine);
-    a.Draw(s, a.T(labels[i]), 10, y, i == sel ? kAccent : kWhite);
+  for (int i = 0; i < kRows; ++i) {
+    const int y = kMenu.rowY(i);
+    drawMenuRow(a, s, kMenu, i, a.T(labels[i]), i == sel);
     if (i < 3) {
       for (int k = 0; k < 10; ++k) {
         gfx::Color c = k < volumes[i] ? gfx::Color{120, 200, 120, 255} : gfx::Color{70, 80, 110, 255};
@@ -95,7 +98,7 @@ void SettingsScene::Draw(Game& g, gfx::Image& s) {
       a.Draw(s, a.T(on ? "menu.on" : "menu.off"), 130, y, kWhite);
     }
   }
-  a.Draw(s, a.T("settings.hint"), 8, 168, kDim);
+  a.Draw(s, a.T("settings.hint"), kMargin, kHintY, kDim);
 }
 
 }  // namespace ekiroam::scenes

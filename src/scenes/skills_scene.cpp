@@ -16,8 +16,16 @@ using ui::Assets;
 using ui::kAccent;
 using ui::kDim;
 using ui::kGreen;
+using ui::kHintY;
+using ui::kInset;
 using ui::kLine;
+using ui::kLineH;
+using ui::kMargin;
+using ui::kMessageY;
+using ui::kTextRight;
+using ui::kTextW;
 using ui::kWhite;
+using ui::kWideW;
 using ui::repeatText;
 
 namespace {
@@ -48,7 +56,7 @@ core::Status SkillsScene::Update(Game& g) {
     g.Return();
     return core::Ok();
   }
-  scroll(g.input, static_cast<int>(skills.size()), 8, sel, top);
+  scroll(g.input, std::ssize(skills), 8, sel, top);
   if (skills.empty() || !confirmJustPressed(g.input)) return core::Ok();
   const progress::Skill& sk = skills[static_cast<size_t>(sel)];
   const Assets& a = *g.Assets;
@@ -71,36 +79,35 @@ void SkillsScene::Draw(Game& g, gfx::Image& s) {
   listFrame(a, s, a.T("skills.title"),
             core::Sprintf("%s %d   %s %d  %s %d", a.T("map.skill_points"), p.SkillPoints, a.T("map.level"),
                           p.Level(), a.T("skills.to_next"), progress::XPToNext(p.XP)));
-  for (int row = 0; row < 8 && top + row < static_cast<int>(skills.size()); ++row) {
+  for (int row = 0; row < 8 && top + row < std::ssize(skills); ++row) {
     const int i = top + row;
     const progress::Skill& sk = skills[static_cast<size_t>(i)];
     const int y = 30 + 12 * row;
-    if (i == sel) gfx::FillRect(s, 4, y - 1, 312, 12, kLine);
-    a.Draw(s, a.fitText(branchName(a, sk.Branch), 70), 8, y, kDim);
+    if (i == sel) gfx::FillRect(s, kInset, y - 1, kWideW, kLineH, kLine);
+    a.Draw(s, a.fitText(branchName(a, sk.Branch), 70), kMargin, y, kDim);
     const bool owned = p.Has(sk.ID);
     gfx::Color c = owned ? kGreen : p.CanUnlock(g.Catalog, sk.ID) ? kAccent : kDim;
     a.Draw(s, a.fitText(sk.Name.Get(a.lang), 108), 80, y, c);
     if (!sk.Requires.empty()) {
-      std::string req = "← ";
-      for (size_t k = 0; k < sk.Requires.size(); ++k) {
-        if (k > 0) req += ", ";
-        const progress::Skill* r = g.Catalog.Skill(sk.Requires[k]);
-        req += r != nullptr ? r->Name.Get(a.lang) : sk.Requires[k];
+      std::vector<std::string> names;
+      for (const auto& id : sk.Requires) {
+        const progress::Skill* r = g.Catalog.Skill(id);
+        names.push_back(r != nullptr ? r->Name.Get(a.lang) : id);
       }
-      a.Draw(s, a.fitText(req, 80), 190, y, kDim);
+      a.Draw(s, a.fitText("← " + core::Join(names, ", "), 80), 190, y, kDim);
     }
     std::string mark = owned ? "✓" : repeatText("●", sk.Cost);
-    a.Draw(s, mark, 312 - a.Width(mark), y, c);
+    a.Draw(s, mark, kTextRight - a.Width(mark), y, c);
   }
   if (!skills.empty())
-    a.drawLines(s, a.wrapLine({{skills[static_cast<size_t>(sel)].Desc.Get(a.lang), kWhite}}, 304), 8, 130);
+    a.drawLines(s, a.wrapLine({{skills[static_cast<size_t>(sel)].Desc.Get(a.lang), kWhite}}, kTextW), 8, 130);
   // What the dots and SP mean, until a message takes the row.
   if (!msg.empty()) {
-    a.Draw(s, msg, 8, 154, kAccent);
+    a.Draw(s, msg, kMargin, kMessageY, kAccent);
   } else {
-    a.Draw(s, a.fitText(a.T("skills.legend"), 304), 8, 154, kDim);
+    a.Draw(s, a.fitText(a.T("skills.legend"), kTextW), kMargin, kMessageY, kDim);
   }
-  a.Draw(s, a.T("skills.hint"), 8, 167, kDim);
+  a.Draw(s, a.T("skills.hint"), kMargin, kHintY - 1, kDim);
 }
 
 }  // namespace ekiroam::scenes

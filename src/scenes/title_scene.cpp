@@ -16,17 +16,32 @@ namespace ekiroam::scenes {
 using game::Game;
 using game::kTick;
 using ui::Assets;
+using ui::heightOf;
 using ui::kAccent;
 using ui::kDim;
+using ui::kHintY;
+using ui::kMargin;
 using ui::kScreenW;
+using ui::kTextRight;
+using ui::kTile;
 using ui::kWhite;
 
 namespace {
 
 bool anyResult(const Game& g) { return !g.Progress->Levels.empty() || g.Progress->TotalStars() > 0; }
 
+// A train of three cars crosses from beyond the left edge to beyond the right one.
+constexpr double kCarW = kTile, kTrainW = 3 * kCarW;
+
 // Where the first car of the train runs at time t.
-double trainX(double t) { return std::fmod(40.0 * t, 416.0) - 48.0; }
+double trainX(double t) { return std::fmod(40.0 * t, kScreenW + 2 * kTrainW) - kTrainW; }
+
+constexpr int kPremiseY = 30;
+
+// The four entries stand below the premise, however many lines it takes.
+menuColumn menuBelow(const std::vector<ui::line>& premise) {
+  return {.w = 130, .y = kPremiseY + heightOf(premise) + 6, .n = 4};
+}
 
 }  // namespace
 
@@ -39,16 +54,11 @@ core::Status TitleScene::Update(Game& g) {
     g.OpenOver(std::move(tut));
     return core::Ok();
   }
-  if (int d = menuMove(g.input); d != 0) {
-    sel = wrapIndex(sel + d, 4);
-    confirm = false;
-  }
   if (backJustPressed(g.input)) confirm = false;
-  const int rowsY = 30 + 12 * static_cast<int>(textsFor(g).premise.size()) + 6;
   const int before = sel;
-  const bool clicked = pointAt(g.input, sel, 12, 142, rowsY - 2, 12, 4);
+  const bool chosen = menuStep(g.input, menuBelow(textsFor(g).premise), sel);
   if (sel != before) confirm = false;
-  if (confirmJustPressed(g.input) || clicked) {
+  if (chosen) {
     g.Play("confirm", 0.6);
     switch (sel) {
       case 0: g.SetScene(NewMapScene(g)); break;
@@ -70,7 +80,7 @@ int TitleScene::QuietTicks() const {
   // The cars' pixel columns, rounded as drawing rounds them.
   return game::TicksAlike(t, kTick, [](double at) {
     const double x = trainX(at);
-    return std::array<long, 3>{std::lround(x), std::lround(x + 16), std::lround(x + 32)};
+    return std::array<long, 3>{std::lround(x), std::lround(x + kCarW), std::lround(x + 2 * kCarW)};
   });
 }
 
@@ -94,19 +104,18 @@ void TitleScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   const texts& tx = textsFor(g);
   background(s);
-  for (int x = 0; x < kScreenW; x += 16) gfx::DrawImageAt(s, a.Rails, x, 152);
+  for (int x = 0; x < kScreenW; x += kTile) gfx::DrawImageAt(s, a.Rails, x, 152);
   const double first = trainX(t);
-  for (int c = 0; c < 3; ++c) gfx::DrawImageAt(s, a.Train, first + 16.0 * c, 140);
+  for (int c = 0; c < 3; ++c) gfx::DrawImageAt(s, a.Train, first + kCarW * c, 140);
 
   a.DrawBig(s, tx.title, 16, 8, kAccent);
-  a.Draw(s, tx.ver, 312 - a.Width(tx.ver), 10, kDim);
+  a.Draw(s, tx.ver, kTextRight - a.Width(tx.ver), 10, kDim);
 
-  a.drawLines(s, tx.premise, 16, 30);
-  int y = 30 + 12 * static_cast<int>(tx.premise.size()) + 6;
-  for (int i = 0; i < 4; ++i)
-    menuRow(g, s, tx.entries[static_cast<size_t>(i)], y + 12 * i, i == sel, 130, 12);
-  if (confirm) a.Draw(s, tx.quitConfirm, 26, y + 12 * 4 + 2, kAccent);
-  a.Draw(s, tx.hint, 8, 168, kDim);
+  a.drawLines(s, tx.premise, 16, kPremiseY);
+  const menuColumn m = menuBelow(tx.premise);
+  for (int i = 0; i < m.n; ++i) drawMenuRow(a, s, m, i, tx.entries[static_cast<size_t>(i)], i == sel);
+  if (confirm) a.Draw(s, tx.quitConfirm, m.textX, m.rowY(m.n) + 2, kAccent);
+  a.Draw(s, tx.hint, kMargin, kHintY, kDim);
 }
 
 }  // namespace ekiroam::scenes

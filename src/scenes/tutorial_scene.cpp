@@ -13,14 +13,19 @@ namespace ekiroam::scenes {
 using game::Game;
 using ui::Assets;
 using ui::closePanel;
+using ui::heightOf;
 using ui::highlightLine;
 using ui::kAccent;
 using ui::kBg;
 using ui::kDim;
 using ui::kGreen;
+using ui::kHintY;
+using ui::kMargin;
 using ui::kPanel;
 using ui::kScreenW;
+using ui::kTextW;
 using ui::kTopBar;
+using ui::kTopBarH;
 using ui::kWhite;
 using ui::line;
 using ui::notePanel;
@@ -45,9 +50,9 @@ core::Status TutorialScene::Update(Game& g) {
 void TutorialScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   s.Fill(kBg);
-  gfx::FillRect(s, 0, 0, kScreenW, 22, kTopBar);
+  gfx::FillRect(s, 0, 0, kScreenW, kTopBarH, kTopBar);
   const std::string key = core::Sprintf("tutorial.p%d", page + 1);
-  a.DrawBig(s, a.T(key + ".title"), 8, 5, kWhite);
+  a.DrawBig(s, a.T(key + ".title"), kMargin, 5, kWhite);
   a.Draw(s, core::Sprintf(a.T("tutorial.page"), page + 1, kTutorialPages), 250, 8, kDim);
   int y = 28;
   const std::string body = a.T(key);
@@ -55,9 +60,9 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
   while (start <= body.size()) {
     size_t nl = body.find('\n', start);
     if (nl == std::string::npos) nl = body.size();
-    auto lines = a.wrapLine({{body.substr(start, nl - start), kWhite}}, 304);
-    a.drawLines(s, lines, 8, y);
-    y += 12 * static_cast<int>(lines.size()) + 3;
+    auto lines = a.wrapLine({{body.substr(start, nl - start), kWhite}}, kTextW);
+    a.drawLines(s, lines, kMargin, y);
+    y += heightOf(lines) + 3;
     start = nl + 1;
   }
   if (page == 0) {
@@ -97,17 +102,17 @@ void TutorialScene::Draw(Game& g, gfx::Image& s) {
       }
     }
     for (auto& l : a.wrapLine(sample, 292)) lines.push_back(std::move(l));
-    const int h = 12 * static_cast<int>(lines.size()) + 8;
-    gfx::FillRect(s, 8, y, 304, h, kPanel);
-    notePanel("sample sign", 8, y, 304, h);
+    const int h = heightOf(lines) + 8;
+    gfx::FillRect(s, kMargin, y, kTextW, h, kPanel);
+    notePanel("sample sign", kMargin, y, kTextW, h);
     a.drawLines(s, lines, 14, y + 4);
     closePanel();
     // Twelve pixels below the sample, closer when the text would reach the hint.
-    auto after = a.wrapLine({{a.T(recall ? "tutorial.p6b" : "tutorial.p2b"), kWhite}}, 304);
-    const int below = std::clamp(168 - 1 - (12 * static_cast<int>(after.size()) - 1) - (y + h), 2, 12);
-    a.drawLines(s, after, 8, y + h + below);
+    auto after = a.wrapLine({{a.T(recall ? "tutorial.p6b" : "tutorial.p2b"), kWhite}}, kTextW);
+    const int below = std::clamp(kHintY - 1 - (heightOf(after) - 1) - (y + h), 2, 12);
+    a.drawLines(s, after, kMargin, y + h + below);
   }
-  a.Draw(s, a.T(offered && page == 0 ? "tutorial.hint_offered" : "tutorial.hint"), 8, 168,
+  a.Draw(s, a.T(offered && page == 0 ? "tutorial.hint_offered" : "tutorial.hint"), kMargin, kHintY,
          offered && page == 0 ? kAccent : kDim);
 }
 

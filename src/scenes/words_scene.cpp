@@ -26,9 +26,18 @@ using ui::kAccent;
 using ui::kCyan;
 using ui::kDim;
 using ui::kGreen;
+using ui::kHintY;
+using ui::kInset;
 using ui::kLine;
+using ui::kLineH;
+using ui::kMargin;
+using ui::kMessageY;
 using ui::kRed;
+using ui::kTextRight;
+using ui::kTextW;
 using ui::kWhite;
+using ui::kWideRight;
+using ui::kWideW;
 using ui::repeatText;
 
 namespace {
@@ -151,7 +160,7 @@ void WordsScene::refresh(const Game& g) {
       });
       break;
   }
-  const int n = static_cast<int>(entries.size());
+  const int n = std::ssize(entries);
   sel = 0;
   if (keep != nullptr)
     if (auto it = std::find(entries.begin(), entries.end(), keep); it != entries.end())
@@ -189,128 +198,151 @@ static void exportWords(WordsScene& w, Game& g) {
   }
 }
 
-core::Status WordsScene::Update(Game& g) {
-  const Input& in = g.input;
-  const Assets& a = *g.Assets;
-  if (typing) {
-    // The search field: every letter types; Enter or Tab keeps the query,
-    // Esc clears it.
-    if (backJustPressed(in)) {
-      typing = false;
-      query.clear();
-      refresh(g);
-      return core::Ok();
-    }
-    if (enterJustPressed(in) || keyJustPressed(in, "tab", Key::Tab)) {
-      typing = false;  // the Enter that closes the field buys nothing
-      return core::Ok();
-    }
-    std::string q = query;
-    if (keyJustPressed(in, "backspace", Key::Backspace) && !q.empty()) q.pop_back();
-    q += typed(in);
-    if (q.size() > kQueryMax) q.resize(kQueryMax);
-    if (q != query) {
-      query = q;
-      refresh(g);
-    }
-  } else if (backJustPressed(in) && (asked != nullptr || !query.empty())) {
-    // Esc first takes back a question or a search, then leaves.
-    if (asked == nullptr) query.clear();
-    msg.clear();
-    refresh(g);
-  } else if (backJustPressed(in) || wordsJustPressed(in)) {
-    g.Return();
-    return core::Ok();
-  } else if (letterJustPressed(in, 'e')) {
-    exportWords(*this, g);
-    return core::Ok();
-  } else if (letterJustPressed(in, 's')) {
-    order = static_cast<WordsOrder>((static_cast<int>(order) + 1) % kWordsOrders);
-    refresh(g);
-    return core::Ok();
-  } else if (letterJustPressed(in, 'f')) {
-    metOnly = !metOnly;
-    refresh(g);
-    return core::Ok();
-  } else if (keyJustPressed(in, "tab", Key::Tab)) {
-    typing = true;
-    msg.clear();
-    asked = nullptr;
-    return core::Ok();
-  }
+namespace {
 
-  const int n = static_cast<int>(entries.size());
-  if (n == 0) return core::Ok();
-  // Moves: a press moves once (round the ends), a held key repeats (stopping
-  // at the ends), the page keys move a page, Home and End to the ends.
-  const int before = sel;
-  const int held = heldVertical(in, typing);
-  heldTicks = held != 0 && held == heldDir ? heldTicks + 1 : (held != 0 ? 1 : 0);
-  heldDir = held;
-  if (int d = pressedVertical(in, typing); d != 0) {
-    sel = wrapIndex(sel + d, n);
-  } else if (held != 0 && (heldTicks == 1 ||
-                           (heldTicks >= kRepeatAfter && (heldTicks - kRepeatAfter) % kRepeatEvery == 0))) {
-    sel = std::clamp(sel + held, 0, n - 1);
+// The search field: every letter types; Enter or Tab keeps the query, Esc
+// clears it. True when the key closed the field.
+bool typeQuery(WordsScene& w, Game& g) {
+  const Input& in = g.input;
+  if (backJustPressed(in)) {
+    w.typing = false;
+    w.query.clear();
+    w.refresh(g);
+    return true;
+  }
+  if (enterJustPressed(in) || keyJustPressed(in, "tab", Key::Tab)) {
+    w.typing = false;  // the Enter that closes the field buys nothing
+    return true;
+  }
+  std::string q = w.query;
+  if (keyJustPressed(in, "backspace", Key::Backspace) && !q.empty()) q.pop_back();
+  q += typed(in);
+  if (q.size() > kQueryMax) q.resize(kQueryMax);
+  if (q != w.query) {
+    w.query = q;
+    w.refresh(g);
+  }
+  return false;
+}
+
+// The list's own keys: Esc, export, sort, filter and the search field.
+// True when the key ended this tick's handling.
+bool listKeys(WordsScene& w, Game& g) {
+  const Input& in = g.input;
+  if (backJustPressed(in) && (w.asked != nullptr || !w.query.empty())) {
+    // Esc first takes back a question or a search, then leaves.
+    if (w.asked == nullptr) w.query.clear();
+    w.msg.clear();
+    w.refresh(g);
+    return false;
+  }
+  if (backJustPressed(in) || wordsJustPressed(in)) {
+    g.Return();
+  } else if (letterJustPressed(in, 'e')) {
+    exportWords(w, g);
+  } else if (letterJustPressed(in, 's')) {
+    w.order = static_cast<WordsOrder>((static_cast<int>(w.order) + 1) % kWordsOrders);
+    w.refresh(g);
+  } else if (letterJustPressed(in, 'f')) {
+    w.metOnly = !w.metOnly;
+    w.refresh(g);
+  } else if (keyJustPressed(in, "tab", Key::Tab)) {
+    w.typing = true;
+    w.msg.clear();
+    w.asked = nullptr;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Moves the selection over n rows: a press moves once (round the ends), a
+// held key repeats (stopping at the ends), the page keys move a page, Home
+// and End to the ends; a click selects a row. True when the click was on
+// the selected row, which buys it.
+bool moveSelection(WordsScene& w, const Input& in, int n) {
+  const int held = heldVertical(in, w.typing);
+  w.heldTicks = held != 0 && held == w.heldDir ? w.heldTicks + 1 : (held != 0 ? 1 : 0);
+  w.heldDir = held;
+  if (int d = pressedVertical(in, w.typing); d != 0) {
+    w.sel = core::WrapIndex(w.sel + d, n);
+  } else if (held != 0 && (w.heldTicks == 1 || (w.heldTicks >= kRepeatAfter &&
+                                                (w.heldTicks - kRepeatAfter) % kRepeatEvery == 0))) {
+    w.sel = std::clamp(w.sel + held, 0, n - 1);
   }
   if (keyJustPressed(in, "pagedown", Key::PageDown) || gamepadJustPressed(in, platform::PadRB))
-    sel = std::min(n - 1, sel + kWordRows);
+    w.sel = std::min(n - 1, w.sel + kWordRows);
   if (keyJustPressed(in, "pageup", Key::PageUp) || gamepadJustPressed(in, platform::PadLB))
-    sel = std::max(0, sel - kWordRows);
-  if (keyJustPressed(in, "home", Key::Home)) sel = 0;
-  if (keyJustPressed(in, "end", Key::End)) sel = n - 1;
-  // The mouse: a click selects a row, a click on the selected row buys it.
+    w.sel = std::max(0, w.sel - kWordRows);
+  if (keyJustPressed(in, "home", Key::Home)) w.sel = 0;
+  if (keyJustPressed(in, "end", Key::End)) w.sel = n - 1;
   bool buy = false;
-  if (!typing) {
+  if (!w.typing) {
     bool clicked = false;
-    const int shown = std::min(kWordRows, n - top);
-    if (int row = pointerRow(in, 4, 316, 29, 12, shown, clicked); row >= 0 && clicked) {
-      buy = sel == top + row;
-      sel = top + row;
+    const int shown = std::min(kWordRows, n - w.top);
+    if (int row = pointerRow(in, kInset, kWideRight, 29, 12, shown, clicked); row >= 0 && clicked) {
+      buy = w.sel == w.top + row;
+      w.sel = w.top + row;
     }
   }
-  if (sel < top) top = sel;
-  if (sel >= top + kWordRows) top = sel - kWordRows + 1;
+  if (w.sel < w.top) w.top = w.sel;
+  if (w.sel >= w.top + kWordRows) w.top = w.sel - kWordRows + 1;
+  return buy;
+}
+
+// Buying is for good: the first Enter asks, the second buys.
+void buySelected(WordsScene& w, Game& g) {
+  const Assets& a = *g.Assets;
+  const lang::Entry& e = *w.entries[static_cast<size_t>(w.sel)];
+  w.msgFailed = false;
+  const int price = lang::Price(e);
+  if (g.Know->Knows(e.Word)) {
+    w.msg = a.T("words.already");
+  } else if (!g.Know->CanBuy(&e)) {
+    w.msg = core::Sprintf(a.TN("words.too_expensive", price), price);
+  } else if (w.asked != &e) {
+    w.asked = &e;
+    w.msg = core::Sprintf(a.TN("words.buy_ask", price), e.Word, price);
+  } else if (g.Know->Buy(&e)) {
+    w.asked = nullptr;
+    w.msg = core::Sprintf(a.T("words.bought"), e.Word, e.Translation(a.lang));
+    g.Save();
+  }
+}
+
+}  // namespace
+
+core::Status WordsScene::Update(Game& g) {
+  const Input& in = g.input;
+  if (typing ? typeQuery(*this, g) : listKeys(*this, g)) return core::Ok();
+  const int n = std::ssize(entries);
+  if (n == 0) return core::Ok();
+  const int before = sel;
+  const bool buy = moveSelection(*this, in, n);
   if (sel != before && asked != nullptr) {
     asked = nullptr;
     msg.clear();
   }
-
   if (typing || (!confirmJustPressed(in) && !buy)) return core::Ok();
-  const lang::Entry& e = *entries[static_cast<size_t>(sel)];
-  msgFailed = false;
-  const int price = lang::Price(e);
-  if (g.Know->Knows(e.Word)) {
-    msg = a.T("words.already");
-  } else if (!g.Know->CanBuy(&e)) {
-    msg = core::Sprintf(a.TN("words.too_expensive", price), price);
-  } else if (asked != &e) {
-    // Buying is for good: the first Enter asks, the second buys.
-    asked = &e;
-    msg = core::Sprintf(a.TN("words.buy_ask", price), e.Word, price);
-  } else if (g.Know->Buy(&e)) {
-    asked = nullptr;
-    msg = core::Sprintf(a.T("words.bought"), e.Word, e.Translation(a.lang));
-    g.Save();
-  }
+  buySelected(*this, g);
   return core::Ok();
 }
 
 void WordsScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   const lang::Knowledge& k = *g.Know;
-  const int n = static_cast<int>(entries.size());
+  const int n = std::ssize(entries);
   listFrame(a, s, a.T("words.title"),
             core::Sprintf("%s %d  %s Lv%d  %d/%d  %s", a.T("words.points"), k.Points, a.T("hud.japanese"),
                           k.Level(), k.Count(), a.Dict->Len(),
-                          core::Sprintf(a.T("words.due_count"), static_cast<int>(k.DueWords().size()))));
+                          core::Sprintf(a.T("words.due_count"), std::ssize(k.DueWords()))));
   int row = 0;
   for (; row < kWordRows && top + row < n; ++row) {
     const lang::Entry& e = *entries[static_cast<size_t>(top + row)];
     const int y = 30 + 12 * row;
-    if (top + row == sel) gfx::FillRect(s, 4, y - 1, 312, 12, kLine);
+    if (top + row == sel) gfx::FillRect(s, kInset, y - 1, kWideW, kLineH, kLine);
     const bool known = k.Knows(e.Word);
-    a.Draw(s, a.fitText(e.Word, 64), 8, y, known ? kAccent : kWhite);
+    a.Draw(s, a.fitText(e.Word, 64), kMargin, y, known ? kAccent : kWhite);
     // The reading in kana, unless the word is written in kana itself.
     if (e.Kana != e.Word) a.Draw(s, a.fitText(e.Kana, 60), 72, y, kCyan);
     a.Draw(s, a.fitText(e.Romaji, 56), 132, y, kDim);
@@ -330,28 +362,29 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
       mc = k.Points >= price ? kAccent : kDim;
     }
     a.Draw(s, a.fitText(e.Translation(a.lang), 124 - a.Width(mark)), 188, y, kWhite);
-    a.Draw(s, mark, 312 - a.Width(mark), y, mc);
+    a.Draw(s, mark, kTextRight - a.Width(mark), y, mc);
   }
-  if (n == 0) a.Draw(s, a.T(query.empty() ? "words.none_met" : "words.none_found"), 8, 30, kDim);
-  if (n > kWordRows) a.Draw(s, core::Sprintf("%d-%d / %d", top + 1, top + row, n), 8, 142, kDim);
+  if (n == 0) a.Draw(s, a.T(query.empty() ? "words.none_met" : "words.none_found"), kMargin, 30, kDim);
+  if (n > kWordRows) a.Draw(s, core::Sprintf("%d-%d / %d", top + 1, top + row, n), kMargin, 142, kDim);
   // What the list shows, each with its key.
   std::string search =
       query.empty() ? a.T("words.search") : a.fitText(core::Sprintf(a.T("words.searching"), query), 90);
   std::string state = core::Sprintf("%s  %s  %s", core::Sprintf(a.T("words.sort"), a.T(orderKey(order))),
                                     a.T(metOnly ? "words.filter_met" : "words.filter_all"), search);
-  a.Draw(s, state, 312 - a.Width(state), 142, kDim);
+  a.Draw(s, state, kTextRight - a.Width(state), 142, kDim);
   if (typing) {
-    a.Draw(s, a.fitText(core::Sprintf(a.T("words.search_field"), query + "_"), 304), 8, 154, kWhite);
-    a.Draw(s, a.T("words.search_hint"), 8, 167, kDim);
+    a.Draw(s, a.fitText(core::Sprintf(a.T("words.search_field"), query + "_"), kTextW), kMargin, kMessageY,
+           kWhite);
+    a.Draw(s, a.T("words.search_hint"), kMargin, kHintY - 1, kDim);
     return;
   }
   // What the marks and LP mean, until a message takes the row.
   if (!msg.empty()) {
-    a.Draw(s, a.fitText(msg, 304), 8, 154, msgFailed ? kRed : kAccent);
+    a.Draw(s, a.fitText(msg, kTextW), kMargin, kMessageY, msgFailed ? kRed : kAccent);
   } else {
-    a.Draw(s, a.fitText(a.T("words.legend"), 304), 8, 154, kDim);
+    a.Draw(s, a.fitText(a.T("words.legend"), kTextW), kMargin, kMessageY, kDim);
   }
-  a.Draw(s, a.T("words.hint"), 8, 167, kDim);
+  a.Draw(s, a.T("words.hint"), kMargin, kHintY - 1, kDim);
 }
 
 }  // namespace ekiroam::scenes

@@ -50,7 +50,7 @@ core::Result<std::unique_ptr<Assets>> LoadAssets() {
 
   auto sheet = res::LoadImage({"sprites", "tiles.png"});
   if (!sheet) return core::Fail(sheet.error());
-  const int need = static_cast<int>(kSheetLayout.size()) * kTile;
+  const int need = std::ssize(kSheetLayout) * kTile;
   if (sheet->W < need) return core::Failf("tiles.png är %d px bred, behöver minst %d", sheet->W, need);
   // A lower sheet would cut empty cells and draw every floor invisible.
   if (sheet->H < kTile) return core::Failf("tiles.png är %d px hög, behöver minst %d", sheet->H, kTile);

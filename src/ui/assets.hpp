@@ -17,6 +17,7 @@
 #include "lang/dictionary.hpp"
 #include "lang/render.hpp"
 #include "level/level.hpp"
+#include "ui/screen.hpp"
 
 namespace ekiroam::ui {
 
@@ -31,6 +32,9 @@ struct span {
   gfx::Color col;
 };
 using line = std::vector<span>;
+
+// The height of lines of the small font drawn one below the other.
+inline int heightOf(const std::vector<line>& lines) { return kLineH * std::ssize(lines); }
 
 struct Assets {
   std::string ResDir;

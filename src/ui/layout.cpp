@@ -8,6 +8,7 @@
 #include "ui/assets.hpp"
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
+#include "ui/screen.hpp"
 
 namespace ekiroam::ui {
 
@@ -143,7 +144,7 @@ void Assets::drawLines(gfx::Image& dst, const std::vector<line>& lines, double x
   for (size_t i = 0; i < lines.size(); ++i) {
     double cx = x;
     for (const auto& s : lines[i]) {
-      Draw(dst, s.text, cx, y + 12.0 * static_cast<double>(i), s.col);
+      Draw(dst, s.text, cx, y + double{kLineH} * static_cast<double>(i), s.col);
       cx += Width(s.text);
     }
   }

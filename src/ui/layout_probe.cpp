@@ -9,7 +9,7 @@ layoutProbe* activeProbe = nullptr;
 void notePanel(const char* name, int x, int y, int w, int h, bool hud, bool clips) {
   if (activeProbe == nullptr) return;
   activeProbe->panels.push_back({name, x, y, w, h, hud, clips, activeProbe->seq++});
-  activeProbe->open = static_cast<int>(activeProbe->panels.size()) - 1;
+  activeProbe->open = std::ssize(activeProbe->panels) - 1;
 }
 
 void closePanel() {

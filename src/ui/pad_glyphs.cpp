@@ -59,7 +59,7 @@ const std::string_view* letter(char c) {
 }
 
 gfx::Image shape(const std::string_view (&rows)[kRows], gfx::Color body, gfx::Color ink) {
-  gfx::Image img(static_cast<int>(rows[0].size()), kRows);
+  gfx::Image img(std::ssize(rows[0]), kRows);
   for (int y = 0; y < kRows; ++y)
     for (int x = 0; x < img.W; ++x) {
       const char c = rows[y][static_cast<size_t>(x)];
@@ -71,7 +71,7 @@ gfx::Image shape(const std::string_view (&rows)[kRows], gfx::Color body, gfx::Co
 // Puts a five-row mark on the picture with its top-left corner at (x, 2).
 void stamp(gfx::Image& img, const std::string_view* rows, int x, gfx::Color ink) {
   for (int y = 0; y < 5; ++y)
-    for (int i = 0; i < static_cast<int>(rows[y].size()); ++i)
+    for (int i = 0; i < std::ssize(rows[y]); ++i)
       if (rows[y][static_cast<size_t>(i)] == 'o') img.Set(x + i, 2 + y, ink);
 }
 

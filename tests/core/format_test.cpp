@@ -100,6 +100,19 @@ TEST(FormatTest, MalformedFormatsNeverCrash) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+TEST(FormatTest, JoinPutsTheSeparatorOnlyBetweenParts) {
+  struct {
+    std::vector<std::string> parts;
+    std::string want;
+  } cases[] = {
+      {{}, ""},
+      {{"a"}, "a"},
+      {{"a", "b", "c"}, "a, b, c"},
+      {{"", "b", ""}, ", b, "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Join(c.parts, ", "), c.want);
+}
+
 TEST(FormatTest, ErrorfWrapsTheCause) {
   Error inner = Error::System("open x: no such file or directory", 2);
   Error outer = Errorf("res: %w", inner);

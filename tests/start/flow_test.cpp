@@ -22,6 +22,7 @@
 #include "run_peer.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/items_scene.hpp"
+#include "scenes/keys_scene.hpp"
 #include "scenes/map_scene.hpp"
 #include "scenes/settings_scene.hpp"
 #include "scenes/title_scene.hpp"
@@ -38,6 +39,7 @@ using play::LevelScene;
 using play::newLevelSceneFor;
 using play::PauseScene;
 using play::ResultScene;
+using scenes::KeysScene;
 using scenes::kTutorialPages;
 using scenes::MapScene;
 using scenes::NewEndingScene;
@@ -71,6 +73,11 @@ class FlowTest : public ::testing::Test {
     if (!s) return nullptr;
     g->scene = *s;
     return std::dynamic_pointer_cast<LevelScene>(*s);
+  }
+  // The level started, then paused with Escape.
+  std::shared_ptr<PauseScene> pausedLevel(const std::string& id) {
+    if (!start(id) || !tick() || !tick({platform::Key::Escape}) || !tick()) return nullptr;
+    return std::dynamic_pointer_cast<PauseScene>(g->scene);
   }
   // A run ended as cleared with this score and stars.
   std::unique_ptr<sim::Run> endedRun(const std::string& id, bool won, int total, int stars) {
@@ -518,6 +525,44 @@ TEST_F(FlowTest, MouseClicksMenusSquaresAndRows) {
   EXPECT_FALSE(words->msg.empty());  // bought, or what it would cost
 }
 
+// The pause and settings menus take the pointer on the rows where they are
+// drawn: on a row's bar it selects that row and a click chooses it; beside
+// the bars nothing happens.
+TEST_F(FlowTest, MouseOnThePauseAndSettingsRows) {
+  auto point = [&](int x, int y, bool click) {
+    g->input.Devices = platform::InputSnapshot{};
+    g->input.Devices.MouseX = x, g->input.Devices.MouseY = y;
+    g->input.Devices.MouseMoved = true;
+    g->input.Devices.Clicked = click;
+    return g->Update();
+  };
+  auto pause = pausedLevel("test-gate");
+  ASSERT_TRUE(pause);
+  // Rows from y 68, 14 apart, the bars from x 44 to 276 and two pixels above.
+  struct pointing {
+    int x, y, sel;
+  };
+  for (const pointing& p : {pointing{275, 66 + 14 * 3 + 13, 3}, pointing{44, 66, 0},
+                            pointing{100, 66 + 14, 1}, pointing{43, 66 + 14 * 3, 1}, pointing{276, 66, 1},
+                            pointing{100, 65, 1}, pointing{100, 66 + 14 * 4, 1}}) {
+    ASSERT_OK(point(p.x, p.y, false));
+    EXPECT_EQ(pause->sel, p.sel) << p.x << "," << p.y;
+  }
+  ASSERT_OK(point(100, 66 + 14 * 2 + 1, true));  // "settings"
+  ASSERT_OK(tick());
+  auto settings = std::dynamic_pointer_cast<SettingsScene>(g->scene);
+  ASSERT_TRUE(settings);
+  // Its rows from y 30, 13 apart, the bars from x 6 to 314; a click on the
+  // last opens the keys screen.
+  ASSERT_OK(point(313, 28 + 13 * 4, false));
+  EXPECT_EQ(settings->sel, 4);
+  ASSERT_OK(point(5, 28 + 13 * 2, false));
+  EXPECT_EQ(settings->sel, 4);
+  ASSERT_OK(point(6, 28 + 13 * 7 + 12, true));
+  ASSERT_OK(tick());
+  EXPECT_TRUE(std::dynamic_pointer_cast<KeysScene>(g->scene));
+}
+
 // The minigames' choices under the mouse: a click on a destination, a way
 // to pay or a car moves the cursor there; a click beside them does nothing.
 TEST_F(FlowTest, MouseChoosesInTheMinigames) {
@@ -702,12 +747,7 @@ TEST_F(FlowTest, EveryMinigameChoiceIsClickableWhereItIsDrawn) {
 // The pause menu keeps the frozen level's picture: every frame looks as the
 // first, and a change of language draws the level again.
 TEST_F(FlowTest, PauseReusesTheFrozenLevelUntilTheLanguageChanges) {
-  auto s = start("test-gate");
-  ASSERT_TRUE(s);
-  ASSERT_OK(tick());
-  ASSERT_OK(tick({platform::Key::Escape}));
-  ASSERT_OK(tick());
-  auto pause = std::dynamic_pointer_cast<PauseScene>(g->scene);
+  auto pause = pausedLevel("test-gate");
   ASSERT_TRUE(pause);
   auto frame = [&](Scene& sc) {
     gfx::Image img(320, 180);
