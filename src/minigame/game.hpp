@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/wrap.hpp"
+
 namespace ekiroam::minigame {
 
 // One tick of minigame keys; Move and MoveX are presses of this tick.
@@ -61,7 +63,7 @@ struct PayOption {
 // Cursor movement wraps around; with no entries the cursor is 0.
 inline int wrap(int old, int step, int n) {
   if (n <= 0) return 0;
-  return ((old + step) % n + n) % n;
+  return core::WrapIndex(old + step, n);
 }
 
 }  // namespace ekiroam::minigame

@@ -6,6 +6,7 @@
 
 #include "core/files.hpp"
 #include "core/format.hpp"
+#include "core/wrap.hpp"
 
 namespace ekiroam::nav {
 
@@ -52,7 +53,7 @@ int Line::distance(std::string_view a, std::string_view b, int d) const {
   int s = d * (j - i);
   if (!Loop) return s >= 0 ? s : -1;
   int n = std::ssize(Stations);
-  return ((n + s) % n + n) % n;
+  return core::WrapIndex(s, n);
 }
 
 const nav::Station* Network::Station(std::string_view id) const {
@@ -113,7 +114,7 @@ std::vector<std::string> Network::StopsDir(std::string_view lineID, std::string_
   for (int j = 1; j <= count; ++j) {
     long long p = i + static_cast<long long>(dir) * j;
     if (line->Loop) {
-      p = ((p % n) + n) % n;
+      p = core::WrapIndex(static_cast<int>(p), n);
     } else if (p < 0 || p >= n) {
       break;
     }
@@ -195,7 +196,7 @@ std::vector<Route> Network::Routes(std::string_view from, std::string_view to) c
       if (k < 1 || k > kMaxDirectStops) continue;
       std::string terminus;
       if (l.Loop) {
-        terminus = l.Stations[static_cast<size_t>(((i + d * (n / 2)) % n + n) % n)];
+        terminus = l.Stations[static_cast<size_t>(core::WrapIndex(i + d * (n / 2), n))];
       } else {
         terminus = d > 0 ? l.Stations.back() : l.Stations.front();
       }

@@ -1,6 +1,7 @@
 // The game's colours; each carries a meaning on every screen.
 #pragma once
 
+#include "core/wrap.hpp"
 #include "gfx/image.hpp"
 
 namespace ekiroam::ui {
@@ -23,6 +24,6 @@ inline constexpr float kFollowerTint[5][3] = {
     {1.0f, 1.0f, 1.0f}, {1.0f, 0.6f, 0.3f}, {0.45f, 0.95f, 0.5f}, {0.7f, 0.55f, 1.0f}, {1.0f, 0.9f, 0.3f}};
 
 // The tint factors (red, green, blue) of party member i; index 0 is untinted.
-inline const float* followerTint(int i) { return kFollowerTint[((i % 5) + 5) % 5]; }
+inline const float* followerTint(int i) { return kFollowerTint[core::WrapIndex(i, 5)]; }
 
 }  // namespace ekiroam::ui
