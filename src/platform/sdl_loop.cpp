@@ -394,7 +394,7 @@ class Window {
     if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
     const int err = stale_
                         ? SDL_UpdateWindowSurface(win_)
-                        : SDL_UpdateWindowSurfaceRects(win_, rects_.data(), static_cast<int>(rects_.size()));
+                        : SDL_UpdateWindowSurfaceRects(win_, rects_.data(), std::ssize(rects_));
     if (err != 0) return core::Failf("sdl: fönstrets yta: %s", SDL_GetError());
     shown_ = frame.Pix;
     surfaceShown_ = surf;
