@@ -88,7 +88,9 @@ void Tips::Update(Game& g, const sim::Run& r, bool endless) {
   const bool machine = !r.Player.Moving() && lvl.At(r.Player.Tile) == level::TileMachine;
   const bool ticket = lvl.TicketRequired;
   const std::pair<const char*, bool> table[] = {
-      {"tip.start", beginner},
+      // A level with a briefing card has said what is new there; the top
+      // bar names the destination.
+      {"tip.start", beginner && lvl.Briefing.empty()},
       {"tip.due", firstRecall},
       {"tip.sign", beginner && r.SignHere() != nullptr},
       {"tip.party", beginner && urge},

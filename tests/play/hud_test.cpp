@@ -580,6 +580,12 @@ TEST_F(HudTest, BriefingShowsOnceBeforeTheFirstRun) {
   EXPECT_TRUE(g->Progress->Briefed.at("draw-station"));
   EXPECT_FALSE(sceneOn(*g, briefed())->briefing);  // shown once
   EXPECT_FALSE(sceneOn(*g, station())->briefing);  // a level without one has none
+  // The welcome tip is for levels without a card: it would tell again what the card just said.
+  for (auto [lvl, welcomed] : {std::pair{briefed(), false}, std::pair{station(), true}}) {
+    auto t = sceneOn(*g, lvl);
+    t->tips.Update(*g, *t->run, t->endless);
+    EXPECT_EQ(t->tips.key == "tip.start", welcomed) << t->tips.key;
+  }
 }
 
 TEST_F(HudTest, TipsShowOnceEachForSevenSecondsInTheFirstLevels) {
