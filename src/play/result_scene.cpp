@@ -351,14 +351,15 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
   addFigures(body, run);
   if (run.Outcome == sim::OutcomeWon) {
     addScore(body, run.Score);
-    std::string langLine = core::Sprintf("+%d %s", run.PointsEarned, a.T("result.lang_points"));
+    // Each part of the language line stays whole when the line must wrap.
+    std::vector<std::string> langParts{core::Sprintf("+%d %s", run.PointsEarned, a.T("result.lang_points"))};
     if (review.Answered > 0)
-      langLine += "   " + core::Sprintf(a.T(reviewPoint ? "result.review_point" : "result.review"),
-                                        review.RightCount, review.Answered);
+      langParts.push_back(core::Sprintf(a.T(reviewPoint ? "result.review_point" : "result.review"),
+                                        review.RightCount, review.Answered));
     if (!run.LearnedDest.empty())
-      langLine += "   " + a.T("hud.learned") + ": " + core::Join(run.LearnedDest, " ") + " (" +
-                  a.T("result.destination") + ")";
-    body.add(langLine, kAccent);
+      langParts.push_back(a.T("hud.learned") + ": " + core::Join(run.LearnedDest, " ") + " (" +
+                          a.T("result.destination") + ")");
+    body.addParts("", langParts, "   ", kAccent);
     addRewards(body, g, run, outcome);
   }
   if (!run.NewDebuffs.empty())
