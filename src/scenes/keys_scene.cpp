@@ -11,27 +11,10 @@ namespace ekiroam::scenes {
 
 using game::Action;
 using game::ActionLabelKey;
-using game::Game;
 using game::Input;
 using game::kActions;
 using game::kKeysPerAction;
-using ui::Assets;
-using ui::kAccent;
-using ui::kBg;
-using ui::kDim;
-using ui::kGreen;
-using ui::kHintY;
-using ui::kInset;
-using ui::kLine;
-using ui::kLineH;
-using ui::kMargin;
-using ui::kMessageY;
-using ui::kRed;
-using ui::kTextW;
-using ui::kTopBar;
-using ui::kWhite;
 using ui::kWideRight;
-using ui::kWideW;
 
 namespace {
 

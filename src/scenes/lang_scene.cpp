@@ -9,12 +9,7 @@
 
 namespace ekiroam::scenes {
 
-using game::Game;
 using game::SystemLanguage;
-using ui::Assets;
-using ui::kAccent;
-using ui::kDim;
-using ui::kWhite;
 
 namespace {
 

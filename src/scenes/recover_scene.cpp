@@ -10,20 +10,7 @@
 
 namespace ekiroam::scenes {
 
-using game::Game;
 using game::SaveDamage;
-using ui::Assets;
-using ui::heightOf;
-using ui::kAccent;
-using ui::kDim;
-using ui::kHintY;
-using ui::kMargin;
-using ui::kRed;
-using ui::kScreenW;
-using ui::kTextW;
-using ui::kTopBar;
-using ui::kTopBarH;
-using ui::kWhite;
 
 namespace {
 

@@ -13,6 +13,29 @@
 
 namespace ekiroam::scenes {
 
+// The shell's vocabulary every screen here speaks.
+using game::Game;
+using ui::Assets;
+using ui::heightOf;
+using ui::kAccent;
+using ui::kBg;
+using ui::kDim;
+using ui::kGreen;
+using ui::kHintY;
+using ui::kInset;
+using ui::kLine;
+using ui::kLineH;
+using ui::kMargin;
+using ui::kMessageY;
+using ui::kRed;
+using ui::kScreenW;
+using ui::kTextRight;
+using ui::kTextW;
+using ui::kTopBar;
+using ui::kTopBarH;
+using ui::kWhite;
+using ui::kWideW;
+
 inline void background(gfx::Image& screen) { screen.Fill(ui::kBg); }
 
 // The shared look of the list screens.

@@ -11,18 +11,7 @@
 
 namespace ekiroam::scenes {
 
-using game::Game;
-using ui::Assets;
-using ui::kAccent;
-using ui::kDim;
-using ui::kHintY;
-using ui::kLine;
-using ui::kMargin;
 using ui::kScreenH;
-using ui::kScreenW;
-using ui::kTopBar;
-using ui::kTopBarH;
-using ui::kWhite;
 
 namespace {
 

@@ -11,21 +11,6 @@
 
 namespace ekiroam::scenes {
 
-using game::Game;
-using ui::Assets;
-using ui::kAccent;
-using ui::kDim;
-using ui::kGreen;
-using ui::kHintY;
-using ui::kInset;
-using ui::kLine;
-using ui::kLineH;
-using ui::kMargin;
-using ui::kMessageY;
-using ui::kTextRight;
-using ui::kTextW;
-using ui::kWhite;
-using ui::kWideW;
 using ui::repeatText;
 
 namespace {

@@ -13,18 +13,8 @@
 
 namespace ekiroam::scenes {
 
-using game::Game;
 using game::kTick;
-using ui::Assets;
-using ui::heightOf;
-using ui::kAccent;
-using ui::kDim;
-using ui::kHintY;
-using ui::kMargin;
-using ui::kScreenW;
-using ui::kTextRight;
 using ui::kTile;
-using ui::kWhite;
 
 namespace {
 

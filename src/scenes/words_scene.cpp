@@ -15,29 +15,13 @@
 namespace ekiroam::scenes {
 
 using game::ExportWords;
-using game::Game;
 using game::gamepadJustPressed;
 using game::Input;
 using game::menuMove;
 using game::ShortPath;
 using game::WordsPath;
-using ui::Assets;
-using ui::kAccent;
 using ui::kCyan;
-using ui::kDim;
-using ui::kGreen;
-using ui::kHintY;
-using ui::kInset;
-using ui::kLine;
-using ui::kLineH;
-using ui::kMargin;
-using ui::kMessageY;
-using ui::kRed;
-using ui::kTextRight;
-using ui::kTextW;
-using ui::kWhite;
 using ui::kWideRight;
-using ui::kWideW;
 using ui::repeatText;
 
 namespace {
