@@ -3,6 +3,7 @@
 #include <future>
 
 #include "ui/colors.hpp"
+#include "ui/screen.hpp"
 
 #include <cerrno>
 

@@ -29,14 +29,11 @@
 #include "sim/run.hpp"
 #include "ui/assets.hpp"
 #include "ui/audio.hpp"
-#include "ui/screen.hpp"
 
 namespace ekiroam::game {
 
-// The tick, as the platform defines it; the screen's size is the ui's.
+// The tick, as the platform defines it.
 inline constexpr double kTick = platform::TickSec;
-using ui::kScreenH;
-using ui::kScreenW;
 
 // An endless run in progress.
 struct EndlessRun {

@@ -7,15 +7,33 @@
 #include "game/game.hpp"
 #include "level/level.hpp"
 #include "sim/movement.hpp"
+#include "ui/colors.hpp"
+#include "ui/layout_probe.hpp"
+#include "ui/screen.hpp"
 #include "world/world_view.hpp"
 
 namespace ekiroam::play {
 
 using game::Game;
 using ui::Assets;
+using ui::closePanel;
+using ui::kAccent;
+using ui::kCyan;
+using ui::kDim;
+using ui::kGreen;
+using ui::kInset;
+using ui::kLine;
+using ui::kLineH;
+using ui::kPanel;
+using ui::kRed;
 using ui::kScreenH;
 using ui::kScreenW;
+using ui::kTile;
+using ui::kWhite;
+using ui::kWideRight;
+using ui::kWideW;
 using ui::line;
+using ui::notePanel;
 using ui::span;
 
 using world::IntRect;

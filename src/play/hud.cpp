@@ -13,22 +13,7 @@
 
 namespace ekiroam::play {
 
-using ui::closePanel;
-using ui::kAccent;
-using ui::kCyan;
-using ui::kDim;
-using ui::kGreen;
-using ui::kInset;
-using ui::kLine;
-using ui::kLineH;
-using ui::kPanel;
-using ui::kRed;
 using ui::kTextRight;
-using ui::kTile;
-using ui::kWhite;
-using ui::kWideRight;
-using ui::kWideW;
-using ui::notePanel;
 
 namespace {
 

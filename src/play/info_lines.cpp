@@ -13,14 +13,6 @@
 namespace ekiroam::play {
 
 using ui::highlightLine;
-using ui::kAccent;
-using ui::kCyan;
-using ui::kDim;
-using ui::kGreen;
-using ui::kLine;
-using ui::kRed;
-using ui::kWhite;
-using ui::kWideW;
 using ui::recallLine;
 using ui::shownLine;
 

@@ -13,7 +13,6 @@
 namespace ekiroam::play {
 
 using game::kTick;
-using ui::kTile;
 
 std::shared_ptr<LevelScene> newLevelSceneFor(Game& g, level::LevelPtr lvl, const std::string& id,
                                              const rng::Seed& seed, int endlessStep) {

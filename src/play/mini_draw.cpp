@@ -24,17 +24,6 @@
 
 namespace ekiroam::play {
 
-using ui::closePanel;
-using ui::kAccent;
-using ui::kCyan;
-using ui::kDim;
-using ui::kGreen;
-using ui::kLine;
-using ui::kLineH;
-using ui::kPanel;
-using ui::kRed;
-using ui::kWhite;
-using ui::notePanel;
 using ui::recallLine;
 using ui::shownLine;
 

@@ -11,18 +11,7 @@
 
 namespace ekiroam::play {
 
-using ui::closePanel;
 using ui::followerTint;
-using ui::kAccent;
-using ui::kDim;
-using ui::kGreen;
-using ui::kInset;
-using ui::kLineH;
-using ui::kPanel;
-using ui::kTile;
-using ui::kWhite;
-using ui::kWideRight;
-using ui::notePanel;
 
 namespace {
 

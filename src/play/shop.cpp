@@ -11,16 +11,7 @@
 namespace ekiroam::play {
 
 using scenes::effectText;
-using ui::closePanel;
-using ui::kAccent;
-using ui::kDim;
-using ui::kGreen;
-using ui::kLine;
-using ui::kLineH;
 using ui::kMargin;
-using ui::kPanel;
-using ui::kWhite;
-using ui::notePanel;
 
 Shop OpenShop(Game& g, const level::Level& lvl, const sim::Run& r) {
   std::vector<std::string> ids = lvl.Shop;

@@ -13,20 +13,9 @@
 namespace ekiroam::play {
 
 using game::kTick;
-using ui::closePanel;
 using ui::highlightLine;
-using ui::kAccent;
-using ui::kDim;
-using ui::kGreen;
-using ui::kInset;
-using ui::kLineH;
 using ui::kMargin;
-using ui::kPanel;
 using ui::kTextW;
-using ui::kWhite;
-using ui::kWideRight;
-using ui::kWideW;
-using ui::notePanel;
 
 namespace {
 

@@ -7,28 +7,17 @@
 #include "core/format.hpp"
 #include "game/game.hpp"
 #include "scenes/map_scene.hpp"
+#include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
 namespace ekiroam::scenes {
 
-using game::Game;
 using game::kTick;
-using ui::Assets;
 using ui::closePanel;
 using ui::followerTint;
-using ui::heightOf;
-using ui::kAccent;
-using ui::kBg;
-using ui::kDim;
-using ui::kGreen;
-using ui::kHintY;
-using ui::kLineH;
-using ui::kMargin;
 using ui::kPanel;
 using ui::kScreenH;
-using ui::kScreenW;
-using ui::kWhite;
 using ui::notePanel;
 
 namespace {

@@ -5,28 +5,15 @@
 
 #include "core/format.hpp"
 #include "game/game.hpp"
+#include "scenes/scene_kit.hpp"
 #include "ui/colors.hpp"
 #include "ui/layout_probe.hpp"
 
 namespace ekiroam::scenes {
 
-using game::Game;
-using ui::Assets;
 using ui::closePanel;
-using ui::heightOf;
 using ui::highlightLine;
-using ui::kAccent;
-using ui::kBg;
-using ui::kDim;
-using ui::kGreen;
-using ui::kHintY;
-using ui::kMargin;
 using ui::kPanel;
-using ui::kScreenW;
-using ui::kTextW;
-using ui::kTopBar;
-using ui::kTopBarH;
-using ui::kWhite;
 using ui::line;
 using ui::notePanel;
 using ui::span;
