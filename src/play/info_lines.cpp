@@ -215,7 +215,7 @@ bool refusalLines(infoCtx& c) {
     why = a.T("hud.need_ticket");
   } else if (c.v.level.TicketRequired) {
     why = a.T("hud.need_all_tickets");
-  } else if (w.Phone && w.Battery <= 0) {
+  } else if (!w.CardUsable()) {
     why = a.T("hud.phone_dead");
   } else if (!missing.empty()) {
     std::string names;
