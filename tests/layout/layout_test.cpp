@@ -568,6 +568,15 @@ void review(Game& g, shooter& sh, const std::function<void(LevelScene&)>& won) {
   res.review.RightCount = 3;
   res.reviewPoint = true;
   sh.over("review done, result", s, res);
+  // Skipped after one answer: the summary says how many were left.
+  for (int answered : {1, 0}) {
+    res.review.At = static_cast<size_t>(answered);
+    res.review.Answered = answered;
+    res.review.RightCount = answered;
+    res.review.Skipped = true;
+    res.reviewPoint = false;
+    sh.over(core::Sprintf("review skipped after %d, result", answered), s, res);
+  }
 }
 
 void results(Game& g, shooter& sh) {
