@@ -268,7 +268,16 @@ std::vector<NPC> spawnNPCs(const level::Level& lvl, int count, rng::Rand& g) {
   return out;
 }
 
+void Run::findAlighting() {
+  if (alightOf == Level) return;
+  alightOf = Level;
+  alightTiles.clear();
+  for (char letter : std::string_view(level::platformTiles)) alightTiles[letter] = Level->Find(letter);
+  alightEntrances = Level->Find(level::TileStart);
+}
+
 void Run::stepNPCs(double dt) {
+  findAlighting();  // before the first train, not when it comes
   std::shared_ptr<PathCache> cache;
   for (const auto& n : NPCs)
     if (n.paths && n.paths->Level() == Level) {
@@ -282,9 +291,9 @@ void Run::stepNPCs(double dt) {
     if (phase == before) continue;
     platformPhase[letter] = phase;
     if (phase != level::PhaseDwelling) continue;
-    auto tiles = Level->Find(letter);
+    const std::vector<level::Point>& tiles = alightTiles[letter];
+    const std::vector<level::Point>& entrances = alightEntrances;
     if (tiles.empty()) continue;
-    auto entrances = Level->Find(level::TileStart);
     int m = std::ssize(tiles);
     for (int k = 0; k <= Level->Crowd; k++) {
       level::Point at = tiles[k % m];
