@@ -353,9 +353,8 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
     addScore(body, run.Score);
     // Each part of the language line stays whole when the line must wrap.
     std::vector<std::string> langParts{core::Sprintf("+%d %s", run.PointsEarned, a.T("result.lang_points"))};
-    if (review.Answered > 0)
-      langParts.push_back(core::Sprintf(a.T(reviewPoint ? "result.review_point" : "result.review"),
-                                        review.RightCount, review.Answered));
+    if (std::string said = ReviewSummary(a, review, reviewPoint); !said.empty())
+      langParts.push_back(std::move(said));
     if (!run.LearnedDest.empty())
       langParts.push_back(a.T("hud.learned") + ": " + core::Join(run.LearnedDest, " ") + " (" +
                           a.T("result.destination") + ")");

@@ -103,6 +103,12 @@ bool enterJustPressed(const Input& in) {
 // Longest query kept: enough for any romaji or meaning.
 constexpr size_t kQueryMax = 24;
 
+// The columns of a row: where each starts, and the blank pixels a text cut
+// to its column keeps before the next one, so that neither a cut nor a whole
+// word runs into its neighbour.
+constexpr int kKanaX = 72, kRomajiX = 132, kMeaningX = 188;
+constexpr int kColumnGap = 2;
+
 }  // namespace
 
 std::shared_ptr<WordsScene> NewWordsScene(Game& g) {
@@ -326,10 +332,10 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
     const int y = 30 + 12 * row;
     if (top + row == sel) gfx::FillRect(s, kInset, y - 1, kWideW, kLineH, kLine);
     const bool known = k.Knows(e.Word);
-    a.Draw(s, a.fitText(e.Word, 64), kMargin, y, known ? kAccent : kWhite);
+    a.Draw(s, a.fitText(e.Word, kKanaX - kMargin - kColumnGap), kMargin, y, known ? kAccent : kWhite);
     // The reading in kana, unless the word is written in kana itself.
-    if (e.Kana != e.Word) a.Draw(s, a.fitText(e.Kana, 60), 72, y, kCyan);
-    a.Draw(s, a.fitText(e.Romaji, 56), 132, y, kDim);
+    if (e.Kana != e.Word) a.Draw(s, a.fitText(e.Kana, kRomajiX - kKanaX - kColumnGap), kKanaX, y, kCyan);
+    a.Draw(s, a.fitText(e.Romaji, kMeaningX - kRomajiX - kColumnGap), kRomajiX, y, kDim);
     std::string mark;
     gfx::Color mc = kAccent;
     if (known && k.Due(e.Word)) {
@@ -345,8 +351,9 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
       mark = repeatText("●", price);
       mc = k.Points >= price ? kAccent : kDim;
     }
-    a.Draw(s, a.fitText(e.Translation(a.lang), 124 - a.Width(mark)), 188, y, kWhite);
-    a.Draw(s, mark, kTextRight - a.Width(mark), y, mc);
+    const int markX = kTextRight - a.Width(mark);
+    a.Draw(s, a.fitText(e.Translation(a.lang), markX - kMeaningX - kColumnGap), kMeaningX, y, kWhite);
+    a.Draw(s, mark, markX, y, mc);
   }
   if (n == 0) a.Draw(s, a.T(query.empty() ? "words.none_met" : "words.none_found"), kMargin, 30, kDim);
   if (n > kWordRows) a.Draw(s, core::Sprintf("%d-%d / %d", top + 1, top + row, n), kMargin, 142, kDim);
