@@ -136,6 +136,8 @@ TEST_F(GameTest, DamagedSaveOffersTheBackupOrAFreshStart) {
   for (int i = 0; i < 5; ++i) ASSERT_OK(tick(*g, {platform::Key::F11}));
   EXPECT_EQ(readFile(path), damaged);  // nothing written before the choice
   g->Draw();
+  ASSERT_OK(tick(*g));
+  EXPECT_TRUE(g->Idle());                       // nothing on it moves: it waits for the choice
   ASSERT_OK(tick(*g, {platform::Key::Enter}));  // the backup is the first row
   ASSERT_OK(tick(*g));
   EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
@@ -260,7 +262,14 @@ TEST_F(GameTest, RebindingAKeyChangesTheHints) {
   ASSERT_EQ(keys->sel, static_cast<int>(Action::Help));
   ASSERT_OK(tick(*g, {Key::Enter}));
   EXPECT_TRUE(keys->waiting);
+  // Waiting for the key is waiting for input: nothing to draw meanwhile,
+  // and the key's answer is drawn.
+  g->Draw();
+  ASSERT_OK(tick(*g));
+  EXPECT_TRUE(g->Idle());
+  EXPECT_FALSE(g->pictureStale);
   ASSERT_OK(tick(*g, {Key::M}));  // the minimap's
+  EXPECT_TRUE(g->pictureStale);
   EXPECT_FALSE(keys->waiting);
   EXPECT_TRUE(keys->refused);
   EXPECT_EQ(keys->msg, "M is already the key for “Minimap”");
