@@ -183,6 +183,12 @@ std::vector<sceneCase> sceneCases() {
       {"result", "011-shinjuku", [](game::Game& g) { levelScene(g).run->Outcome = sim::OutcomeLost; }},
       {"review", "011-shinjuku", wonWithReview},
       {"ending", "", [](game::Game& g) { g.scene = scenes::NewEndingScene(g); }},
+      {"ending_summary", "",
+       [](game::Game& g) {
+         auto e = scenes::NewEndingScene(g);
+         e->phase = 1;
+         g.scene = e;
+       }},
       {"ending_credits", "",
        [](game::Game& g) {
          auto e = scenes::NewEndingScene(g);
