@@ -132,6 +132,11 @@ TEST(LevelValidate, Messages) {
       {"clutter", [](Json& j) { j["clutter"] = -1; }, "level t: clutter måste vara 0–3"},
       {"noise", [](Json& j) { j["noise"] = 7; }, "level t: noise måste vara 0–3"},
       {"party six", [](Json& j) { j["party"] = 6; }, "level t: sällskapet får vara högst 5"},
+      {"negative reward",
+       [](Json& j) {
+         j["rewards"] = {{"skillPoints", -5}};
+       },
+       "level t: rewards.skillPoints är -5, ska vara 0 eller mer"},
       {"sign off tile",
        [](Json& j) {
          j["grid"][2] = "#.iP#";
