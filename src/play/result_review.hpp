@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "lang/review_quiz.hpp"
-
-namespace ekiroam::ui {
-struct Assets;
-}
+#include "ui/assets.hpp"
 
 namespace ekiroam::play {
 

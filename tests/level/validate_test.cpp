@@ -431,6 +431,12 @@ TEST(LevelChains, ChainOf) {
   // A cycle stops once the chain holds more levels than are loaded.
   std::vector<LevelPtr> cyc{chainLevel("a", "main", "b"), chainLevel("b", "leg", "a")};
   EXPECT_EQ(ids(ChainOf(cyc, "a")), (V{"a", "b", "a"}));
+  // Of two levels with one id the later counts, as loading keeps it.
+  std::vector<LevelPtr> twice{chainLevel("a", "main", "b"), chainLevel("b", "leg", ""),
+                              chainLevel("a", "leg", "")};
+  const auto dup = ChainOf(twice, "a");
+  ASSERT_EQ(dup.size(), 1u);
+  EXPECT_EQ(dup[0], twice[2]);
 }
 
 }  // namespace
