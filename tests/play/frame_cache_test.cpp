@@ -151,6 +151,28 @@ TEST(FrameCache, AFrameThatShowsNothingNewAllocatesNothing) {
   EXPECT_LE(allocating, 60) << "frames that allocated while drawing";
 }
 
+// The clock on the top bar moves every second: the line it is on is written
+// over the last second's, and cut where it stands when it is too wide (as it
+// is with the test resources' untranslated keys), so its step allocates
+// nothing either.
+TEST(FrameCache, TheClockMovingOnAllocatesNothing) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  standOn(*s, {4, 2, 0});
+  gfx::Image img(320, 180);
+  for (int i = 0; i < 3; i++) {
+    s->run->Time += 1;
+    s->Draw(*g, img);
+  }
+  const gfx::Image before = img;
+  s->run->Time += 1;
+  const long a0 = allocations.load();
+  s->Draw(*g, img);
+  EXPECT_EQ(allocations.load() - a0, 0);
+  EXPECT_NE(img, before);
+}
+
 // The minigame cards keep the texts they built: after each change the card
 // kept by the scene looks as one drawn with nothing kept, and a card whose
 // state is the same allocates nothing when drawn again.
