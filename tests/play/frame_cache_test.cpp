@@ -302,5 +302,47 @@ TEST(FrameCache, AMinigameCardThatShowsNothingNewAllocatesNothing) {
   }
 }
 
+// The shop keeps its lines too: a purchase, the cash and a text of the
+// language show as on a shop that has kept nothing.
+TEST(FrameCache, TheShopShowsEachChangeAsAFreshShop) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  s->openShop(*g);
+  ASSERT_TRUE(s->shop.has_value());
+  ASSERT_FALSE(s->shop->items.empty());
+  g->Wallet->Cash = 100000;
+  auto draw = [&](Shop& shop) {
+    gfx::Image img(320, 180);
+    shop.Draw(*g, img);
+    return img;
+  };
+  const std::string bought = s->shop->items[0].ID;
+  const std::function<void()> changes[] = {
+      [&] { g->Wallet->Cash -= 250; },
+      [&] {
+        ASSERT_TRUE(g->Progress->Buy(g->Catalog, bought, [&](int yen) { return g->Wallet->PayCash(yen); }));
+      },
+      [&] {
+        g->Assets->Text["shop.title"] = "Kiosken";
+        ++g->Assets->TextsVersion;
+      },
+  };
+  gfx::Image last = draw(*s->shop);
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    changes[i]();
+    const gfx::Image now = draw(*s->shop);
+    Shop fresh = *s->shop;
+    fresh.texts = {};
+    EXPECT_EQ(now, draw(fresh)) << "change " << i;
+    EXPECT_NE(now, last) << "change " << i << " changed nothing";
+    last = now;
+  }
+  gfx::Image img(320, 180);
+  const long before = allocations.load();
+  s->shop->Draw(*g, img);
+  EXPECT_EQ(allocations.load() - before, 0);
+}
+
 }  // namespace
 }  // namespace ekiroam::play
