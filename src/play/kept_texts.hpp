@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/assets.hpp"
+#include "ui/layout_probe.hpp"
 
 namespace ekiroam::play {
 
@@ -91,7 +92,9 @@ class keptTexts {
     slot& s = slots_[i];
     scratch_.clear();
     (put(scratch_, keys), ...);
-    if (s.stale || s.key != scratch_) s.key = scratch_, s.stale = true;
+    // A layout probe hears of a cut only while the text is made: while one
+    // records (tests only), everything is made anew.
+    if (s.stale || s.key != scratch_ || ui::activeProbe != nullptr) s.key = scratch_, s.stale = true;
     return s;
   }
 
