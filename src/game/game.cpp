@@ -277,6 +277,13 @@ void Game::Draw() {
 
 // A save that failed (a full or read-only disk) is not only logged: the
 // player must not go on believing the progress is kept.
+std::string Game::SaveFileAt(const std::string& path) const {
+  if (saveFile.empty()) return "";
+  for (const std::string& kept : {saveFile, save::BackupPath(saveFile)})
+    if (core::SameFile(path, kept)) return kept;
+  return "";
+}
+
 void Game::drawSaveNotice(gfx::Image& screen) const {
   if (saveError.empty()) return;
   const int y = kScreenH - 14;

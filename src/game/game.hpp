@@ -144,6 +144,10 @@ struct Game {
   int QuietTicks() const { return quietTicks; }
   // The notice of a failed save, over whatever the frame shows.
   void drawSaveNotice(gfx::Image& screen) const;
+  // The save or its backup when path names one of them, by whatever name
+  // or link; "" otherwise. Files the game writes on request (pictures, the
+  // words deck) never go there.
+  std::string SaveFileAt(const std::string& path) const;
   // Requests a switch at the start of the next tick and picks the loop.
   // The scenes waiting beneath are dropped when the switch takes place.
   void SetScene(std::shared_ptr<Scene> s);

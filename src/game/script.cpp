@@ -258,10 +258,12 @@ core::Status script::tick(Game& g) {
   } else if (c == "move" || c == "padmove") {
     walk(*this, g, st, tiler);
   } else if (c == "shot") {
-    if (scene != nullptr) scene->Draw(g, g.frame);
-    g.drawSaveNotice(g.frame);
     std::string path = st.arg;
     advance();
+    if (const std::string kept = g.SaveFileAt(path); !kept.empty())
+      return core::Failf("script: skärmdump %s: det är sparfilen %s; välj ett annat filnamn", path, kept);
+    if (scene != nullptr) scene->Draw(g, g.frame);
+    g.drawSaveNotice(g.frame);
     return saveShot(g.frame, path);
   } else if (c == "urge") {
     if (waiter != nullptr) waiter->ForceUrge(st.arg);

@@ -22,8 +22,8 @@ std::string WordsPath(const Game& g) {
 
 core::Result<int> ExportWords(Game& g, const std::string& path) {
   const ui::Assets& a = *g.Assets;
-  // The deck never replaces the save, whatever name or link leads to it.
-  if (!g.saveFile.empty() && core::SameFile(path, g.saveFile))
+  // The deck never replaces the save or its backup.
+  if (!g.SaveFileAt(path).empty())
     return core::Failf("ordlista: %s är sparfilen; välj ett annat filnamn", path);
   return lang::ExportWords(path, *a.Dict, *g.Know, a.lang);
 }

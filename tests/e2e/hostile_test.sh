@@ -181,15 +181,19 @@ check "the old save is kept and no temporary file is left" $?
 
 # Nothing that is not ours is replaced: the save itself (by name or through a
 # link), a FIFO, a folder and a read-only file stay as they were.
-EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -script-timeout 20 \
-  -script "wait 2; press enter; wait 2; press p; wait 2; quit" >/dev/null 2>&1
+for _ in 1 2; do  # the second start's save keeps the first as the backup
+  EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -script-timeout 20 \
+    -script "wait 2; press enter; wait 2; press p; wait 2; quit" >/dev/null 2>&1
+done
 cp "$work/mine.json" "$work/mine.before"
+cp "$work/mine.json.bak" "$work/mine.bak.before"
 ln -s mine.json "$work/mine-link.txt"
-for target in "$work/mine.json" "$work/mine-link.txt"; do
+for target in "$work/mine.json" "$work/mine-link.txt" "$work/mine.json.bak"; do
   expect "-export-words onto the save ($(basename "$target"))" 1 "ordlista: $target är sparfilen"     env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -export-words "$target"
 done
-cmp -s "$work/mine.json" "$work/mine.before" && [ -L "$work/mine-link.txt" ]
-check "the save is kept" $?
+cmp -s "$work/mine.json" "$work/mine.before" && [ -L "$work/mine-link.txt" ] &&
+  cmp -s "$work/mine.json.bak" "$work/mine.bak.before"
+check "the save and its backup are kept" $?
 mkfifo "$work/deck.fifo"
 mkdir "$work/deck.dir"
 echo kept >"$work/deck.ro" && chmod 444 "$work/deck.ro"

@@ -14,6 +14,7 @@
 #include "game/locale.hpp"
 #include "game/start_error.hpp"
 #include "game_fixture.hpp"
+#include "save/save.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
@@ -747,6 +748,35 @@ TEST_F(GameTest, ScriptPushAndMove) {
     ++ticks;
   }
   EXPECT_EQ(walker->moved, 2);
+}
+
+// A screenshot aimed at the save or its backup, by name or through a link,
+// ends the script and leaves both as they were.
+TEST_F(GameTest, ScreenshotNeverReplacesTheSave) {
+  const std::string save = dir + "/save.json";
+  save::State state = save::New();
+  ASSERT_OK(save::Store(save, state));
+  ASSERT_OK(save::Store(save, state));  // the first one is now the backup
+  ASSERT_OK(core::StatPath(save + ".bak"));
+  ASSERT_EQ(::symlink("save.json", (dir + "/link.png").c_str()), 0);
+  for (const std::string& target : {save, save + ".bak", dir + "/link.png"}) {
+    SCOPED_TRACE(target);
+    const std::string before = core::ReadWholeFile(save).value_or("?"),
+                      backup = core::ReadWholeFile(save + ".bak").value_or("?");
+    Options o;
+    o.Script = "wait 2; shot " + target + "; quit";
+    auto g = make(o);
+    ASSERT_TRUE(g);
+    core::Status st;
+    while ((st = tick(*g)).has_value()) {
+    }
+    ASSERT_FALSE(platform::IsTermination(st.error())) << "the script ran on";
+    const std::string kept = target == save + ".bak" ? save + ".bak" : save;
+    EXPECT_EQ(st.error().Message(),
+              "script: skärmdump " + target + ": det är sparfilen " + kept + "; välj ett annat filnamn");
+    EXPECT_EQ(core::ReadWholeFile(save).value_or(""), before);
+    EXPECT_EQ(core::ReadWholeFile(save + ".bak").value_or(""), backup);
+  }
 }
 
 // A screenshot that cannot be written whole (here over the file-size limit)
