@@ -196,7 +196,7 @@ core::Result<platform::PCM> LoadClipFile(const std::string& name) {
   return pcm;
 }
 
-// Behind both forms of newAudio (the friend of Audio).
+// Behind both forms of NewAudio (the friend of Audio).
 core::Result<Audio> loadAudio(bool mute, const OutputFactory& open,
                               const std::function<core::Result<platform::PCM>(const std::string&)>& load) {
   Audio a;
@@ -210,7 +210,7 @@ core::Result<Audio> loadAudio(bool mute, const OutputFactory& open,
   return a;
 }
 
-core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipReader& read) {
+core::Result<Audio> NewAudio(bool mute, const OutputFactory& open, const ClipReader& read) {
   return loadAudio(mute, open, [&read](const std::string& name) -> core::Result<platform::PCM> {
     EK_ASSIGN_OR_RETURN(auto bytes, read(name));
     auto pcm = DecodeWAV(bytes);
@@ -219,7 +219,7 @@ core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipRea
   });
 }
 
-core::Result<Audio> newAudio(bool mute, const OutputFactory& open) {
+core::Result<Audio> NewAudio(bool mute, const OutputFactory& open) {
   return loadAudio(mute, open, LoadClipFile);
 }
 

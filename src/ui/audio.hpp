@@ -74,13 +74,13 @@ class Audio {
 // and decodes all clips of AllSounds in order. A clip that cannot be read
 // fails with the reader's error, one that is no valid WAV with
 // "ljud NAME: cause".
-core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipReader& read);
+core::Result<Audio> NewAudio(bool mute, const OutputFactory& open, const ClipReader& read);
 // The same through the resource folder, each clip by LoadClipFile.
-core::Result<Audio> newAudio(bool mute, const OutputFactory& open);
+core::Result<Audio> NewAudio(bool mute, const OutputFactory& open);
 
 // The clip "sound/<name>.wav" of the resource folder: read straight into its
 // samples when it is in the game's own format (16-bit stereo at its rate),
-// else read whole and decoded; an error as newAudio reports it.
+// else read whole and decoded; an error as NewAudio reports it.
 core::Result<platform::PCM> LoadClipFile(const std::string& name);
 
 // WAV to 16-bit stereo at the file's own rate (no resampling): mono is

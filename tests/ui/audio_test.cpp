@@ -76,7 +76,7 @@ struct Fixture {
   Recorder* rec = nullptr;
   Audio audio;
   Fixture() {
-    auto a = newAudio(
+    auto a = NewAudio(
         false,
         [this] {
           auto r = std::make_unique<Recorder>();
@@ -92,7 +92,7 @@ struct Fixture {
 TEST(NewAudio, MutedOpensAndReadsNothing) {
   bool opened = false;
   Clips clips;
-  auto a = newAudio(
+  auto a = NewAudio(
       true,
       [&] {
         opened = true;
@@ -125,7 +125,7 @@ TEST(NewAudio, Errors) {
   Clips missing;
   missing.override["kiosk"] = "";
   auto bad = [&](Clips& c, ClipReader r) {
-    return newAudio(
+    return NewAudio(
         false, [] { return std::make_unique<Recorder>(); }, r ? r : c.reader());
   };
   EXPECT_ERR(bad(missing, nullptr), "ljud kiosk: ingen RIFF/WAVE-fil");
@@ -143,7 +143,7 @@ TEST(NewAudio, Errors) {
 
 TEST(NewAudio, DecodesTheGamesOwnSounds) {
   const std::string dir = std::string(EKIROAM_SOURCE_DIR) + "/resources/sound/";
-  auto a = newAudio(
+  auto a = NewAudio(
       false, [] { return std::make_unique<Recorder>(); },
       [&](const std::string& name) { return core::ReadWholeFile(dir + name + ".wav"); });
   ASSERT_OK(a);
