@@ -166,8 +166,8 @@ TEST(MiniDraw, CarCursorShowsOnceThePassengersAreOff) {
 struct ClipRecorder : platform::AudioOutput {
   std::vector<std::pair<std::string, double>>* plays;
   explicit ClipRecorder(std::vector<std::pair<std::string, double>>* p) : plays(p) {}
-  platform::PlayerID Start(std::shared_ptr<const platform::PCM> pcm, double volume, bool loop) override {
-    if (!loop) plays->push_back({AllSounds[pcm->size() / 2 - 1], volume});
+  platform::PlayerID Start(std::shared_ptr<const platform::Clip> clip, double volume, bool loop) override {
+    if (!loop) plays->push_back({AllSounds[clip->Samples.size() / 2 - 1], volume});
     return static_cast<platform::PlayerID>(plays->size() + 1);
   }
   void SetVolume(platform::PlayerID, double) override {}

@@ -16,7 +16,7 @@ struct Recorder : platform::AudioOutput {
   struct Call {
     std::string op;  // "start", "volume", "stop"
     platform::PlayerID id = 0;
-    const platform::PCM* clip = nullptr;
+    const platform::Clip* clip = nullptr;
     double volume = 0;
     bool loop = false;
   };
@@ -24,9 +24,9 @@ struct Recorder : platform::AudioOutput {
   bool refuse = false;  // no player can be created
   platform::PlayerID last = 0;
 
-  platform::PlayerID Start(std::shared_ptr<const platform::PCM> pcm, double volume, bool loop) override {
+  platform::PlayerID Start(std::shared_ptr<const platform::Clip> clip, double volume, bool loop) override {
     if (refuse) return 0;
-    calls.push_back({"start", ++last, pcm.get(), volume, loop});
+    calls.push_back({"start", ++last, clip.get(), volume, loop});
     return last;
   }
   void SetVolume(platform::PlayerID id, double volume) override {
@@ -149,6 +149,8 @@ TEST(NewAudio, DecodesTheGamesOwnSounds) {
   ASSERT_OK(a);
 }
 
+platform::PCM samples(const platform::Clip& c) { return platform::PCM(c.Samples.begin(), c.Samples.end()); }
+
 // The test resources' clips, plus two made for this: test-mono.wav (mono,
 // 1000 −2000 3000) is decoded whole; test-cut.wav (the game's format after
 // a LIST chunk, its data size written far past the end of the file: three
@@ -165,10 +167,10 @@ TEST(LoadClipFile, ReadsEachClipAsDecodingTheWholeFileDoes) {
     ASSERT_OK(bytes);
     auto whole = DecodeWAV(*bytes);
     ASSERT_OK(whole);
-    EXPECT_EQ(*direct, *whole) << name;
+    EXPECT_EQ(samples(**direct), *whole) << name;
   }
-  EXPECT_EQ(*LoadClipFile("test-mono"), (platform::PCM{1000, 1000, -2000, -2000, 3000, 3000}));
-  EXPECT_EQ(*LoadClipFile("test-cut"), (platform::PCM{1, -1, 2, -2, 3, -3}));
+  EXPECT_EQ(samples(**LoadClipFile("test-mono")), (platform::PCM{1000, 1000, -2000, -2000, 3000, 3000}));
+  EXPECT_EQ(samples(**LoadClipFile("test-cut")), (platform::PCM{1, -1, 2, -2, 3, -3}));
   // A clip that is not there fails as reading it would.
   auto missing = LoadClipFile("no-such-clip");
   ASSERT_FALSE(missing.has_value());
