@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   // keeps its old file), not kill the game with SIGXFSZ.
   std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  game::ParsedArgs parsed = game::ParseArgs(args);
+  // The option list speaks the language of the system's locale.
+  game::ParsedArgs parsed = game::ParseArgs(args, game::SystemLanguage());
   if (!parsed.Stdout.empty()) std::fputs(parsed.Stdout.c_str(), stdout);
   if (!parsed.Stderr.empty()) std::fputs(parsed.Stderr.c_str(), stderr);
   if (parsed.Exit >= 0) return parsed.Exit;

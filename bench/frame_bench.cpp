@@ -24,7 +24,9 @@
 #include "play/pause_scene.hpp"
 #include "scenes/ending_scene.hpp"
 #include "scenes/map_scene.hpp"
+#include "scenes/settings_scene.hpp"
 #include "scenes/title_scene.hpp"
+#include "scenes/tutorial_scene.hpp"
 #include "scenes/words_scene.hpp"
 #include "start/start.hpp"
 
@@ -136,6 +138,14 @@ struct sceneCase {
   InputAt input = noInput;
 };
 
+// A won run with words due, so the result screen opens on its review; no
+// answers come, so each word runs out of time and shows the right meaning.
+void wonWithReview(game::Game& g) {
+  for (const char* w : {"東京", "改札", "出口", "新宿", "渋谷", "品川", "上野", "切符"}) g.Know->Learn(w);
+  g.Know->EndLevel();  // learned a level before this one: due at its end
+  levelScene(g).run->Outcome = sim::OutcomeWon;
+}
+
 const std::vector<std::string> kParty = {"Anna", "Björn", "Cecilia", "Davidsson"};
 
 std::vector<sceneCase> sceneCases() {
@@ -166,13 +176,28 @@ std::vector<sceneCase> sceneCases() {
       {"shop", "011-shinjuku", [](game::Game& g) { levelScene(g).openShop(g); },
        pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
       {"result", "011-shinjuku", [](game::Game& g) { levelScene(g).run->Outcome = sim::OutcomeLost; }},
+      {"review", "011-shinjuku", wonWithReview},
       {"ending", "", [](game::Game& g) { g.scene = scenes::NewEndingScene(g); }},
+      {"ending_credits", "",
+       [](game::Game& g) {
+         auto e = scenes::NewEndingScene(g);
+         e->phase = 2;
+         g.scene = e;
+       }},
+      // The level's card of what is new there, up before the first run (a
+      // level started from the command line goes without it).
+      {"briefing", "005-shibuya", [](game::Game& g) { levelScene(g).briefing = true; }},
       {"pause", "011-shinjuku", [](game::Game& g) { g.OpenOver(std::make_shared<play::PauseScene>(false)); },
        pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
       {"map", "", [](game::Game& g) { g.scene = scenes::NewMapScene(g); },
        pressEverySecond(platform::Key::ArrowRight, platform::Key::ArrowLeft)},
       {"words", "", [](game::Game& g) { g.scene = scenes::NewWordsScene(g); },
        pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
+      {"settings", "", [](game::Game& g) { g.scene = std::make_shared<scenes::SettingsScene>(); },
+       pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
+      // Turning the pages to and fro: the first (tiles), the second (the sample sign).
+      {"tutorial", "", [](game::Game& g) { g.scene = std::make_shared<scenes::TutorialScene>(); },
+       pressEverySecond(platform::Key::ArrowRight, platform::Key::ArrowLeft)},
   };
 }
 

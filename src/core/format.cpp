@@ -403,6 +403,12 @@ std::string FormatFixed(double v, int decimals) {
 
 std::string FormatValues(std::string_view format, std::span<const FmtValue> args, const core::Error** cause) {
   std::string out;
+  AppendValues(out, format, args, cause);
+  return out;
+}
+
+void AppendValues(std::string& out, std::string_view format, std::span<const FmtValue> args,
+                  const core::Error** cause) {
   size_t argi = 0;
   size_t i = 0;
   const size_t n = format.size();
@@ -453,7 +459,6 @@ std::string FormatValues(std::string_view format, std::span<const FmtValue> args
     out += formatOne(v, sp);
   }
   if (argi < args.size()) out += extraArgs(args.subspan(argi));
-  return out;
 }
 
 }  // namespace ekiroam::core

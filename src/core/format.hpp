@@ -130,6 +130,9 @@ FmtRecord& FmtRecord::Add(std::string name, const T& value) {
 // consumed by a %w verb is stored there.
 std::string FormatValues(std::string_view format, std::span<const FmtValue> args,
                          const core::Error** cause = nullptr);
+// The same, appended to out.
+void AppendValues(std::string& out, std::string_view format, std::span<const FmtValue> args,
+                  const core::Error** cause = nullptr);
 
 template <class... A>
 std::string Sprintf(std::string_view format, const A&... args) {
@@ -138,6 +141,20 @@ std::string Sprintf(std::string_view format, const A&... args) {
   } else {
     const FmtValue values[] = {ToFmt(args)...};
     return FormatValues(format, values);
+  }
+}
+
+// The same written over out, whose room is kept: a text formatted again and
+// again into the same string allocates nothing once the string is long
+// enough (and its arguments are short enough to be held in place).
+template <class... A>
+void SprintfTo(std::string& out, std::string_view format, const A&... args) {
+  out.clear();
+  if constexpr (sizeof...(A) == 0) {
+    AppendValues(out, format, {});
+  } else {
+    const FmtValue values[] = {ToFmt(args)...};
+    AppendValues(out, format, values);
   }
 }
 

@@ -170,6 +170,10 @@ std::map<std::string, std::string> KeyNames(const Bindings& b, const KeyLayout& 
   // The pairs a list or a row is moved through ("↑↓ choose").
   out["key_updown"] = out["key_up"] + out["key_down"];
   out["key_leftright"] = out["key_left"] + out["key_right"];
+  // The words screen's own keys, which no action has.
+  out["key_pages"] = "PgUp PgDn";
+  out["key_search"] = "Tab";
+  out["key_filter"] = HintName(Key::F, layout);
   return out;
 }
 
@@ -189,6 +193,9 @@ std::map<std::string, std::string> PadNames() {
   for (const char* k : {"key2_down", "key2_left", "key2_right"}) out[k] = "";
   out["key_updown"] = ui::PadGlyphText(G::DPadUpDown);
   out["key_leftright"] = ui::PadGlyphText(G::DPadLeftRight);
+  out["key_pages"] = ui::PadGlyphText(G::LB) + " " + ui::PadGlyphText(G::RB);
+  out["key_search"] = ui::PadGlyphText(G::RT);
+  out["key_filter"] = ui::PadGlyphText(G::LT);
   return out;
 }
 

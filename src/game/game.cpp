@@ -1,6 +1,7 @@
 #include "game/game.hpp"
 
 #include <future>
+#include <set>
 
 #include "ui/colors.hpp"
 #include "ui/screen.hpp"
@@ -54,8 +55,21 @@ core::Status loadContent(Game& g, const Options& opts, const Platform& plat) {
   // Every level.
   if (!levels) return core::Fail(levels.error());
   g.Levels = std::move(*levels);
+  for (const level::LevelPtr& l : g.Levels) EK_TRY(progress::CheckItems(g.Catalog, *l));
   // The player's own levels: a broken one is logged and skipped.
   ExtraLevels extras = LoadExtraLevels(ExtraLevelsDir(), g.Levels);
+  // One with an item the catalogue lacks is skipped with the journey it is part of.
+  std::set<std::string> badItems, skipped;
+  for (const level::LevelPtr& l : extras.Levels)
+    if (auto st = progress::CheckItems(g.Catalog, *l); !st) {
+      extras.Problems.push_back(core::JoinPath(ExtraLevelsDir(), l->ID + ".json") + ": " +
+                                st.error().Message());
+      badItems.insert(l->ID);
+    }
+  for (const level::LevelPtr& l : extras.Levels)
+    for (const level::LevelPtr& leg : level::ChainOf(extras.Levels, l->ID))
+      if (badItems.contains(leg->ID)) skipped.insert(l->ID);
+  std::erase_if(extras.Levels, [&](const level::LevelPtr& l) { return skipped.contains(l->ID); });
   for (const std::string& p : extras.Problems) core::Logf("egen bana hoppas över: %s", p);
   g.Extras = std::move(extras.Levels);
   g.ExtraProblems = std::move(extras.Problems);

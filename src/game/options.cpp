@@ -16,9 +16,9 @@ enum class Kind { Flag, Int, Uint, String };
 struct OptionDef {
   const char* name;
   Kind kind;
-  const char* help;  // the program's own -h text
+  const char* help;  // the -h text in Swedish
   const char* def;   // default as printed; "" for the zero value
-  const char* en;    // the same in English, for the man page
+  const char* en;    // the same in English, for -h elsewhere and the man page
 };
 
 // In name order, as the help lists them.
@@ -44,7 +44,7 @@ const OptionDef kOptions[] = {
     {"level", Kind::String, "hoppa direkt in i en bana (id = filnamn utan .json); tom = meny", "",
      "go straight into a level (its id is the file name without .json); empty opens the menu"},
     {"mode", Kind::String, "navigeringsläge från start: list eller signs (tomt = sparfilens)", "",
-     "the way of finding the way from the start: list or signs (empty: the save file's)"},
+     "the navigation mode to start in: list or signs (empty: the one in the save file)"},
     {"mute", Kind::Flag, "inget ljud", "", "no sound"},
     {"nosave", Kind::Flag, "läs sparfilen men skriv aldrig (tester/skärmdumpar)", "",
      "read the save file but never write it (tests, screenshots)"},
@@ -82,7 +82,7 @@ const OptionDef kOptions[] = {
 };
 
 // The two lines of one option in the list.
-std::string optionUsage(const OptionDef& o) {
+std::string optionUsage(const OptionDef& o, std::string_view lang) {
   std::string out = "  -";
   out += o.name;
   switch (o.kind) {
@@ -92,7 +92,7 @@ std::string optionUsage(const OptionDef& o) {
     case Kind::Flag: break;
   }
   out += "\n    \t";
-  out += o.help;
+  out += lang == "sv" ? o.help : o.en;
   if (o.def[0] != '\0') {
     if (o.kind == Kind::String)
       out += core::Sprintf(" (default %q)", o.def);
@@ -308,16 +308,16 @@ std::vector<OptionDoc> OptionDocs() {
   return out;
 }
 
-std::string Usage() {
+std::string Usage(std::string_view lang) {
   std::string out = "Usage of ekiroam:\n";
-  for (const auto& o : kOptions) out += optionUsage(o);
+  for (const auto& o : kOptions) out += optionUsage(o, lang);
   return out;
 }
 
-ParsedArgs ParseArgs(const std::vector<std::string>& args) {
+ParsedArgs ParseArgs(const std::vector<std::string>& args, std::string_view helpLang) {
   ParsedArgs r;
   auto fail = [&](const std::string& msg) {
-    r.Stderr = msg + "\n" + Usage();
+    r.Stderr = msg + "\n" + Usage(helpLang);
     r.Exit = 2;
     return r;
   };
@@ -342,7 +342,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
     }
     if (name == "h" || name == "help") {
       r.Stderr.clear();
-      r.Stdout = Usage();
+      r.Stdout = Usage(helpLang);
       r.Exit = 0;
       return r;
     }
@@ -354,7 +354,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       hasValue = true;
     }
     std::string err = setOption(r.Opts, r.Version, *def, value, hasValue);
-    if (!err.empty()) return fail(err + "\n" + optionUsage(*def));
+    if (!err.empty()) return fail(err + "\n" + optionUsage(*def, helpLang));
   }
   r.Rest.assign(args.begin() + static_cast<long>(i), args.end());
   return r;

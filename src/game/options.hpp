@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ekiroam::game {
@@ -39,14 +40,16 @@ struct ParsedArgs {
   std::vector<std::string> Rest;  // words after the options
 };
 
-// Parses the arguments after the program name.
-ParsedArgs ParseArgs(const std::vector<std::string>& args);
+// Parses the arguments after the program name. The option list it prints
+// (for -h or a bad command line) is in helpLang, as Usage reads it.
+ParsedArgs ParseArgs(const std::vector<std::string>& args, std::string_view helpLang = "en");
 
 // The largest -scale: 320×180 times this still fits a window (16384 px).
 inline constexpr int kMaxScale = 50;
 
-// The option list as printed by -h.
-std::string Usage();
+// The option list as printed by -h: its help texts in Swedish for "sv",
+// in English for any other language (the system's locale chooses).
+std::string Usage(std::string_view lang = "en");
 
 // One option as the man page describes it, from the parser's own table.
 struct OptionDoc {

@@ -9,6 +9,7 @@
 #include "core/files.hpp"
 #include "core/format.hpp"
 #include "core/utf8.hpp"
+#include "game/bindings.hpp"
 #include "game/game.hpp"
 #include "gfx/png.hpp"
 
@@ -94,6 +95,28 @@ void scriptPad(Game& g, int pressed, int heldDpad) {
   g.input.Devices.Pads.push_back(p);
 }
 
+// The key names a screen asks the script for: every action's, and the keys
+// that screens read themselves (letters and digits typed, the list keys).
+// A name outside these would press nothing, and the run would go on as if
+// it had.
+bool knownKey(const std::string& s) {
+  for (int a = 0; a < kActions; ++a)
+    if (ScriptName(static_cast<Action>(a)) == s) return true;
+  if (s.size() == 1 && ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= '0' && s[0] <= '9') || s[0] == '-'))
+    return true;
+  for (const char* k : {"space", "tab", "backspace", "pageup", "pagedown", "home", "end"})
+    if (s == k) return true;
+  return false;
+}
+
+// A phase a train goes through; waiting for any other would wait a minute
+// for nothing.
+bool knownPhase(const std::string& s) {
+  for (int p = level::PhaseAway; p <= level::PhaseLeaving; ++p)
+    if (level::String(static_cast<level::Phase>(p)) == s) return true;
+  return false;
+}
+
 }  // namespace
 
 core::Result<script> parseScript(const std::string& text) {
@@ -118,6 +141,7 @@ core::Result<script> parseScript(const std::string& text) {
       st.n = atoiStrict(w[2]);
     } else if (c == "press") {
       if (w.size() != 2) return core::Failf("script: 'press KEY'");
+      if (!knownKey(w[1])) return core::Failf("script: okänd tangent %q", w[1]);
       st.arg = w[1];
     } else if (c == "pad") {
       if (w.size() != 2) return core::Failf("script: 'pad BUTTON'");
@@ -125,6 +149,7 @@ core::Result<script> parseScript(const std::string& text) {
       if (st.n < 0) return core::Failf("script: okänd knapp %q", w[1]);
     } else if (c == "shot" || c == "urge" || c == "pick" || c == "waitphase") {
       if (w.size() != 2) return core::Failf("script: '%s TEXT'", c);
+      if (c == "waitphase" && !knownPhase(w[1])) return core::Failf("script: okänd fas %q", w[1]);
       st.arg = w[1];
     } else if (c == "waitover" || c == "waitstop" || c == "waittrain" || c == "quit") {
       // further words are ignored

@@ -98,7 +98,7 @@ const Rendering& RenderCache::Get(const Dictionary& dict, const Knowledge* know,
     if (e.learned != learned || e.words != words || e.kana != kana || e.clock != clock || e.today != today) {
       e.ren = Render(dict, know, text, lang);
       e.learned = learned, e.words = words, e.kana = kana, e.clock = clock, e.today = today;
-      ++made_;
+      e.stamp = ++made_;
     }
     std::rotate(entries_.begin() + static_cast<long>(i), entries_.begin() + static_cast<long>(i) + 1,
                 entries_.end());
@@ -106,9 +106,14 @@ const Rendering& RenderCache::Get(const Dictionary& dict, const Knowledge* know,
   }
   if (entries_.size() >= kEntries) entries_.erase(entries_.begin());
   entries_.push_back(entry{std::string(text), std::string(lang), &dict, know, learned, words, kana, clock,
-                           today, Render(dict, know, text, lang)});
-  ++made_;
+                           today, Render(dict, know, text, lang), ++made_});
   return entries_.back().ren;
+}
+
+int RenderCache::Stamp(const Rendering& r) const {
+  for (const entry& e : entries_)
+    if (&e.ren == &r) return e.stamp;
+  return -1;
 }
 
 bool ShowEnglish(std::string_view key, int a, int b, int difficulty) {

@@ -46,6 +46,10 @@ class RenderCache {
                        std::string_view lang);
   // How many renderings were made (for tests).
   int Made() const { return made_; }
+  // Which making of its text a rendering handed out by Get is: it changes
+  // whenever the rendering is made again, so what was built from it can be
+  // kept until then. -1 for a rendering that is not in the cache.
+  int Stamp(const Rendering& r) const;
 
  private:
   struct entry {
@@ -57,6 +61,7 @@ class RenderCache {
     bool kana = false;
     int clock = 0, today = 0;
     Rendering ren;
+    int stamp = 0;
   };
   static constexpr size_t kEntries = 8;
   std::vector<entry> entries_;  // most recently used last

@@ -216,18 +216,23 @@ core::Result<std::vector<LevelPtr>> LoadAll(const std::string& folder) {
 }
 
 std::vector<LevelPtr> ChainOf(const std::vector<LevelPtr>& levels, std::string_view id) {
-  std::unordered_map<std::string, LevelPtr> byID;
-  for (const LevelPtr& l : levels)
-    if (l) byID[l->ID] = l;
+  // Looked up by a walk from the back, so that of several levels with one
+  // id the last counts, and no index is built for the few steps of a chain:
+  // the world map asks for one every time it is drawn.
+  auto byID = [&](std::string_view want) -> const LevelPtr* {
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it)
+      if (*it && (*it)->ID == want) return &*it;
+    return nullptr;
+  };
   std::vector<LevelPtr> chain;
-  auto it = byID.find(std::string(id));
-  if (it == byID.end()) return chain;
-  chain.push_back(it->second);
+  const LevelPtr* at = byID(id);
+  if (at == nullptr) return chain;
+  chain.push_back(*at);
   // A cyclic chain stops once it holds more levels than there are.
   while (!chain.back()->Next.empty() && chain.size() <= levels.size()) {
-    auto next = byID.find(chain.back()->Next);
-    if (next == byID.end()) break;
-    chain.push_back(next->second);
+    const LevelPtr* next = byID(chain.back()->Next);
+    if (next == nullptr) break;
+    chain.push_back(*next);
   }
   return chain;
 }

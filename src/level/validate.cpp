@@ -143,6 +143,11 @@ core::Status checkFigures(Level& l) {
        {std::pair<const char*, int>{"crowd", l.Crowd}, {"clutter", l.Clutter}, {"noise", l.Noise}})
     if (value < 0 || value > 3) return core::Failf("level %s: %s måste vara 0–3", id, key);
   if (l.Party > kMaxParty) return core::Failf("level %s: sällskapet får vara högst %d", id, kMaxParty);
+  // Winning pays these out: a negative count would take points the player
+  // has, and a save with fewer than none no longer loads.
+  if (l.Rewards.SkillPoints < 0)
+    return core::Failf("level %s: rewards.skillPoints är %d, ska vara 0 eller mer", id,
+                       l.Rewards.SkillPoints);
   return core::Ok();
 }
 

@@ -57,7 +57,9 @@ Ride NewRideStops(rng::Seed seed, const std::vector<std::string>& stops, int des
   return g;
 }
 
-std::string Ride::Current() const { return Index >= 0 && Index < std::ssize(Stops) ? Stops[Index] : ""; }
+std::string_view Ride::Current() const {
+  return Index >= 0 && Index < std::ssize(Stops) ? std::string_view(Stops[Index]) : "";
+}
 
 bool Ride::NeedsLetPass() const {
   return Index >= 0 && Index < std::ssize(WantsOut) && WantsOut[Index] && !LetPass;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "minigame/game.hpp"
@@ -23,7 +24,7 @@ struct Ride : Base {
   int Blocked = 0;                 // passengers not let out
   bool Terminus = false;           // the last stop is where the train ends: everyone gets off
 
-  std::string Current() const;
+  std::string_view Current() const;
   bool NeedsLetPass() const;
   void Update(const Input& in, double dt) override;
 };

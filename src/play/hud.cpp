@@ -93,45 +93,38 @@ void layoutTitle(hudTopText& out, const Assets& a, const sim::Run& r, const scen
   out.jp = std::move(jp);
 }
 
-// Line 2: time, money and what else limits the run, as much as fits.
+// Line 2: time, money and what else limits the run, as much as fits. It is
+// written over the last second's strings, so the clock's every step formats
+// in place.
 void layoutInfo(hudTopText& out, const Assets& a, const sim::Run& r, bool limited, double left, int n) {
   const int room = kTextRight - kMeterW * n;
   const progress::Wallet& w = *r.Wallet;
-  std::string time;
   if (!limited) {
-    time = core::Sprintf("%s %3.0fs", a.T("hud.time"), r.Time);
+    core::SprintfTo(out.time, "%s %3.0fs", a.T("hud.time"), r.Time);
   } else {
     int secs = static_cast<int>(left);
-    time = core::Sprintf("%s %d:%02d", a.T("hud.time_left"), secs / 60, secs % 60);
+    core::SprintfTo(out.time, "%s %d:%02d", a.T("hud.time_left"), secs / 60, secs % 60);
   }
-  std::string money = core::Sprintf("%s  %s %s  %s %s", time, a.T("hud.card"), a.Yen(w.Card),
-                                    a.T("hud.cash_short"), a.Yen(w.Cash));
-  std::vector<std::string> extras;
+  core::SprintfTo(out.money, "%s  %s %s  %s %s", out.time, a.T("hud.card"), a.Yen(w.Card),
+                  a.T("hud.cash_short"), a.Yen(w.Cash));
+  size_t extras = 0;
   if (r.MaxMissed() > 0)
-    extras.push_back(core::Sprintf("%s %d/%d", a.T("hud.missed_short"), r.MissedTrains, r.MaxMissed()));
-  if (!w.Ticket.empty()) extras.push_back(a.T("hud.ticket") + " " + w.Ticket);
-  if (w.Phone) extras.push_back(core::Sprintf("%s %.0f%%", a.T("hud.phone"), w.Battery));
-  std::string info;
+    core::SprintfTo(out.extras[extras++], "%s %d/%d", a.T("hud.missed_short"), r.MissedTrains, r.MaxMissed());
+  if (!w.Ticket.empty()) out.extras[extras++].assign(a.T("hud.ticket")).append(" ").append(w.Ticket);
+  if (w.Phone) core::SprintfTo(out.extras[extras++], "%s %.0f%%", a.T("hud.phone"), w.Battery);
+  std::string& info = out.info;
   while (true) {
-    info = money;
-    for (const auto& e : extras) info += "  " + e;
-    if (extras.empty() || room >= a.Width(info) + 4) break;
-    extras.pop_back();
+    info.assign(out.money);
+    for (size_t i = 0; i < extras; ++i) info.append("  ").append(out.extras[i]);
+    if (extras == 0 || room >= a.Width(info) + 4) break;
+    --extras;
   }
-  out.info = a.fitText(info, room - 4);
+  // fitText hands back a copy even of a text that fits.
+  if (a.Width(info) > room - 4) info = a.fitText(info, room - 4);
   out.infoRed = limited && left < 30;
 }
 
 }  // namespace
-
-hudTopText Hud::layoutTop(const Assets& a, const sim::Run& r, const sceneView& v, hudTopKey key,
-                          double left) const {
-  hudTopText out;
-  layoutTitle(out, a, r, v, key.z, key.members);
-  layoutInfo(out, a, r, key.limited, left, key.members);
-  out.key = std::move(key);
-  return out;
-}
 
 void Hud::drawTop(Game& g, gfx::Image& screen, const sim::Run& r, const sceneView& v) {
   const Assets& a = *g.Assets;
@@ -145,28 +138,36 @@ void Hud::drawTop(Game& g, gfx::Image& screen, const sim::Run& r, const sceneVie
   const bool limited = r.TimeLimit() >= 1;
   const double left = limited ? std::max(0.0, r.TimeLimit() - r.Time) : 0;
   const int members = std::ssize(r.Party.Members);
-  hudTopKey key{&v.level,
-                a.lang,
-                r.Player.Tile.Z,
-                r.LegNo(),
-                r.Legs(),
-                v.endless ? v.endlessStep : -1,
-                members,
-                know.Level(),
-                know.Count(),
-                know.ShowsDestinationJP(),
-                r.IsLastLeg(),
-                limited,
-                limited ? static_cast<double>(static_cast<int>(left)) : std::nearbyint(r.Time),
-                w.Card,
-                w.Cash,
-                r.MaxMissed(),
-                r.MissedTrains,
-                w.Ticket,
-                w.Phone,
-                w.Phone ? std::nearbyint(w.Battery) : 0.0};
-  if (!top_ || !(top_->key == key)) top_ = layoutTop(a, r, v, std::move(key), left);
-  const hudTopText& top = *top_;
+  hudTitleKey title{&v.level,
+                    a.TextsVersion,
+                    a.lang,
+                    r.Player.Tile.Z,
+                    r.LegNo(),
+                    r.Legs(),
+                    v.endless ? v.endlessStep : -1,
+                    members,
+                    know.Level(),
+                    know.Count(),
+                    know.ShowsDestinationJP(),
+                    r.IsLastLeg()};
+  if (top_.titleKey != title) {
+    layoutTitle(top_, a, r, v, title.z, members);
+    top_.titleKey = std::move(title);
+  }
+  // Line 2 changes every second: its key is compared and kept field by
+  // field, so that nothing is copied while the clock runs.
+  const double shownTime = limited ? static_cast<double>(static_cast<int>(left)) : std::nearbyint(r.Time);
+  const double battery = w.Phone ? std::nearbyint(w.Battery) : 0.0;
+  hudInfoKey& k = top_.infoKey;
+  if (k.textsVersion != a.TextsVersion || k.members != members || k.limited != limited ||
+      k.shownTime != shownTime || k.card != w.Card || k.cash != w.Cash || k.maxMissed != r.MaxMissed() ||
+      k.missed != r.MissedTrains || k.ticket != w.Ticket || k.phone != w.Phone || k.battery != battery) {
+    layoutInfo(top_, a, r, limited, left, members);
+    k.textsVersion = a.TextsVersion, k.members = members, k.limited = limited, k.shownTime = shownTime;
+    k.card = w.Card, k.cash = w.Cash, k.maxMissed = r.MaxMissed(), k.missed = r.MissedTrains;
+    k.ticket.assign(w.Ticket), k.phone = w.Phone, k.battery = battery;
+  }
+  const hudTopText& top = top_;
   a.Draw(screen, top.title, kInset, 0, kWhite);
   a.Draw(screen, top.dest, top.destX, 0, kAccent);
   if (top.showJP) a.Draw(screen, top.jp, top.aw + top.bw + 28, 0, kDim);

@@ -59,28 +59,39 @@ struct infoMeta {
 infoMeta WriteInfo(boxWriter& out, const Assets& a, const sim::Run& r, const sceneView& v,
                    lang::RenderCache& renders);
 
-// What the two top lines of the HUD show; they are laid out again only when
-// this changes.
-struct hudTopKey {
+// What the two top lines of the HUD show; each is laid out again only when
+// its own part of this changes. Line 1: title, destination, Japanese level.
+struct hudTitleKey {
   const level::Level* level = nullptr;
+  int textsVersion = -1;
   std::string lang;
   int z = 0, legNo = 0, legs = 0, endlessStep = -1, members = 0;
   int knowLevel = 0, knowCount = 0;
-  bool destJP = false, lastLeg = false, limited = false;
+  bool destJP = false, lastLeg = false;
+  friend bool operator==(const hudTitleKey&, const hudTitleKey&) = default;
+};
+// Line 2: time, money and what else limits the run; a textsVersion of -1
+// for a line not laid out yet.
+struct hudInfoKey {
+  int textsVersion = -1, members = 0;
+  bool limited = false;
   double shownTime = 0;  // whole seconds as printed
   int card = 0, cash = 0, maxMissed = 0, missed = 0;
   std::string ticket;
   bool phone = false;
   double battery = 0;  // whole per cent as printed
-  friend bool operator==(const hudTopKey&, const hudTopKey&) = default;
 };
 
 struct hudTopText {
-  hudTopKey key;
+  std::optional<hudTitleKey> titleKey;
+  hudInfoKey infoKey;
   std::string title, dest, jp, info;
   int aw = 0, bw = 0;  // widths of title and dest
   int destX = 0;       // where the destination starts
   bool showJP = false, infoRed = false;
+  // Line 2's pieces, written over every second as the clock runs.
+  std::string time, money;
+  std::array<std::string, 3> extras;
 };
 
 class Hud {
@@ -95,8 +106,6 @@ class Hud {
 
  private:
   void drawTop(Game& g, gfx::Image& screen, const sim::Run& r, const sceneView& v);
-  hudTopText layoutTop(const Assets& a, const sim::Run& r, const sceneView& v, hudTopKey key,
-                       double left) const;
   // The box's lines: what the leader's place says, then the run's messages.
   infoMeta writeBox(Game& g, const sim::Run& r, const sceneView& v);
   void writeMessages(Game& g, boxWriter& out, const sim::Run& r);
@@ -108,7 +117,7 @@ class Hud {
                int h) const;
   hudFrame drawModeHint(const Assets& a, gfx::Image& screen, const sim::Run& r, const sceneView& v);
 
-  std::optional<hudTopText> top_;
+  hudTopText top_;
   lang::RenderCache renders_;   // the signs and boards in the info box
   std::vector<line> boxLines_;  // the info box's lines of the last frame
   // The party's urges and the line that names them.

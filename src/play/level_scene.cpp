@@ -77,7 +77,7 @@ void LevelScene::Draw(Game& g, gfx::Image& screen) {
   f.hud = hud.Draw(g, screen, r, v, f.world);
   f.bands = tips.Draw(g, screen, r, v, f);
   if (v.open && !hideMap) minimap.Draw(*g.Assets, screen, r, v, f);
-  if (r.MiniOpen()) DrawMinigame(*g.Assets, screen, r, miniRenders);
+  if (r.MiniOpen()) DrawMinigame(*g.Assets, screen, r, miniTexts);
   if (shop) shop->Draw(g, screen);
   if (briefing) DrawBriefing(*g.Assets, screen, *level);
 }

@@ -25,6 +25,7 @@
 #include "level/level.hpp"
 #include "play/frame.hpp"
 #include "play/hud.hpp"
+#include "play/mini_draw.hpp"
 #include "play/minimap.hpp"
 #include "play/shop.hpp"
 #include "play/tips.hpp"
@@ -82,7 +83,7 @@ class LevelScene : public Scene, public TrainWaiter, public PlayerTiler {
   Tips tips;
   Minimap minimap;
   std::optional<Shop> shop;
-  lang::RenderCache miniRenders;  // the Japanese texts of the minigame cards
+  MiniTexts miniTexts;  // what the minigame cards keep between frames
 
   // The levels the run points into: the first leg and the rest of the chain.
   level::LevelPtr owned;

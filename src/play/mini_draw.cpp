@@ -74,24 +74,36 @@ struct miniCtx {
   const sim::Run& run;
   const level::Level& lvl;
   int x0, y0, x1, y1;
-  lang::RenderCache& renders;
+  MiniTexts& kept;
 
   const lang::Rendering& render(std::string_view text) const {
-    return renders.Get(*a.Dict, run.Know, text, a.lang);
+    return kept.renders.Get(*a.Dict, run.Know, text, a.lang);
+  }
+  // A text of the card, built by make from keys only when they change.
+  template <class Make, class... K>
+  const std::string& text(textPlace at, Make&& make, const K&... keys) const {
+    return kept.texts.Text(at, make, keys...);
+  }
+  // Lines built from a rendering: made again when it was.
+  template <class Make, class... K>
+  const std::vector<line>& lines(textPlace at, const lang::Rendering& ren, Make&& make,
+                                 const K&... keys) const {
+    return kept.texts.Lines(at, make, kept.renders.Stamp(ren), keys...);
   }
 
   int left() const { return x0 + 8; }
-  void heading(const std::string& jp, gfx::Color c, const std::string& titleKey, int titleX) const {
+  void heading(std::string_view jp, gfx::Color c, std::string_view titleKey, int titleX) const {
     a.DrawBig(screen, jp, x0 + 8, y0 + 8, c);
     a.Draw(screen, a.T(titleKey), titleX, y0 + 10, kWhite);
   }
-  void hint(const std::string& key, gfx::Color c = kDim) const {
-    a.Draw(screen, a.T(key), x0 + 8, y1 - 16, c);
-  }
+  void hint(std::string_view key, gfx::Color c = kDim) const { a.Draw(screen, a.T(key), x0 + 8, y1 - 16, c); }
   // A Japanese text as the player can read it, on one line; a word due for
   // review carries the "?" of recall.
-  void jp(const std::string& text, int x, int y) const {
-    a.drawLines(screen, {recallLine(render(text).Japanese, kWhite)}, x, y);
+  void jp(std::string_view text, int row, int x, int y) const {
+    const lang::Rendering& ren = render(text);
+    a.drawLines(screen,
+                lines({"jp", row}, ren, [&] { return std::vector<line>{recallLine(ren.Japanese, kWhite)}; }),
+                x, y);
   }
 };
 
@@ -108,8 +120,12 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
             i == 0 ? c.run.Wallet->Card : (i < c.run.Party.Members.size() ? c.run.Party.Members[i].Card : 0);
         bool cur = static_cast<int>(i) == t.Cursor;
         if (cur) fill(c.screen, row, kLine);
-        a.Draw(c.screen, core::Sprintf("%-8s %6s", t.Members[i], a.Yen(bal)), c.left(), row.Y + 1,
-               cur ? kAccent : kWhite);
+        const std::string& name = t.Members[i];
+        a.Draw(c.screen,
+               c.text(
+                   {"topup.member", static_cast<int>(i)},
+                   [&] { return core::Sprintf("%-8s %6s", name, a.Yen(bal)); }, name, bal),
+               c.left(), row.Y + 1, cur ? kAccent : kWhite);
       }
       break;
     }
@@ -118,9 +134,11 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
       for (size_t i = 0; i < t.Buttons.size(); ++i) {
         const MiniBox b = buttonBox(static_cast<int>(i));
         fill(c.screen, b, static_cast<int>(i) == t.Cursor ? kHigh : kLine);
-        c.jp(t.Buttons[i], b.X + 6, b.Y + 5);
+        c.jp(t.Buttons[i], static_cast<int>(i), b.X + 6, b.Y + 5);
       }
-      if (t.Penalty > 0) a.Draw(c.screen, "ピッ！  " + a.T("mini.topup.wrong"), c.x0 + 8, c.y0 + 100, kRed);
+      if (t.Penalty > 0)
+        a.Draw(c.screen, c.text("topup.wrong", [&] { return "ピッ！  " + a.T("mini.topup.wrong"); }),
+               c.x0 + 8, c.y0 + 100, kRed);
       break;
     }
     case minigame::TopUpAmount: {
@@ -129,13 +147,20 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
         const MiniBox row = rowBox(static_cast<int>(i), kAmountRowW);
         bool cur = static_cast<int>(i) == t.Cursor;
         if (cur) fill(c.screen, row, kLine);
-        a.Draw(c.screen, core::Sprintf("%d円  (%s)", t.Amounts[i], a.Yen(t.Amounts[i])), c.left(), row.Y + 1,
-               cur ? kAccent : kWhite);
+        const int yen = t.Amounts[i];
+        a.Draw(c.screen,
+               c.text(
+                   {"topup.amount", static_cast<int>(i)},
+                   [&] { return core::Sprintf("%d円  (%s)", yen, a.Yen(yen)); }, yen),
+               c.left(), row.Y + 1, cur ? kAccent : kWhite);
       }
       break;
     }
     case minigame::TopUpInsert: {
-      a.Draw(c.screen, core::Sprintf(a.T("mini.topup.feed"), t.Amount), c.left(), y, kWhite);
+      a.Draw(c.screen,
+             c.text(
+                 "topup.feed", [&] { return core::Sprintf(a.T("mini.topup.feed"), t.Amount); }, t.Amount),
+             c.left(), y, kWhite);
       const MiniBox& bar = kFeedBar;
       fill(c.screen, bar, kLine);
       gfx::FillRect(c.screen, bar.X, bar.Y, std::floor(bar.W * std::clamp(t.Fill, 0.0, 1.0)), bar.H, kGreen);
@@ -149,24 +174,29 @@ void drawTopUp(const miniCtx& c, const minigame::TopUp& t) {
   c.hint(hint);
 }
 
+// A member's name, "" for none.
+std::string_view memberName(const minigame::Ticket& t, int m) {
+  return m >= 0 && m < std::ssize(t.Members) ? std::string_view(t.Members[static_cast<size_t>(m)]) : "";
+}
+
 std::string prefText(const Assets& a, const minigame::Ticket& t, const minigame::SeatPref& p) {
   switch (p.Kind) {
     case minigame::PrefWindow: return a.T("seat.window");
     case minigame::PrefAisle: return a.T("seat.aisle");
     case minigame::PrefLeft: return a.T("seat.left");
     case minigame::PrefRight: return a.T("seat.right");
-    case minigame::PrefBeside: {
-      std::string who = p.With >= 0 && p.With < std::ssize(t.Members) ? t.Members[p.With] : "";
-      return core::Sprintf(a.T("seat.with"), who);
-    }
+    case minigame::PrefBeside: return core::Sprintf(a.T("seat.with"), memberName(t, p.With));
   }
   return "";
 }
 
 void drawSeats(const miniCtx& c, const minigame::Ticket& t, int x, int y) {
   const Assets& a = c.a;
-  std::string current = t.Current >= 0 && t.Current < std::ssize(t.Members) ? t.Members[t.Current] : "";
-  a.Draw(c.screen, core::Sprintf(a.T("mini.seat.hint"), current), x, y, kDim);
+  const std::string_view current = memberName(t, t.Current);
+  a.Draw(c.screen,
+         c.text(
+             "seat.hint", [&] { return core::Sprintf(a.T("mini.seat.hint"), current); }, current),
+         x, y, kDim);
   a.Draw(c.screen, a.T("seat.front"), x + 2, y + 14, kDim);
   for (int r = 0; r < 3; ++r) {
     for (int col = 0; col < 4; ++col) {
@@ -186,8 +216,11 @@ void drawSeats(const miniCtx& c, const minigame::Ticket& t, int x, int y) {
   a.Draw(c.screen, a.T("mini.seat.prefs"), x + 120, y + 16, kDim);
   for (size_t i = 0; i < t.Prefs.size(); ++i) {
     const auto& p = t.Prefs[i];
-    std::string who = p.Member >= 0 && p.Member < std::ssize(t.Members) ? t.Members[p.Member] : "";
-    a.Draw(c.screen, who + ": " + prefText(a, t, p), x + 120, y + 28 + 12 * static_cast<int>(i),
+    const std::string_view who = memberName(t, p.Member);
+    const std::string& text = c.text(
+        {"seat.pref", static_cast<int>(i)}, [&] { return std::string(who) + ": " + prefText(a, t, p); }, who,
+        p.Kind, memberName(t, p.With));
+    a.Draw(c.screen, text, x + 120, y + 28 + 12 * static_cast<int>(i),
            p.Member == t.Current ? kAccent : kWhite);
   }
   a.Draw(c.screen, a.T("mini.cancel"), x, c.y1 - 16, kDim);
@@ -200,15 +233,19 @@ void drawTicket(const miniCtx& c, const minigame::Ticket& t) {
     drawSeats(c, t, c.left(), kSeatsY);
     return;
   }
-  a.Draw(c.screen, core::Sprintf(a.T("mini.ticket.hint"), c.lvl.Destination.Get("romaji"), t.Cash), c.left(),
-         c.y0 + 28, kDim);
+  const std::string& hint = c.text(
+      "ticket.hint",
+      [&] { return core::Sprintf(a.T("mini.ticket.hint"), c.lvl.Destination.Get("romaji"), t.Cash); }, &c.lvl,
+      t.Cash);
+  a.Draw(c.screen, hint, c.left(), c.y0 + 28, kDim);
   for (size_t i = 0; i < t.Options.size(); ++i) {
     const auto& o = t.Options[i];
     const MiniBox row = rowBox(static_cast<int>(i), kDestRowW);
     const int ry = row.Y + 1;
     if (static_cast<int>(i) == t.Cursor) fill(c.screen, row, kLine);
-    c.jp(o.Dest, c.left(), ry);
-    std::string fare = core::Sprintf("%d円", o.Fare);
+    c.jp(o.Dest, static_cast<int>(i), c.left(), ry);
+    const std::string& fare = c.text(
+        {"ticket.fare", static_cast<int>(i)}, [&] { return core::Sprintf("%d円", o.Fare); }, o.Fare);
     a.Draw(c.screen, fare, c.x1 - 10 - a.Width(fare), ry, o.Fare > t.Cash ? kDim : kWhite);
   }
   c.hint("mini.list.hint");
@@ -217,7 +254,10 @@ void drawTicket(const miniCtx& c, const minigame::Ticket& t) {
 void drawPayer(const miniCtx& c, const minigame::Payer& p) {
   const Assets& a = c.a;
   c.heading("支払い", kAccent, "mini.payer.title", c.x0 + 68);
-  a.Draw(c.screen, core::Sprintf(a.T("mini.payer.price"), p.Price), c.left(), c.y0 + 28, kDim);
+  a.Draw(c.screen,
+         c.text(
+             "payer.price", [&] { return core::Sprintf(a.T("mini.payer.price"), p.Price); }, p.Price),
+         c.left(), c.y0 + 28, kDim);
   for (size_t i = 0; i < p.Options.size(); ++i) {
     const auto& o = p.Options[i];
     const MiniBox row = rowBox(static_cast<int>(i), kPayRowW);
@@ -225,8 +265,13 @@ void drawPayer(const miniCtx& c, const minigame::Payer& p) {
     bool can = o.Yen >= p.Price;
     bool cur = static_cast<int>(i) == p.Cursor;
     if (cur) fill(c.screen, row, kLine);
-    std::string text = o.Cash ? core::Sprintf("%-8s %6s %s", a.T("mini.payer.cash"), a.Yen(o.Yen), "")
-                              : core::Sprintf("%-8s %6s %s", o.Name, a.Yen(o.Yen), a.T("mini.payer.card"));
+    const std::string& text = c.text(
+        {"payer.option", static_cast<int>(i)},
+        [&] {
+          return o.Cash ? core::Sprintf("%-8s %6s %s", a.T("mini.payer.cash"), a.Yen(o.Yen), "")
+                        : core::Sprintf("%-8s %6s %s", o.Name, a.Yen(o.Yen), a.T("mini.payer.card"));
+        },
+        o.Cash, o.Name, o.Yen);
     gfx::Color col = !can ? kRed : (cur ? kAccent : kWhite);
     a.Draw(c.screen, text, c.left(), ry, col);
   }
@@ -260,8 +305,11 @@ void drawCarPick(const miniCtx& c, const minigame::CarPick& cp) {
                   car.WomenOnly ? gfx::Color{255, 160, 205, 255} : gfx::Color{230, 234, 240, 255});
     gfx::FillRect(c.screen, cx, b.Y + 34, w, 3, kRed);
     if (!alighting && i == cp.Cursor) gfx::FillRect(c.screen, cx, b.Y, w, 2, kAccent);
-    a.Draw(c.screen, core::Sprintf("%d%s", car.Index, a.T("hud.car_suffix_ja")), cx + 3, b.Y + 6,
-           gfx::Color{24, 20, 37, 255});
+    a.Draw(c.screen,
+           c.text(
+               {"car.name", i}, [&] { return core::Sprintf("%d%s", car.Index, a.T("hud.car_suffix_ja")); },
+               car.Index),
+           cx + 3, b.Y + 6, gfx::Color{24, 20, 37, 255});
     for (int k = 0; k < car.Crowd + 1; ++k) {
       int fx = cx + 4 + 7 * k;
       gfx::FillRect(c.screen, fx, b.Y + 20, 4, 10, gfx::Color{60, 70, 100, 255});
@@ -272,8 +320,12 @@ void drawCarPick(const miniCtx& c, const minigame::CarPick& cp) {
     if (car.WomenOnly)
       a.Draw(c.screen, a.Width("女性専用") <= w + 2 ? "女性専用" : "女性", cx + 2, b.Y + 38, kPink);
     else
-      a.Draw(c.screen, a.fitText(a.T(std::string("car.crowd.") + crowdName(car.Crowd)), w + 2), cx + 2,
-             b.Y + 38, kDim);
+      a.Draw(c.screen,
+             c.text(
+                 {"car.crowd", i},
+                 [&] { return a.fitText(a.T(std::string("car.crowd.") + crowdName(car.Crowd)), w + 2); },
+                 car.Crowd, w),
+             cx + 2, b.Y + 38, kDim);
     gfx::FillRect(c.screen, cx + w / 2 - 6, b.Y + 52, 12, 2, kAccent);
     gfx::FillRect(c.screen, cx + w / 2 - 1, b.Y + 54, 2, 4, kAccent);
   }
@@ -287,7 +339,11 @@ void drawCarPick(const miniCtx& c, const minigame::CarPick& cp) {
 void drawCrowd(const miniCtx& c, const minigame::Crowd& g) {
   const Assets& a = c.a;
   c.heading("満員", kRed, "mini.crowd.title", c.x0 + 44);
-  a.Draw(c.screen, core::Sprintf(a.T("mini.crowd.hint"), g.MaxTries - g.Attempts), c.left(), c.y0 + 32, kDim);
+  const int left = g.MaxTries - g.Attempts;
+  a.Draw(c.screen,
+         c.text(
+             "crowd.hint", [&] { return core::Sprintf(a.T("mini.crowd.hint"), left); }, left),
+         c.left(), c.y0 + 32, kDim);
   const MiniBox& bar = kPushBar;
   const double w = bar.W;
   const double x = bar.X;
@@ -297,17 +353,81 @@ void drawCrowd(const miniCtx& c, const minigame::Crowd& g) {
   gfx::FillRect(c.screen, std::floor(x + w * g.Pos) - 1, bar.Y - 3, 3, bar.H + 6, kWhite);
 }
 
+// Under the stops: the next stop, and at the bottom the hint with above it
+// the call to make way or how full the car is.
+void drawRideLines(const miniCtx& c, const minigame::Ride& r) {
+  const Assets& a = c.a;
+  const int width = c.x1 - 8 - c.left();
+  if (r.Index + 1 < std::ssize(r.Stops)) {
+    const std::string& stop = r.Stops[static_cast<size_t>(r.Index + 1)];
+    const lang::Rendering& next = c.render(c.text(
+        "ride.next.name", [&] { return "次は" + stop; }, stop));
+    const auto& shown = c.lines(
+        "ride.next", next,
+        [&] {
+          line l = shownLine(next.Japanese, kAccent, false);
+          if (translationShown(next)) {
+            line t = recallLine(next.Translated, kDim);
+            l.push_back({"   ", kDim});
+            l.insert(l.end(), t.begin(), t.end());
+          }
+          // One line: what does not fit of the translation is left out.
+          if (a.wrapLine(l, width).size() > 1) l = shownLine(next.Japanese, kAccent, false);
+          return std::vector<line>{std::move(l)};
+        },
+        width);
+    a.drawLines(c.screen, shown, c.left(), c.y0 + 84);
+  }
+  // The hint names the stop and wraps rather than lose its end; making way
+  // has its own line above it when it is needed.
+  const auto& lines = c.kept.texts.Lines(
+      "ride.hint",
+      [&] {
+        std::string hint = a.T("mini.ride.hint");
+        std::string dest = c.lvl.Destination.Get("romaji");
+        if (const std::string ja = c.lvl.Destination.Get("ja"); !ja.empty() && ja != dest) dest += " " + ja;
+        if (!dest.empty())
+          if (size_t k = hint.find("%s"); k != std::string::npos) hint.replace(k, 2, dest);
+        auto out = a.wrapLine({{hint, kGreen}}, width);
+        if (out.size() > 2) out.resize(2);
+        return out;
+      },
+      &c.lvl, width);
+  const int hintY = c.y1 - 4 - kLineH * std::ssize(lines);
+  a.drawLines(c.screen, lines, c.left(), hintY);
+  if (r.NeedsLetPass()) {
+    const auto& pass = c.kept.texts.Lines(
+        "ride.pass",
+        [&] {
+          return a.wrapLine({{a.T("mini.ride.let_pass"), kRed}}, width);
+        },
+        width);
+    a.drawLines(c.screen, pass, c.left(), hintY - 2 - kLineH * std::ssize(pass));
+  } else if (r.Crowd > 0) {
+    const std::string& crowd = c.text(
+        "ride.crowd",
+        [&] {
+          return core::Sprintf("%s: %s", a.T("mini.ride.crowd"),
+                               a.T(std::string("car.crowd.") + crowdName(r.Crowd)));
+        },
+        r.Crowd);
+    a.Draw(c.screen, crowd, c.left(), hintY - 14, kDim);
+  }
+}
+
 void drawRide(const miniCtx& c, const minigame::Ride& r) {
   const Assets& a = c.a;
   // The stop the train stands at (get off here), and the next one announced
   // a stop ahead, as the car's display does.
   c.heading("", kDim, "mini.ride.title", c.x0 + 8);
-  const std::string name = r.Current();
+  const std::string_view name = r.Current();
   a.DrawBig(c.screen, name, c.left(), c.y0 + 30, kWhite);
   const lang::Rendering& ren = c.render(name);
   if (translationShown(ren))
-    a.drawLines(c.screen, {recallLine(ren.Translated, kWhite)}, c.x0 + 20 + a.Width(name) * 12 / 10,
-                c.y0 + 32);
+    a.drawLines(
+        c.screen,
+        c.lines("ride.stop", ren, [&] { return std::vector<line>{recallLine(ren.Translated, kWhite)}; }),
+        c.x0 + 20 + a.Width(name) * 12 / 10, c.y0 + 32);
   // A stop whose name is to be recalled gives no reading away.
   if (!ren.HasDue && lang::ShowEnglish(c.lvl.ID, r.Index, 77, c.lvl.Difficulty))
     if (const lang::Entry* e = a.Dict->Lookup(name)) a.Draw(c.screen, e->Romaji, c.left(), c.y0 + 46, kCyan);
@@ -330,47 +450,18 @@ void drawRide(const miniCtx& c, const minigame::Ride& r) {
   gfx::FillRect(c.screen, c.left(), c.y0 + 78, w, 3, kLine);
   double p = r.StopSec > 0 ? 1 - r.Timer / r.StopSec : 0;
   gfx::FillRect(c.screen, c.left(), c.y0 + 78, std::floor(w * std::clamp(p, 0.0, 1.0)), 3, kAccent);
-  if (r.Index + 1 < n) {
-    const lang::Rendering& next = c.render("次は" + r.Stops[static_cast<size_t>(r.Index + 1)]);
-    line l = shownLine(next.Japanese, kAccent, false);
-    if (translationShown(next)) {
-      line t = recallLine(next.Translated, kDim);
-      l.push_back({"   ", kDim});
-      l.insert(l.end(), t.begin(), t.end());
-    }
-    // One line: what does not fit of the translation is left out.
-    if (a.wrapLine(l, c.x1 - 8 - c.left()).size() > 1) l = shownLine(next.Japanese, kAccent, false);
-    a.drawLines(c.screen, {l}, c.left(), c.y0 + 84);
-  }
-  std::string hint = a.T("mini.ride.hint");
-  std::string dest = c.lvl.Destination.Get("romaji");
-  if (const std::string ja = c.lvl.Destination.Get("ja"); !ja.empty() && ja != dest) dest += " " + ja;
-  if (!dest.empty())
-    if (size_t k = hint.find("%s"); k != std::string::npos) hint.replace(k, 2, dest);
-  // The hint names the stop and wraps rather than lose its end; making way
-  // has its own line above it when it is needed.
-  auto lines = a.wrapLine({{hint, kGreen}}, c.x1 - 8 - c.left());
-  if (lines.size() > 2) lines.resize(2);
-  const int hintY = c.y1 - 4 - kLineH * std::ssize(lines);
-  a.drawLines(c.screen, lines, c.left(), hintY);
-  if (r.NeedsLetPass()) {
-    const auto pass = a.wrapLine({{a.T("mini.ride.let_pass"), kRed}}, c.x1 - 8 - c.left());
-    a.drawLines(c.screen, pass, c.left(), hintY - 2 - kLineH * std::ssize(pass));
-  } else if (r.Crowd > 0)
-    a.Draw(
-        c.screen,
-        core::Sprintf("%s: %s", a.T("mini.ride.crowd"), a.T(std::string("car.crowd.") + crowdName(r.Crowd))),
-        c.left(), hintY - 14, kDim);
+  drawRideLines(c, r);
 }
 
 }  // namespace
 
-void DrawMinigame(const Assets& a, gfx::Image& screen, const sim::Run& r, lang::RenderCache& renders) {
+void DrawMinigame(const Assets& a, gfx::Image& screen, const sim::Run& r, MiniTexts& kept) {
   if (!r.MiniOpen()) return;
+  kept.texts.Begin(a.TextsVersion);
   gfx::FillRect(screen, kCardX, kCardY, kCardW, kCardH, kPanel);
   gfx::FillRect(screen, kCardX, kCardY, kCardW, 3, kAccent);
   notePanel("minigame", kCardX, kCardY, kCardW, kCardH);
-  miniCtx c{a, screen, r, *r.Level, kCardX, kCardY, kCardX + kCardW, kCardY + kCardH, renders};
+  miniCtx c{a, screen, r, *r.Level, kCardX, kCardY, kCardX + kCardW, kCardY + kCardH, kept};
   std::visit(core::Overloaded{[](std::monostate) {}, [&](const minigame::TopUp& t) { drawTopUp(c, t); },
                               [&](const minigame::Ticket& t) { drawTicket(c, t); },
                               [&](const minigame::Payer& p) { drawPayer(c, p); },

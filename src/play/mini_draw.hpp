@@ -8,14 +8,22 @@
 
 #include "gfx/image.hpp"
 #include "lang/render.hpp"
+#include "play/kept_texts.hpp"
 #include "sim/run.hpp"
 #include "ui/assets.hpp"
 
 namespace ekiroam::play {
 
-// Draws the open minigame's card; nothing when none is open. The Japanese
-// texts on it are cut into words once, in renders, kept by the caller.
-void DrawMinigame(const ui::Assets& a, gfx::Image& screen, const sim::Run& r, lang::RenderCache& renders);
+// What the cards keep from frame to frame, held by the caller: their
+// Japanese texts cut into words, and the texts they built from the game's
+// state, each made again only when what it shows changes.
+struct MiniTexts {
+  lang::RenderCache renders;
+  keptTexts texts;
+};
+
+// Draws the open minigame's card; nothing when none is open.
+void DrawMinigame(const ui::Assets& a, gfx::Image& screen, const sim::Run& r, MiniTexts& kept);
 
 // A box of the screen: from (X, Y), W wide and H high.
 struct MiniBox {

@@ -80,19 +80,10 @@ core::Status PauseScene::Update(Game& g) {
 
 void PauseScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
-  if (Scene* level = g.Under()) {
-    if (belowOf != level || belowLang != a.lang || below.W != s.W || below.H != s.H) {
-      level->Draw(g, s);
-      below = s;
-      belowOf = level;
-      belowLang = a.lang;
-    } else {
-      s = below;
-    }
-  }
+  below.draw(g, s);
   gfx::FillRect(s, 0, 0, kScreenW, kScreenH, gfx::Color{0, 0, 0, 120});
   // The panel grows downwards to hold every line of the hint below the entries.
-  auto lines = a.wrapLine({{a.T(confirm ? "pause.quit_confirm" : "pause.hint"), kDim}}, kPanelW - 16);
+  const auto& lines = hint.of(a, a.T(confirm ? "pause.quit_confirm" : "pause.hint"), kDim, kPanelW - 16);
   const int hintY = kMenu.rowY(kMenu.n) + 2;
   const int h = std::max(104, hintY + heightOf(lines) + 3 - kPanelY);
   gfx::FillRect(s, kPanelX, kPanelY, kPanelW, h, kPanel);

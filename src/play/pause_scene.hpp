@@ -6,6 +6,7 @@
 
 #include "game/scene.hpp"
 #include "gfx/image.hpp"
+#include "scenes/kept.hpp"
 
 namespace ekiroam::play {
 
@@ -15,11 +16,10 @@ class PauseScene : public game::Scene {
   bool endless = false;  // leaving ends the endless run
   int sel = 0;
   bool confirm = false;
-  // The frozen level as last drawn, and what it was drawn for: it cannot
-  // change while paused except through the language.
-  gfx::Image below;
-  const game::Scene* belowOf = nullptr;
-  std::string belowLang;
+  // The frozen level as last drawn: it cannot change while paused except
+  // through the texts.
+  scenes::keptBelow below;
+  scenes::wrapped hint;
 
   game::LoopRule Loop() const override { return game::LoopRule::Keep; }
   void Draw(game::Game& g, gfx::Image& screen) override;

@@ -1,6 +1,8 @@
 #include "play/result_review.hpp"
 
+#include "core/format.hpp"
 #include "core/wrap.hpp"
+#include "ui/assets.hpp"
 
 namespace ekiroam::play {
 
@@ -37,6 +39,15 @@ std::optional<ReviewAnswer> ReviewQuiz::Step(const ReviewKeys& k, double dt) {
   ++Answered;
   if (Chosen == q.Right) ++RightCount;
   return ReviewAnswer{At, chosen};
+}
+
+std::string ReviewSummary(const ui::Assets& a, const ReviewQuiz& q, bool point) {
+  const int skipped = q.SkippedCount();
+  if (q.Answered == 0)
+    return skipped > 0 ? core::Sprintf(a.TN("result.review_skipped_all", skipped), skipped) : "";
+  if (skipped > 0)
+    return core::Sprintf(a.TN("result.review_skipped", skipped), q.RightCount, q.Answered, skipped);
+  return core::Sprintf(a.T(point ? "result.review_point" : "result.review"), q.RightCount, q.Answered);
 }
 
 }  // namespace ekiroam::play

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lang/review_quiz.hpp"
+#include "ui/assets.hpp"
 
 namespace ekiroam::play {
 
@@ -46,6 +47,13 @@ struct ReviewQuiz {
   bool Done() const { return Skipped || At >= Items.size(); }
   // One tick of dt seconds; the answer given in it, if any.
   std::optional<ReviewAnswer> Step(const ReviewKeys& k, double dt);
+  // The questions left unanswered by a skip.
+  int SkippedCount() const { return Skipped ? static_cast<int>(std::ssize(Items)) - Answered : 0; }
 };
+
+// The review's part of the result's language line: how many of the answered
+// were right (with the point for a clean sweep), and how many were skipped;
+// "" when nothing was asked.
+std::string ReviewSummary(const ui::Assets& a, const ReviewQuiz& q, bool point);
 
 }  // namespace ekiroam::play

@@ -121,19 +121,45 @@ core::Status ResultScene::Update(Game& g) {
   return core::Ok();
 }
 
-void ResultScene::drawReview(Game& g, gfx::Image& s) const {
-  if (Scene* level = g.Under()) level->Draw(g, s);
+const ResultScene::reviewTexts& ResultScene::reviewTextsFor(const Assets& a) {
+  reviewTexts& t = reviewTexts_;
+  if (t.version == a.TextsVersion && t.at == review.At && t.chosen == review.Chosen) return t;
+  const bool sameQuestion = t.version == a.TextsVersion && t.at == review.At;
+  const lang::ReviewItem& q = review.Items[review.At];
+  if (!sameQuestion) {
+    t.count = core::Sprintf("%d/%d", static_cast<int>(review.At) + 1, std::ssize(review.Items));
+    t.hint = a.fitFigures(a.T("review.hint"), kPanelW - 8);
+    t.choices.clear();
+    for (const auto& c : q.Choices) t.choices.push_back(a.fitText(c, 250));
+  }
+  t.feedback.clear();
+  if (review.Chosen >= 0 && review.Chosen != q.Right) {
+    const bool late = review.Chosen == std::ssize(q.Choices);
+    const std::string& meaning = q.Choices[static_cast<size_t>(q.Right)];
+    t.feedback = a.wrapLine(
+        {{core::Sprintf(a.T(late ? "review.timeout" : "review.wrong"), q.Word, meaning), kRed}}, kLineW);
+    if (t.feedback.size() > 2) t.feedback.resize(2);
+  }
+  t.version = a.TextsVersion;
+  t.at = review.At;
+  t.chosen = review.Chosen;
+  return t;
+}
+
+void ResultScene::drawReview(Game& g, gfx::Image& s) {
+  below_.draw(g, s, review.Answered);
   const Assets& a = *g.Assets;
+  const reviewTexts& tx = reviewTextsFor(a);
   const lang::ReviewItem& q = review.Items[review.At];
   gfx::FillRect(s, kPanelX, kPanelY, kPanelW, kPanelH, kPanel);
   gfx::FillRect(s, kPanelX, kPanelY, kPanelW, 3, kAccent);
   notePanel("review", kPanelX, kPanelY, kPanelW, kPanelH);
   a.DrawBig(s, a.T("review.title"), kTextX, 36, kAccent);
-  const std::string count = core::Sprintf("%d/%d", static_cast<int>(review.At) + 1, std::ssize(review.Items));
-  a.Draw(s, count, kPanelX + kPanelW - 8 - a.Width(count), 38, kDim);
+  a.Draw(s, tx.count, kPanelX + kPanelW - 8 - a.Width(tx.count), 38, kDim);
   a.DrawBig(s, q.Word, kTextX, 56, kWhite);
   const bool answered = review.Chosen >= 0;
-  for (size_t i = 0; i < q.Choices.size(); ++i) {
+  static constexpr std::string_view kNumbers[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  for (size_t i = 0; i < tx.choices.size(); ++i) {
     const int y = 80 + 13 * static_cast<int>(i);
     const int idx = static_cast<int>(i);
     gfx::Color c = kWhite;
@@ -147,27 +173,21 @@ void ResultScene::drawReview(Game& g, gfx::Image& s) const {
       gfx::FillRect(s, 26, y - 1, 268, 12, kLine);
       c = kAccent;
     }
-    a.Draw(s, core::Sprintf("%d", idx + 1), 30, y, kDim);
-    a.Draw(s, a.fitText(q.Choices[i], 250), 42, y, c);
+    if (i < std::size(kNumbers)) a.Draw(s, kNumbers[i], 30, y, kDim);
+    a.Draw(s, tx.choices[i], 42, y, c);
   }
   if (answered) {
-    const std::string& meaning = q.Choices[static_cast<size_t>(q.Right)];
-    if (review.Chosen == q.Right) {
+    if (review.Chosen == q.Right)
       a.Draw(s, a.T("review.right"), kTextX, 124, kGreen);
-    } else {
-      const bool late = review.Chosen == std::ssize(q.Choices);
-      auto lines = a.wrapLine(
-          {{core::Sprintf(a.T(late ? "review.timeout" : "review.wrong"), q.Word, meaning), kRed}}, kLineW);
-      if (lines.size() > 2) lines.resize(2);
-      a.drawLines(s, lines, kTextX, 124);
-    }
+    else
+      a.drawLines(s, tx.feedback, kTextX, 124);
   } else {
     // The time left as a bar that runs out.
     const double p = std::clamp(review.Left / lang::kReviewSeconds, 0.0, 1.0);
     gfx::FillRect(s, kTextX, 127, kLineW, 4, kLine);
     gfx::FillRect(s, kTextX, 127, std::floor(kLineW * p), 4, review.Left < 3 ? kRed : kAccent);
   }
-  a.Draw(s, a.fitFigures(a.T("review.hint"), kPanelW - 8), kTextX, kHintY, kDim);
+  a.Draw(s, tx.hint, kTextX, kHintY, kDim);
   closePanel();
 }
 
@@ -353,9 +373,8 @@ void ResultScene::Draw(Game& g, gfx::Image& s) {
     addScore(body, run.Score);
     // Each part of the language line stays whole when the line must wrap.
     std::vector<std::string> langParts{core::Sprintf("+%d %s", run.PointsEarned, a.T("result.lang_points"))};
-    if (review.Answered > 0)
-      langParts.push_back(core::Sprintf(a.T(reviewPoint ? "result.review_point" : "result.review"),
-                                        review.RightCount, review.Answered));
+    if (std::string said = ReviewSummary(a, review, reviewPoint); !said.empty())
+      langParts.push_back(std::move(said));
     if (!run.LearnedDest.empty())
       langParts.push_back(a.T("hud.learned") + ": " + core::Join(run.LearnedDest, " ") + " (" +
                           a.T("result.destination") + ")");

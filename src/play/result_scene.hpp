@@ -3,10 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/flow.hpp"
 #include "game/scene.hpp"
 #include "play/result_review.hpp"
+#include "scenes/kept.hpp"
 #include "sim/run.hpp"
 
 namespace ekiroam::play {
@@ -40,7 +42,21 @@ class ResultScene : public game::Scene {
 
  private:
   void stepReview(game::Game& g);
-  void drawReview(game::Game& g, gfx::Image& s) const;
+  void drawReview(game::Game& g, gfx::Image& s);
+
+  // The question on show laid out once, not in every frame its clock runs:
+  // what it was laid out for, and its texts.
+  struct reviewTexts {
+    int version = -1;
+    size_t at = 0;
+    int chosen = -2;
+    std::string count, hint;
+    std::vector<std::string> choices;
+    std::vector<ui::line> feedback;  // a wrong answer or the time run out
+  } reviewTexts_;
+  const reviewTexts& reviewTextsFor(const ui::Assets& a);
+  // The frozen station under the review; only an answer changes what it shows.
+  scenes::keptBelow below_;
 };
 
 }  // namespace ekiroam::play

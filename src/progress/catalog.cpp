@@ -124,6 +124,17 @@ Result<Catalog> LoadCatalog(std::string_view skillsJSON, std::string_view itemsJ
   return c;
 }
 
+Status CheckItems(const Catalog& cat, const level::Level& l) {
+  for (const std::string& id : l.Rewards.Items)
+    if (cat.Item(id) == nullptr) return Failf("level %s: rewards.items: okänt föremål %q", l.ID, id);
+  for (const std::string& id : l.Shop) {
+    const progress::Item* it = cat.Item(id);
+    if (it == nullptr) return Failf("level %s: shop: okänt föremål %q", l.ID, id);
+    if (it->Price <= 0) return Failf("level %s: shop: %q har inget pris och kan inte köpas", l.ID, id);
+  }
+  return Ok();
+}
+
 const Skill* Catalog::Skill(std::string_view id) const {
   auto it = skills.find(id);
   return it == skills.end() ? nullptr : &Skills[it->second];

@@ -73,6 +73,11 @@ struct Catalog {
 
 core::Result<Catalog> LoadCatalog(std::string_view skillsJSON, std::string_view itemsJSON);
 
+// The items a level hands out and sells are in the catalogue, and what its
+// shop sells can be bought: a misspelt id would leave the reward or the
+// shelf empty without a word.
+core::Status CheckItems(const Catalog& cat, const level::Level& l);
+
 core::Status Decode(const core::json::Json& j, Effect& e);
 core::Status Decode(const core::json::Json& j, Skill& s);
 core::Status Decode(const core::json::Json& j, Item& it);

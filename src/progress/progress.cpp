@@ -121,8 +121,8 @@ bool Progress::RecordLevel(const std::string& id, bool cleared, int stars, int s
   return first;
 }
 
-bool Progress::Cleared(std::string_view id) const {
-  auto it = Levels.find(std::string(id));
+bool Progress::Cleared(const std::string& id) const {
+  auto it = Levels.find(id);
   return it != Levels.end() && it->second.Cleared;
 }
 

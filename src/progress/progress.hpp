@@ -74,7 +74,8 @@ struct Progress {
 
   // Levels. RecordLevel returns true exactly on a first clear.
   bool RecordLevel(const std::string& id, bool cleared, int stars, int score);
-  bool Cleared(std::string_view id) const;
+  // By the id as the levels hold it: a long id is looked up without a copy.
+  bool Cleared(const std::string& id) const;
   bool Unlocked(const std::vector<level::LevelPtr>& levels, std::string_view id) const;
   int TotalStars() const;
   // Starts the next cycle: results, items and equipment are emptied;

@@ -208,6 +208,14 @@ Result<State> Load(const std::string& path, bool& found, bool* damaged) {
   auto bytes = core::ReadWholeFileLimited(path, kMaxSaveFile);
   if (!bytes) {
     if (core::IsNotExist(bytes.error())) return New();
+    // A file far larger than any save holds none: damaged like any other,
+    // so the player is offered the backup instead of a game that will not start.
+    if (auto info = core::StatPath(path);
+        info && !info->isDir && info->size > static_cast<long long>(kMaxSaveFile)) {
+      found = true;
+      if (damaged != nullptr) *damaged = true;
+      return Failf("sparfilen %s är trasig: %w", path, bytes.error());
+    }
     return Fail(bytes.error());
   }
   found = true;

@@ -24,6 +24,8 @@ namespace {
 
 // The ground along the foot of the screen, under the key hint.
 constexpr int kGroundH = 20, kGroundY = kScreenH - kGroundH;
+// The summary's figures in two rows from here, the items and the story below.
+constexpr int kFiguresY = 44, kItemsY = kFiguresY + 24;
 
 }  // namespace
 
@@ -98,56 +100,19 @@ void drawFlight(const Assets& a, double t, gfx::Image& s) {
   a.Draw(s, a.T("ending.sub"), 24, 44, kDim);
 }
 
-// The four figures of the journey in two columns, two rows; returns the row below.
-int drawFigures(const Game& g, int y, gfx::Image& s) {
-  const Assets& a = *g.Assets;
-  int levels = 0, cleared = 0, score = 0;
-  for (const auto& l : g.Levels) {
-    if (l->Kind == "leg") continue;
-    ++levels;
-    if (g.Progress->Cleared(l->ID)) {
-      ++cleared;
-      score += g.Progress->Levels.at(l->ID).Score;
-    }
-  }
-  a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.levels"), cleared, levels), 24, y, kWhite);
-  a.Draw(s, core::Sprintf("%s: %d/%d", a.T("ending.stars"), g.Progress->TotalStars(), 3 * levels), 164, y,
-         kWhite);
-  a.Draw(s, core::Sprintf("%s: %d", a.T("ending.score"), score), 24, y += 12, kWhite);
-  a.Draw(s, core::Sprintf("%s: %d", a.T("ending.words"), g.Know->Count()), 164, y, kWhite);
-  return y + 12;
-}
-
 // The summary of the journey: the figures, the items owned, the story's end.
-void drawSummary(const Game& g, gfx::Image& s) {
-  const Assets& a = *g.Assets;
+void drawSummary(const Assets& a, const endingSummary& sm, gfx::Image& s) {
   // Down to just above the key hint, so that a long list of items and the
   // story's last words both find room.
   gfx::FillRect(s, 16, 14, 288, 150, kPanel);
   gfx::FillRect(s, 16, 14, 288, 2, kGreen);
   notePanel("summary", 16, 14, 288, 150);
   a.DrawBig(s, a.T("ending.summary"), 24, 20, kGreen);
-  int y = drawFigures(g, 44, s);
-  std::vector<std::string> names;
-  for (const auto& it : g.Catalog.Items)
-    if (g.Progress->Own(it.ID)) names.push_back(it.Name.Get(a.lang));
-  std::sort(names.begin(), names.end());
-  const std::string items =
-      a.T("ending.items") + ": " + (names.empty() ? a.T("ending.none") : core::Join(names, ", "));
-  auto l1 = a.wrapLine({{items, kAccent}}, 272);
-  auto story = a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272);
-  // The items take the lines the story leaves; a longer list ends in two dots.
-  const int room = std::max(1, (kGroundY - 11 - 4 - heightOf(story) - y) / 12 + 1);
-  if (std::ssize(l1) > room) {
-    std::string rest;
-    for (size_t i = static_cast<size_t>(room) - 1; i < l1.size(); ++i)
-      for (const auto& sp : l1[i]) rest += sp.text;
-    l1.resize(static_cast<size_t>(room));
-    l1.back() = {{a.fitText(rest, 272), kAccent}};
-  }
-  a.drawLines(s, l1, 24, y);
-  y += heightOf(l1) + 4;
-  a.drawLines(s, story, 24, y);
+  // The four figures in two columns, two rows.
+  for (size_t i = 0; i < sm.figures.size(); ++i)
+    a.Draw(s, sm.figures[i], i % 2 == 0 ? 24 : 164, kFiguresY + 12 * static_cast<int>(i / 2), kWhite);
+  a.drawLines(s, sm.items, 24, kItemsY);
+  a.drawLines(s, sm.story, 24, kItemsY + heightOf(sm.items) + 4);
   closePanel();
 }
 
@@ -169,13 +134,51 @@ void drawCredits(const Assets& a, const std::vector<std::string>& lines, double 
 
 }  // namespace
 
+const endingSummary& EndingScene::summaryFor(const Game& g) {
+  const Assets& a = *g.Assets;
+  if (summary_.version == a.TextsVersion) return summary_;
+  summary_.version = a.TextsVersion;
+  int levels = 0, cleared = 0, score = 0;
+  for (const auto& l : g.Levels) {
+    if (l->Kind == "leg") continue;
+    ++levels;
+    if (g.Progress->Cleared(l->ID)) {
+      ++cleared;
+      score += g.Progress->Levels.at(l->ID).Score;
+    }
+  }
+  summary_.figures = {core::Sprintf("%s: %d/%d", a.T("ending.levels"), cleared, levels),
+                      core::Sprintf("%s: %d/%d", a.T("ending.stars"), g.Progress->TotalStars(), 3 * levels),
+                      core::Sprintf("%s: %d", a.T("ending.score"), score),
+                      core::Sprintf("%s: %d", a.T("ending.words"), g.Know->Count())};
+  std::vector<std::string> names;
+  for (const auto& it : g.Catalog.Items)
+    if (g.Progress->Own(it.ID)) names.push_back(it.Name.Get(a.lang));
+  std::sort(names.begin(), names.end());
+  const std::string items =
+      a.T("ending.items") + ": " + (names.empty() ? a.T("ending.none") : core::Join(names, ", "));
+  auto l1 = a.wrapLine({{items, kAccent}}, 272);
+  summary_.story = a.wrapLine({{a.T("ending.story_done"), kAccent}}, 272);
+  // The items take the lines the story leaves; a longer list ends in two dots.
+  const int room = std::max(1, (kGroundY - 11 - 4 - heightOf(summary_.story) - kItemsY) / 12 + 1);
+  if (std::ssize(l1) > room) {
+    std::string rest;
+    for (size_t i = static_cast<size_t>(room) - 1; i < l1.size(); ++i)
+      for (const auto& sp : l1[i]) rest += sp.text;
+    l1.resize(static_cast<size_t>(room));
+    l1.back() = {{a.fitText(rest, 272), kAccent}};
+  }
+  summary_.items = std::move(l1);
+  return summary_;
+}
+
 void EndingScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   drawSky(t, s);
   if (phase == 0)
     drawFlight(a, t, s);
   else if (phase == 1)
-    drawSummary(g, s);
+    drawSummary(a, summaryFor(g), s);
   else if (phase == 2)
     drawCredits(a, lines, t, s);
   a.Draw(s, a.T("ending.hint"), kMargin, kHintY, kDim);

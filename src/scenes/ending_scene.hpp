@@ -1,13 +1,24 @@
 // The ending: the aeroplane, a summary of the journey and the credits.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/scene.hpp"
+#include "ui/assets.hpp"
 
 namespace ekiroam::scenes {
+
+// The ending's summary as laid out for one version of the texts: the
+// journey does not change while the ending plays, and the sky behind it
+// moves every frame.
+struct endingSummary {
+  int version = -1;
+  std::array<std::string, 4> figures;  // levels, stars, score, words
+  std::vector<ui::line> items, story;
+};
 
 class EndingScene : public game::Scene {
  public:
@@ -18,6 +29,10 @@ class EndingScene : public game::Scene {
   game::LoopRule Loop() const override { return game::LoopRule::MapMusic; }
   void Draw(game::Game& g, gfx::Image& screen) override;
   core::Status Update(game::Game& g) override;
+
+ private:
+  endingSummary summary_;
+  const endingSummary& summaryFor(const game::Game& g);
 };
 // Plays the aeroplane and splits the credits into lines.
 std::shared_ptr<EndingScene> NewEndingScene(game::Game& g);

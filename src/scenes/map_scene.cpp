@@ -79,14 +79,10 @@ const level::Level* MapScene::current() const {
 
 namespace {
 
-struct mapNode {
-  const level::Level* lvl;
-  int x, y;
-  bool main;
-};
-
-std::vector<mapNode> nodes(const MapScene& m) {
-  std::vector<mapNode> out;
+// Places the squares of m into m.squares.
+const std::vector<mapNode>& placeSquares(MapScene& m) {
+  std::vector<mapNode>& out = m.squares;
+  out.clear();
   const int n = std::ssize(m.mains);
   // A long campaign spreads over the whole width, so neighbouring squares
   // never touch.
@@ -178,7 +174,7 @@ bool letterKeys(MapScene& m, Game& g) {
 bool clickSquare(MapScene& m, const Input& in) {
   if (!in.Devices.Clicked) return false;
   int mainIndex = -1;
-  for (const auto& nd : nodes(m)) {
+  for (const auto& nd : placeSquares(m)) {
     if (nd.main) ++mainIndex;
     const int half = nd.main ? 7 : 5;
     if (!clickedIn(in, nd.x - half - 1, nd.y - half - 1, 2 * half + 2, 2 * half + 2)) continue;
@@ -285,7 +281,7 @@ void drawStars(const progress::Progress& p, const mapNode& nd, int half, gfx::Im
   if (nd.main) {
     const int x0 = nd.x - len / 2, y0 = nd.y + half + 2;
     for (int k = 0; k < stars; ++k) gfx::FillRect(s, x0 + 4 * k, y0, 3, 3, kAccent);
-    if (stars > 0) noteText("[stars " + nd.lvl->ID + "]", x0, y0, len, 3);
+    if (stars > 0 && ui::activeProbe != nullptr) noteText("[stars " + nd.lvl->ID + "]", x0, y0, len, 3);
   } else {
     const int x0 = nd.x - (3 * stars - 1) / 2;
     for (int k = 0; k < stars; ++k) gfx::FillRect(s, x0 + 3 * k, nd.y - 1, 2, 2, kAccent);
@@ -301,7 +297,7 @@ void drawSquare(const MapScene& m, const Game& g, const mapNode& nd, bool select
   gfx::Color c = cleared ? kGreen : m.isExtra(nd.lvl) ? kAccent : unlocked ? kWhite : kDim;
   gfx::FillRect(s, nd.x - half, nd.y - half, size, size, c);
   // The squares take part in the layout check like texts: nothing may overlap them.
-  noteText("[" + nd.lvl->ID + "]", nd.x - half, nd.y - half, size, size);
+  if (ui::activeProbe != nullptr) noteText("[" + nd.lvl->ID + "]", nd.x - half, nd.y - half, size, size);
   if (selected) {
     gfx::FillRect(s, nd.x - half - 2, nd.y - half - 3, size + 4, 2, kAccent);
     gfx::FillRect(s, nd.x - half - 2, nd.y + half + 1, size + 4, 2, kAccent);
@@ -372,39 +368,51 @@ statusBlock drawStatus(Game& g, gfx::Image& s) {
   return out;
 }
 
+}  // namespace
+
 // The selected level's name, and a line of its journey and difficulty.
-void drawLevelLines(const MapScene& m, Game& g, const level::Level* cur, gfx::Image& s) {
+const MapScene::levelLines& MapScene::levelLinesFor(Game& g, const level::Level* cur) {
   const Assets& a = *g.Assets;
+  const bool resume = g.State->Current && g.State->Current->LevelID == cur->ID;
+  levelLines& ll = levelLines_;
+  if (ll.of == cur && ll.version == a.TextsVersion && ll.resume == resume) return ll;
+  ll.of = cur;
+  ll.version = a.TextsVersion;
+  ll.resume = resume;
   std::string name = cur->Name.Get(a.lang) + "  " + cur->Name.Get("ja");
   if (cur->Kind == "side") name = a.T("map.side") + ": " + name;
-  if (m.isExtra(cur)) name = a.T("map.extra") + ": " + name;
-  a.Draw(s, name, kMargin, 134, kWhite);
+  if (isExtra(cur)) name = a.T("map.extra") + ": " + name;
   auto chain = g.ChainOf(cur->ID);
   const level::Level* last = chain.empty() ? cur : chain.back().get();
   int diff = std::clamp(cur->Difficulty, 0, 5);
   // A line too long for the screen closes up its blanks, then leaves out
   // the destination's Japanese name (the level's own stands above), and
   // only then is cut.
-  const std::string stars = repeatText("★", diff) + repeatText("☆", 5 - diff);
+  std::string stars = repeatText("★", diff) + repeatText("☆", 5 - diff);
   auto detail = [&](bool ja, bool withStars) {
     std::string info =
         core::Sprintf("→ %s%s", ja ? last->Destination.Get("ja") + " " : "", last->Destination.Get("romaji"));
     if (withStars) info += "   " + stars;
     info += core::Sprintf("   %s %d", a.T("map.party"), cur->Party);
     if (chain.size() > 1) info += core::Sprintf("   %s %d", a.T("map.transfers"), std::ssize(chain) - 1);
-    if (g.State->Current && g.State->Current->LevelID == cur->ID) info += "   " + a.T("map.resume");
+    if (resume) info += "   " + a.T("map.resume");
     return a.fitFigures(info, kTextW);
   };
   // Still too long: the difficulty moves up to the end of the name line.
   std::string info = detail(true, true);
   if (info.ends_with("..")) info = detail(false, true);
-  if (info.ends_with("..") && kMargin + a.Width(name) + 12 + a.Width(stars) <= kTextRight) {
-    a.Draw(s, stars, kTextRight - a.Width(stars), 134, kDim);
+  ll.starsRight = info.ends_with("..") && kMargin + a.Width(name) + 12 + a.Width(stars) <= kTextRight;
+  if (ll.starsRight) {
     info = detail(true, false);
     if (info.ends_with("..")) info = detail(false, false);
   }
-  a.Draw(s, info, kMargin, 146, kDim);
+  ll.name = std::move(name);
+  ll.stars = std::move(stars);
+  ll.info = std::move(info);
+  return ll;
 }
+
+namespace {
 
 // Why the selected level cannot start, or the message of the last action.
 void drawMessage(const MapScene& m, Game& g, const level::Level* cur, const statusBlock& st, gfx::Image& s) {
@@ -443,12 +451,17 @@ void drawMessage(const MapScene& m, Game& g, const level::Level* cur, const stat
 void MapScene::Draw(Game& g, gfx::Image& s) {
   const Assets& a = *g.Assets;
   drawHead(a, *g.Progress, s);
-  const auto ns = nodes(*this);
+  const auto& ns = placeSquares(*this);
   drawPaths(*this, ns, s);
   const level::Level* cur = current();
   for (const auto& nd : ns) drawSquare(*this, g, nd, nd.lvl == cur, s);
   const statusBlock st = drawStatus(g, s);
-  if (cur != nullptr) drawLevelLines(*this, g, cur, s);
+  if (cur != nullptr) {
+    const levelLines& ll = levelLinesFor(g, cur);
+    a.Draw(s, ll.name, kMargin, 134, kWhite);
+    if (ll.starsRight) a.Draw(s, ll.stars, kTextRight - a.Width(ll.stars), 134, kDim);
+    a.Draw(s, ll.info, kMargin, 146, kDim);
+  }
   // One pixel lower than the old place, so the detail line's box ends above it.
   a.Draw(s, a.T("map.hint"), kMargin, 157, kDim);
   a.Draw(s, a.T("map.hint2"), kMargin, kHintY, kDim);

@@ -12,6 +12,13 @@
 
 namespace ekiroam::scenes {
 
+// A level's square on the map.
+struct mapNode {
+  const level::Level* lvl;
+  int x, y;
+  bool main;
+};
+
 class MapScene : public game::Scene {
  public:
   bool confirmNG = false;
@@ -31,6 +38,22 @@ class MapScene : public game::Scene {
   bool isExtra(const level::Level* l) const;
   // An extra stage is always open; the campaign's follow its order.
   bool open(const game::Game& g, const level::Level* l) const;
+
+  // Where the squares stand, placed again each frame into the same room.
+  std::vector<mapNode> squares;
+
+ private:
+  // The selected level's two lines as laid out for it and one version of
+  // the texts: a key press moves the selection, and the lines are built
+  // from the level's data alone.
+  struct levelLines {
+    const level::Level* of = nullptr;
+    int version = -1;
+    bool resume = false;  // the saved attempt is of this level
+    std::string name, stars, info;
+    bool starsRight = false;  // the difficulty stands at the end of the name line
+  } levelLines_;
+  const levelLines& levelLinesFor(game::Game& g, const level::Level* cur);
 };
 
 std::shared_ptr<MapScene> NewMapScene(game::Game& g);

@@ -95,13 +95,53 @@ std::string typed(const Input& in) {
   return out;
 }
 
+// Enter on the keyboard; a pad's A types a letter in the search field.
 bool enterJustPressed(const Input& in) {
-  return in.Script.Pressed("enter") || in.Devices.KeyPressed(Key::Enter) ||
-         gamepadJustPressed(in, platform::PadA);
+  return in.Script.Pressed("enter") || in.Devices.KeyPressed(Key::Enter);
+}
+
+// Tab, or a pad's right trigger: opens the search field and closes it.
+bool searchJustPressed(const Input& in) {
+  return keyJustPressed(in, "tab", Key::Tab) || gamepadJustPressed(in, platform::PadRT);
+}
+
+// F, or a pad's left trigger: only the words met, or all.
+bool filterJustPressed(const Input& in) {
+  return letterJustPressed(in, 'f') || gamepadJustPressed(in, platform::PadLT);
+}
+
+// A pad's horizontal direction held (d-pad or left stick), for the row of
+// letters.
+int padSide(const Input& in) {
+  for (const platform::PadState& p : in.Devices.Pads) {
+    if (p.ButtonHeld(platform::PadLeft) || p.Axis(0) < -0.5) return -1;
+    if (p.ButtonHeld(platform::PadRight) || p.Axis(0) > 0.5) return 1;
+  }
+  return 0;
+}
+
+// Key repeat: counts the ticks the direction has been held; true when it
+// moves in this tick (at once, then after kRepeatAfter ticks every
+// kRepeatEvery).
+bool repeats(int held, int& dir, int& ticks) {
+  ticks = held != 0 && held == dir ? ticks + 1 : (held != 0 ? 1 : 0);
+  dir = held;
+  return held != 0 && (ticks == 1 || (ticks >= kRepeatAfter && (ticks - kRepeatAfter) % kRepeatEvery == 0));
 }
 
 // Longest query kept: enough for any romaji or meaning.
 constexpr size_t kQueryMax = 24;
+
+// The columns of a row: where each starts, and the blank pixels a text cut
+// to its column keeps before the next one, so that neither a cut nor a whole
+// word runs into its neighbour.
+constexpr int kKanaX = 72, kRomajiX = 132, kMeaningX = 188;
+constexpr int kColumnGap = 2;
+
+// The row of letters a pad types from: one cell each, on the row of the
+// list's state.
+constexpr int kLetterW = 10;
+constexpr int kStateY = 142;
 
 }  // namespace
 
@@ -185,7 +225,9 @@ static void exportWords(WordsScene& w, Game& g) {
 namespace {
 
 // The search field: every letter types; Enter or Tab keeps the query, Esc
-// clears it. True when the key closed the field.
+// clears it. A pad chooses a letter of the row with left and right, types
+// it with A and takes the last back with X; its right trigger keeps the
+// query, B clears it. True when the key closed the field.
 bool typeQuery(WordsScene& w, Game& g) {
   const Input& in = g.input;
   if (backJustPressed(in)) {
@@ -194,13 +236,18 @@ bool typeQuery(WordsScene& w, Game& g) {
     w.refresh(g);
     return true;
   }
-  if (enterJustPressed(in) || keyJustPressed(in, "tab", Key::Tab)) {
+  if (enterJustPressed(in) || searchJustPressed(in)) {
     w.typing = false;  // the Enter that closes the field buys nothing
     return true;
   }
+  if (repeats(padSide(in), w.heldSide, w.heldSideTicks))
+    w.letter = core::WrapIndex(w.letter + w.heldSide, std::ssize(kPadLetters));
   std::string q = w.query;
-  if (keyJustPressed(in, "backspace", Key::Backspace) && !q.empty()) q.pop_back();
+  if ((keyJustPressed(in, "backspace", Key::Backspace) || gamepadJustPressed(in, platform::PadX)) &&
+      !q.empty())
+    q.pop_back();
   q += typed(in);
+  if (gamepadJustPressed(in, platform::PadA)) q += kPadLetters[static_cast<size_t>(w.letter)];
   if (q.size() > kQueryMax) q.resize(kQueryMax);
   if (q != w.query) {
     w.query = q;
@@ -227,10 +274,10 @@ bool listKeys(WordsScene& w, Game& g) {
   } else if (letterJustPressed(in, 's')) {
     w.order = static_cast<WordsOrder>((static_cast<int>(w.order) + 1) % kWordsOrders);
     w.refresh(g);
-  } else if (letterJustPressed(in, 'f')) {
+  } else if (filterJustPressed(in)) {
     w.metOnly = !w.metOnly;
     w.refresh(g);
-  } else if (keyJustPressed(in, "tab", Key::Tab)) {
+  } else if (searchJustPressed(in)) {
     w.typing = true;
     w.msg.clear();
     w.asked = nullptr;
@@ -245,14 +292,11 @@ bool listKeys(WordsScene& w, Game& g) {
 // and End to the ends; a click selects a row. True when the click was on
 // the selected row, which buys it.
 bool moveSelection(WordsScene& w, const Input& in, int n) {
-  const int held = heldVertical(in, w.typing);
-  w.heldTicks = held != 0 && held == w.heldDir ? w.heldTicks + 1 : (held != 0 ? 1 : 0);
-  w.heldDir = held;
+  const bool again = repeats(heldVertical(in, w.typing), w.heldDir, w.heldTicks);
   if (int d = pressedVertical(in, w.typing); d != 0) {
     w.sel = core::WrapIndex(w.sel + d, n);
-  } else if (held != 0 && (w.heldTicks == 1 || (w.heldTicks >= kRepeatAfter &&
-                                                (w.heldTicks - kRepeatAfter) % kRepeatEvery == 0))) {
-    w.sel = std::clamp(w.sel + held, 0, n - 1);
+  } else if (again) {
+    w.sel = std::clamp(w.sel + w.heldDir, 0, n - 1);
   }
   if (keyJustPressed(in, "pagedown", Key::PageDown) || gamepadJustPressed(in, platform::PadRB))
     w.sel = std::min(n - 1, w.sel + kWordRows);
@@ -294,6 +338,23 @@ void buySelected(WordsScene& w, Game& g) {
   }
 }
 
+// The row of letters a pad types from, the chosen one lit.
+void drawLetters(const Assets& a, gfx::Image& s, int chosen) {
+  for (int i = 0; i < std::ssize(kPadLetters); ++i) {
+    const int x = kMargin + kLetterW * i;
+    const gfx::Color c = i == chosen ? kAccent : kWhite;
+    if (i == chosen) gfx::FillRect(s, x - 2, kStateY - 1, kLetterW, kLineH, kLine);
+    if (kPadLetters[static_cast<size_t>(i)] != ' ') {
+      a.Draw(s, kPadLetters.substr(static_cast<size_t>(i), 1), x, kStateY, c);
+      continue;
+    }
+    // The blank as ␣, which the font lacks.
+    gfx::FillRect(s, x, kStateY + 9, 6, 1, c);
+    gfx::FillRect(s, x, kStateY + 7, 1, 2, c);
+    gfx::FillRect(s, x + 5, kStateY + 7, 1, 2, c);
+  }
+}
+
 }  // namespace
 
 core::Status WordsScene::Update(Game& g) {
@@ -326,10 +387,10 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
     const int y = 30 + 12 * row;
     if (top + row == sel) gfx::FillRect(s, kInset, y - 1, kWideW, kLineH, kLine);
     const bool known = k.Knows(e.Word);
-    a.Draw(s, a.fitText(e.Word, 64), kMargin, y, known ? kAccent : kWhite);
+    a.Draw(s, a.fitText(e.Word, kKanaX - kMargin - kColumnGap), kMargin, y, known ? kAccent : kWhite);
     // The reading in kana, unless the word is written in kana itself.
-    if (e.Kana != e.Word) a.Draw(s, a.fitText(e.Kana, 60), 72, y, kCyan);
-    a.Draw(s, a.fitText(e.Romaji, 56), 132, y, kDim);
+    if (e.Kana != e.Word) a.Draw(s, a.fitText(e.Kana, kRomajiX - kKanaX - kColumnGap), kKanaX, y, kCyan);
+    a.Draw(s, a.fitText(e.Romaji, kMeaningX - kRomajiX - kColumnGap), kRomajiX, y, kDim);
     std::string mark;
     gfx::Color mc = kAccent;
     if (known && k.Due(e.Word)) {
@@ -345,17 +406,30 @@ void WordsScene::Draw(Game& g, gfx::Image& s) {
       mark = repeatText("●", price);
       mc = k.Points >= price ? kAccent : kDim;
     }
-    a.Draw(s, a.fitText(e.Translation(a.lang), 124 - a.Width(mark)), 188, y, kWhite);
-    a.Draw(s, mark, kTextRight - a.Width(mark), y, mc);
+    const int markX = kTextRight - a.Width(mark);
+    a.Draw(s, a.fitText(e.Translation(a.lang), markX - kMeaningX - kColumnGap), kMeaningX, y, kWhite);
+    a.Draw(s, mark, markX, y, mc);
   }
   if (n == 0) a.Draw(s, a.T(query.empty() ? "words.none_met" : "words.none_found"), kMargin, 30, kDim);
-  if (n > kWordRows) a.Draw(s, core::Sprintf("%d-%d / %d", top + 1, top + row, n), kMargin, 142, kDim);
+  const std::string count = n > kWordRows ? core::Sprintf("%d-%d / %d", top + 1, top + row, n) : "";
+  if (typing && g.padLast) {
+    // A pad types from the row of letters, which takes the state's row;
+    // how many were found moves beside the field.
+    drawLetters(a, s, letter);
+    a.Draw(s, count, kTextRight - a.Width(count), kMessageY, kDim);
+    const int room = kTextW - (count.empty() ? 0 : a.Width(count) + kColumnGap);
+    a.Draw(s, a.fitText(core::Sprintf(a.T("words.search_field"), query + "_"), room), kMargin, kMessageY,
+           kWhite);
+    a.Draw(s, a.T("words.search_hint_pad"), kMargin, kHintY - 1, kDim);
+    return;
+  }
+  a.Draw(s, count, kMargin, kStateY, kDim);
   // What the list shows, each with its key.
   std::string search =
       query.empty() ? a.T("words.search") : a.fitText(core::Sprintf(a.T("words.searching"), query), 90);
   std::string state = core::Sprintf("%s  %s  %s", core::Sprintf(a.T("words.sort"), a.T(orderKey(order))),
                                     a.T(metOnly ? "words.filter_met" : "words.filter_all"), search);
-  a.Draw(s, state, kTextRight - a.Width(state), 142, kDim);
+  a.Draw(s, state, kTextRight - a.Width(state), kStateY, kDim);
   if (typing) {
     a.Draw(s, a.fitText(core::Sprintf(a.T("words.search_field"), query + "_"), kTextW), kMargin, kMessageY,
            kWhite);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/scene.hpp"
@@ -36,6 +37,9 @@ class WordsScene : public game::Scene {
   const lang::Entry* asked = nullptr;  // a purchase asked about once: the next Enter buys
   int heldDir = 0;                     // the direction held for key repeat, −1, 0 or +1
   int heldTicks = 0;                   // ticks it has been held
+  int letter = 0;                      // a pad's choice in the row of letters (kPadLetters)
+  int heldSide = 0;                    // the same repeat for the row of letters, left −1 or right +1
+  int heldSideTicks = 0;
 
   game::LoopRule Loop() const override { return game::LoopRule::MapMusic; }
   void Draw(game::Game& g, gfx::Image& screen) override;
@@ -46,6 +50,10 @@ class WordsScene : public game::Scene {
   void refresh(const game::Game& g);
 };
 std::shared_ptr<WordsScene> NewWordsScene(game::Game& g);
+
+// What a pad types in the search field: it chooses one of these and
+// presses A (the blank shows as ␣).
+inline constexpr std::string_view kPadLetters = "abcdefghijklmnopqrstuvwxyz- ";
 
 // Visible rows of the list; the page keys move by this many.
 inline constexpr int kWordRows = 9;

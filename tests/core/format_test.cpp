@@ -113,6 +113,21 @@ TEST(FormatTest, JoinPutsTheSeparatorOnlyBetweenParts) {
   for (const auto& c : cases) EXPECT_EQ(Join(c.parts, ", "), c.want);
 }
 
+// Formatting over a string that held a longer or a shorter text leaves
+// exactly what Sprintf gives, bad formats included.
+TEST(FormatTest, SprintfToWritesOverWhatTheStringHeld) {
+  std::string out = "a much longer text than any of the results below";
+  const std::string seven = "Tid  7s";
+  SprintfTo(out, "%s  %s %d", seven, "kort", 520);
+  EXPECT_EQ(out, Sprintf("%s  %s %d", seven, "kort", 520));
+  SprintfTo(out, "%d:%02d", 1, 5);
+  EXPECT_EQ(out, "1:05");
+  SprintfTo(out, "%d %d", 3);
+  EXPECT_EQ(out, Sprintf("%d %d", 3));
+  SprintfTo(out, "plain");
+  EXPECT_EQ(out, "plain");
+}
+
 TEST(FormatTest, ErrorfWrapsTheCause) {
   Error inner = Error::System("open x: no such file or directory", 2);
   Error outer = Errorf("res: %w", inner);

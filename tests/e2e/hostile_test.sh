@@ -87,7 +87,10 @@ for c in \
   "right train after 31 years|j['trains'][0]['schedule']['offsetSec'] = 1e9|level $first: inget rätt tåg kommer inom 3600 s" \
   "right train once only|j['trains'][0]['schedule']['intervalSec'] = 1e308|level $first: inget rätt tåg kommer inom 3600 s" \
   "missing parent|j['kind'] = 'side'; j['parent'] = 'nowhere'|level $first: parent \"nowhere\" finns inte" \
-  "gap in the orders|j['order'] = 40|level $first: order 40, men ingen huvudbana har order 39"; do
+  "gap in the orders|j['order'] = 40|level $first: order 40, men ingen huvudbana har order 39" \
+  "negative reward|j['rewards'] = {'skillPoints': -1}|level $first: rewards.skillPoints är -1, ska vara 0 eller mer" \
+  "reward item no catalogue has|j['rewards'] = {'items': ['nope']}|level $first: rewards.items: okänt föremål \"nope\"" \
+  "shop item no catalogue has|j['shop'] = ['power-bnk']|level $first: shop: okänt föremål \"power-bnk\""; do
   IFS='|' read -r name patch text <<<"$c"
   broken "$name" "$patch"
   expect "a level with a $name" 1 "kunde inte starta: $text" game

@@ -179,6 +179,10 @@ TEST(ScriptTest, Parse) {
   EXPECT_EQ(zero->steps[1].dir, sim::DirUp);
   EXPECT_EQ(zero->steps[2].n, 2);
   EXPECT_EQ(zero->steps.size(), 7u);
+  // Every key a screen reads, and every phase, is known.
+  EXPECT_OK(
+      parseScript("press esc; press z; press 3; press -; press space; press backspace; press pagedown; "
+                  "waitphase away; waitphase leaving"));
   struct {
     const char* text;
     const char* msg;
@@ -192,6 +196,9 @@ TEST(ScriptTest, Parse) {
       {"pick a b", "script: 'pick TEXT'"},
       {"Wait 1", "script: okänt kommando \"Wait\""},
       {"dance", "script: okänt kommando \"dance\""},
+      {"press entr", "script: okänd tangent \"entr\""},
+      {"press Enter", "script: okänd tangent \"Enter\""},
+      {"waitphase dwell", "script: okänd fas \"dwell\""},
   };
   for (const auto& b : bad) EXPECT_ERR(parseScript(b.text), b.msg);
 }

@@ -85,10 +85,20 @@ TEST(OptionsTest, BadCommandLines) {
     EXPECT_EQ(r.Exit, 0);
     EXPECT_EQ(r.Stdout, Usage());
   }
+  // The list speaks the language it is asked for: Swedish, else English.
+  for (const char* lang : {"sv", "en", ""}) {
+    const std::string want = Usage(std::string(lang) == "sv" ? "sv" : "en");
+    EXPECT_EQ(ParseArgs({"-h"}, lang).Stdout, want) << lang;
+    const std::string err = ParseArgs({"-nope"}, lang).Stderr;
+    EXPECT_TRUE(err.ends_with(want)) << lang << ": " << err;
+  }
+  EXPECT_NE(Usage("sv"), Usage("en"));
+  EXPECT_EQ(Usage(""), Usage("en"));
 }
 
+// The Swedish list, as a Swedish locale prints it.
 TEST(OptionsTest, HelpText) {
-  std::string u = Usage();
+  std::string u = Usage("sv");
   EXPECT_EQ(u.substr(0, u.find("  -debuffs")),
             "Usage of ekiroam:\n"
             "  -card int\n"
@@ -108,10 +118,33 @@ TEST(OptionsTest, HelpText) {
   EXPECT_TRUE(u.ends_with("  -version\n    \tskriv ut version och avsluta\n"));
 }
 
+// The English list, as any other locale prints it: the same lines in English.
+TEST(OptionsTest, HelpTextInEnglish) {
+  const std::string u = Usage();
+  EXPECT_EQ(
+      u.substr(0, u.find("  -debuffs")),
+      "Usage of ekiroam:\n"
+      "  -card int\n"
+      "    \tthe travel card's starting balance in yen; -1 keeps the usual balance (tests, screenshots) "
+      "(default -1)\n");
+  EXPECT_NE(u.find("  -mute\n    \tno sound\n"), std::string::npos);
+  EXPECT_NE(u.find("  -scale int\n    \twindow scale (the picture is 320x180 times the scale) (default 4)\n"),
+            std::string::npos);
+  EXPECT_TRUE(u.ends_with("  -version\n    \tprint the version and exit\n"));
+  // Only the texts differ: the option names and their value words stay.
+  auto heads = [](const std::string& list) {
+    std::string out;
+    for (size_t at = 0; (at = list.find("\n  -", at)) != std::string::npos; ++at)
+      out += list.substr(at + 1, list.find('\n', at + 1) - at);
+    return out;
+  };
+  EXPECT_EQ(heads(u), heads(Usage("sv")));
+}
+
 // The man page's list is the parser's own: every option -h shows, with its
 // value word and default, and an English text of its own.
 TEST(OptionsTest, ManPageTableMatchesHelp) {
-  const std::string u = Usage();
+  const std::string u = Usage("sv");
   const auto docs = OptionDocs();
   ASSERT_EQ(std::count(u.begin(), u.end(), '\n'), 1 + static_cast<long>(docs.size()) * 2);
   for (const OptionDoc& d : docs) {

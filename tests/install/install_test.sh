@@ -100,8 +100,10 @@ for o in $opts; do
 done
 grep -q "print the version and exit" "$work/ekiroam.txt" && ! grep -q "skriv ut version" "$work/ekiroam.txt"
 check "ekiroam.6 describes the options in English" $?
-"$usr/bin/ekiroam" -h 2>&1 | grep -q "skriv ut version och avsluta"
-check "the game's own -h keeps its texts" $?
+LC_ALL=sv_SE.UTF-8 "$usr/bin/ekiroam" -h 2>&1 | grep -q "skriv ut version och avsluta"
+check "-h under a Swedish locale keeps its Swedish texts" $?
+LC_ALL=C "$usr/bin/ekiroam" -h 2>&1 | grep -q "print the version and exit"
+check "-h under any other locale is in English" $?
 for o in stats learning render; do
   grep -q -- "^ *-$o\b" "$work/ekiroam-levelcheck.txt"
   check "ekiroam-levelcheck.6 documents -$o" $?

@@ -319,6 +319,22 @@ TEST(LangRender, CacheCutsOnceUntilTheKnowledgeChanges) {
   EXPECT_FALSE(due.Get(d, &fresh, "出口", "sv").HasDue);
 }
 
+// A rendering's stamp stays while it is handed out again and changes when
+// it is made again, so what was built from it can be kept until then.
+TEST(LangRender, AStampChangesOnlyWhenTheRenderingIsMadeAgain) {
+  Dictionary d = fixture();
+  Knowledge k;
+  RenderCache cache;
+  const int stamp = cache.Stamp(cache.Get(d, &k, "出口改札", "sv"));
+  cache.Get(d, &k, "出口", "sv");
+  EXPECT_EQ(cache.Stamp(cache.Get(d, &k, "出口改札", "sv")), stamp);
+  k.Learn("出口");
+  const int learned = cache.Stamp(cache.Get(d, &k, "出口改札", "sv"));
+  EXPECT_NE(learned, stamp);
+  EXPECT_NE(learned, cache.Stamp(cache.Get(d, &k, "出口", "sv")));
+  EXPECT_EQ(cache.Stamp(Rendering{}), -1);
+}
+
 TEST(LangRender, Cases) {
   Dictionary d = fixture();
   Knowledge k;

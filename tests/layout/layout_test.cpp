@@ -13,10 +13,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "autoplay/careful_player.hpp"
 #include "core/format.hpp"
+#include "core/utf8.hpp"
 #include "game/game.hpp"
 #include "gfx/png.hpp"
 #include "minigame/carpick.hpp"
@@ -93,6 +95,36 @@ std::string quoted(const probeText& t) {
   return core::Sprintf("%q at (%d, %d) %d wide", t.text, t.x, t.y, t.w);
 }
 
+// Two texts side by side on a row keep at least this many pixels between
+// them, or they read as one word.
+constexpr int kMinGap = 2;
+
+// Pieces of one line may touch where they read on as one: at a blank or a
+// punctuation mark, or between Japanese and Japanese or a number (Japanese
+// is written without blanks). A Latin word or a mark such as ● or ✓ next to
+// another text needs its gap.
+bool readsOn(std::string_view left, std::string_view right) {
+  if (left.empty() || right.empty()) return true;
+  size_t last = left.size() - 1;
+  while (last > 0 && (static_cast<unsigned char>(left[last]) & 0xC0) == 0x80) --last;
+  const char32_t l = core::DecodeRune(left, last).first, r = core::DecodeRune(right, 0).first;
+  auto stop = [](char32_t c) {
+    return (c < 0x80 && (std::isspace(static_cast<int>(c)) || std::ispunct(static_cast<int>(c)))) ||
+           (c >= 0x3000 && c <= 0x303F) || c == U'・' || (c >= 0xFF01 && c <= 0xFF0F);
+  };
+  if (stop(l) || stop(r)) return true;
+  auto digit = [](char32_t c) { return c >= '0' && c <= '9'; };
+  const bool jl = core::IsJapanese(l), jr = core::IsJapanese(r);
+  return (jl && (jr || digit(r))) || (jr && digit(l));
+}
+
+// The space between a and b when they share a row, a on the left; -1 when
+// they do not or b is not to the right of a.
+int gapAfter(rect a, rect b) {
+  if (std::min(a.y1, b.y1) <= std::max(a.y0, b.y0) || b.x0 < a.x1) return -1;
+  return b.x0 - a.x1;
+}
+
 // Every fault of one recorded frame, each on a line of its own.
 std::vector<std::string> faultsOf(const layoutProbe& p) {
   std::vector<std::string> out;
@@ -131,10 +163,28 @@ std::vector<std::string> faultsOf(const layoutProbe& p) {
     for (size_t j = i + 1; j < p.texts.size(); ++j) {
       const probeText& b = p.texts[j];
       rect m = meet(ra, boxOf(b.x, b.y, b.w, b.h));
-      if (m.empty() || hidden(a, b, m)) continue;
       if (a.text == b.text && a.x == b.x && a.y == b.y) continue;  // drawn twice in one place: one text
       if (clips(a) && clips(b) && a.panel == b.panel) continue;    // one scrolling text in two copies
-      out.push_back("overlap: " + quoted(a) + " and " + quoted(b));
+      if (!m.empty()) {
+        if (!hidden(a, b, m)) out.push_back("overlap: " + quoted(a) + " and " + quoted(b));
+        continue;
+      }
+      // Touching: the space between them, as wide as the gap they lack.
+      const rect rb = boxOf(b.x, b.y, b.w, b.h);
+      for (auto [l, r, left, right] : {std::tuple{ra, rb, &a, &b}, std::tuple{rb, ra, &b, &a}}) {
+        const int gap = gapAfter(l, r);
+        if (gap < 0 || gap >= kMinGap) continue;
+        // A cut text always keeps its gap: its two dots would run on.
+        const bool cut = std::any_of(p.cuts.begin(), p.cuts.end(), [&](const probeCut& c) {
+          return !c.cut.empty() && c.cut == left->text;
+        });
+        if (!cut && readsOn(left->text, right->text)) continue;
+        const rect between{l.x1 - 1, std::max(l.y0, r.y0), r.x0 + 1, std::min(l.y1, r.y1)};
+        const probeText& under = left->seq < right->seq ? *left : *right;
+        const probeText& over = left->seq < right->seq ? *right : *left;
+        if (!hidden(under, over, between) && !covered(a) && !covered(b))
+          out.push_back(core::Sprintf("no gap (%d px): %s before %s", gap, quoted(*left), quoted(*right)));
+      }
     }
   }
   // A cut text whose whole would have had room where it stands.
@@ -144,8 +194,10 @@ std::vector<std::string> faultsOf(const layoutProbe& p) {
       if (t.text != c.cut) continue;
       const rect whole = boxOf(t.x, t.y, c.fullW, t.h);
       bool room = inside(whole, t.panel >= 0 ? panelRect(t.panel) : screen) && inside(whole, screen);
+      // The whole would also have to keep its gap to the next text.
+      const rect spaced{whole.x0, whole.y0, whole.x1 + kMinGap, whole.y1};
       for (const probeText& o : p.texts)
-        if (&o != &t && !meet(whole, boxOf(o.x, o.y, o.w, o.h)).empty()) room = false;
+        if (&o != &t && !meet(spaced, boxOf(o.x, o.y, o.w, o.h)).empty()) room = false;
       if (room) out.push_back(core::Sprintf("cut although it fits: %q as %q", c.full, c.cut));
     }
   }
@@ -516,6 +568,15 @@ void review(Game& g, shooter& sh, const std::function<void(LevelScene&)>& won) {
   res.review.RightCount = 3;
   res.reviewPoint = true;
   sh.over("review done, result", s, res);
+  // Skipped after one answer: the summary says how many were left.
+  for (int answered : {1, 0}) {
+    res.review.At = static_cast<size_t>(answered);
+    res.review.Answered = answered;
+    res.review.RightCount = answered;
+    res.review.Skipped = true;
+    res.reviewPoint = false;
+    sh.over(core::Sprintf("review skipped after %d, result", answered), s, res);
+  }
 }
 
 void results(Game& g, shooter& sh) {
@@ -704,6 +765,46 @@ std::vector<state> states() {
       {"walk through 021-tokyo-shinkansen",
        [](Game& g, shooter& sh) { walk(g, sh, "021-tokyo-shinkansen", true); }},
   };
+}
+
+// The check itself, on hand-made frames of one row: a text at x 10, 40 px
+// wide, and a neighbour to its right.
+TEST(LayoutCheck, NeighboursOnARowKeepTheirGap) {
+  struct tc {
+    const char* name;
+    std::string left, right;
+    int rightX;
+    int cutFullW;  // > 0: left is a cut of a text this wide
+    std::string fault;
+  };
+  const tc cases[] = {
+      {"a gap of two", "Keihin", "●", 52, 0, ""},
+      {"a word against a mark", "Keihin", "●", 50, 0, "no gap (0 px)"},
+      {"one pixel apart", "Keihin", "●", 51, 0, "no gap (1 px)"},
+      {"overlapping", "Keihin", "●", 49, 0, "overlap"},
+      {"Japanese reads on", "中央線", "快速", 50, 0, ""},
+      {"a number reads on", "4", "番線", 50, 0, ""},
+      {"a blank reads on", "東京", " → ", 50, 0, ""},
+      {"punctuation reads on", "渋谷", ". Follow", 50, 0, ""},
+      {"kana against romaji", "きちじょうじ", "Kichijoji", 50, 0, "no gap (0 px)"},
+      {"a cut against its neighbour", "Minatom..", "Minatomirai", 50, 60, "no gap (0 px)"},
+      {"a cut that keeps its gap", "Minatom..", "Minatomirai", 52, 60, ""},
+      {"a cut whose whole fits with its gap", "Minatom..", "Minatomirai", 80, 60, "cut although it fits"},
+      {"a cut whose whole would touch", "Minatom..", "Minatomirai", 71, 60, ""},
+  };
+  for (const tc& c : cases) {
+    layoutProbe p;
+    p.texts.push_back({c.left, 10, 20, 40, 12, -1, 0});
+    p.texts.push_back({c.right, c.rightX, 20, 20, 12, -1, 1});
+    if (c.cutFullW > 0) p.cuts.push_back({"Minatomirai", c.left, c.cutFullW});
+    const auto faults = faultsOf(p);
+    if (c.fault.empty()) {
+      EXPECT_TRUE(faults.empty()) << c.name << ": " << (faults.empty() ? "" : faults[0]);
+    } else {
+      ASSERT_EQ(faults.size(), 1u) << c.name;
+      EXPECT_TRUE(faults[0].starts_with(c.fault)) << c.name << ": " << faults[0];
+    }
+  }
 }
 
 void PrintTo(const state& s, std::ostream* os) { *os << s.name; }

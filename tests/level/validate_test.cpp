@@ -132,6 +132,11 @@ TEST(LevelValidate, Messages) {
       {"clutter", [](Json& j) { j["clutter"] = -1; }, "level t: clutter måste vara 0–3"},
       {"noise", [](Json& j) { j["noise"] = 7; }, "level t: noise måste vara 0–3"},
       {"party six", [](Json& j) { j["party"] = 6; }, "level t: sällskapet får vara högst 5"},
+      {"negative reward",
+       [](Json& j) {
+         j["rewards"] = {{"skillPoints", -5}};
+       },
+       "level t: rewards.skillPoints är -5, ska vara 0 eller mer"},
       {"sign off tile",
        [](Json& j) {
          j["grid"][2] = "#.iP#";
@@ -426,6 +431,12 @@ TEST(LevelChains, ChainOf) {
   // A cycle stops once the chain holds more levels than are loaded.
   std::vector<LevelPtr> cyc{chainLevel("a", "main", "b"), chainLevel("b", "leg", "a")};
   EXPECT_EQ(ids(ChainOf(cyc, "a")), (V{"a", "b", "a"}));
+  // Of two levels with one id the later counts, as loading keeps it.
+  std::vector<LevelPtr> twice{chainLevel("a", "main", "b"), chainLevel("b", "leg", ""),
+                              chainLevel("a", "leg", "")};
+  const auto dup = ChainOf(twice, "a");
+  ASSERT_EQ(dup.size(), 1u);
+  EXPECT_EQ(dup[0], twice[2]);
 }
 
 }  // namespace

@@ -5,9 +5,19 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "draw_fixture.hpp"
+#include "minigame/carpick.hpp"
+#include "minigame/crowd.hpp"
+#include "minigame/payer.hpp"
+#include "minigame/ride.hpp"
+#include "minigame/ticket.hpp"
+#include "minigame/topup.hpp"
+#include "play/mini_draw.hpp"
 
 namespace {
 std::atomic<long> allocations{0};
@@ -139,6 +149,157 @@ TEST(FrameCache, AFrameThatShowsNothingNewAllocatesNothing) {
     allocating += allocations.load() != a0;
   }
   EXPECT_LE(allocating, 60) << "frames that allocated while drawing";
+}
+
+// The minigame cards keep the texts they built: after each change the card
+// kept by the scene looks as one drawn with nothing kept, and a card whose
+// state is the same allocates nothing when drawn again.
+struct cardChange {
+  const char* what;
+  std::function<void(Game&, sim::Run&)> apply;
+};
+struct cardCase {
+  const char* what;
+  std::function<sim::MiniGame()> make;
+  std::vector<cardChange> changes;
+};
+
+template <class T>
+T& mini(sim::Run& r) {
+  return std::get<T>(r.Mini);
+}
+
+std::vector<cardCase> cardCases() {
+  const rng::Seed seed = rng::FromInt(9);
+  const std::vector<std::string> party = {"Anna", "Björn", "Cecilia"};
+  auto ticket = [=] {
+    return minigame::NewTicket(seed, "羽田空港", 500, {"品川", "新宿", "東京"}, 5000, party);
+  };
+  auto topUp = [=](minigame::TopUpStage st) {
+    auto t = minigame::NewTopUp(seed, 5000, party);
+    t.Stage = st;
+    return t;
+  };
+  // A text of the language changed, as loading another language does.
+  auto retext = [](const char* key, const char* text) {
+    return [=](Game& g, sim::Run&) {
+      g.Assets->Text[key] = text;
+      ++g.Assets->TextsVersion;
+    };
+  };
+  return {
+      {"whose card",
+       [=] { return topUp(minigame::TopUpPickMember); },
+       {{"the wallet's card", [](Game&, sim::Run& r) { r.Wallet->Card += 1230; }},
+        {"a name", [](Game&, sim::Run& r) { mini<minigame::TopUp>(r).Members[1] = "Bo"; }},
+        {"a text", retext("mini.topup.member", "Vems kort?")}}},
+      {"the buttons",
+       [=] { return topUp(minigame::TopUpMenu); },
+       {{"the wrong button", [](Game&, sim::Run& r) { mini<minigame::TopUp>(r).Penalty = 1; }}}},
+      {"how much",
+       [=] { return topUp(minigame::TopUpAmount); },
+       {{"an amount", [](Game&, sim::Run& r) { mini<minigame::TopUp>(r).Amounts[1] = 700; }}}},
+      {"the money going in",
+       [=] { return topUp(minigame::TopUpInsert); },
+       {{"the amount", [](Game&, sim::Run& r) { mini<minigame::TopUp>(r).Amount = 3000; }}}},
+      {"ticket destinations",
+       ticket,
+       {{"the cash", [](Game&, sim::Run& r) { mini<minigame::Ticket>(r).Cash = 120; }},
+        {"a fare", [](Game&, sim::Run& r) { mini<minigame::Ticket>(r).Options[0].Fare = 990; }},
+        {"a destination", [](Game&, sim::Run& r) { mini<minigame::Ticket>(r).Options[1].Dest = "上野"; }},
+        {"a text", retext("mini.ticket.hint", "Till %s, du har %d yen")}}},
+      {"seats",
+       [=] {
+         auto t = ticket();
+         t.Stage = minigame::TicketChooseSeats;
+         return t;
+       },
+       {{"whose seat", [](Game&, sim::Run& r) { mini<minigame::Ticket>(r).Current = 2; }},
+        {"a wish",
+         [](Game&, sim::Run& r) {
+           auto& t = mini<minigame::Ticket>(r);
+           t.Prefs[0].Kind =
+               t.Prefs[0].Kind == minigame::PrefBeside ? minigame::PrefAisle : minigame::PrefBeside;
+           t.Prefs[0].With = 1;
+         }}}},
+      {"paying",
+       [] {
+         minigame::Payer pay;
+         pay.Price = 300;
+         pay.Options = {{"Anna", false, 0, 100}, {"Björn", false, 1, 2000}, {"", true, 0, 5000}};
+         return pay;
+       },
+       {{"the price", [](Game&, sim::Run& r) { mini<minigame::Payer>(r).Price = 450; }},
+        {"a card's money", [](Game&, sim::Run& r) { mini<minigame::Payer>(r).Options[1].Yen = 1500; }},
+        {"the cash", [](Game&, sim::Run& r) { mini<minigame::Payer>(r).Options[2].Yen = 4000; }}}},
+      {"cars",
+       [=] { return minigame::NewCarPick(seed, 4, 0, 0); },
+       {{"a car's crowd",
+         [](Game&, sim::Run& r) {
+           auto& c = mini<minigame::CarPick>(r).Cars[1];
+           c.Crowd = (c.Crowd + 1) % 3;
+         }},
+        {"a car's number", [](Game&, sim::Run& r) { mini<minigame::CarPick>(r).Cars[2].Index = 9; }}}},
+      {"the push",
+       [=] { return minigame::NewCrowd(seed, 3, 2, 1.0); },
+       {{"a try", [](Game&, sim::Run& r) { mini<minigame::Crowd>(r).Attempts++; }}}},
+      {"the ride",
+       [=] {
+         auto ride = minigame::NewRideStops(seed, {"品川", "新宿", "神田", "東京"}, 3, 1);
+         ride.WantsOut.assign(ride.Stops.size(), false);
+         return ride;
+       },
+       {{"the next stop", [](Game&, sim::Run& r) { mini<minigame::Ride>(r).Index++; }},
+        {"how full", [](Game&, sim::Run& r) { mini<minigame::Ride>(r).Crowd = 2; }},
+        {"a passenger to let out",
+         [](Game&, sim::Run& r) {
+           auto& ride = mini<minigame::Ride>(r);
+           ride.WantsOut.assign(ride.Stops.size(), true);
+         }},
+        {"a word learned", [](Game&, sim::Run& r) { r.Know->Learn("神田"); }},
+        {"a text", retext("mini.ride.hint", "Stig av vid %s")}}},
+  };
+}
+
+gfx::Image card(Game& g, const sim::Run& r, MiniTexts& kept) {
+  gfx::Image img(320, 180);
+  DrawMinigame(*g.Assets, img, r, kept);
+  return img;
+}
+
+TEST(FrameCache, EveryMinigameCardShowsEachChangeAsAFreshCard) {
+  for (const cardCase& c : cardCases()) {
+    auto g = makeGame();
+    ASSERT_TRUE(g);
+    auto s = sceneOn(*g, station());
+    sim::Run& r = *s->run;
+    r.Mini = c.make();
+    MiniTexts kept;
+    gfx::Image last = card(*g, r, kept);
+    for (const cardChange& ch : c.changes) {
+      ch.apply(*g, r);
+      const gfx::Image now = card(*g, r, kept);
+      MiniTexts none;
+      EXPECT_EQ(now, card(*g, r, none)) << c.what << ": " << ch.what;
+      EXPECT_NE(now, last) << c.what << ": " << ch.what << " changed nothing on the card";
+      last = now;
+    }
+  }
+}
+
+TEST(FrameCache, AMinigameCardThatShowsNothingNewAllocatesNothing) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  for (const cardCase& c : cardCases()) {
+    s->run->Mini = c.make();
+    MiniTexts kept;
+    gfx::Image img(320, 180);
+    DrawMinigame(*g->Assets, img, *s->run, kept);
+    const long before = allocations.load();
+    DrawMinigame(*g->Assets, img, *s->run, kept);
+    EXPECT_EQ(allocations.load() - before, 0) << c.what;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+#include "core/files.hpp"
+#include "core/json.hpp"
 #include "draw_fixture.hpp"
 #include "play/result_review.hpp"
 #include "play/result_scene.hpp"
@@ -82,6 +84,41 @@ TEST(ReviewQuiz, AnswersTimeAndSkip) {
   q.Step({0, -1, false, true}, dt);
   EXPECT_TRUE(q.Done());
   EXPECT_EQ(q.Answered, 1);
+}
+
+// The result line's review part, in the game's own texts: answered, right,
+// and how many a skip left unasked.
+TEST(ReviewQuiz, SummarySaysHowManyWereSkipped) {
+  const struct {
+    int items, answered, right;
+    bool skipped, point;
+    const char *en, *sv;
+  } cases[] = {
+      {2, 2, 2, false, true, "review 2/2 right: +1 language point", "repetition 2/2 rätt: +1 språkpoäng"},
+      {3, 3, 1, false, false, "review 1/3 right", "repetition 1/3 rätt"},
+      {5, 1, 1, true, false, "review 1/1 right, 4 skipped", "repetition 1/1 rätt, 4 överhoppade"},
+      {3, 2, 1, true, false, "review 1/2 right, 1 skipped", "repetition 1/2 rätt, 1 överhoppad"},
+      {3, 3, 3, true, true, "review 3/3 right: +1 language point", "repetition 3/3 rätt: +1 språkpoäng"},
+      {5, 0, 0, true, false, "review: 5 skipped", "repetition: 5 överhoppade"},
+      {1, 0, 0, true, false, "review: 1 skipped", "repetition: 1 överhoppad"},
+      {0, 0, 0, false, false, "", ""},
+  };
+  for (const char* lang : {"en", "sv"}) {
+    ui::Assets a;
+    auto bytes = core::ReadWholeFile(std::string(EKIROAM_SOURCE_DIR) + "/resources/text/" + lang + ".json");
+    ASSERT_TRUE(bytes.has_value()) << lang;
+    ASSERT_OK(core::json::Unmarshal(*bytes, a.RawText));
+    a.lang = lang;
+    a.SetKeyNames({});
+    for (const auto& c : cases) {
+      ReviewQuiz q = quizOf(c.items);
+      q.Answered = c.answered;
+      q.RightCount = c.right;
+      q.Skipped = c.skipped;
+      EXPECT_EQ(ReviewSummary(a, q, c.point), std::string(lang) == "en" ? c.en : c.sv)
+          << lang << ": " << c.answered << " of " << c.items;
+    }
+  }
 }
 
 class ResultReviewTest : public ::testing::Test {

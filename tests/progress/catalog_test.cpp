@@ -155,5 +155,32 @@ TEST(CatalogTest, ValidEdges) {
   EXPECT_TRUE(c->Item("j")->Tint.empty());
 }
 
+TEST(CatalogTest, LevelItemsAreInTheCatalogue) {
+  // The fixture sells "coat" (2500 yen) and gives "pass" (price 0) only as a reward.
+  auto c = LoadCatalog(readFixture("skills.json"), readFixture("items.json"));
+  ASSERT_OK(c);
+  struct Case {
+    std::vector<std::string> rewards, shop;
+    std::string want;  // "" when the level is fine
+  } cases[] = {
+      {{"pass"}, {"coat"}, ""},
+      {{}, {}, ""},
+      {{"pas"}, {}, "level t: rewards.items: okänt föremål \"pas\""},
+      {{"pass"}, {"coat", "kote"}, "level t: shop: okänt föremål \"kote\""},
+      {{}, {"pass"}, "level t: shop: \"pass\" har inget pris och kan inte köpas"},
+  };
+  for (const Case& k : cases) {
+    level::Level l;
+    l.ID = "t";
+    l.Rewards.Items = k.rewards;
+    l.Shop = k.shop;
+    auto st = CheckItems(*c, l);
+    if (k.want.empty())
+      EXPECT_OK(st);
+    else
+      EXPECT_ERR(st, k.want);
+  }
+}
+
 }  // namespace
 }  // namespace ekiroam::progress

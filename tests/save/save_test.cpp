@@ -429,6 +429,21 @@ TEST_F(SaveTest, RecoveryKeepsTheDamagedFileAndStartsFromTheBackupOrAfresh) {
   EXPECT_ERR(RecoverFromBackup(lone, none), "ingen säkerhetskopia: " + lone + ".bak finns inte");
   EXPECT_EQ(read(lone), damaged);
 
+  // A file larger than any save (a sparse 70 MB one here) is damaged too,
+  // and set aside like one.
+  const std::string huge = dir + "/huge.json";
+  ASSERT_EQ(::truncate(write("huge.json", "{}").c_str(), 70 << 20), 0);
+  bad = false;
+  auto big = Load(huge, found, &bad);
+  ASSERT_FALSE(big.has_value());
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(bad);
+  EXPECT_EQ(big.error().Message(),
+            "sparfilen " + huge + " är trasig: read " + huge + ": file too large (more than 67108864 bytes)");
+  std::string hugeAside;
+  ASSERT_OK(RecoverFresh(huge, hugeAside));
+  EXPECT_EQ(core::StatPath(hugeAside)->size, 70 << 20);
+
   // A newer save is not damaged: it is left for the newer program.
   write("newer.json", R"({"version": 2})");
   ASSERT_FALSE(Load(dir + "/newer.json", found, &bad).has_value());

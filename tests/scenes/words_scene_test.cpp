@@ -47,6 +47,17 @@ class WordsSceneTest : public ::testing::Test {
     g->input.Script.Dir = held;
     ASSERT_TRUE(words->Update(*g).has_value());
   }
+  // One tick with these pad buttons just pressed.
+  void pad(std::initializer_list<int> buttons) {
+    g->input = Input{};
+    platform::PadState p;
+    for (int b : buttons) {
+      p.Held[static_cast<size_t>(b)] = true;
+      p.HeldTicks[static_cast<size_t>(b)] = 1;
+    }
+    g->input.Devices.Pads.push_back(p);
+    ASSERT_TRUE(words->Update(*g).has_value());
+  }
   void type(const std::string& s) {
     for (char c : s) press({c == ' ' ? "space" : std::string(1, c).c_str()});
   }
@@ -155,6 +166,59 @@ TEST_F(WordsSceneTest, FilterSearchAndOrders) {
   press({"tab"});
   type("toukyou");
   EXPECT_EQ(listed(), (std::vector<std::string>{"東京"}));
+}
+
+// A pad filters with LT and searches with RT: left and right choose a letter
+// of the row, A types it, X takes the last back, RT keeps the query and B
+// clears it.
+TEST_F(WordsSceneTest, APadTypesASearchFromTheRowOfLetters) {
+  using namespace platform;
+  g->Know->AddProgress("神田");
+  words->refresh(*g);
+  pad({PadLT});
+  EXPECT_EQ(listed(), (std::vector<std::string>{"神田"}));
+  pad({PadLT});
+  ASSERT_EQ(listed().size(), 4u);
+
+  pad({PadRT});
+  ASSERT_TRUE(words->typing);
+  // The row is a-z, hyphen and blank; it goes round at both ends.
+  const struct {
+    int button, times;
+    std::string query;
+  } steps[] = {
+      {PadRight, 6, ""},    {PadA, 1, "g"},    // a + 6 = g
+      {PadLeft, 6, "g"},    {PadA, 1, "ga"},   // back to a
+      {PadLeft, 1, "ga"},   {PadA, 1, "ga "},  // round to the blank at the end
+      {PadX, 1, "ga"},                         // taken back
+      {PadRight, 20, "ga"}, {PadA, 1, "gat"},  // round again to t
+      {PadLeft, 15, "gat"}, {PadA, 1, "gate"},
+  };
+  for (const auto& st : steps) {
+    for (int i = 0; i < st.times; ++i) {
+      pad({st.button});
+      pad({});  // let go: each press moves once
+    }
+    EXPECT_EQ(words->query, st.query) << st.button << " x" << st.times;
+  }
+  EXPECT_TRUE(words->typing);  // A typed; it neither closed the field nor bought
+  EXPECT_EQ(listed(), (std::vector<std::string>{"改札"}));
+  EXPECT_EQ(words->asked, nullptr);
+  pad({PadRT});
+  EXPECT_FALSE(words->typing);
+  EXPECT_EQ(words->query, "gate");
+  EXPECT_EQ(listed(), (std::vector<std::string>{"改札"}));
+  // B in the field clears it. Held, the choice repeats as the list does.
+  pad({PadRT});
+  pad({PadA});
+  EXPECT_EQ(words->query, "gatee");
+  for (int t = 1; t <= kRepeatAfter; ++t) pad({PadRight});
+  pad({});
+  EXPECT_EQ(words->letter, 6);  // e, then f at once and g after the delay
+  pad({PadB});
+  EXPECT_FALSE(words->typing);
+  EXPECT_EQ(words->query, "");
+  EXPECT_EQ(listed().size(), 4u);
 }
 
 TEST_F(WordsSceneTest, PageKeysAndKeyRepeat) {

@@ -91,6 +91,26 @@ TEST_F(ExtraLevelsTest, OwnLevelsAreExtraStagesAndBrokenOnesAreSkipped) {
   EXPECT_TRUE(s.has_value()) << (s ? "" : s.error().Message());
 }
 
+// An item the catalogue lacks skips the level, and a journey whose leg has
+// one skips the journey whole: its first part would end nowhere.
+TEST_F(ExtraLevelsTest, UnknownItemsSkipTheJourney) {
+  write(levels + "/own.json", kOwn);
+  write(levels + "/gift.json", R"({"id": "gift", "grid": ["#####", "#SGP#", "#####"],
+    "trains": [{"platform": "P", "correct": true}], "rewards": {"items": ["no-such-cap"]}})");
+  write(levels + "/trip.json", R"({"id": "trip", "next": "trip-2", "grid": ["#####", "#SGP#", "#####"],
+    "trains": [{"platform": "P", "correct": true}]})");
+  write(levels + "/trip-2.json", R"({"id": "trip-2", "kind": "leg", "grid": ["#####", "#SGP#", "#####"],
+    "trains": [{"platform": "P", "correct": true}], "shop": ["no-such-map"]})");
+  auto g = game();
+  ASSERT_TRUE(g);
+  ASSERT_EQ(g->Extras.size(), 1u);
+  EXPECT_EQ(g->Extras[0]->ID, "own");
+  const std::vector<std::string> want = {
+      levels + "/gift.json: level gift: rewards.items: okänt föremål \"no-such-cap\"",
+      levels + "/trip-2.json: level trip-2: shop: okänt föremål \"no-such-map\""};
+  EXPECT_EQ(g->ExtraProblems, want);
+}
+
 // Neither a missing folder nor an empty one is a problem.
 TEST_F(ExtraLevelsTest, NoFolderOrAnEmptyOneNoExtras) {
   for (bool remove : {false, true}) {

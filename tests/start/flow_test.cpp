@@ -657,7 +657,7 @@ TEST_F(FlowTest, EveryMinigameChoiceIsClickableWhereItIsDrawn) {
   };
   auto picture = [&] {
     gfx::Image img(320, 180);
-    play::DrawMinigame(*g->Assets, img, *s->run, s->miniRenders);
+    play::DrawMinigame(*g->Assets, img, *s->run, s->miniTexts);
     return img;
   };
   for (const Case& c : cases) {

@@ -1,8 +1,11 @@
 #include "checks.hpp"
 
+#include <optional>
+
 #include "core/files.hpp"
 #include "core/format.hpp"
 #include "nav/network.hpp"
+#include "progress/catalog.hpp"
 #include "res/res.hpp"
 
 namespace ekiroam::levelcheck {
@@ -34,6 +37,27 @@ void unknownIn(std::vector<std::string>& out, const lang::Dictionary& dict, cons
 void checkMap(Report& r, const std::string& folder, bool allLoaded) {
   if (!allLoaded) return;
   if (auto st = level::ValidateMap(r.Levels); !st) r.Problems.push_back(folder + ": " + st.error().Message());
+}
+
+// The catalogue beside the folder, or the game's, for the items the levels
+// give and sell; none when it cannot be read (a problem of its own).
+std::optional<progress::Catalog> loadCatalog(Report& r, const std::string& folder) {
+  const std::string sp = besideOrGame(folder, "../skills.json", {"data", "skills.json"});
+  const std::string ip = besideOrGame(folder, "../items.json", {"data", "items.json"});
+  if (sp.empty() || ip.empty()) return std::nullopt;
+  auto skills = core::ReadWholeFile(sp);
+  auto items = core::ReadWholeFile(ip);
+  if (!skills || !items) {
+    r.Problems.push_back(!skills ? sp + ": " + skills.error().Message()
+                                 : ip + ": " + items.error().Message());
+    return std::nullopt;
+  }
+  auto c = progress::LoadCatalog(*skills, *items);
+  if (!c) {
+    r.Problems.push_back(core::DirName(sp) + ": " + c.error().Message());
+    return std::nullopt;
+  }
+  return std::move(*c);
 }
 
 }  // namespace
@@ -70,6 +94,10 @@ Report CheckLevels(const std::string& folder) {
   level::FolderCheck c = level::CheckFolder(folder, net);
   r.Levels = std::move(c.Levels);
   r.Problems.insert(r.Problems.end(), c.Problems.begin(), c.Problems.end());
+  if (auto cat = loadCatalog(r, folder))
+    for (const level::LevelPtr& l : r.Levels)
+      if (auto st = progress::CheckItems(*cat, *l); !st)
+        r.Problems.push_back(core::JoinPath(folder, l->ID + ".json") + ": " + st.error().Message());
   checkMap(r, folder, c.Problems.empty());
   r.Warnings.insert(r.Warnings.end(), c.Warnings.begin(), c.Warnings.end());
 
