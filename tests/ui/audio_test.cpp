@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include "core/files.hpp"
@@ -175,6 +177,41 @@ TEST(LoadClipFile, ReadsEachClipAsDecodingTheWholeFileDoes) {
   auto missing = LoadClipFile("no-such-clip");
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error().Message(), readClipFile("no-such-clip").error().Message());
+}
+
+// The file mapped at addr in this process, "" when none is (from /proc/self/maps).
+std::string fileMappedAt(const void* addr) {
+  const auto at = reinterpret_cast<uintptr_t>(addr);
+  auto maps = core::ReadWholeFile("/proc/self/maps");
+  if (!maps) return "";
+  std::istringstream lines(*maps);
+  for (std::string line; std::getline(lines, line);) {
+    uintptr_t lo = 0, hi = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx", &lo, &hi) != 2 || at < lo || at >= hi) continue;
+    const size_t slash = line.find('/');
+    return slash == std::string::npos ? "" : line.substr(slash);
+  }
+  return "";
+}
+
+// A clip in the game's own format plays from its file's own pages; one that
+// must be converted (test-mono) from decoded samples in memory.
+TEST(LoadClipFile, OwnFormatClipsPlayFromTheirFileMapped) {
+  static const bool kResources = testutil::UseFixtureResources();
+  (void)kResources;
+  const struct {
+    const char* name;
+    bool mapped;
+  } cases[] = {{"confirm", true}, {"music-map", true}, {"test-cut", true}, {"test-mono", false}};
+  for (const auto& c : cases) {
+    auto clip = LoadClipFile(c.name);
+    ASSERT_OK(clip);
+    const std::string file = fileMappedAt((*clip)->Samples.data());
+    if (c.mapped)
+      EXPECT_TRUE(file.ends_with(std::string("/sound/") + c.name + ".wav")) << c.name << ": " << file;
+    else
+      EXPECT_EQ(file, "") << c.name;
+  }
 }
 
 TEST(Audio, PlayScalesByEffectsAndMaster) {
