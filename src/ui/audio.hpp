@@ -1,7 +1,7 @@
 // Sound effects and the one looping sound (map music or a level's murmur).
-// Every clip is read and decoded once at start, so playing never touches the
-// disk. An absent Audio (the -mute option, or a default-constructed one)
-// accepts every call and does nothing.
+// Every clip is made ready once at start (decoded, or its file mapped), so
+// playing opens no file. An absent Audio (the -mute option, or a
+// default-constructed one) accepts every call and does nothing.
 #pragma once
 
 #include <array>
@@ -72,7 +72,7 @@ class Audio {
 };
 
 // Absent when mute (nothing is opened or read); otherwise opens the output
-// and decodes all clips of AllSounds in order. A clip that cannot be read
+// and makes all clips of AllSounds ready in order (this form decodes them). A clip that cannot be read
 // fails with the reader's error, one that is no valid WAV with
 // "ljud NAME: cause".
 core::Result<Audio> NewAudio(bool mute, const OutputFactory& open, const ClipReader& read);
