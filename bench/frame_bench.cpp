@@ -23,8 +23,13 @@
 #include "play/level_scene.hpp"
 #include "play/pause_scene.hpp"
 #include "scenes/ending_scene.hpp"
+#include "scenes/items_scene.hpp"
+#include "scenes/keys_scene.hpp"
+#include "scenes/lang_scene.hpp"
 #include "scenes/map_scene.hpp"
+#include "scenes/recover_scene.hpp"
 #include "scenes/settings_scene.hpp"
+#include "scenes/skills_scene.hpp"
 #include "scenes/title_scene.hpp"
 #include "scenes/tutorial_scene.hpp"
 #include "scenes/words_scene.hpp"
@@ -178,6 +183,12 @@ std::vector<sceneCase> sceneCases() {
       {"result", "011-shinjuku", [](game::Game& g) { levelScene(g).run->Outcome = sim::OutcomeLost; }},
       {"review", "011-shinjuku", wonWithReview},
       {"ending", "", [](game::Game& g) { g.scene = scenes::NewEndingScene(g); }},
+      {"ending_summary", "",
+       [](game::Game& g) {
+         auto e = scenes::NewEndingScene(g);
+         e->phase = 1;
+         g.scene = e;
+       }},
       {"ending_credits", "",
        [](game::Game& g) {
          auto e = scenes::NewEndingScene(g);
@@ -194,6 +205,22 @@ std::vector<sceneCase> sceneCases() {
       {"words", "", [](game::Game& g) { g.scene = scenes::NewWordsScene(g); },
        pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
       {"settings", "", [](game::Game& g) { g.scene = std::make_shared<scenes::SettingsScene>(); },
+       pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
+      {"keys", "", [](game::Game& g) { g.scene = std::make_shared<scenes::KeysScene>(); },
+       pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
+      {"items", "", [](game::Game& g) { g.scene = scenes::NewItemsScene(g); },
+       pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
+      {"skills", "", [](game::Game& g) { g.scene = scenes::NewSkillsScene(g); },
+       pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
+      {"lang", "", [](game::Game& g) { g.scene = std::make_shared<scenes::LangScene>(); },
+       pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
+      // A damaged save with a backup beside it, as the game finds it at start.
+      {"recover", "",
+       [](game::Game& g) {
+         g.damage = game::SaveDamage{"/nonexistent/save.json", "save: rad 3: oväntat tecken", true,
+                                     core::Time{}, "ekiroam -recover backup"};
+         g.scene = std::make_shared<scenes::RecoverScene>();
+       },
        pressEverySecond(platform::Key::ArrowDown, platform::Key::ArrowUp)},
       // Turning the pages to and fro: the first (tiles), the second (the sample sign).
       {"tutorial", "", [](game::Game& g) { g.scene = std::make_shared<scenes::TutorialScene>(); },

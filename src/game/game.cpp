@@ -56,6 +56,7 @@ core::Status loadContent(Game& g, const Options& opts, const Platform& plat) {
   if (!levels) return core::Fail(levels.error());
   g.Levels = std::move(*levels);
   for (const level::LevelPtr& l : g.Levels) EK_TRY(progress::CheckItems(g.Catalog, *l));
+  EK_TRY(progress::CheckReveals(g.Catalog, g.Levels));
   // The player's own levels: a broken one is logged and skipped.
   ExtraLevels extras = LoadExtraLevels(ExtraLevelsDir(), g.Levels);
   // One with an item the catalogue lacks is skipped with the journey it is part of.

@@ -119,8 +119,7 @@ void layoutInfo(hudTopText& out, const Assets& a, const sim::Run& r, bool limite
     if (extras == 0 || room >= a.Width(info) + 4) break;
     --extras;
   }
-  // fitText hands back a copy even of a text that fits.
-  if (a.Width(info) > room - 4) info = a.fitText(info, room - 4);
+  a.fitInPlace(info, room - 4);
   out.infoRed = limited && left < 30;
 }
 

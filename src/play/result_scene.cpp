@@ -123,8 +123,10 @@ core::Status ResultScene::Update(Game& g) {
 
 const ResultScene::reviewTexts& ResultScene::reviewTextsFor(const Assets& a) {
   reviewTexts& t = reviewTexts_;
-  if (t.version == a.TextsVersion && t.at == review.At && t.chosen == review.Chosen) return t;
-  const bool sameQuestion = t.version == a.TextsVersion && t.at == review.At;
+  // A layout probe hears of a cut only while the text is laid out: while
+  // one records, everything is laid out anew.
+  const bool sameQuestion = t.version == a.TextsVersion && t.at == review.At && ui::activeProbe == nullptr;
+  if (sameQuestion && t.chosen == review.Chosen) return t;
   const lang::ReviewItem& q = review.Items[review.At];
   if (!sameQuestion) {
     t.count = core::Sprintf("%d/%d", static_cast<int>(review.At) + 1, std::ssize(review.Items));

@@ -47,26 +47,41 @@ bool Shop::Update(Game& g) {
   return true;
 }
 
-void Shop::Draw(Game& g, gfx::Image& screen) const {
+void Shop::Draw(Game& g, gfx::Image& screen) {
   const Assets& a = *g.Assets;
+  texts.Begin(a.TextsVersion);
   const int cash = g.Wallet->Cash;
   const int left = kCardX + kMargin, right = kCardX + kCardW - 10;  // the price column ends here
   gfx::FillRect(screen, kCardX, kCardY, kCardW, kCardH, kPanel);
   gfx::FillRect(screen, kCardX, kCardY, kCardW, 3, kAccent);
   notePanel("shop", kCardX, kCardY, kCardW, kCardH);
   a.DrawBig(screen, "売店", left, 36, kAccent);
-  a.Draw(screen, core::Sprintf("%s   %s %s", a.T("shop.title"), a.T("hud.cash"), a.Yen(cash)), 56, 38,
-         kWhite);
+  a.Draw(
+      screen,
+      texts.Text(
+          "title",
+          [&] { return core::Sprintf("%s   %s %s", a.T("shop.title"), a.T("hud.cash"), a.Yen(cash)); }, cash),
+      56, 38, kWhite);
   for (size_t i = 0; i < items.size(); ++i) {
     const progress::Item& it = items[i];
     const int y = 60 + kLineH * static_cast<int>(i);
     if (static_cast<int>(i) == cursor) gfx::FillRect(screen, left - 2, y - 1, kCardW - 12, kLineH, kLine);
     const bool owned = g.Progress->Own(it.ID);
     const gfx::Color col = owned ? kGreen : (cash < it.Price ? kDim : kWhite);
-    a.Draw(screen, it.Name.Get(a.lang), left, y, col);
-    std::string price = owned ? a.T("items.owned_short") : core::Sprintf("%d円", it.Price);
+    const int row = static_cast<int>(i);
+    a.Draw(screen,
+           texts.Text(
+               {"name", row}, [&] { return it.Name.Get(a.lang); }, it.ID),
+           left, y, col);
+    const std::string& price = texts.Text(
+        {"price", row}, [&] { return owned ? a.T("items.owned_short") : core::Sprintf("%d円", it.Price); },
+        owned, it.Price);
     // The effect stops short of the price.
-    a.Draw(screen, a.fitText(effectText(g, it.Effect), right - a.Width(price) - 6 - 130), 130, y, kDim);
+    const int room = right - a.Width(price) - 6 - 130;
+    a.Draw(screen,
+           texts.Text(
+               {"effect", row}, [&] { return a.fitText(effectText(g, it.Effect), room); }, it.ID, room),
+           130, y, kDim);
     a.Draw(screen, price, right - a.Width(price), y, col);
   }
   if (!msg.empty()) a.Draw(screen, msg, left, 142, kAccent);

@@ -9,6 +9,7 @@
 #include "game/game.hpp"
 #include "gfx/image.hpp"
 #include "level/level.hpp"
+#include "play/kept_texts.hpp"
 #include "progress/catalog.hpp"
 #include "sim/run.hpp"
 
@@ -18,10 +19,11 @@ struct Shop {
   std::vector<progress::Item> items;
   int cursor = 0;
   std::string msg;
+  keptTexts texts;  // the lines drawn, made again when what they show changes
 
   // One tick of the open shop; false once the player has closed it.
   bool Update(game::Game& g);
-  void Draw(game::Game& g, gfx::Image& screen) const;
+  void Draw(game::Game& g, gfx::Image& screen);
 };
 
 // The wares of the level's kiosk: its own list, or five of the catalogue's

@@ -135,6 +135,20 @@ Status CheckItems(const Catalog& cat, const level::Level& l) {
   return Ok();
 }
 
+Status CheckReveals(const Catalog& cat, const std::vector<level::LevelPtr>& levels) {
+  auto known = [&](const std::string& id) {
+    return std::any_of(levels.begin(), levels.end(),
+                       [&](const level::LevelPtr& l) { return l && l->ID == id; });
+  };
+  for (const auto& s : cat.Skills)
+    if (!s.Effect.RevealLevel.empty() && !known(s.Effect.RevealLevel))
+      return Failf("skill %q: revealLevel %q: ingen bana har det id:t", s.ID, s.Effect.RevealLevel);
+  for (const auto& it : cat.Items)
+    if (!it.Effect.RevealLevel.empty() && !known(it.Effect.RevealLevel))
+      return Failf("item %q: revealLevel %q: ingen bana har det id:t", it.ID, it.Effect.RevealLevel);
+  return Ok();
+}
+
 const Skill* Catalog::Skill(std::string_view id) const {
   auto it = skills.find(id);
   return it == skills.end() ? nullptr : &Skills[it->second];

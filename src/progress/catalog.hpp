@@ -77,6 +77,9 @@ core::Result<Catalog> LoadCatalog(std::string_view skillsJSON, std::string_view 
 // shop sells can be bought: a misspelt id would leave the reward or the
 // shelf empty without a word.
 core::Status CheckItems(const Catalog& cat, const level::Level& l);
+// Every revealLevel of a skill or item names one of the levels: a misspelt
+// id would make the thing bought do nothing.
+core::Status CheckReveals(const Catalog& cat, const std::vector<level::LevelPtr>& levels);
 
 core::Status Decode(const core::json::Json& j, Effect& e);
 core::Status Decode(const core::json::Json& j, Skill& s);

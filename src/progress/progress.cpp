@@ -30,7 +30,10 @@ void merge(Aggregate& a, const Effect& e) {
   a.Landmarks = a.Landmarks || e.Landmarks;
   a.FreeGates = a.FreeGates || e.FreeGates;
   a.Battery = a.Battery || e.Battery;
-  a.FogRadius += e.FogRadius;
+  // A sight wider than the largest station sees it all; held there, so a
+  // catalogue's outsized radius cannot overflow where the run adds to it.
+  a.FogRadius = static_cast<int>(std::clamp<long long>(static_cast<long long>(a.FogRadius) + e.FogRadius,
+                                                       -level::kMaxSide, level::kMaxSide));
   if (!e.RevealLevel.empty()) a.Reveal.insert(e.RevealLevel);
 }
 

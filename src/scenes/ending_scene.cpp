@@ -26,6 +26,15 @@ namespace {
 constexpr int kGroundH = 20, kGroundY = kScreenH - kGroundH;
 // The summary's figures in two rows from here, the items and the story below.
 constexpr int kFiguresY = 44, kItemsY = kFiguresY + 24;
+// The credits rise this many pixels a second.
+constexpr double kCreditsSpeed = 14;
+
+// Cloud i drifts right at 4 + i pixels a second, round the sky and a little
+// beyond its edges.
+constexpr int kClouds = 5;
+double cloudX(int i, double t) { return std::fmod((i + 4) * t + 73.0 * i, 380.0) - 30; }
+// How far the credits have risen at t, in whole pixels as they are drawn.
+int creditsRisen(double t) { return static_cast<int>(std::floor(kCreditsSpeed * t)); }
 
 }  // namespace
 
@@ -52,7 +61,8 @@ core::Status EndingScene::Update(Game& g) {
   bool next = confirmJustPressed(g.input);
   if (phase == 0 && t > 7) next = true;
   // The credits are over when the last line has risen past the top.
-  if (phase == 2 && 14 * t > double{kLineH} * static_cast<double>(lines.size()) + kScreenH) next = true;
+  if (phase == 2 && kCreditsSpeed * t > double{kLineH} * static_cast<double>(lines.size()) + kScreenH)
+    next = true;
   if (next && phase < 3) {
     ++phase;
     t = 0;
@@ -72,8 +82,8 @@ void drawSky(double t, gfx::Image& s) {
   }
   // (250,220,200) at alpha 120, premultiplied.
   const gfx::Color cloud{118, 104, 94, 120};
-  for (int i = 0; i < 5; ++i) {
-    double x = std::fmod((i + 4) * t + 73.0 * i, 380.0) - 30;
+  for (int i = 0; i < kClouds; ++i) {
+    double x = cloudX(i, t);
     double y = 40 + 22 * i;
     gfx::FillRect(s, x, y, 28, 6, cloud);
     gfx::FillRect(s, x + 6, y - 4, 14, 5, cloud);
@@ -120,7 +130,7 @@ void drawSummary(const Assets& a, const endingSummary& sm, gfx::Image& s) {
 void drawCredits(const Assets& a, const std::vector<std::string>& lines, double t, gfx::Image& s) {
   notePanel("credits", 0, 0, kScreenW, kGroundY, false, true);
   for (size_t i = 0; i < lines.size(); ++i) {
-    int y = kScreenH + 12 * static_cast<int>(i) - static_cast<int>(std::floor(14 * t));
+    int y = kScreenH + 12 * static_cast<int>(i) - creditsRisen(t);
     if (y < -12 || y > kScreenH) continue;
     bool heading = i == 0 || (lines[i - 1].empty() && i + 1 < lines.size() && !lines[i + 1].empty());
     int w = a.Width(lines[i]);
@@ -134,9 +144,29 @@ void drawCredits(const Assets& a, const std::vector<std::string>& lines, double 
 
 }  // namespace
 
+int EndingScene::QuietTicks() const {
+  if (phase != 1 && phase != 2) return 0;
+  const bool credits = phase == 2;
+  // The pixel columns of the clouds' two parts, rounded as filling rounds
+  // them, and the rise of the credits.
+  return game::TicksAlike(t, kTick, [credits](double at) {
+    std::array<double, 4 * kClouds + 1> sig{};
+    for (size_t i = 0; i < kClouds; ++i) {
+      const double x = cloudX(static_cast<int>(i), at), top = x + 6;
+      sig[4 * i] = std::ceil(x - 0.5);
+      sig[4 * i + 1] = std::ceil(x + 28 - 0.5);
+      sig[4 * i + 2] = std::ceil(top - 0.5);
+      sig[4 * i + 3] = std::ceil(top + 14 - 0.5);
+    }
+    sig[4 * kClouds] = credits ? creditsRisen(at) : 0;
+    return sig;
+  });
+}
+
 const endingSummary& EndingScene::summaryFor(const Game& g) {
   const Assets& a = *g.Assets;
-  if (summary_.version == a.TextsVersion) return summary_;
+  // A layout probe hears of a cut only while the text is laid out.
+  if (summary_.version == a.TextsVersion && ui::activeProbe == nullptr) return summary_;
   summary_.version = a.TextsVersion;
   int levels = 0, cleared = 0, score = 0;
   for (const auto& l : g.Levels) {

@@ -29,6 +29,10 @@ class EndingScene : public game::Scene {
   game::LoopRule Loop() const override { return game::LoopRule::MapMusic; }
   void Draw(game::Game& g, gfx::Image& screen) override;
   core::Status Update(game::Game& g) override;
+  // Over the summary only the clouds drift (4 to 8 pixels a second), under
+  // the credits the lines rise too (14 a second): most ticks leave the
+  // picture as it is. The aeroplane moves in every tick.
+  int QuietTicks() const override;
 
  private:
   endingSummary summary_;

@@ -4,12 +4,15 @@
 
 namespace ekiroam::scenes {
 
-const std::vector<ui::line>& wrapped::of(const ui::Assets& a, std::string_view t, gfx::Color c, int w) {
-  if (w != width || c != col || t != text) {
+const std::vector<ui::line>& wrapped::of(const ui::Assets& a, std::string_view t, gfx::Color c, int w,
+                                         size_t maxLines) {
+  if (w != width || c != col || maxLines != most || t != text) {
     text.assign(t);
     col = c;
     width = w;
+    most = maxLines;
     lines = a.wrapLine({{text, c}}, w);
+    if (lines.size() > most) lines.resize(most);
   }
   return lines;
 }

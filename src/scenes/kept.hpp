@@ -13,15 +13,17 @@
 
 namespace ekiroam::scenes {
 
-// A text wrapped to a width in one colour, laid out again only when the
-// text, the colour or the width changes.
+// A text wrapped to a width in one colour (its first most lines), laid out
+// again only when the text, the colour, the width or most changes.
 struct wrapped {
   std::string text;
   gfx::Color col;
   int width = -1;
+  size_t most = 0;
   std::vector<ui::line> lines;
 
-  const std::vector<ui::line>& of(const ui::Assets& a, std::string_view t, gfx::Color c, int w);
+  const std::vector<ui::line>& of(const ui::Assets& a, std::string_view t, gfx::Color c, int w,
+                                  size_t maxLines = SIZE_MAX);
 };
 
 // The scene beneath a covering one, kept as it was last drawn: a covered

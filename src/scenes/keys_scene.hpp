@@ -20,6 +20,8 @@ class KeysScene : public game::Scene {
 
   game::LoopRule Loop() const override { return game::LoopRule::Keep; }
   void Draw(game::Game& g, gfx::Image& screen) override;
+  // Waiting for a key to bind is waiting for input too.
+  bool Still() const override { return true; }
   core::Status Update(game::Game& g) override;
 };
 

@@ -57,23 +57,22 @@ void RecoverScene::Draw(Game& g, gfx::Image& s) {
   a.DrawBig(s, a.T("recover.title"), kMargin, 5, kRed);
   if (!g.damage) return;
   const SaveDamage& d = *g.damage;
-  auto lines = a.wrapLine({{a.T("recover.text"), kWhite}}, 300);
+  const auto& lines = text_.of(a, a.T("recover.text"), kWhite, 300);
   a.drawLines(s, lines, 10, 28);
   int y = 28 + heightOf(lines) + 2;
-  auto why = a.wrapLine({{d.why, kDim}}, 300);
-  if (why.size() > 3) why.resize(3);
+  const auto& why = why_.of(a, d.why, kDim, 300, 3);
   a.drawLines(s, why, 10, y);
   y += heightOf(why) + 6;
   rowsY = y;
-  const std::string rows[] = {d.backup ? a.T("recover.backup") : a.T("recover.no_backup"),
-                              a.T("recover.fresh"), a.T("menu.quit")};
+  const std::string* rows[] = {&a.T(d.backup ? "recover.backup" : "recover.no_backup"), &a.T("recover.fresh"),
+                               &a.T("menu.quit")};
   const menuColumn m = choicesFrom(y);
   for (int i = 0; i < m.n; ++i) {
     if (i == 0 && !d.backup) {
-      a.Draw(s, a.fitText(rows[i], 280), m.textX, m.rowY(i), kDim);
+      a.Draw(s, a.fitText(*rows[i], 280), m.textX, m.rowY(i), kDim);
       continue;
     }
-    drawMenuRow(a, s, m, i, a.fitText(rows[i], 190), i == sel);
+    drawMenuRow(a, s, m, i, a.fitText(*rows[i], 190), i == sel);
     if (i == 0 && !d.backupSaved.IsZero()) {
       const std::string w = when(d.backupSaved);
       a.Draw(s, w, m.x + m.w - 4 - a.Width(w), m.rowY(i), i == sel ? kAccent : kDim);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/scene.hpp"
+#include "scenes/kept.hpp"
 
 namespace ekiroam::scenes {
 
@@ -15,7 +16,11 @@ class RecoverScene : public game::Scene {
   int rowsY = 0;    // where the choices were drawn last, for the mouse
 
   void Draw(game::Game& g, gfx::Image& screen) override;
+  bool Still() const override { return true; }
   core::Status Update(game::Game& g) override;
+
+ private:
+  wrapped text_, why_;
 };
 
 }  // namespace ekiroam::scenes

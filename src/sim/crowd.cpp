@@ -61,6 +61,7 @@ PathCache::PathCache(const level::Level& lvl) : lvl_(&lvl) {
         open_[i] = lvl.CanEnter(p) ? 1 : 0;
       }
   targets_ = findAll(lvl, npcTargetTiles);
+  fields_.reserve(targets_.size());  // most fields are the targets'
 }
 
 void PathCache::Prepare() {
@@ -69,7 +70,8 @@ void PathCache::Prepare() {
 
 size_t PathCache::Bytes() const {
   size_t n = open_.capacity() + tiles_.capacity() + fieldOf_.capacity() * sizeof(int32_t) +
-             fields_.capacity() * sizeof(fields_[0]) + targets_.capacity() * sizeof(level::Point);
+             fields_.capacity() * sizeof(fields_[0]) + targets_.capacity() * sizeof(level::Point) +
+             queue_.capacity() * sizeof(int32_t);
   for (const auto& f : fields_) n += f.capacity() * sizeof(f[0]);
   return n;
 }
@@ -85,7 +87,8 @@ const std::vector<PathCache::Dist>* PathCache::field(int to) {
   if (fieldOf_[to] >= 0) return &fields_[fieldOf_[to]];
   if (open_.size() >= kFar) return nullptr;  // a step count might not fit
   std::vector<Dist> dist(open_.size(), kFar);
-  std::vector<int32_t> queue;
+  std::vector<int32_t>& queue = queue_;
+  queue.clear();
   queue.reserve(open_.size());
   dist[to] = 0;
   queue.push_back(to);
@@ -268,7 +271,22 @@ std::vector<NPC> spawnNPCs(const level::Level& lvl, int count, rng::Rand& g) {
   return out;
 }
 
+void Run::findAlighting() {
+  if (alightOf == Level) return;
+  alightOf = Level;
+  alightTiles.clear();
+  size_t platforms = 0;
+  for (char letter : std::string_view(level::platformTiles)) {
+    alightTiles[letter] = Level->Find(letter);
+    platforms += !alightTiles[letter].empty();
+  }
+  alightEntrances = Level->Find(level::TileStart);
+  // Room for a train's passengers at every platform at once.
+  NPCs.reserve(NPCs.size() + platforms * static_cast<size_t>(std::max(0, Level->Crowd) + 1));
+}
+
 void Run::stepNPCs(double dt) {
+  findAlighting();  // before the first train, not when it comes
   std::shared_ptr<PathCache> cache;
   for (const auto& n : NPCs)
     if (n.paths && n.paths->Level() == Level) {
@@ -282,9 +300,9 @@ void Run::stepNPCs(double dt) {
     if (phase == before) continue;
     platformPhase[letter] = phase;
     if (phase != level::PhaseDwelling) continue;
-    auto tiles = Level->Find(letter);
+    const std::vector<level::Point>& tiles = alightTiles[letter];
+    const std::vector<level::Point>& entrances = alightEntrances;
     if (tiles.empty()) continue;
-    auto entrances = Level->Find(level::TileStart);
     int m = std::ssize(tiles);
     for (int k = 0; k <= Level->Crowd; k++) {
       level::Point at = tiles[k % m];

@@ -60,6 +60,7 @@ class PathCache {
   std::vector<int32_t> fieldOf_;           // per cell: its field in fields_, -1 when none yet
   std::vector<std::vector<Dist>> fields_;  // one per target in use
   std::vector<level::Point> targets_;
+  std::vector<int32_t> queue_;  // the cells a field's walk has reached, kept for the next one
 };
 
 struct NPC {

@@ -288,6 +288,12 @@ struct Run {
   };
   mutable const level::Level* platformCellsOf = nullptr;
   mutable std::vector<platformCell> platformCells;
+  // Where the passengers of a train that stands in get off (each platform
+  // letter's tiles) and what they walk to (the entrances), of the level
+  // they were found in: found once per leg, not at every train.
+  const level::Level* alightOf = nullptr;
+  std::map<char, std::vector<level::Point>> alightTiles;
+  std::vector<level::Point> alightEntrances;
   // Storage for what the options left out (dictionary, knowledge, wallet).
   std::unique_ptr<lang::Dictionary> ownDict;
   std::unique_ptr<lang::Knowledge> ownKnow;
@@ -348,6 +354,7 @@ struct Run {
 
   // --- the crowd (crowd.cpp)
   void stepNPCs(double dt);
+  void findAlighting();
 };
 
 // Builds a run of the level. The level holds exactly one start tile.

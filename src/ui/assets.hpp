@@ -92,6 +92,8 @@ struct Assets {
   std::vector<line> wrapLine(const std::vector<span>& spans, int width) const;
   void drawLines(gfx::Image& dst, const std::vector<line>& lines, double x, double y) const;
   std::string fitText(const std::string& s, int width) const;
+  // The same, cutting s where it stands.
+  void fitInPlace(std::string& s, int width) const;
   // A line of figures too wide for its place closes up its runs of blanks
   // first and is cut with two dots only when even that is not enough.
   std::string fitFigures(std::string s, int width) const;

@@ -157,6 +157,12 @@ std::string Assets::fitFigures(std::string s, int width) const {
 }
 
 std::string Assets::fitText(const std::string& s, int W) const {
+  std::string out = s;
+  fitInPlace(out, W);
+  return out;
+}
+
+void Assets::fitInPlace(std::string& s, int W) const {
   // One pass over s: the width of every prefix followed by ".." comes from
   // running sums of the advances, added in the order Width adds them, so
   // the cut is exactly the one measuring each shortened text would give.
@@ -174,10 +180,16 @@ std::string Assets::fitText(const std::string& s, int W) const {
     }
     i += n;
   }
-  if (static_cast<int>(std::trunc(std::max(best, cur))) <= W) return s;
-  std::string cut = fit == std::string::npos ? "" : s.substr(0, fit) + "..";
-  noteCut(s, cut, static_cast<int>(std::trunc(std::max(best, cur))));
-  return cut;
+  const int fullW = static_cast<int>(std::trunc(std::max(best, cur)));
+  if (fullW <= W) return;
+  if (activeProbe != nullptr) noteCut(s, fit == std::string::npos ? "" : s.substr(0, fit) + "..", fullW);
+  // Cut where it stands, so a string kept from frame to frame keeps its room.
+  if (fit == std::string::npos) {
+    s.clear();
+  } else {
+    s.resize(fit);
+    s += "..";
+  }
 }
 
 }  // namespace ekiroam::ui

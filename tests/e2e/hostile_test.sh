@@ -202,7 +202,7 @@ expect "shot onto a FIFO" 1 "deck.fifo: not a regular file"   game -smoke 0 -scr
 check "the FIFO, the folder and the read-only file are left as they were" $?
 
 # One game per save: a second one is refused while the first runs.
-EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -script-timeout 30 -script "wait 20; quit"   >/dev/null 2>&1 &
+EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/mine.json" -script-timeout 30 -script "wait 1200; quit"   >/dev/null 2>&1 &
 firstPid=$!
 for _ in $(seq 50); do [ -e "$work/mine.json.lock" ] && break; sleep 0.1; done
 sleep 0.5

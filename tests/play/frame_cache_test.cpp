@@ -151,6 +151,28 @@ TEST(FrameCache, AFrameThatShowsNothingNewAllocatesNothing) {
   EXPECT_LE(allocating, 60) << "frames that allocated while drawing";
 }
 
+// The clock on the top bar moves every second: the line it is on is written
+// over the last second's, and cut where it stands when it is too wide (as it
+// is with the test resources' untranslated keys), so its step allocates
+// nothing either.
+TEST(FrameCache, TheClockMovingOnAllocatesNothing) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  standOn(*s, {4, 2, 0});
+  gfx::Image img(320, 180);
+  for (int i = 0; i < 3; i++) {
+    s->run->Time += 1;
+    s->Draw(*g, img);
+  }
+  const gfx::Image before = img;
+  s->run->Time += 1;
+  const long a0 = allocations.load();
+  s->Draw(*g, img);
+  EXPECT_EQ(allocations.load() - a0, 0);
+  EXPECT_NE(img, before);
+}
+
 // The minigame cards keep the texts they built: after each change the card
 // kept by the scene looks as one drawn with nothing kept, and a card whose
 // state is the same allocates nothing when drawn again.
@@ -300,6 +322,48 @@ TEST(FrameCache, AMinigameCardThatShowsNothingNewAllocatesNothing) {
     DrawMinigame(*g->Assets, img, *s->run, kept);
     EXPECT_EQ(allocations.load() - before, 0) << c.what;
   }
+}
+
+// The shop keeps its lines too: a purchase, the cash and a text of the
+// language show as on a shop that has kept nothing.
+TEST(FrameCache, TheShopShowsEachChangeAsAFreshShop) {
+  auto g = makeGame();
+  ASSERT_TRUE(g);
+  auto s = sceneOn(*g, station());
+  s->openShop(*g);
+  ASSERT_TRUE(s->shop.has_value());
+  ASSERT_FALSE(s->shop->items.empty());
+  g->Wallet->Cash = 100000;
+  auto draw = [&](Shop& shop) {
+    gfx::Image img(320, 180);
+    shop.Draw(*g, img);
+    return img;
+  };
+  const std::string bought = s->shop->items[0].ID;
+  const std::function<void()> changes[] = {
+      [&] { g->Wallet->Cash -= 250; },
+      [&] {
+        ASSERT_TRUE(g->Progress->Buy(g->Catalog, bought, [&](int yen) { return g->Wallet->PayCash(yen); }));
+      },
+      [&] {
+        g->Assets->Text["shop.title"] = "Kiosken";
+        ++g->Assets->TextsVersion;
+      },
+  };
+  gfx::Image last = draw(*s->shop);
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    changes[i]();
+    const gfx::Image now = draw(*s->shop);
+    Shop fresh = *s->shop;
+    fresh.texts = {};
+    EXPECT_EQ(now, draw(fresh)) << "change " << i;
+    EXPECT_NE(now, last) << "change " << i << " changed nothing";
+    last = now;
+  }
+  gfx::Image img(320, 180);
+  const long before = allocations.load();
+  s->shop->Draw(*g, img);
+  EXPECT_EQ(allocations.load() - before, 0);
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ TEST(CatalogTest, LevelItemsAreInTheCatalogue) {
       {{}, {"pass"}, "level t: shop: \"pass\" har inget pris och kan inte köpas"},
   };
   for (const Case& k : cases) {
+    SCOPED_TRACE(k.want);
     level::Level l;
     l.ID = "t";
     l.Rewards.Items = k.rewards;
@@ -180,6 +181,29 @@ TEST(CatalogTest, LevelItemsAreInTheCatalogue) {
     else
       EXPECT_ERR(st, k.want);
   }
+}
+
+TEST(CatalogTest, RevealedLevelsExist) {
+  auto withReveal = [](const char* skillLevel, const char* itemLevel) {
+    return LoadCatalog(
+        skillsWith(core::Sprintf(R"({"id": "a", "cost": 1, "effect": {"revealLevel": "%s"}, %s})", skillLevel,
+                                 kNames)),
+        itemsWith(core::Sprintf(R"({"id": "map", "slot": "bag", "effect": {"revealLevel": "%s"}, %s})",
+                                itemLevel, kNames)));
+  };
+  auto level = std::make_shared<level::Level>();
+  level->ID = "ueno";
+  const std::vector<level::LevelPtr> levels{level};
+  auto ok = withReveal("ueno", "ueno");
+  ASSERT_OK(ok);
+  EXPECT_OK(CheckReveals(*ok, levels));
+  auto badSkill = withReveal("uneo", "ueno");
+  ASSERT_OK(badSkill);
+  EXPECT_ERR(CheckReveals(*badSkill, levels), "skill \"a\": revealLevel \"uneo\": ingen bana har det id:t");
+  auto badItem = withReveal("ueno", "shinjku");
+  ASSERT_OK(badItem);
+  EXPECT_ERR(CheckReveals(*badItem, levels),
+             "item \"map\": revealLevel \"shinjku\": ingen bana har det id:t");
 }
 
 }  // namespace

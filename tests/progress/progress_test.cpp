@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/files.hpp"
+#include "core/format.hpp"
 #include "progress/progress.hpp"
 #include "testutil.hpp"
 
@@ -246,6 +248,24 @@ TEST(ProgressTest, EffectsFoldSkillsAndWornItems) {
   // Only worn items count, owned ones in the bag do not.
   p.Unequip("feet");
   EXPECT_DOUBLE_EQ(p.Effects(cat).Stats[0], 0.75);
+}
+
+// A modder's radius past any station's size is held at the largest side,
+// both ways, however many skills add to it.
+TEST(ProgressTest, FogRadiusStaysWithinAStation) {
+  auto skill = [](const char* id, long long r) {
+    return core::Sprintf(
+        R"({"id": "%s", "cost": 1, "name": {"sv": "x", "en": "x"}, "effect": {"fogRadius": %d}})", id, r);
+  };
+  auto cat = LoadCatalog("{\"skills\": [" + skill("a", INT_MAX) + "," + skill("b", INT_MAX) + "," +
+                             skill("c", INT_MIN) + "," + skill("d", INT_MIN) + "]}",
+                         R"({"items": []})");
+  ASSERT_OK(cat);
+  Progress p = New();
+  p.Skills = {{"a", true}, {"b", true}};
+  EXPECT_EQ(p.Effects(*cat).FogRadius, level::kMaxSide);
+  p.Skills = {{"c", true}, {"d", true}};
+  EXPECT_EQ(p.Effects(*cat).FogRadius, -level::kMaxSide);
 }
 
 TEST(ProgressTest, DecodesSavedForm) {

@@ -14,6 +14,7 @@
 #include "game/locale.hpp"
 #include "game/start_error.hpp"
 #include "game_fixture.hpp"
+#include "scenes/ending_scene.hpp"
 #include "scenes/keys_scene.hpp"
 #include "scenes/lang_scene.hpp"
 #include "scenes/recover_scene.hpp"
@@ -136,6 +137,8 @@ TEST_F(GameTest, DamagedSaveOffersTheBackupOrAFreshStart) {
   for (int i = 0; i < 5; ++i) ASSERT_OK(tick(*g, {platform::Key::F11}));
   EXPECT_EQ(readFile(path), damaged);  // nothing written before the choice
   g->Draw();
+  ASSERT_OK(tick(*g));
+  EXPECT_TRUE(g->Idle());                       // nothing on it moves: it waits for the choice
   ASSERT_OK(tick(*g, {platform::Key::Enter}));  // the backup is the first row
   ASSERT_OK(tick(*g));
   EXPECT_NE(dynamic_cast<TitleScene*>(g->scene.get()), nullptr);
@@ -260,7 +263,14 @@ TEST_F(GameTest, RebindingAKeyChangesTheHints) {
   ASSERT_EQ(keys->sel, static_cast<int>(Action::Help));
   ASSERT_OK(tick(*g, {Key::Enter}));
   EXPECT_TRUE(keys->waiting);
+  // Waiting for the key is waiting for input: nothing to draw meanwhile,
+  // and the key's answer is drawn.
+  g->Draw();
+  ASSERT_OK(tick(*g));
+  EXPECT_TRUE(g->Idle());
+  EXPECT_FALSE(g->pictureStale);
   ASSERT_OK(tick(*g, {Key::M}));  // the minimap's
+  EXPECT_TRUE(g->pictureStale);
   EXPECT_FALSE(keys->waiting);
   EXPECT_TRUE(keys->refused);
   EXPECT_EQ(keys->msg, "M is already the key for “Minimap”");
@@ -474,6 +484,41 @@ TEST_F(GameTest, TheTitleIsDrawnOnlyInTicksThatMoveItsTrain) {
   // 40 pixels a second for two seconds: about 80 of the 120 ticks move it.
   EXPECT_GE(drawn, 78);
   EXPECT_LE(drawn, 84);
+}
+
+TEST_F(GameTest, TheEndingIsDrawnOnlyInTicksThatMoveItsCloudsOrCredits) {
+  auto g = make({});
+  ASSERT_TRUE(g);
+  auto end = scenes::NewEndingScene(*g);
+  end->phase = 1;  // the summary, then Enter: the credits
+  g->scene = end;
+  ASSERT_OK(tick(*g));
+  g->Draw();
+  gfx::Image shown = g->frame, now = g->frame;
+  int drawn[2] = {0, 0};
+  for (int i = 0; i < 240; ++i) {
+    const int phase = end->phase;
+    if (i == 120) {
+      ASSERT_OK(tick(*g, {platform::Key::Enter}));
+      EXPECT_TRUE(g->pictureStale);
+    } else {
+      ASSERT_OK(tick(*g));
+    }
+    if (g->pictureStale) {
+      g->Draw();
+      shown = g->frame;
+      drawn[phase - 1]++;
+    }
+    // Whatever the tick, a full draw now paints what is on screen.
+    g->scene->Draw(*g, now);
+    ASSERT_EQ(now.Pix, shown.Pix) << "tick " << i;
+  }
+  EXPECT_EQ(end->phase, 2);
+  // Five clouds at 4 to 8 pixels a second cross at most 60 pixel columns in
+  // two seconds (the key's tick is drawn besides); the credits rise 28 rows.
+  EXPECT_LE(drawn[0], 61);
+  EXPECT_LE(drawn[1], 60 + 28);
+  EXPECT_GE(drawn[1], 27);
 }
 
 TEST_F(GameTest, ScriptsAndTheSmokeCounterKeepTheGameTicking) {
