@@ -13,9 +13,10 @@ using namespace ekiroam;
 void BM_Mix(benchmark::State& state) {
   platform::Mixer m;
   // A second of a tone, looping, as the music loops.
-  auto pcm = std::make_shared<platform::PCM>(2 * platform::SampleRate);
-  for (size_t i = 0; i < pcm->size(); i++) (*pcm)[i] = static_cast<int16_t>((i * 977) % 20000 - 10000);
-  for (int i = 0; i < state.range(0); i++) m.Start(pcm, 0.6, true);
+  platform::PCM tone(2 * platform::SampleRate);
+  for (size_t i = 0; i < tone.size(); i++) tone[i] = static_cast<int16_t>((i * 977) % 20000 - 10000);
+  const auto clip = platform::MakeClip(std::move(tone));
+  for (int i = 0; i < state.range(0); i++) m.Start(clip, 0.6, true);
   std::vector<int16_t> out(2 * 1024);
   for (auto _ : state) {
     m.Mix(out.data(), 1024);

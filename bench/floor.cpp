@@ -9,7 +9,9 @@
 //                             (44100 Hz, 16-bit stereo, 1024 frames), fed silence
 //
 // Runs until it is killed or its window is closed. The window size is the
-// game's: SCALE (default 4) times 320×180.
+// game's: SCALE (default 4) times 320×180. SAMPLES sets the sound device's
+// buffer in frames (default 1024, the game's), to weigh a larger buffer's
+// fewer wake-ups against its longer delay.
 #include <SDL.h>
 
 #include <chrono>
@@ -47,7 +49,9 @@ int main(int argc, char** argv) {
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 1024;
+    const char* samplesText = std::getenv("SAMPLES");
+    want.samples = static_cast<Uint16>(
+        samplesText != nullptr && std::atoi(samplesText) > 0 ? std::atoi(samplesText) : 1024);
     want.callback = [](void*, Uint8* stream, int len) { std::memset(stream, 0, static_cast<size_t>(len)); };
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,19 @@ struct InputSnapshot {
 using PCM = std::vector<int16_t>;
 inline constexpr int SampleRate = 44100;
 
+// A sound ready to play: Samples (as in PCM) lie in Storage, which lives as
+// long as the clip: decoded samples, or a clip file mapped straight into
+// memory.
+struct Clip {
+  std::span<const int16_t> Samples;
+  std::shared_ptr<const void> Storage;
+};
+// A clip that holds decoded samples.
+inline std::shared_ptr<const Clip> MakeClip(PCM samples) {
+  auto pcm = std::make_shared<const PCM>(std::move(samples));
+  return std::make_shared<const Clip>(Clip{*pcm, pcm});
+}
+
 // Identifies a started player; 0 is none.
 using PlayerID = uint64_t;
 
@@ -131,9 +145,9 @@ using PlayerID = uint64_t;
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
-  // Starts a player of pcm at volume (0..1), repeating the whole clip
+  // Starts a player of clip at volume (0..1), repeating the whole clip
   // endlessly when loop is set. 0 when no player could be created.
-  virtual PlayerID Start(std::shared_ptr<const PCM> pcm, double volume, bool loop) = 0;
+  virtual PlayerID Start(std::shared_ptr<const Clip> clip, double volume, bool loop) = 0;
   // Changes a running player's volume; unknown or ended players are ignored.
   virtual void SetVolume(PlayerID id, double volume) = 0;
   // Stops and forgets a player; unknown or ended players are ignored.
@@ -143,7 +157,7 @@ class AudioOutput {
 // An output that plays nothing: the fallback when no sound device opens.
 class SilentOutput final : public AudioOutput {
  public:
-  PlayerID Start(std::shared_ptr<const PCM>, double, bool) override { return ++last_; }
+  PlayerID Start(std::shared_ptr<const Clip>, double, bool) override { return ++last_; }
   void SetVolume(PlayerID, double) override {}
   void Stop(PlayerID) override {}
 

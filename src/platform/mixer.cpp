@@ -35,10 +35,10 @@ void Mixer::push(Command c) {
   inbox_.push_back(std::move(c));
 }
 
-PlayerID Mixer::Start(std::shared_ptr<const PCM> pcm, double volume, bool loop) {
-  if (!pcm) return 0;
+PlayerID Mixer::Start(std::shared_ptr<const Clip> clip, double volume, bool loop) {
+  if (!clip) return 0;
   const PlayerID id = ++last_;
-  push({Op::Start, id, std::move(pcm), clampVolume(volume), loop});
+  push({Op::Start, id, std::move(clip), clampVolume(volume), loop});
   return id;
 }
 
@@ -58,7 +58,7 @@ void Mixer::Mix(int16_t* out, int frames) {
   for (Command& c : work_) {
     switch (c.op) {
       case Op::Start:
-        if (c.pcm->size() >= 2) voices_.push_back({c.id, std::move(c.pcm), 0, c.volume, c.loop});
+        if (c.clip->Samples.size() >= 2) voices_.push_back({c.id, std::move(c.clip), 0, c.volume, c.loop});
         break;
       case Op::Volume:
         for (Voice& v : voices_) {
@@ -73,7 +73,7 @@ void Mixer::Mix(int16_t* out, int frames) {
   const size_t n = static_cast<size_t>(std::max(frames, 0)) * 2;
   acc_.assign(n, 0);
   for (Voice& v : voices_) {
-    const PCM& pcm = *v.pcm;
+    const std::span<const int16_t> pcm = v.clip->Samples;
     const size_t total = pcm.size() / 2;
     // In stretches up to the clip's end, again from its start when it loops.
     for (size_t i = 0; i < n && v.frame < total;) {
@@ -85,7 +85,7 @@ void Mixer::Mix(int16_t* out, int frames) {
     }
   }
   // Players that reached their end are done.
-  std::erase_if(voices_, [](const Voice& v) { return v.frame >= v.pcm->size() / 2; });
+  std::erase_if(voices_, [](const Voice& v) { return v.frame >= v.clip->Samples.size() / 2; });
   for (size_t i = 0; i < n; i++) out[i] = static_cast<int16_t>(std::clamp(acc_[i], -32768, 32767));
 }
 

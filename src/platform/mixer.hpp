@@ -17,7 +17,7 @@ class Mixer final : public AudioOutput {
  public:
   Mixer();
   // Game thread.
-  PlayerID Start(std::shared_ptr<const PCM> pcm, double volume, bool loop) override;
+  PlayerID Start(std::shared_ptr<const Clip> clip, double volume, bool loop) override;
   void SetVolume(PlayerID id, double volume) override;
   void Stop(PlayerID id) override;
 
@@ -31,13 +31,13 @@ class Mixer final : public AudioOutput {
   struct Command {
     Op op = Op::Start;
     PlayerID id = 0;
-    std::shared_ptr<const PCM> pcm;
+    std::shared_ptr<const Clip> clip;
     float volume = 0;
     bool loop = false;
   };
   struct Voice {
     PlayerID id = 0;
-    std::shared_ptr<const PCM> pcm;
+    std::shared_ptr<const Clip> clip;
     size_t frame = 0;
     float volume = 0;
     bool loop = false;

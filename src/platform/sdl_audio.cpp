@@ -77,10 +77,10 @@ class DeviceOutput final : public BackgroundAudio {
     return state_ == State::Open;
   }
 
-  PlayerID Start(std::shared_ptr<const PCM> pcm, double volume, bool loop) override {
+  PlayerID Start(std::shared_ptr<const Clip> clip, double volume, bool loop) override {
     // Without a device nothing would ever mix the players away.
     if (failed_.load(std::memory_order_acquire)) return ++silent_;
-    return mixer_.Start(std::move(pcm), volume, loop);
+    return mixer_.Start(std::move(clip), volume, loop);
   }
   void SetVolume(PlayerID id, double volume) override { mixer_.SetVolume(id, volume); }
   void Stop(PlayerID id) override { mixer_.Stop(id); }

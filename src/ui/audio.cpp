@@ -1,11 +1,11 @@
 #include "ui/audio.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -116,6 +116,45 @@ bool ownFormat(const wavChunks& w) {
          w.rate == static_cast<uint32_t>(platform::SampleRate) && std::endian::native == std::endian::little;
 }
 
+// The clip of a file's bytes decoded; an error names the clip.
+core::Result<std::shared_ptr<const platform::Clip>> decodeClip(const std::string& name,
+                                                               std::string_view bytes) {
+  auto pcm = DecodeWAV(bytes);
+  if (!pcm) return core::Failf("ljud %s: %w", name, pcm.error());
+  return platform::MakeClip(std::move(*pcm));
+}
+
+// The clip file at path mapped read-only, its samples where they lie in the
+// file: none when it cannot be mapped or is not in the game's own format.
+// The pages are read in as the clip plays (the kernel is asked to read them
+// ahead now), so starting costs neither a copy nor memory of its own. A file
+// cut short under a running game would fault as it plays; installs replace
+// their files rather than rewrite them in place.
+std::shared_ptr<const platform::Clip> mapOwnFormat(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* at = MAP_FAILED;
+  size_t size = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      static_cast<size_t>(st.st_size) <= res::SizeLimit(path)) {
+    size = static_cast<size_t>(st.st_size);
+    at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  ::close(fd);  // the mapping keeps the file open
+  if (at == MAP_FAILED) return nullptr;
+  std::shared_ptr<const void> storage(at, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
+  const std::string_view bytes(static_cast<const char*>(at), size);
+  const wavChunks w = walkChunks(bytes);
+  // Chunks start at even offsets, so the samples are aligned; checked all the same.
+  if (!w.error.empty() || !ownFormat(w) || w.body % alignof(int16_t) != 0) return nullptr;
+  const size_t frames = std::min(w.size, size - w.body) / 4;
+  ::madvise(at, size, MADV_WILLNEED);
+  const auto* samples = reinterpret_cast<const int16_t*>(bytes.data() + w.body);
+  return std::make_shared<const platform::Clip>(
+      platform::Clip{std::span<const int16_t>(samples, frames * 2), std::move(storage)});
+}
+
 }  // namespace
 
 core::Result<std::string> readClipFile(const std::string& name) {
@@ -153,73 +192,36 @@ core::Result<platform::PCM> DecodeWAV(std::string_view b) {
   return out;
 }
 
-core::Result<platform::PCM> LoadClipFile(const std::string& name) {
-  // A clip in the game's own format is read straight into its samples, with
-  // no copy of the whole file in between; anything else is decoded whole.
-  auto path = res::Path({"sound", name + ".wav"});
-  if (path) {
-    struct closer {
-      int fd = -1;
-      ~closer() {
-        if (fd >= 0) ::close(fd);
-      }
-    } f;
-    f.fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    std::string head(4096, '\0');
-    ssize_t got = -1;
-    if (f.fd >= 0 && ::fstat(f.fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<size_t>(st.st_size) <= res::SizeLimit(*path))
-      got = ::pread(f.fd, head.data(), head.size(), 0);
-    const size_t fileSize = static_cast<size_t>(st.st_size);
-    if (got > 0) {
-      head.resize(static_cast<size_t>(got));
-      const wavChunks w = walkChunks(head);
-      if (w.error.empty() && ownFormat(w) && w.body <= fileSize) {
-        const size_t frames = std::min(w.size, fileSize - w.body) / 4;
-        platform::PCM out(frames * 2);
-        auto* dst = reinterpret_cast<char*>(out.data());
-        size_t done = 0;
-        while (done < frames * 4) {
-          const ssize_t n = ::pread(f.fd, dst + done, frames * 4 - done, static_cast<off_t>(w.body + done));
-          if (n < 0 && errno == EINTR) continue;
-          if (n <= 0) break;
-          done += static_cast<size_t>(n);
-        }
-        if (done == frames * 4) return out;
-      }
-    }
+core::Result<std::shared_ptr<const platform::Clip>> LoadClipFile(const std::string& name) {
+  if (auto path = res::Path({"sound", name + ".wav"}); path) {
+    if (auto clip = mapOwnFormat(*path)) return clip;
   }
   EK_ASSIGN_OR_RETURN(auto bytes, readClipFile(name));
-  auto pcm = DecodeWAV(bytes);
-  if (!pcm) return core::Failf("ljud %s: %w", name, pcm.error());
-  return pcm;
+  return decodeClip(name, bytes);
 }
 
-// Behind both forms of newAudio (the friend of Audio).
-core::Result<Audio> loadAudio(bool mute, const OutputFactory& open,
-                              const std::function<core::Result<platform::PCM>(const std::string&)>& load) {
+// Behind both forms of NewAudio (the friend of Audio).
+core::Result<Audio> loadAudio(bool mute, const OutputFactory& open, const ClipLoader& load) {
   Audio a;
   if (mute) return a;
   a.ctx = open ? open() : nullptr;
   if (!a.ctx) a.ctx = std::make_unique<platform::SilentOutput>();
   for (const char* name : AllSounds) {
-    EK_ASSIGN_OR_RETURN(auto pcm, load(name));
-    a.clips.emplace(name, std::make_shared<const platform::PCM>(std::move(pcm)));
+    EK_ASSIGN_OR_RETURN(auto clip, load(name));
+    a.clips.emplace(name, std::move(clip));
   }
   return a;
 }
 
-core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipReader& read) {
-  return loadAudio(mute, open, [&read](const std::string& name) -> core::Result<platform::PCM> {
-    EK_ASSIGN_OR_RETURN(auto bytes, read(name));
-    auto pcm = DecodeWAV(bytes);
-    if (!pcm) return core::Failf("ljud %s: %w", name, pcm.error());
-    return pcm;
-  });
+core::Result<Audio> NewAudio(bool mute, const OutputFactory& open, const ClipReader& read) {
+  return loadAudio(mute, open,
+                   [&read](const std::string& name) -> core::Result<std::shared_ptr<const platform::Clip>> {
+                     EK_ASSIGN_OR_RETURN(auto bytes, read(name));
+                     return decodeClip(name, bytes);
+                   });
 }
 
-core::Result<Audio> newAudio(bool mute, const OutputFactory& open) {
+core::Result<Audio> NewAudio(bool mute, const OutputFactory& open) {
   return loadAudio(mute, open, LoadClipFile);
 }
 

@@ -1,7 +1,7 @@
 // Sound effects and the one looping sound (map music or a level's murmur).
-// Every clip is read and decoded once at start, so playing never touches the
-// disk. An absent Audio (the -mute option, or a default-constructed one)
-// accepts every call and does nothing.
+// Every clip is made ready once at start (decoded, or its file mapped), so
+// playing opens no file. An absent Audio (the -mute option, or a
+// default-constructed one) accepts every call and does nothing.
 #pragma once
 
 #include <array>
@@ -30,6 +30,9 @@ using OutputFactory = std::function<std::unique_ptr<platform::AudioOutput>()>;
 using ClipReader = std::function<core::Result<std::string>(const std::string& name)>;
 // The reader through the resource folder.
 core::Result<std::string> readClipFile(const std::string& name);
+// Makes the clip of a name ready to play.
+using ClipLoader =
+    std::function<core::Result<std::shared_ptr<const platform::Clip>>(const std::string& name)>;
 
 class Audio {
  public:
@@ -58,12 +61,10 @@ class Audio {
   bool HasClip(std::string_view name) const { return clips.find(name) != clips.end(); }
 
  private:
-  friend core::Result<Audio> loadAudio(
-      bool mute, const OutputFactory& open,
-      const std::function<core::Result<platform::PCM>(const std::string&)>& load);
+  friend core::Result<Audio> loadAudio(bool mute, const OutputFactory& open, const ClipLoader& load);
 
   std::unique_ptr<platform::AudioOutput> ctx;
-  std::map<std::string, std::shared_ptr<const platform::PCM>, std::less<>> clips;
+  std::map<std::string, std::shared_ptr<const platform::Clip>, std::less<>> clips;
   platform::PlayerID loop = 0;
   std::string loopName;
   double loopBase = 0;
@@ -71,17 +72,18 @@ class Audio {
 };
 
 // Absent when mute (nothing is opened or read); otherwise opens the output
-// and decodes all clips of AllSounds in order. A clip that cannot be read
+// and makes all clips of AllSounds ready in order (this form decodes them). A clip that cannot be read
 // fails with the reader's error, one that is no valid WAV with
 // "ljud NAME: cause".
-core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipReader& read);
+core::Result<Audio> NewAudio(bool mute, const OutputFactory& open, const ClipReader& read);
 // The same through the resource folder, each clip by LoadClipFile.
-core::Result<Audio> newAudio(bool mute, const OutputFactory& open);
+core::Result<Audio> NewAudio(bool mute, const OutputFactory& open);
 
-// The clip "sound/<name>.wav" of the resource folder: read straight into its
-// samples when it is in the game's own format (16-bit stereo at its rate),
-// else read whole and decoded; an error as newAudio reports it.
-core::Result<platform::PCM> LoadClipFile(const std::string& name);
+// The clip "sound/<name>.wav" of the resource folder: when it is in the
+// game's own format (16-bit stereo at its rate) the file is mapped read-only
+// and played from where its samples lie, nothing copied or read before it
+// sounds; else it is read whole and decoded. An error as NewAudio reports it.
+core::Result<std::shared_ptr<const platform::Clip>> LoadClipFile(const std::string& name);
 
 // WAV to 16-bit stereo at the file's own rate (no resampling): mono is
 // doubled, beyond two channels the first two are kept; 8-, 24- and 32-bit

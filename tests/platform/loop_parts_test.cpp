@@ -241,9 +241,7 @@ TEST(InputTracker, PadButtonsCountHeldTicks) {
   EXPECT_FALSE(s.Pads[0].ButtonHeld(PadA));
 }
 
-std::shared_ptr<const PCM> clip(std::vector<int16_t> samples) {
-  return std::make_shared<const PCM>(std::move(samples));
-}
+std::shared_ptr<const Clip> clip(std::vector<int16_t> samples) { return MakeClip(std::move(samples)); }
 
 std::vector<int16_t> mix(Mixer& m, int frames) {
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 12345);

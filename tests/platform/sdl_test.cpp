@@ -390,7 +390,7 @@ TEST_F(Headless, AudioDeviceOpensUnderTheDummyDriver) {
   const std::string log = testing::internal::GetCapturedStderr();
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(log, "");
-  const PlayerID id = out->Start(std::make_shared<const PCM>(PCM(44100 * 2, 1000)), 0.5, true);
+  const PlayerID id = out->Start(MakeClip(PCM(44100 * 2, 1000)), 0.5, true);
   EXPECT_NE(id, 0u);
   SDL_Delay(50);  // let the audio thread mix a buffer or two
   out->SetVolume(id, 0.2);
@@ -411,7 +411,7 @@ TEST_F(Headless, NoSoundDeviceFallsBackToSilenceWithOneLogLine) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   EXPECT_NE(log.find("spelet fortsätter utan ljud"), std::string::npos) << log;
   // The game plays on against it.
-  EXPECT_NE(out->Start(std::make_shared<const PCM>(PCM{1, 2}), 1, false), 0u);
+  EXPECT_NE(out->Start(MakeClip(PCM{1, 2}), 1, false), 0u);
 }
 
 // Idle from its third update on, with a picture that never changes after
@@ -501,7 +501,7 @@ TEST_F(Headless, TheBackgroundDeviceOpensWhileTheGamePlaysOn) {
   testing::internal::CaptureStderr();
   auto out = OpenAudioInBackground();
   // Players may start before the device is open.
-  const PlayerID id = out->Start(std::make_shared<const PCM>(PCM(44100 * 2, 1000)), 0.5, true);
+  const PlayerID id = out->Start(MakeClip(PCM(44100 * 2, 1000)), 0.5, true);
   EXPECT_NE(id, 0u);
   EXPECT_TRUE(out->WaitOpen());
   SDL_Delay(30);
@@ -522,7 +522,7 @@ TEST_F(Headless, ABackgroundDeviceThatCannotOpenLogsOnceAndStaysSilent) {
   EXPECT_FALSE(opened);
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
   EXPECT_NE(log.find("spelet fortsätter utan ljud"), std::string::npos) << log;
-  EXPECT_NE(out->Start(std::make_shared<const PCM>(PCM{1, 2}), 1, false), 0u);
+  EXPECT_NE(out->Start(MakeClip(PCM{1, 2}), 1, false), 0u);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using ui::activeProbe;
 using ui::AllSounds;
 using ui::layoutProbe;
 using ui::MelodyFor;
-using ui::newAudio;
+using ui::NewAudio;
 
 namespace {
 
@@ -166,8 +166,8 @@ TEST(MiniDraw, CarCursorShowsOnceThePassengersAreOff) {
 struct ClipRecorder : platform::AudioOutput {
   std::vector<std::pair<std::string, double>>* plays;
   explicit ClipRecorder(std::vector<std::pair<std::string, double>>* p) : plays(p) {}
-  platform::PlayerID Start(std::shared_ptr<const platform::PCM> pcm, double volume, bool loop) override {
-    if (!loop) plays->push_back({AllSounds[pcm->size() / 2 - 1], volume});
+  platform::PlayerID Start(std::shared_ptr<const platform::Clip> clip, double volume, bool loop) override {
+    if (!loop) plays->push_back({AllSounds[clip->Samples.size() / 2 - 1], volume});
     return static_cast<platform::PlayerID>(plays->size() + 1);
   }
   void SetVolume(platform::PlayerID, double) override {}
@@ -190,7 +190,7 @@ std::vector<std::pair<std::string, double>> phaseSounds(int noise) {
   std::vector<std::pair<std::string, double>> plays;
   auto g = makeGame();
   if (!g) return plays;
-  auto audio = newAudio(
+  auto audio = NewAudio(
       false, [&] { return std::make_unique<ClipRecorder>(&plays); },
       [](const std::string& name) -> core::Result<std::string> {
         for (size_t i = 0; i < AllSounds.size(); ++i)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include "core/files.hpp"
@@ -16,7 +18,7 @@ struct Recorder : platform::AudioOutput {
   struct Call {
     std::string op;  // "start", "volume", "stop"
     platform::PlayerID id = 0;
-    const platform::PCM* clip = nullptr;
+    const platform::Clip* clip = nullptr;
     double volume = 0;
     bool loop = false;
   };
@@ -24,9 +26,9 @@ struct Recorder : platform::AudioOutput {
   bool refuse = false;  // no player can be created
   platform::PlayerID last = 0;
 
-  platform::PlayerID Start(std::shared_ptr<const platform::PCM> pcm, double volume, bool loop) override {
+  platform::PlayerID Start(std::shared_ptr<const platform::Clip> clip, double volume, bool loop) override {
     if (refuse) return 0;
-    calls.push_back({"start", ++last, pcm.get(), volume, loop});
+    calls.push_back({"start", ++last, clip.get(), volume, loop});
     return last;
   }
   void SetVolume(platform::PlayerID id, double volume) override {
@@ -76,7 +78,7 @@ struct Fixture {
   Recorder* rec = nullptr;
   Audio audio;
   Fixture() {
-    auto a = newAudio(
+    auto a = NewAudio(
         false,
         [this] {
           auto r = std::make_unique<Recorder>();
@@ -92,7 +94,7 @@ struct Fixture {
 TEST(NewAudio, MutedOpensAndReadsNothing) {
   bool opened = false;
   Clips clips;
-  auto a = newAudio(
+  auto a = NewAudio(
       true,
       [&] {
         opened = true;
@@ -125,7 +127,7 @@ TEST(NewAudio, Errors) {
   Clips missing;
   missing.override["kiosk"] = "";
   auto bad = [&](Clips& c, ClipReader r) {
-    return newAudio(
+    return NewAudio(
         false, [] { return std::make_unique<Recorder>(); }, r ? r : c.reader());
   };
   EXPECT_ERR(bad(missing, nullptr), "ljud kiosk: ingen RIFF/WAVE-fil");
@@ -143,11 +145,13 @@ TEST(NewAudio, Errors) {
 
 TEST(NewAudio, DecodesTheGamesOwnSounds) {
   const std::string dir = std::string(EKIROAM_SOURCE_DIR) + "/resources/sound/";
-  auto a = newAudio(
+  auto a = NewAudio(
       false, [] { return std::make_unique<Recorder>(); },
       [&](const std::string& name) { return core::ReadWholeFile(dir + name + ".wav"); });
   ASSERT_OK(a);
 }
+
+platform::PCM samples(const platform::Clip& c) { return platform::PCM(c.Samples.begin(), c.Samples.end()); }
 
 // The test resources' clips, plus two made for this: test-mono.wav (mono,
 // 1000 −2000 3000) is decoded whole; test-cut.wav (the game's format after
@@ -165,14 +169,49 @@ TEST(LoadClipFile, ReadsEachClipAsDecodingTheWholeFileDoes) {
     ASSERT_OK(bytes);
     auto whole = DecodeWAV(*bytes);
     ASSERT_OK(whole);
-    EXPECT_EQ(*direct, *whole) << name;
+    EXPECT_EQ(samples(**direct), *whole) << name;
   }
-  EXPECT_EQ(*LoadClipFile("test-mono"), (platform::PCM{1000, 1000, -2000, -2000, 3000, 3000}));
-  EXPECT_EQ(*LoadClipFile("test-cut"), (platform::PCM{1, -1, 2, -2, 3, -3}));
+  EXPECT_EQ(samples(**LoadClipFile("test-mono")), (platform::PCM{1000, 1000, -2000, -2000, 3000, 3000}));
+  EXPECT_EQ(samples(**LoadClipFile("test-cut")), (platform::PCM{1, -1, 2, -2, 3, -3}));
   // A clip that is not there fails as reading it would.
   auto missing = LoadClipFile("no-such-clip");
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error().Message(), readClipFile("no-such-clip").error().Message());
+}
+
+// The file mapped at addr in this process, "" when none is (from /proc/self/maps).
+std::string fileMappedAt(const void* addr) {
+  const auto at = reinterpret_cast<uintptr_t>(addr);
+  auto maps = core::ReadWholeFile("/proc/self/maps");
+  if (!maps) return "";
+  std::istringstream lines(*maps);
+  for (std::string line; std::getline(lines, line);) {
+    uintptr_t lo = 0, hi = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx", &lo, &hi) != 2 || at < lo || at >= hi) continue;
+    const size_t slash = line.find('/');
+    return slash == std::string::npos ? "" : line.substr(slash);
+  }
+  return "";
+}
+
+// A clip in the game's own format plays from its file's own pages; one that
+// must be converted (test-mono) from decoded samples in memory.
+TEST(LoadClipFile, OwnFormatClipsPlayFromTheirFileMapped) {
+  static const bool kResources = testutil::UseFixtureResources();
+  (void)kResources;
+  const struct {
+    const char* name;
+    bool mapped;
+  } cases[] = {{"confirm", true}, {"music-map", true}, {"test-cut", true}, {"test-mono", false}};
+  for (const auto& c : cases) {
+    auto clip = LoadClipFile(c.name);
+    ASSERT_OK(clip);
+    const std::string file = fileMappedAt((*clip)->Samples.data());
+    if (c.mapped)
+      EXPECT_TRUE(file.ends_with(std::string("/sound/") + c.name + ".wav")) << c.name << ": " << file;
+    else
+      EXPECT_EQ(file, "") << c.name;
+  }
 }
 
 TEST(Audio, PlayScalesByEffectsAndMaster) {
