@@ -37,7 +37,7 @@ namespace {
 core::Status loadContent(Game& g, const Options& opts, const Platform& plat) {
   // Audio, absent when muted.
   auto audioLoad = std::async(std::launch::async, [&opts, &plat] {
-    return ui::NewAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : ui::OutputFactory([] {
+    return ui::newAudio(opts.Mute, plat.OpenAudio ? plat.OpenAudio : ui::OutputFactory([] {
                           return std::unique_ptr<platform::AudioOutput>(new platform::SilentOutput());
                         }));
   });

@@ -200,7 +200,7 @@ core::Result<std::shared_ptr<const platform::Clip>> LoadClipFile(const std::stri
   return decodeClip(name, bytes);
 }
 
-// Behind both forms of NewAudio (the friend of Audio).
+// Behind both forms of newAudio (the friend of Audio).
 core::Result<Audio> loadAudio(bool mute, const OutputFactory& open, const ClipLoader& load) {
   Audio a;
   if (mute) return a;
@@ -213,7 +213,7 @@ core::Result<Audio> loadAudio(bool mute, const OutputFactory& open, const ClipLo
   return a;
 }
 
-core::Result<Audio> NewAudio(bool mute, const OutputFactory& open, const ClipReader& read) {
+core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipReader& read) {
   return loadAudio(mute, open,
                    [&read](const std::string& name) -> core::Result<std::shared_ptr<const platform::Clip>> {
                      EK_ASSIGN_OR_RETURN(auto bytes, read(name));
@@ -221,7 +221,7 @@ core::Result<Audio> NewAudio(bool mute, const OutputFactory& open, const ClipRea
                    });
 }
 
-core::Result<Audio> NewAudio(bool mute, const OutputFactory& open) {
+core::Result<Audio> newAudio(bool mute, const OutputFactory& open) {
   return loadAudio(mute, open, LoadClipFile);
 }
 

@@ -75,14 +75,14 @@ class Audio {
 // and makes all clips of AllSounds ready in order (this form decodes them). A clip that cannot be read
 // fails with the reader's error, one that is no valid WAV with
 // "ljud NAME: cause".
-core::Result<Audio> NewAudio(bool mute, const OutputFactory& open, const ClipReader& read);
+core::Result<Audio> newAudio(bool mute, const OutputFactory& open, const ClipReader& read);
 // The same through the resource folder, each clip by LoadClipFile.
-core::Result<Audio> NewAudio(bool mute, const OutputFactory& open);
+core::Result<Audio> newAudio(bool mute, const OutputFactory& open);
 
 // The clip "sound/<name>.wav" of the resource folder: when it is in the
 // game's own format (16-bit stereo at its rate) the file is mapped read-only
 // and played from where its samples lie, nothing copied or read before it
-// sounds; else it is read whole and decoded. An error as NewAudio reports it.
+// sounds; else it is read whole and decoded. An error as newAudio reports it.
 core::Result<std::shared_ptr<const platform::Clip>> LoadClipFile(const std::string& name);
 
 // WAV to 16-bit stereo at the file's own rate (no resampling): mono is

@@ -23,7 +23,7 @@ using ui::activeProbe;
 using ui::AllSounds;
 using ui::layoutProbe;
 using ui::MelodyFor;
-using ui::NewAudio;
+using ui::newAudio;
 
 namespace {
 
@@ -190,7 +190,7 @@ std::vector<std::pair<std::string, double>> phaseSounds(int noise) {
   std::vector<std::pair<std::string, double>> plays;
   auto g = makeGame();
   if (!g) return plays;
-  auto audio = NewAudio(
+  auto audio = newAudio(
       false, [&] { return std::make_unique<ClipRecorder>(&plays); },
       [](const std::string& name) -> core::Result<std::string> {
         for (size_t i = 0; i < AllSounds.size(); ++i)

@@ -78,7 +78,7 @@ struct Fixture {
   Recorder* rec = nullptr;
   Audio audio;
   Fixture() {
-    auto a = NewAudio(
+    auto a = newAudio(
         false,
         [this] {
           auto r = std::make_unique<Recorder>();
@@ -91,10 +91,10 @@ struct Fixture {
   }
 };
 
-TEST(NewAudio, MutedOpensAndReadsNothing) {
+TEST(newAudio, MutedOpensAndReadsNothing) {
   bool opened = false;
   Clips clips;
-  auto a = NewAudio(
+  auto a = newAudio(
       true,
       [&] {
         opened = true;
@@ -113,7 +113,7 @@ TEST(NewAudio, MutedOpensAndReadsNothing) {
   EXPECT_EQ(a->LoopName(), "");
 }
 
-TEST(NewAudio, ReadsEveryClipInOrderMelodiesLast) {
+TEST(newAudio, ReadsEveryClipInOrderMelodiesLast) {
   Fixture f;
   ASSERT_TRUE(f.audio.Present());
   ASSERT_EQ(f.clips.read.size(), 22u);
@@ -123,11 +123,11 @@ TEST(NewAudio, ReadsEveryClipInOrderMelodiesLast) {
   for (const char* name : AllSounds) EXPECT_TRUE(f.audio.HasClip(name)) << name;
 }
 
-TEST(NewAudio, Errors) {
+TEST(newAudio, Errors) {
   Clips missing;
   missing.override["kiosk"] = "";
   auto bad = [&](Clips& c, ClipReader r) {
-    return NewAudio(
+    return newAudio(
         false, [] { return std::make_unique<Recorder>(); }, r ? r : c.reader());
   };
   EXPECT_ERR(bad(missing, nullptr), "ljud kiosk: ingen RIFF/WAVE-fil");
@@ -143,9 +143,9 @@ TEST(NewAudio, Errors) {
   EXPECT_EQ(gone.read.back(), "chatter");
 }
 
-TEST(NewAudio, DecodesTheGamesOwnSounds) {
+TEST(newAudio, DecodesTheGamesOwnSounds) {
   const std::string dir = std::string(EKIROAM_SOURCE_DIR) + "/resources/sound/";
-  auto a = NewAudio(
+  auto a = newAudio(
       false, [] { return std::make_unique<Recorder>(); },
       [&](const std::string& name) { return core::ReadWholeFile(dir + name + ".wav"); });
   ASSERT_OK(a);
