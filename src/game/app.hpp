@@ -1,6 +1,7 @@
 // Adapts the Game to the platform loop.
 #pragma once
 
+#include "game/flow.hpp"
 #include "game/game.hpp"
 #include "platform/api.hpp"
 
@@ -19,8 +20,11 @@ class GameApp : public platform::App {
   }
   platform::WindowState Window() const override { return g_.window; }
   // Closing the window keeps what the current screen holds, as quitting
-  // from the menus does.
-  void Closing() override { g_.Save(); }
+  // from the menus does: an endless journey is booked with the goals it reached.
+  void Closing() override {
+    EndEndless(g_);
+    g_.Save();
+  }
   bool PictureChanged() const override { return g_.pictureStale; }
   bool Idle() const override { return g_.Idle(); }
   int QuietTicks() const override { return g_.QuietTicks(); }

@@ -114,9 +114,11 @@ progress::Fares JourneyFares(const Game& g, const std::string& id) {
   std::vector<const level::Level*> legs;
   for (const auto& l : level::ChainOf(g.Levels, id)) legs.push_back(l.get());
   const level::Level* first = legs.empty() ? nullptr : legs.front();
-  const int party =
-      first == nullptr ? 1 : std::clamp(core::SatAdd(first->Party, g.Progress->NGPlus), 1, level::kMaxParty);
-  return progress::JourneyFares(legs, party);
+  return progress::JourneyFares(legs, first == nullptr ? 1 : JourneyParty(g, *first));
+}
+
+int JourneyParty(const Game& g, const level::Level& l) {
+  return std::clamp(core::SatAdd(l.Party, g.Progress->NGPlus), 1, level::kMaxParty);
 }
 
 LevelOutcome LevelEnded(Game& g, const sim::Run& run, const std::string& id) {

@@ -45,6 +45,9 @@ sim::RunOptions NewRunOptions(Game& g, const std::string& id, const rng::Seed& s
 LevelOutcome LevelEnded(Game& g, const sim::Run& run, const std::string& id);
 // The fares of the journey that starts at the level, for its party.
 progress::Fares JourneyFares(const Game& g, const std::string& id);
+// The party a journey starting at the level sets out with: the level's own,
+// one more for each new-game-plus cycle, within the largest party.
+int JourneyParty(const Game& g, const level::Level& l);
 // The calendar day of the review schedule now.
 int Today(const Game& g);
 // Whether id is the last level of the story.

@@ -334,7 +334,12 @@ void Game::ApplySettings() {
   applyVolumes();
   keys = BindingsFrom(s.Keys, layout);
   if (!s.Lang.empty() && s.Lang != Assets->lang) {
-    if (auto st = Assets->LoadLang(s.Lang); !st) core::Logf("språk %s: %v", s.Lang, st.error());
+    if (auto st = Assets->LoadLang(s.Lang); !st) {
+      core::Logf("språk %s: %v", s.Lang, st.error());
+      // The settings name the language shown, so the save keeps no switch
+      // that did not happen.
+      State->Settings->Lang = Assets->lang;
+    }
   }
   applyKeyNames();
   int scale = s.Scale > 0 ? s.Scale : flagScale;

@@ -68,6 +68,8 @@ core::Status PauseScene::Update(Game& g) {
       case 2: g.OpenOver(std::make_shared<SettingsScene>()); break;
       case 3:
         if (confirm) {
+          // A journey's goals reached count as they would on the way to the map.
+          if (endless) game::EndEndless(g);
           g.Save();
           return std::unexpected(platform::Termination());
         }

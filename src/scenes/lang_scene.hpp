@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/scene.hpp"
+#include "ui/assets.hpp"
 
 namespace ekiroam::scenes {
 
@@ -16,7 +17,6 @@ class LangScene : public game::Scene {
   core::Status Update(game::Game& g) override;
 };
 
-// The fixed list of languages.
-inline constexpr const char* kLanguages[] = {"sv", "en"};
+using ui::kLanguages;
 
 }  // namespace ekiroam::scenes

@@ -208,6 +208,21 @@ void moveSelection(MapScene& m, int dx, int dy) {
   }
 }
 
+// A key, button or click in this tick other than G (modifier keys alone do
+// not count).
+bool otherThanG(const Input& in) {
+  if (letterJustPressed(in, 'g')) return false;
+  auto keys = in.Devices.Pressed;
+  for (platform::Key k : {platform::Key::ShiftLeft, platform::Key::ShiftRight, platform::Key::ControlLeft,
+                          platform::Key::ControlRight, platform::Key::AltLeft, platform::Key::AltRight})
+    keys.reset(static_cast<size_t>(k));
+  if (keys.any() || !in.Script.Keys.empty() || in.Devices.Clicked) return true;
+  for (const platform::PadState& p : in.Devices.Pads)
+    for (int b = 0; b < platform::PadButtonCount; ++b)
+      if (p.ButtonJustPressed(b)) return true;
+  return false;
+}
+
 void startSelected(MapScene& m, Game& g) {
   const level::Level* l = m.current();
   if (l == nullptr) return;
@@ -225,6 +240,12 @@ void startSelected(MapScene& m, Game& g) {
 }  // namespace
 
 core::Status MapScene::Update(Game& g) {
+  // The new-game-plus question waits for a second G: any other key first
+  // withdraws it, so a G much later does not start a new cycle at once.
+  if (confirmNG && otherThanG(g.input)) {
+    confirmNG = false;
+    msg.clear();
+  }
   if (letterKeys(*this, g)) return core::Ok();
   const Input& in = g.input;
   auto [dx, dy] = miniMoveXY(in);
@@ -396,7 +417,7 @@ const MapScene::levelLines& MapScene::levelLinesFor(Game& g, const level::Level*
     std::string info =
         core::Sprintf("→ %s%s", ja ? last->Destination.Get("ja") + " " : "", last->Destination.Get("romaji"));
     if (withStars) info += "   " + stars;
-    info += core::Sprintf("   %s %d", a.T("map.party"), cur->Party);
+    info += core::Sprintf("   %s %d", a.T("map.party"), game::JourneyParty(g, *cur));
     if (chain.size() > 1) info += core::Sprintf("   %s %d", a.T("map.transfers"), std::ssize(chain) - 1);
     if (resume) info += "   " + a.T("map.resume");
     return a.fitFigures(info, kTextW);
@@ -409,7 +430,8 @@ const MapScene::levelLines& MapScene::levelLinesFor(Game& g, const level::Level*
     info = detail(true, false);
     if (info.ends_with("..")) info = detail(false, false);
   }
-  ll.name = std::move(name);
+  // A player's own level may have a name longer than the line.
+  ll.name = a.fitText(name, kTextW);
   ll.stars = std::move(stars);
   ll.info = std::move(info);
   return ll;

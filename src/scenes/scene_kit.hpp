@@ -1,6 +1,7 @@
 // Small pieces the menu and list screens share.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,19 @@ inline void listFrame(const ui::Assets& a, gfx::Image& s, const std::string& tit
 }
 
 // Debuffs as the player reads them, each with the levels it still lasts:
-// "Sore feet (2), Tired (1)".
+// "Sore feet (2), Tired (1)". A kind the texts do not name (from a
+// hand-edited save or -debuffs) is shown as it is written, "heavy rain".
 inline std::string debuffsText(const ui::Assets& a, const std::vector<progress::Debuff>& debuffs) {
   std::vector<std::string> parts;
-  for (const auto& d : debuffs)
-    parts.push_back(core::Sprintf("%s (%d)", a.T("debuff." + d.Kind), d.LevelsLeft));
+  for (const auto& d : debuffs) {
+    const std::string key = "debuff." + d.Kind;
+    std::string name = a.T(key);
+    if (name == key) {
+      name = d.Kind;
+      std::ranges::replace(name, '_', ' ');
+    }
+    parts.push_back(core::Sprintf("%s (%d)", name, d.LevelsLeft));
+  }
   return core::Join(parts, ", ");
 }
 

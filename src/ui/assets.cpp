@@ -39,6 +39,13 @@ gfx::Image bandOf(const gfx::Image& vehicle) {
   return m;
 }
 
+// A language's texts: from the resource folder itself, else from "text".
+core::Status readTexts(const std::string& code, std::map<std::string, std::string>& texts) {
+  if (res::LoadJSON(texts, {code + ".json"})) return core::Ok();
+  texts.clear();
+  return res::LoadJSON(texts, {"text", code + ".json"});
+}
+
 }  // namespace
 
 core::Result<std::unique_ptr<Assets>> LoadAssets() {
@@ -93,6 +100,12 @@ core::Result<std::unique_ptr<Assets>> LoadAssets() {
   }
 
   EK_TRY(a->LoadLang(a->lang));
+  // The other languages are read too, so a broken text file stops the start
+  // naming its key instead of failing later when the player switches to it.
+  for (const char* code : kLanguages) {
+    std::map<std::string, std::string> other;
+    if (code != a->lang) EK_TRY(readTexts(code, other));
+  }
 
   // The icon is optional: any failure leaves it absent.
   if (auto bytes = res::ReadFile({"sprites", "icon.png"}); bytes && bytes->starts_with("\x89PNG")) {
@@ -114,12 +127,7 @@ core::Result<std::unique_ptr<Assets>> LoadAssets() {
 
 core::Status Assets::LoadLang(const std::string& code) {
   std::map<std::string, std::string> texts;
-  auto st = res::LoadJSON(texts, {code + ".json"});
-  if (!st) {
-    texts.clear();
-    st = res::LoadJSON(texts, {"text", code + ".json"});
-    if (!st) return st;
-  }
+  EK_TRY(readTexts(code, texts));
   RawText = std::move(texts);
   lang = code;
   // SetKeyNames counts the new texts.

@@ -25,6 +25,8 @@ namespace ekiroam::ui {
 // after position 0 marks a cell used for something else.
 inline constexpr std::string_view kSheetLayout = "#.SPGTi#W#UD<>###K###";
 inline constexpr int kTile = 16;
+// The languages the game offers, each with a text file of its own.
+inline constexpr const char* kLanguages[] = {"sv", "en"};
 
 // A coloured piece of text, and a line of them drawn without gaps.
 struct span {

@@ -113,6 +113,25 @@ rm "$font"
 cp "$root/tests/fixtures/gfx/giant-glyph.ttf" "$font"
 expect "a font with a giant em" 1 "kunde inte starta: font PixelMplus10-Regular.ttf: radhöjden" game
 
+# UI texts: a wrong type in either language's file stops the start naming the
+# file and the key, whichever language the player has chosen.
+for code in sv en; do
+  resources
+  rm "$work/res/text/$code.json"
+  python3 - "$root/resources/text/$code.json" "$work/res/text/$code.json" <<'PY'
+import json, sys
+j = json.load(open(sys.argv[1]))
+j["title.start"] = 5
+json.dump(j, open(sys.argv[2], "w"), ensure_ascii=False)
+PY
+  timeout 20 env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/save.json" -smoke 2 2>"$work/err"
+  rc=$?
+  [ $rc -eq 1 ] &&
+    grep -qF "kunde inte starta: res: text/$code.json: nyckeln \"title.start\": väntade text, fick tal" "$work/err"
+  ok=$?
+  check "a number for a text in $code.json (rc=$rc: $(tail -1 "$work/err" | head -c 300))" $ok
+done
+
 # Sprites: a tile sheet one pixel high.
 resources
 rm "$work/res/sprites/tiles.png"

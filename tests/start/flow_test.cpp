@@ -299,14 +299,18 @@ TEST_F(FlowTest, SettingsFromThePauseMenuKeepTheLevelsSound) {
 }
 
 // The texts a scene draws in one frame.
-std::vector<std::string> textsOf(Game& g, Scene& scene) {
+std::vector<ui::probeText> drawnTexts(Game& g, Scene& scene) {
   layoutProbe probe;
   activeProbe = &probe;
   gfx::Image img(320, 180);
   scene.Draw(g, img);
   activeProbe = nullptr;
+  return probe.texts;
+}
+
+std::vector<std::string> textsOf(Game& g, Scene& scene) {
   std::vector<std::string> out;
-  for (const auto& t : probe.texts) out.push_back(t.text);
+  for (const auto& t : drawnTexts(g, scene)) out.push_back(t.text);
   return out;
 }
 
@@ -386,11 +390,30 @@ TEST_F(FlowTest, LevelSceneTicksPausesAndEnds) {
   EXPECT_EQ(g->Progress->Levels["test-gate"].Attempts, 1);
 }
 
-// Leaving a level early keeps what the attempt learned, however it is left:
-// through the pause menu to the map, quitting from it, or closing the window.
+// The ways out of a level before its end: through the pause menu to the map,
+// quitting from it, or closing the window.
+enum class way { leave, quit, close };
+
+void leaveThePausedLevel(Game& game, way w) {
+  using platform::Key;
+  ASSERT_TRUE(std::dynamic_pointer_cast<PauseScene>(game.scene));
+  if (w == way::leave) {
+    ASSERT_OK(gametest::Tick(game, {Key::ArrowDown}));
+    ASSERT_OK(gametest::Tick(game, {Key::Enter}));
+  } else if (w == way::quit) {
+    for (int i = 0; i < 3; ++i) ASSERT_OK(gametest::Tick(game, {Key::ArrowDown}));
+    ASSERT_OK(gametest::Tick(game, {Key::Enter}));
+    auto st = gametest::Tick(game, {Key::Enter});
+    ASSERT_FALSE(st.has_value());
+    EXPECT_TRUE(platform::IsTermination(st.error()));
+  } else {
+    GameApp(game).Closing();
+  }
+}
+
+// Leaving a level early keeps what the attempt learned, however it is left.
 TEST_F(FlowTest, LeavingALevelKeepsWhatTheAttemptLearned) {
   using platform::Key;
-  enum class way { leave, quit, close };
   for (way w : {way::leave, way::quit, way::close}) {
     SCOPED_TRACE(static_cast<int>(w));
     Options o;
@@ -406,19 +429,7 @@ TEST_F(FlowTest, LeavingALevelKeepsWhatTheAttemptLearned) {
     game->Know->Helps = 2;
     ASSERT_OK(gametest::Tick(*game, {Key::Escape}));
     ASSERT_OK(gametest::Tick(*game));
-    ASSERT_TRUE(std::dynamic_pointer_cast<PauseScene>(game->scene));
-    if (w == way::leave) {
-      ASSERT_OK(gametest::Tick(*game, {Key::ArrowDown}));
-      ASSERT_OK(gametest::Tick(*game, {Key::Enter}));
-    } else if (w == way::quit) {
-      for (int i = 0; i < 3; ++i) ASSERT_OK(gametest::Tick(*game, {Key::ArrowDown}));
-      ASSERT_OK(gametest::Tick(*game, {Key::Enter}));
-      auto st = gametest::Tick(*game, {Key::Enter});
-      ASSERT_FALSE(st.has_value());
-      EXPECT_TRUE(platform::IsTermination(st.error()));
-    } else {
-      GameApp(*game).Closing();
-    }
+    leaveThePausedLevel(*game, w);
     bool found = false;
     auto saved = save::Load(o.Save, found);
     ASSERT_OK(saved);
@@ -428,6 +439,32 @@ TEST_F(FlowTest, LeavingALevelKeepsWhatTheAttemptLearned) {
     // The level stays open, to start again with the same seed.
     ASSERT_TRUE(saved->Current.has_value());
     EXPECT_EQ(saved->Current->LevelID, "test-gate");
+  }
+}
+
+// An endless journey left in the middle of a goal is over, and the goals it
+// reached are booked however the player leaves.
+TEST_F(FlowTest, LeavingAnEndlessGoalBooksTheJourney) {
+  using platform::Key;
+  for (way w : {way::leave, way::quit, way::close}) {
+    SCOPED_TRACE(static_cast<int>(w));
+    Options o;
+    o.Save = dir + core::Sprintf("/endless-%d.json", static_cast<int>(w));
+    auto game = gametest::MakeGame(o);
+    ASSERT_TRUE(game);
+    game->Endless = EndlessRun{rng::FromInt(7), 2, 150, 2, {}};
+    game->scene = newLevelSceneFor(*game, std::make_shared<level::Level>(*game->LevelByID("test-gate")),
+                                   "test-gate", rng::FromInt(1), 2);
+    ASSERT_OK(gametest::Tick(*game, {Key::Escape}));
+    ASSERT_OK(gametest::Tick(*game));
+    leaveThePausedLevel(*game, w);
+    EXPECT_FALSE(game->Endless.has_value());
+    bool found = false;
+    auto saved = save::Load(o.Save, found);
+    ASSERT_OK(saved);
+    ASSERT_EQ(saved->Endless.size(), 1u);
+    EXPECT_EQ(saved->Endless[0].Goals, 2);
+    EXPECT_EQ(saved->Endless[0].Score, 150);
   }
 }
 
@@ -958,6 +995,78 @@ TEST_F(FlowTest, MapDebuffLineStopsAtTheScreenEdge) {
       if (img.At(x, y) == red) right = std::max(right, x);
   EXPECT_GT(right, 250);
   EXPECT_LT(right, 312);
+}
+
+// The selected level's lines: the party the journey sets out with (larger
+// in new game plus), and a name too long for the line cut with "..".
+TEST_F(FlowTest, MapLevelLinesStateThePartyAndFitTheName) {
+  const int own = g->LevelByID("test-gate")->Party;
+  for (int ng : {0, 2, 99}) {
+    SCOPED_TRACE(ng);
+    g->Progress->NGPlus = ng;
+    const std::string party = g->Assets->T("map.party") + core::Sprintf(" %d", std::clamp(own + ng, 1, 5));
+    auto texts = textsOf(*g, *NewMapScene(*g));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [&](const std::string& t) { return t.starts_with("→") && t.ends_with(party); }))
+        << party << " in " << ::testing::PrintToString(texts);
+  }
+  auto named = std::make_shared<level::Level>(*g->LevelByID("test-gate"));
+  named->Name = {{"sv", std::string(400, 'A')}, {"ja", "駅"}};
+  for (auto& l : g->Levels)
+    if (l->ID == "test-gate") l = named;
+  bool seen = false;
+  for (const auto& t : drawnTexts(*g, *NewMapScene(*g))) {
+    if (t.y != 134) continue;
+    seen = true;
+    EXPECT_TRUE(t.text.starts_with("AAAA") && t.text.ends_with("..")) << t.text;
+    EXPECT_LE(t.x + t.w, ui::kTextRight) << t.text;
+  }
+  EXPECT_TRUE(seen);
+}
+
+// A debuff kind the texts do not know (a hand-edited save) reads as written,
+// not as its text key.
+TEST_F(FlowTest, MapNamesDebuffKindsTheTextsLack) {
+  g->Assets->Text["hud.debuffs"] = "Krämpor";
+  g->Assets->Text["debuff.tired"] = "Trött";
+  g->Profile->Debuffs = {{"tired", 2}, {"heavy_rain", 99}};
+  auto texts = textsOf(*g, *NewMapScene(*g));
+  const std::string want = "Krämpor: Trött (2), heavy rain (99)";
+  EXPECT_TRUE(std::find(texts.begin(), texts.end(), want) != texts.end())
+      << want << " in " << ::testing::PrintToString(texts);
+}
+
+// New game plus asks for G twice; any other key between withdraws the question.
+TEST_F(FlowTest, MapNewGamePlusQuestionEndsAtAnyOtherKey) {
+  using platform::Key;
+  g->Progress->StoryCleared = true;
+  for (Key other : {Key::P, Key::N, Key::S, Key::Tab}) {
+    SCOPED_TRACE(static_cast<int>(other));
+    auto m = NewMapScene(*g);
+    g->scene = m;
+    ASSERT_OK(tick({Key::G}));
+    ASSERT_TRUE(m->confirmNG);
+    EXPECT_EQ(m->msg, g->Assets->T("map.ngplus_confirm"));
+    ASSERT_OK(tick({other}));
+    EXPECT_FALSE(m->confirmNG);
+    EXPECT_EQ(m->msg, "");
+    ASSERT_OK(tick());
+    if (g->scene != m) {  // back from the settings
+      ASSERT_OK(tick({Key::Escape}));
+      ASSERT_OK(tick());
+    }
+    ASSERT_EQ(g->scene, m);
+    ASSERT_OK(tick({Key::G}));  // asks again, starts nothing
+    EXPECT_TRUE(m->confirmNG);
+    EXPECT_EQ(g->Progress->NGPlus, 0);
+  }
+  // A held Shift does not count, and the second G starts the new cycle.
+  auto m = NewMapScene(*g);
+  g->scene = m;
+  ASSERT_OK(tick({Key::G}));
+  ASSERT_OK(tick({Key::ShiftLeft}));
+  ASSERT_OK(tick({Key::G}));
+  EXPECT_EQ(g->Progress->NGPlus, 1);
 }
 
 TEST_F(FlowTest, MapMessageKeepsClearOfTheStatusBlock) {

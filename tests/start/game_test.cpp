@@ -664,6 +664,23 @@ TEST_F(GameTest, SettingsChangeAndPersist) {
   EXPECT_TRUE(again->State->Settings->Fullscreen);
 }
 
+// A language whose texts cannot be read (here: no file at all) leaves the
+// one shown, and the settings and the save say so.
+TEST_F(GameTest, AFailedLanguageSwitchKeepsTheLanguageShown) {
+  auto g = make({});
+  ASSERT_TRUE(g);
+  g->State->Settings->Lang = "de";
+  g->ApplySettings();
+  g->Save();
+  EXPECT_EQ(g->Assets->lang, "sv");
+  EXPECT_EQ(g->Assets->T("menu.quit"), "Avsluta");
+  EXPECT_EQ(g->State->Settings->Lang, "sv");
+  bool found = false;
+  auto saved = save::Load(dir + "/save.json", found);
+  ASSERT_OK(saved);
+  EXPECT_EQ(saved->Settings->Lang, "sv");
+}
+
 // One game per save: a second one on the same file, also through a link, is
 // refused while the first runs; -nosave and a later start are not.
 TEST_F(GameTest, SecondGameOnOneSaveIsRefused) {
