@@ -95,8 +95,9 @@ check "exporting with -level leaves the save file as it was (rc=$rc)" $?
 # 3. A failed write: exit 1, the reason, nothing made.
 (cd "$work" && "$bin" -save "$fixture" -nosave -export-words "$work/nope/deck.txt" >"$work/out" 2>"$work/err")
 rc=$?
-[ $rc -eq 1 ] && grep -Eq "kunde inte exportera orden till $work/nope/deck.txt: open $work/nope/deck.txt.tmp[.0-9]*: no such file or directory" "$work/err"
-check "a failed write exits 1 and says why (rc=$rc: $(cat "$work/err"))" $?
+[ $rc -eq 1 ] && grep -Eq "kunde inte exportera orden till $work/nope/deck.txt: open $work/nope/deck.txt.tmp[.0-9a-f]*: no such file or directory" "$work/err"
+ok=$?
+check "a failed write exits 1 and says why (rc=$rc: $(cat "$work/err"))" $ok
 [ ! -e "$work/nope" ] && [ ! -s "$work/out" ]
 check "a failed write leaves nothing behind" $?
 

@@ -21,12 +21,17 @@ resources() {
 expect() {
   local name=$1 want=$2 text=$3
   shift 3
-  timeout 20 "$@" >"$work/out" 2>"$work/err"
+  local cmd=("$@")
+  # timeout runs programs, not shell functions: the game case spelled out.
+  [ "$1" = game ] && cmd=("${gameCmd[@]}" "${@:2}")
+  timeout 20 "${cmd[@]}" >"$work/out" 2>"$work/err"
   local rc=$?
   [ $rc -eq "$want" ] && grep -qF -- "$text" "$work/err"
-  check "$name (rc=$rc, want $want: $(tail -2 "$work/err" | head -c 300))" $?
+  ok=$?
+  check "$name (rc=$rc, want $want: $(tail -2 "$work/err" | head -c 300))" $ok
 }
-game() { EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/save.json" -smoke 2 "$@"; }
+gameCmd=(env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/save.json" -smoke 2)
+game() { "${gameCmd[@]}" "$@"; }
 
 # Levels: the id is the file name, once; a folder without levels is an error.
 resources
@@ -45,9 +50,9 @@ expect "an empty levels folder" 1 "kunde inte starta: level: inga banor i $work/
 # Bytes: junk after a NUL, trailing data and bad UTF-8 are errors naming the
 # file and the place, in the game and the checker alike, on one valid line.
 lvl=$work/res/data/levels/$first.json
-for c in 'nul|{"id": "x"}\0junk|1:14: NUL-byte vid offset 13' \
+for c in 'nul|{"id": "x"}\0junk|1:12: NUL-byte vid offset 11' \
   'trailing|{"id": "x"}\n\n ]|3:2: data efter JSON-värdet vid offset 14' \
-  'utf8|{"id": "\377\300\n|1:10: syntax error'; do
+  'utf8|{"id": "\377\300\n|1:9: syntax error'; do
   IFS='|' read -r name bytes text <<<"$c"
   resources
   rm "$lvl"
@@ -65,7 +70,8 @@ expect "a file name with a line break is printed on one line" 1 \
   env EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/bad
 name.json" -smoke 2
 [ "$(wc -l <"$work/err")" -eq 1 ]
-check "one line ($(wc -l <"$work/err"))" $?
+ok=$?
+check "one line ($(wc -l <"$work/err"))" $ok
 
 # Levels the game cannot play are refused by the game and the checker alike:
 # a grid past the size bound, a right train that never comes in time, a side
@@ -82,10 +88,11 @@ json.dump(j, open(sys.argv[2], "w"), ensure_ascii=False)
 PY
 }
 for c in \
-  "1000×1000 grid|j['floors'] = [{'grid': ['S' + 'P' + 'G' * 998] + ['.' * 1000] * 999}]|level $first: rutnätet är 1000×1000 rutor, högst 1024×1024 går" \
-  "1×1000000 grid|j['floors'] = [{'grid': ['S'] + ['.'] * 999999}]|level $first: rutnätet är 1×1000000 rutor" \
-  "right train after 31 years|j['trains'][0]['schedule']['offsetSec'] = 1e9|level $first: inget rätt tåg kommer inom 3600 s" \
-  "right train once only|j['trains'][0]['schedule']['intervalSec'] = 1e308|level $first: inget rätt tåg kommer inom 3600 s" \
+  "1000×1000 grid|j['floors'] = [{'grid': ['S' + 'P' + 'G' * 998] + ['.' * 1000] * 999}]|level $first: 1000000 rutor på 1 våningar, högst 32768 går" \
+  "1×2000 grid|j['floors'] = [{'grid': ['S'] + ['.'] * 1999}]|level $first: rutnätet är 1×2000 rutor, högst 1024×1024 går" \
+  "1×1000000 grid|j['floors'] = [{'grid': ['S'] + ['.'] * 999999}]|level: read $lvl: file too large (more than 4194304 bytes)" \
+  "right train after 31 years|[t['schedule'].update(offsetSec=1e9) for t in j['trains']]|level $first: inget rätt tåg kommer inom 3600 s" \
+  "right train once only|[t['schedule'].update(intervalSec=1e308) for t in j['trains']]|level $first: inget rätt tåg kommer inom 3600 s" \
   "missing parent|j['kind'] = 'side'; j['parent'] = 'nowhere'|level $first: parent \"nowhere\" finns inte" \
   "gap in the orders|j['order'] = 40|level $first: order 40, men ingen huvudbana har order 39" \
   "negative reward|j['rewards'] = {'skillPoints': -1}|level $first: rewards.skillPoints är -1, ska vara 0 eller mer" \
@@ -100,7 +107,8 @@ broken glyph "j['signs'][0]['text']['en'] = 'Trains \u2603'"
 timeout 20 "$checker" "$work/res/data/levels" >"$work/out" 2>&1
 rc=$?
 [ $rc -eq 1 ] && grep -qF "error: $first sign (7,1,0) (en): \"☃\" has no glyph in PixelMplus10-Regular.ttf" "$work/out"
-check "the checker refuses a character the fonts lack (rc=$rc: $(grep -m1 error "$work/out"))" $?
+ok=$?
+check "the checker refuses a character the fonts lack (rc=$rc: $(grep -m1 error "$work/out"))" $ok
 
 # Fonts: cut to a tenth (every glyph blank), or with a giant em.
 resources
@@ -152,7 +160,8 @@ resources
 rm "$work/res/sound/confirm.wav"
 truncate -s 1900M "$work/res/sound/confirm.wav"
 expect "a 1.9 GB sound" 1 \
-  "kunde inte starta: res: read $work/res/sound/confirm.wav: file too large (more than 67108864 bytes)" game
+  "kunde inte starta: res: read $work/res/sound/confirm.wav: file too large (more than 67108864 bytes)" \
+  env EKIROAM_RESOURCES="$work/res" "$bin" -save "$work/save.json" -smoke 2  # with sound: muted it is never read
 
 # Special files: a FIFO in place of a resource or of the save fails at once.
 resources
@@ -180,9 +189,11 @@ EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/link.json" -script-timeo
   -script "wait 2; press enter; wait 2; press p; wait 2; quit" >/dev/null 2>"$work/err"
 rc=$?
 [ $rc -eq 0 ] && [ -L "$work/link.json" ] && grep -q '"phone": true' "$work/real/save.json"
-check "a linked save stays a link (rc=$rc: $(tail -1 "$work/err"))" $?
-[ -z "$(ls "$work/real" | grep -v '^save.json$')" ]
-check "no temporary file beside the target ($(ls "$work/real"))" $?
+ok=$?
+check "a linked save stays a link (rc=$rc: $(tail -1 "$work/err"))" $ok
+[ -z "$(ls "$work/real" | grep -v '^save.json\(.lock\)\?$')" ]  # the lock file stays, unlocked
+ok=$?
+check "no temporary file beside the target ($(ls "$work/real"))" $ok
 
 # Over the file-size limit the save fails cleanly: the game goes on, says so,
 # keeps the old file and leaves no temporary file (it used to die of SIGXFSZ).
@@ -193,8 +204,9 @@ cp "$work/big.json" "$work/big.before"
 (ulimit -f 40; EKIROAM_RESOURCES="$work/res" "$bin" -mute -save "$work/big.json" -script-timeout 20 \
   -script "wait 2; press enter; wait 2; press p; wait 2; quit" >/dev/null 2>"$work/err")
 rc=$?
-[ $rc -eq 0 ] && grep -q 'kunde inte spara: write .*big.json.tmp.[0-9]*: file too large' "$work/err"
-check "a save over the file-size limit fails cleanly (rc=$rc: $(tail -1 "$work/err"))" $?
+[ $rc -eq 0 ] && grep -q 'kunde inte spara: write .*big.json.tmp\.[0-9a-f.]*: file too large' "$work/err"
+ok=$?
+check "a save over the file-size limit fails cleanly (rc=$rc: $(tail -1 "$work/err"))" $ok
 cmp -s "$work/big.json" "$work/big.before" && [ -z "$(ls "$work" | grep 'big.json.tmp')" ]
 check "the old save is kept and no temporary file is left" $?
 
@@ -239,9 +251,9 @@ expect "-scale no window can have" 2 "invalid value \"2147483647\" for flag -sca
   "$bin" -scale 2147483647
 grep -q '^  -scale int$' "$work/err"
 check "the error shows the option's line" $?
-expect "a script waiting for a ride that never ends" 1 \
-  "script: inte klart efter 2 s, fastnade i steg 2 av 3: \"waitstop\"" \
-  game -smoke 0 -level "$first" -seed 1 -script-timeout 2 -script "wait 2; waitstop; quit"
+expect "a script waiting longer than its time" 1 \
+  "script: inte klart efter 2 s, fastnade i steg 2 av 3: \"waitover\"" \
+  game -smoke 0 -level "$first" -seed 1 -script-timeout 2 -script "wait 2; waitover; quit"
 # A script longer than one argument may be (128 KiB) comes from a file.
 {
   for _ in $(seq 20000); do printf ';;;;;;;;;;'; done
@@ -250,7 +262,8 @@ expect "a script waiting for a ride that never ends" 1 \
 (cd "$work" && EKIROAM_RESOURCES="$work/res" "$bin" -mute -nosave -script-timeout 20 -script @long.txt >"$work/out" 2>"$work/err")
 rc=$?
 [ $rc -eq 0 ] && grep -qx 'skärmdump: long.png' "$work/out" && [ -s "$work/long.png" ]
-check "-script @FILE with a $(stat -c %s "$work/long.txt")-byte script (rc=$rc: $(tail -1 "$work/err"))" $?
+ok=$?
+check "-script @FILE with a $(stat -c %s "$work/long.txt")-byte script (rc=$rc: $(tail -1 "$work/err"))" $ok
 expect "-script @FILE that is missing" 1 "kunde inte starta: script: open $work/none.txt: no such file or directory" \
   game -script @"$work/none.txt"
 

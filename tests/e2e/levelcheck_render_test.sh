@@ -12,9 +12,11 @@ export EKIROAM_RESOURCES=$root/resources
 rc=$?
 check "render exits 0 (rc=$rc: $(cat "$work/err"))" $rc
 [ "$(ls "$work/pics" | tr '\n' ' ')" = "render-0.png render-1.png " ]
-check "one picture per floor (got: $(ls "$work/pics" 2>&1 | tr '\n' ' '))" $?
+ok=$?
+check "one picture per floor (got: $(ls "$work/pics" 2>&1 | tr '\n' ' '))" $ok
 grep -qx "2 pictures in $work/pics" "$work/out"
-check "render names the count and the folder (got: $(cat "$work/out"))" $?
+ok=$?
+check "render names the count and the folder (got: $(cat "$work/out"))" $ok
 for f in render-0 render-1; do
   [ "$(od -An -c -j1 -N3 "$work/pics/$f.png" 2>/dev/null | tr -d ' ')" = "PNG" ]
   check "$f.png is a PNG" $?
@@ -23,7 +25,8 @@ done
 "$bin" -render "$work/broken" "$root/tests/fixtures/level/broken/data/levels" >"$work/out" 2>"$work/err"
 rc=$?
 [ $rc -eq 1 ] && [ -s "$work/err" ]
-check "a broken level fails as without -render (rc=$rc: $(cat "$work/err"))" $?
+ok=$?
+check "a broken level fails as without -render (rc=$rc: $(cat "$work/err"))" $ok
 [ ! -e "$work/broken" ]
 check "a broken level writes nothing" $?
 

@@ -32,6 +32,7 @@ ok=$?
 check "save file books 001-flygplatsen as cleared" $ok
 deck="$work/data/ekiroam/words.txt"
 [ -s "$deck" ] && grep -q "level::001-flygplatsen" "$deck"
-check "the words were exported by the pad ($(ls "$work/data/ekiroam" 2>&1))" $?
+ok=$?
+check "the words were exported by the pad ($(ls "$work/data/ekiroam" 2>&1))" $ok
 
 finish
