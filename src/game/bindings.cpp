@@ -119,14 +119,48 @@ Bindings DefaultBindings(const KeyLayout& layout) {
   return b;
 }
 
+namespace {
+
+bool has(const std::array<Key, kKeysPerAction>& keys, Key k) { return keys[0] == k || keys[1] == k; }
+
+// Whether a may have k in b: not F11, and no other action holds it, unless
+// the defaults give it to both (S walks down and opens the settings).
+bool mayTake(const Bindings& b, const Bindings& def, Action a, Key k) {
+  if (k == Key::F11) return false;
+  if (k == Key::Unknown) return true;
+  for (int o = 0; o < kActions; ++o) {
+    if (static_cast<Action>(o) == a || !has(b.Keys[static_cast<size_t>(o)], k)) continue;
+    if (!has(def.Keys[static_cast<size_t>(o)], k) || !has(def.Of(a), k)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Bindings BindingsFrom(const std::map<std::string, std::vector<std::string>>& saved, const KeyLayout& layout) {
-  Bindings b = DefaultBindings(layout);
+  const Bindings def = DefaultBindings(layout);
+  Bindings b = def;
+  // Every saved action lets go of its defaults first, so that a key one of
+  // them gave up is free for another.
+  for (int a = 0; a < kActions; ++a)
+    if (saved.contains(kInfo[a].name)) b.Keys[static_cast<size_t>(a)] = {};
+  // A hand-edited file may name F11 or a key another action holds: such a
+  // key is passed over, as the keys screen would refuse it.
   for (int a = 0; a < kActions; ++a) {
     auto it = saved.find(kInfo[a].name);
     if (it == saved.end()) continue;
-    std::array<Key, kKeysPerAction> keys{};
-    for (size_t i = 0; i < it->second.size() && i < keys.size(); ++i) keys[i] = KeyFromID(it->second[i]);
-    b.Keys[static_cast<size_t>(a)] = keys;
+    auto& keys = b.Keys[static_cast<size_t>(a)];
+    for (size_t i = 0; i < it->second.size() && i < keys.size(); ++i)
+      if (const Key k = KeyFromID(it->second[i]); !has(keys, k) && mayTake(b, def, static_cast<Action>(a), k))
+        keys[i] = k;
+  }
+  // An action left without a key gets back what of its defaults is free.
+  for (int a = 0; a < kActions; ++a) {
+    auto& keys = b.Keys[static_cast<size_t>(a)];
+    if (keys[0] != Key::Unknown || keys[1] != Key::Unknown) continue;
+    for (size_t i = 0; i < keys.size(); ++i)
+      if (const Key k = def.Keys[static_cast<size_t>(a)][i]; mayTake(b, def, static_cast<Action>(a), k))
+        keys[i] = k;
   }
   return b;
 }

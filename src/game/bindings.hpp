@@ -81,7 +81,9 @@ struct Bindings {
 // place on a US keyboard when no other action has it.
 Bindings DefaultBindings(const KeyLayout& layout);
 // The defaults with the player's choices (action name → key names) over
-// them; unknown actions and keys are passed over.
+// them; unknown actions and keys are passed over, and so are the keys the
+// keys screen would refuse (F11, a key another action holds). An action
+// left without a key gets its default keys back, those no other holds.
 Bindings BindingsFrom(const std::map<std::string, std::vector<std::string>>& saved, const KeyLayout& layout);
 // The choices that differ from the defaults, as the settings keep them.
 std::map<std::string, std::vector<std::string>> SavedBindings(const Bindings& b, const KeyLayout& layout);

@@ -34,6 +34,12 @@ Rect FitFrame(int w, int h, int outW, int outH) {
   return {(outW - dw) / 2, (outH - dh) / 2, dw, dh};
 }
 
+std::pair<int, int> FitWindow(int w, int h, int usableW, int usableH) {
+  if (usableW <= 0 || usableH <= 0 || (w <= usableW && h <= usableH)) return {w, h};
+  const int k = std::max(1, std::min(usableW / ScreenW, usableH / ScreenH));
+  return {ScreenW * k, ScreenH * k};
+}
+
 std::vector<Rect> LetterboxBars(Rect r, int outW, int outH) {
   std::vector<Rect> bars;
   auto add = [&](int x, int y, int w, int h) {

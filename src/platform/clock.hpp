@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gfx/image.hpp"
@@ -43,6 +44,12 @@ struct Rect {
 // largest whole factor that fits, centred; shrunk with its aspect kept when
 // even 1× does not fit.
 Rect FitFrame(int w, int h, int outW, int outH);
+
+// The window size to open for a wished w×h on a display whose usable area
+// (without panels and docks) is usableW×usableH: the wish when it fits or
+// the area is unknown (0), else the frame at the largest whole scale that
+// fits, at least 1×.
+std::pair<int, int> FitWindow(int w, int h, int usableW, int usableH);
 
 // The parts of an outW×outH window that the frame at r leaves uncovered:
 // the bars above, below, left and right of it (only those not empty).

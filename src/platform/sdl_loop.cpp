@@ -67,7 +67,7 @@ class Window {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (opt.Resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (opt.State.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int w = std::max(opt.State.Width, 1), h = std::max(opt.State.Height, 1);
+    const auto [w, h] = fitted(0, std::max(opt.State.Width, 1), std::max(opt.State.Height, 1));
     win_ = SDL_CreateWindow(opt.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (win_ == nullptr) return core::Failf("sdl: fönster: %s", SDL_GetError());
     applied_ = opt.State;
@@ -152,7 +152,9 @@ class Window {
       SDL_SetWindowFullscreen(win_, want.Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     if (want.Width != applied_.Width || want.Height != applied_.Height) {
-      SDL_SetWindowSize(win_, std::max(want.Width, 1), std::max(want.Height, 1));
+      const auto [w, h] =
+          fitted(SDL_GetWindowDisplayIndex(win_), std::max(want.Width, 1), std::max(want.Height, 1));
+      SDL_SetWindowSize(win_, w, h);
     }
     applied_ = want;
   }
@@ -268,7 +270,10 @@ class Window {
           case SDL_WINDOWEVENT_FOCUS_LOST: in.Focus(false); break;
           case SDL_WINDOWEVENT_FOCUS_GAINED: in.Focus(true); break;
           case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+          case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            in.MouseAway();
+            break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
@@ -332,6 +337,19 @@ class Window {
     return true;
   }
 
+  // A wished window size that fits the display: a saved scale from a larger
+  // screen must not open a window bigger than this one. The wish itself
+  // stays, so the larger screen gets it back. The dummy driver's made-up
+  // 1024×768 display is no screen: headless runs and the benches keep the
+  // size they ask for.
+  static std::pair<int, int> fitted(int display, int w, int h) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "dummy") == 0) return {w, h};
+    SDL_Rect area{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) return {w, h};
+    return FitWindow(w, h, area.w, area.h);
+  }
+
   // A window point (SDL's units) on the logical screen.
   void mouse(int wx, int wy, bool click, InputTracker& in) {
     int ww = 0, wh = 0, ow = 0, oh = 0;
@@ -392,9 +410,8 @@ class Window {
       if (w.W > 0 && w.H > 0) rects_.push_back({w.X, w.Y, w.W, w.H});
     }
     if (SDL_MUSTLOCK(surf)) SDL_UnlockSurface(surf);
-    const int err = stale_
-                        ? SDL_UpdateWindowSurface(win_)
-                        : SDL_UpdateWindowSurfaceRects(win_, rects_.data(), std::ssize(rects_));
+    const int err = stale_ ? SDL_UpdateWindowSurface(win_)
+                           : SDL_UpdateWindowSurfaceRects(win_, rects_.data(), std::ssize(rects_));
     if (err != 0) return core::Failf("sdl: fönstrets yta: %s", SDL_GetError());
     shown_ = frame.Pix;
     surfaceShown_ = surf;

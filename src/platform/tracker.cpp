@@ -22,14 +22,16 @@ void InputTracker::Focus(bool focused) {
   if (!focused) {
     ReleaseKeys();
     mouseDown_ = false;
+    placed_ = false;
     if (focused_) lostSince_ = true;
   }
   focused_ = focused;
 }
 
 void InputTracker::MouseMove(int x, int y) {
+  if (placed_ && (x != mouseX_ || y != mouseY_)) moved_ = true;
   mouseX_ = x, mouseY_ = y;
-  moved_ = true;
+  placed_ = true;
 }
 
 void InputTracker::MouseClick(int x, int y) {

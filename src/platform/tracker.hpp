@@ -25,11 +25,16 @@ class InputTracker {
   bool FocusPending() const { return lostSince_; }
 
   // The pointer moved to, or the left button went down at, a point of the
-  // logical screen (-1, -1 when off the frame).
+  // logical screen (-1, -1 when off the frame). Only a pointer that went
+  // somewhere else counts as moving: the first place seen, and the first
+  // after the window was away (hidden, focus lost), only places it, since a
+  // window that comes up under a resting pointer is told where it is too.
   void MouseMove(int x, int y);
   void MouseClick(int x, int y);
   // The left button went up.
   void MouseRelease() { mouseDown_ = false; }
+  // The window went out of sight: where the pointer is next seen is no move.
+  void MouseAway() { placed_ = false; }
 
   void PadAdded(int id);
   void PadRemoved(int id);
@@ -56,7 +61,7 @@ class InputTracker {
   std::vector<Pad> pads_;  // in the order they were connected
   bool focused_ = true, lostSince_ = false, keymapChanged_ = false;
   int mouseX_ = -1, mouseY_ = -1;
-  bool moved_ = false, clicked_ = false, mouseDown_ = false;
+  bool placed_ = false, moved_ = false, clicked_ = false, mouseDown_ = false;
 };
 
 }  // namespace ekiroam::platform

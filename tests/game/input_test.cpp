@@ -402,5 +402,61 @@ TEST(Bindings, BindRefusesTakenAndReservedKeysAndSavesOnlyChanges) {
     EXPECT_EQ(KeyFromID(KeyID(static_cast<Key>(k))), static_cast<Key>(k)) << k;
 }
 
+// A hand-edited save may hold what the keys screen refuses; the game must
+// not start with one key doing two things, or with an action no key reaches.
+TEST(Bindings, SavedKeysTheKeysScreenWouldRefuseArePassedOver) {
+  const KeyLayout us;
+  using Saved = std::map<std::string, std::vector<std::string>>;
+  using Keys = std::array<Key, kKeysPerAction>;
+  struct Case {
+    const char* what;
+    Saved saved;
+    Action action;
+    Keys want;
+  } cases[] = {
+      {"keys of moving up and down",
+       {{"confirm", {"Up", "Down"}}},
+       Action::Confirm,
+       {Key::Enter, Key::Space}},
+      {"one kept, one held by up", {{"confirm", {"Up", "K"}}}, Action::Confirm, {Key::Unknown, Key::K}},
+      {"the full-screen key", {{"confirm", {"F11"}}}, Action::Confirm, {Key::Enter, Key::Space}},
+      {"no key at all", {{"back", {}}}, Action::Back, {Key::Escape, Key::Unknown}},
+      {"one key twice", {{"help", {"J", "J"}}}, Action::Help, {Key::J, Key::Unknown}},
+      {"two saved actions on one key: the first keeps it",
+       {{"help", {"J"}}, {"words", {"J", "K"}}},
+       Action::Words,
+       {Key::Unknown, Key::K}},
+      {"a key a saved action gave up is free",
+       {{"help", {"J"}}, {"up", {"Up", "H"}}},
+       Action::Up,
+       {Key::ArrowUp, Key::H}},
+      {"defaults another saved action took stay with it",
+       {{"confirm", {"F11"}}, {"back", {"Enter"}}},
+       Action::Confirm,
+       {Key::Unknown, Key::Space}},
+  };
+  for (const Case& c : cases) {
+    const Bindings b = BindingsFrom(c.saved, us);
+    EXPECT_EQ(b.Of(c.action), c.want) << c.what;
+    // No key serves two actions (but S, which the defaults share between
+    // walking down and the settings), and F11 none.
+    for (int a = 0; a < kActions; ++a)
+      for (Key k : b.Keys[static_cast<size_t>(a)]) {
+        EXPECT_NE(k, Key::F11) << c.what;
+        if (k != Key::S) {
+          EXPECT_EQ(b.UserOf(k, static_cast<Action>(a)), Action::Count) << c.what << " " << KeyID(k);
+        }
+      }
+  }
+  // A key the defaults share stays shared when one of the two is saved.
+  const Bindings down = BindingsFrom({{"down", {"J", "S"}}}, us);
+  EXPECT_EQ(down.Of(Action::Down), (std::array<Key, kKeysPerAction>{Key::J, Key::S}));
+  EXPECT_EQ(down.Of(Action::Settings)[0], Key::S);
+  // Every action emptied: the keyboard is the default one again.
+  Saved none;
+  for (int a = 0; a < kActions; ++a) none[std::string(ActionName(static_cast<Action>(a)))] = {};
+  EXPECT_EQ(BindingsFrom(none, us).Keys, DefaultBindings(us).Keys);
+}
+
 }  // namespace
 }  // namespace ekiroam::game

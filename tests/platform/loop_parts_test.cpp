@@ -53,6 +53,23 @@ TEST(FrameClock, UntilNextTick) {
   EXPECT_NEAR(c.UntilNextTick(), kTick - 0.010, 1e-12);
 }
 
+TEST(FitWindow, AWindowLargerThanTheDisplayTakesTheLargestScaleThatFits) {
+  struct Case {
+    int w, h, usableW, usableH;
+    std::pair<int, int> want;
+  } cases[] = {
+      {1920, 1080, 1280, 720, {1280, 720}},  // 6× on a 4× screen
+      {1920, 1080, 1280, 690, {960, 540}},   // a panel takes 30 rows
+      {1920, 1080, 1000, 1000, {960, 540}},  // too narrow for 4×
+      {1280, 720, 1920, 1080, {1280, 720}},  // fits: as wished
+      {960, 540, 300, 100, {320, 180}},      // never below 1×
+      {1920, 1080, 0, 0, {1920, 1080}},      // no display known
+      {1000, 600, 900, 900, {640, 360}},     // a user's own size, too wide
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FitWindow(c.w, c.h, c.usableW, c.usableH), c.want) << c.w << "x" << c.h << " on " << c.usableW;
+}
+
 TEST(FitFrame, LargestWholeFactorCentredOrShrunk) {
   struct Case {
     int outW, outH;
@@ -174,6 +191,39 @@ TEST(InputTracker, MouseOnTheLogicalScreen) {
   t.Tick();
   t.Focus(false);
   EXPECT_FALSE(t.Tick().MouseHeld);
+}
+
+// A window that comes up or gets the focus back under a resting pointer is
+// told where the pointer is; that must not count as a move, or a menu would
+// choose the row under it.
+TEST(InputTracker, OnlyAPointerThatWentSomewhereMoves) {
+  struct Step {
+    const char* what;
+    void (*before)(InputTracker&);
+    int x, y;
+    bool moved;
+  } steps[] = {
+      {"first place seen", nullptr, 160, 90, false},
+      {"the same place again", nullptr, 160, 90, false},
+      {"somewhere else", nullptr, 161, 90, true},
+      {"after the focus came back", [](InputTracker& t) { t.Focus(false), t.Focus(true); }, 161, 90, false},
+      {"after the window was away", [](InputTracker& t) { t.MouseAway(); }, 161, 90, false},
+      {"still there", nullptr, 161, 90, false},
+      {"off the frame", nullptr, -1, -1, true},
+      {"back on it", nullptr, 161, 90, true},
+  };
+  InputTracker t;
+  for (const Step& s : steps) {
+    if (s.before != nullptr) s.before(t);
+    t.MouseMove(s.x, s.y);
+    const InputSnapshot snap = t.Tick();
+    EXPECT_EQ(snap.MouseMoved, s.moved) << s.what;
+    EXPECT_EQ(snap.MouseX, s.x) << s.what;
+  }
+  // A click counts wherever the pointer was.
+  t.Focus(false), t.Focus(true);
+  t.MouseClick(161, 90);
+  EXPECT_TRUE(t.Tick().Clicked);
 }
 
 // The pointer: shown from the start and on every move, hidden once it has

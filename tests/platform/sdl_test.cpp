@@ -191,6 +191,35 @@ TEST_F(Headless, WindowEventsFocusMinimiseAltEnterAndClose) {
   EXPECT_LE(app.drawsAfterRestore - app.drawsAtMinimise, 2);
 }
 
+// A window larger than the display opens at the largest scale that fits;
+// the dummy driver's display (1024×768) is made up, so there the window
+// keeps the size asked for, at the start and when the game asks again: the
+// benches measure the sizes they name.
+TEST_F(Headless, TheDummyDisplayDoesNotShrinkTheWindow) {
+  struct SizeApp : App {
+    int updates = 0;
+    WindowState want{ScreenW * 6, ScreenH * 6, false};
+    std::vector<std::pair<int, int>> sizes;
+    core::Status Update(const InputSnapshot&) override {
+      SDL_Window* w = nullptr;
+      for (Uint32 id = 1; id < 64 && w == nullptr; id++) w = SDL_GetWindowFromID(id);
+      if (w == nullptr) return core::Fail(core::Error("no window"));
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(w, &ww, &wh);
+      sizes.emplace_back(ww, wh);
+      if (++updates == 1) want.Width = ScreenW * 5, want.Height = ScreenH * 5;
+      if (updates == 2) return std::unexpected(Termination());
+      return core::Ok();
+    }
+    void Draw(gfx::Image& screen) override { screen.Fill(gfx::Black); }
+    WindowState Window() const override { return want; }
+  } app;
+  WindowOptions opt;
+  opt.State = app.want;
+  ASSERT_OK(platform::Run(app, opt));
+  EXPECT_EQ(app.sizes, (std::vector<std::pair<int, int>>{{1920, 1080}, {1600, 900}}));
+}
+
 // A virtual pad that SDL maps to the standard layout, handled from inside
 // the loop as a player would: plugged in, pressed, held for three ticks,
 // released, unplugged. Each step waits until the previous one was seen.
@@ -338,11 +367,13 @@ TEST_F(Headless, ThePointerHidesAfterRestingAndComesBackOnAMove) {
     core::Status Update(const InputSnapshot& in) override {
       updates++;
       const bool shown = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
-      if (updates == 2) {
+      // The first place seen only places the pointer; the next is a move.
+      if (updates == 2 || updates == 3) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
-        e.motion.x = 10;
+        e.motion.x = updates == 2 ? 10 : 14;
         e.motion.y = 10;
+        e.motion.xrel = updates == 2 ? 0 : 4;
         SDL_PushEvent(&e);
       }
       if (in.MouseMoved && movedAt == 0) {
