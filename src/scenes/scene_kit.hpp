@@ -55,11 +55,12 @@ inline std::string debuffsText(const ui::Assets& a, const std::vector<progress::
   std::vector<std::string> parts;
   for (const auto& d : debuffs) {
     const std::string key = "debuff." + d.Kind;
-    std::string name = a.T(key);
-    if (name == key) {
-      name = d.Kind;
-      std::ranges::replace(name, '_', ' ');
+    if (a.Text.contains(key)) {
+      parts.push_back(core::Sprintf("%s (%d)", a.T(key), d.LevelsLeft));
+      continue;
     }
+    std::string name = d.Kind;
+    std::ranges::replace(name, '_', ' ');
     parts.push_back(core::Sprintf("%s (%d)", name, d.LevelsLeft));
   }
   return core::Join(parts, ", ");
