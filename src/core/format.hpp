@@ -134,19 +134,9 @@ std::string FormatValues(std::string_view format, std::span<const FmtValue> args
 void AppendValues(std::string& out, std::string_view format, std::span<const FmtValue> args,
                   const core::Error** cause = nullptr);
 
-template <class... A>
-std::string Sprintf(std::string_view format, const A&... args) {
-  if constexpr (sizeof...(A) == 0) {
-    return FormatValues(format, {});
-  } else {
-    const FmtValue values[] = {ToFmt(args)...};
-    return FormatValues(format, values);
-  }
-}
-
-// The same written over out, whose room is kept: a text formatted again and
-// again into the same string allocates nothing once the string is long
-// enough (and its arguments are short enough to be held in place).
+// The formatted text written over out, whose room is kept: a text formatted
+// again and again into the same string allocates nothing once the string is
+// long enough (and its arguments are short enough to be held in place).
 template <class... A>
 void SprintfTo(std::string& out, std::string_view format, const A&... args) {
   out.clear();
@@ -156,6 +146,13 @@ void SprintfTo(std::string& out, std::string_view format, const A&... args) {
     const FmtValue values[] = {ToFmt(args)...};
     AppendValues(out, format, values);
   }
+}
+
+template <class... A>
+std::string Sprintf(std::string_view format, const A&... args) {
+  std::string out;
+  SprintfTo(out, format, args...);
+  return out;
 }
 
 // An error with a formatted message; a %w argument becomes its cause.

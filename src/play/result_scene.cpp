@@ -123,9 +123,7 @@ core::Status ResultScene::Update(Game& g) {
 
 const ResultScene::reviewTexts& ResultScene::reviewTextsFor(const Assets& a) {
   reviewTexts& t = reviewTexts_;
-  // A layout probe hears of a cut only while the text is laid out: while
-  // one records, everything is laid out anew.
-  const bool sameQuestion = t.version == a.TextsVersion && t.at == review.At && ui::activeProbe == nullptr;
+  const bool sameQuestion = a.KeptLayoutHolds(t.version) && t.at == review.At;
   if (sameQuestion && t.chosen == review.Chosen) return t;
   const lang::ReviewItem& q = review.Items[review.At];
   if (!sameQuestion) {

@@ -165,8 +165,7 @@ int EndingScene::QuietTicks() const {
 
 const endingSummary& EndingScene::summaryFor(const Game& g) {
   const Assets& a = *g.Assets;
-  // A layout probe hears of a cut only while the text is laid out.
-  if (summary_.version == a.TextsVersion && ui::activeProbe == nullptr) return summary_;
+  if (a.KeptLayoutHolds(summary_.version)) return summary_;
   summary_.version = a.TextsVersion;
   int levels = 0, cleared = 0, score = 0;
   for (const auto& l : g.Levels) {

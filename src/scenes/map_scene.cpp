@@ -396,10 +396,7 @@ const MapScene::levelLines& MapScene::levelLinesFor(Game& g, const level::Level*
   const Assets& a = *g.Assets;
   const bool resume = g.State->Current && g.State->Current->LevelID == cur->ID;
   levelLines& ll = levelLines_;
-  // A layout probe hears of a cut only while the line is laid out: while
-  // one records, the lines are laid out anew.
-  if (ll.of == cur && ll.version == a.TextsVersion && ll.resume == resume && ui::activeProbe == nullptr)
-    return ll;
+  if (ll.of == cur && a.KeptLayoutHolds(ll.version) && ll.resume == resume) return ll;
   ll.of = cur;
   ll.version = a.TextsVersion;
   ll.resume = resume;

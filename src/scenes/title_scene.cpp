@@ -77,7 +77,7 @@ int TitleScene::QuietTicks() const {
 const TitleScene::texts& TitleScene::textsFor(const Game& g) {
   const Assets& a = *g.Assets;
   const bool any = anyResult(g);
-  if (texts_.version == a.TextsVersion && texts_.anyResult == any) return texts_;
+  if (a.KeptLayoutHolds(texts_.version) && texts_.anyResult == any) return texts_;
   texts_.version = a.TextsVersion;
   texts_.anyResult = any;
   texts_.title = a.T("game.title");

@@ -36,7 +36,7 @@ core::Status TutorialScene::Update(Game& g) {
 
 const TutorialScene::laidOut& TutorialScene::pageFor(const Assets& a) {
   laidOut& p = pages_[static_cast<size_t>(std::clamp(page, 0, kTutorialPages - 1))];
-  if (p.version == a.TextsVersion) return p;
+  if (a.KeptLayoutHolds(p.version)) return p;
   p.version = a.TextsVersion;
   const std::string key = core::Sprintf("tutorial.p%d", page + 1);
   p.title = a.T(key + ".title");

@@ -125,6 +125,8 @@ core::Result<std::unique_ptr<Assets>> LoadAssets() {
   return a;
 }
 
+bool Assets::KeptLayoutHolds(int v) const { return v == TextsVersion && activeProbe == nullptr; }
+
 core::Status Assets::LoadLang(const std::string& code) {
   std::map<std::string, std::string> texts;
   EK_TRY(readTexts(code, texts));

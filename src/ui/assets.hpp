@@ -70,6 +70,11 @@ struct Assets {
   // Counts every change of Text, so a screen may keep texts it built from it
   // until the next change.
   int TextsVersion = 0;
+  // Whether what a screen laid out with the texts of version v may be drawn
+  // again: the texts are the same, and no layout probe records (a probe
+  // hears of a cut only while a text is laid out, so while one records
+  // everything is laid out anew).
+  bool KeptLayoutHolds(int v) const;
 
   core::Status LoadLang(const std::string& code);
   // The names of the bound keys for the placeholders of every text; filled

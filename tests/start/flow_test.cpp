@@ -955,6 +955,16 @@ TEST_F(FlowTest, CreditsRiseFromBehindTheGround) {
   EXPECT_TRUE(white);
 }
 
+// The rightmost column where rows y0 to y1 (not included) show colour c, 0
+// when none does.
+int rightmostOf(const gfx::Image& img, gfx::Color c, int y0, int y1) {
+  int right = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < img.W; ++x)
+      if (img.At(x, y) == c) right = std::max(right, x);
+  return right;
+}
+
 TEST_F(FlowTest, ResultFiguresStayInsideThePanel) {
   auto s = start("test-gate");
   ASSERT_TRUE(s);
@@ -971,11 +981,7 @@ TEST_F(FlowTest, ResultFiguresStayInsideThePanel) {
   result->Draw(*g, img);
   // Lost without a train: the figures stand at y 70 and 82. The panel ends
   // at x 300; white text may reach 292 at most.
-  const gfx::Color white{255, 255, 255, 255};
-  int right = 0;
-  for (int y = 70; y < 94; ++y)
-    for (int x = 0; x < 320; ++x)
-      if (img.At(x, y) == white) right = std::max(right, x);
+  const int right = rightmostOf(img, {255, 255, 255, 255}, 70, 94);
   EXPECT_GT(right, 200);
   EXPECT_LT(right, 293);
 }
@@ -988,11 +994,7 @@ TEST_F(FlowTest, MapDebuffLineStopsAtTheScreenEdge) {
   m->Draw(*g, img);
   // The debuff line stands at y 54, in red; it reaches the right but is cut
   // before the edge.
-  const gfx::Color red{228, 59, 68, 255};
-  int right = 0;
-  for (int y = 54; y < 66; ++y)
-    for (int x = 0; x < 320; ++x)
-      if (img.At(x, y) == red) right = std::max(right, x);
+  const int right = rightmostOf(img, {228, 59, 68, 255}, 54, 66);
   EXPECT_GT(right, 250);
   EXPECT_LT(right, 312);
 }
